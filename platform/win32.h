@@ -4,6 +4,9 @@
 
 #include "platform/base/types.h"
 
+#if __has_include("platform/kernel/kernel.h")
+#include "platform/kernel/kernel.h"
+#endif
 #if __has_include("platform/gdi/gdi.h")
 #include "platform/gdi/gdi.h"
 #endif

@@ -4,6 +4,6 @@
 
 #include "platform/base/types.h"
 
-#if __has_include("platform/gdi/text.h")
-#include "platform/gdi/text.h"
+#if __has_include("platform/gdi/text/text.h")
+#include "platform/gdi/text/text.h"
 #endif

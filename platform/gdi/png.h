@@ -1,0 +1,13 @@
+#pragma once
+// Writes a surface as an 8-bit RGB PNG file (tests save what they saw with it).
+
+#include "platform/gdi/surface.h"
+
+#include <string>
+
+namespace kavo::gdi {
+
+// Returns an empty string on success, else the reason the file could not be written.
+std::string writePng(const Surface& surface, const std::string& path);
+
+} // namespace kavo::gdi

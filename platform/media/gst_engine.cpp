@@ -177,8 +177,13 @@ void GstEngine::readMediaFacts()
         m_width = w;
         m_height = h;
     }
+    // The stream's size in bytes is known to the source element (a file's size, an HTTP
+    // reply's length); spread over the duration it gives the bandwidth.
+    GstElement* source = nullptr;
+    g_object_get(m_pipeline.get(), "source", &source, nullptr);
+    ElementPtr sourceHolder(source);
     gint64 bytes = 0;
-    if (m_duration > 0 && gst_element_query_duration(m_pipeline.get(), GST_FORMAT_BYTES, &bytes) && bytes > 0)
+    if (source && m_duration > 0 && gst_element_query_duration(source, GST_FORMAT_BYTES, &bytes) && bytes > 0)
         m_bandwidth = static_cast<int>(std::min(double(bytes) * 8 / m_duration, 2e9));
 }
 

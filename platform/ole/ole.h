@@ -12,5 +12,6 @@
 #include "platform/ole/guid.h"
 #include "platform/ole/hresult.h"
 #include "platform/ole/lasterror.h"
+#include "platform/ole/registry.h"
 #include "platform/ole/textconv.h"
 #include "platform/ole/variant.h"

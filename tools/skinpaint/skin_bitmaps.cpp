@@ -5,6 +5,7 @@
 #include "flat_button.h"
 #include "glyphs.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace kavo::skinpaint {
@@ -86,7 +87,7 @@ std::vector<SkinBitmap> buildTable() {
                              flatText(litLook(), digitFont(), text)});
         } else {
             table.push_back({id, 12, 12, 1, mono,
-                             "bookmark " + label + " plain: black digit on white, dark frame",
+                             "bookmark " + label + " plain: black digit on white in a black frame",
                              flatText(plainMonoLook(), digitFont(), text)});
         }
     };

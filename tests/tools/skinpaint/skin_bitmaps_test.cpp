@@ -196,7 +196,7 @@ TEST(SkinBitmaps, PainterRefusesAMissingFolder) {
     const auto [status, output] = run("\"" + std::string(bin) + "/kavo-skinpaint\" \"" +
                                       (folder.path() / "absent").string() + "\"");
     EXPECT_NE(status, 0);
-    EXPECT_NE(output.find("cannot write"), std::string::npos) << output;
+    EXPECT_NE(output.find("is not a folder"), std::string::npos) << output;
     const auto [usageStatus, usage] = run("\"" + std::string(bin) + "/kavo-skinpaint\"");
     EXPECT_NE(usageStatus, 0);
     EXPECT_NE(usage.find("usage"), std::string::npos) << usage;

@@ -17,7 +17,8 @@ using namespace kavo::skinpaint;
 
 bool writeFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
     out.close();
     return static_cast<bool>(out);
 }
@@ -41,7 +42,8 @@ int paintAll(const std::filesystem::path& folder) {
             encodeBmp(paintSkinBitmap(bitmap), bitmap.bitsPerPixel, bitmap.palette);
         const std::filesystem::path path = folder / skinBitmapFileName(bitmap.id);
         if (!encoded.error.empty()) {
-            std::fprintf(stderr, "kavo-skinpaint: bitmap %d: %s\n", bitmap.id, encoded.error.c_str());
+            std::fprintf(stderr, "kavo-skinpaint: bitmap %d: %s\n", bitmap.id,
+                         encoded.error.c_str());
             ++failures;
         } else if (!writeFile(path, encoded.bytes)) {
             std::fprintf(stderr, "kavo-skinpaint: cannot write %s\n", path.c_str());

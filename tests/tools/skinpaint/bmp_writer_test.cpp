@@ -87,7 +87,8 @@ TEST(BmpWriter, RefusesWhatItCannotEncode) {
         Palette palette;
         const char* reason;
     } cases[] = {
-        {"a colour outside the palette", 1, Palette{{0, 0, 0}, {255, 255, 255}}, "not in the palette"},
+        {"a colour outside the palette", 1, Palette{{0, 0, 0}, {255, 255, 255}},
+         "not in the palette"},
         {"a depth BMP skins do not use", 16, Palette{}, "unsupported depth"},
         {"more colours than the depth indexes", 1, kFour, "more colours"},
     };

@@ -272,10 +272,10 @@ TEST(SkinBitmaps, ChannelIsAFramedLightBand) {
     ASSERT_EQ(channel.width, 72);
     for (int y = 0; y < channel.height; ++y) {
         for (int x = 0; x < channel.width; ++x) {
-            const bool frame = x == 0 || y == 0 || x == channel.width - 1 || y == channel.height - 1;
+            const bool frame =
+                x == 0 || y == 0 || x == channel.width - 1 || y == channel.height - 1;
             const BmpRgb want = frame ? BmpRgb{64, 64, 54} : kLightTone;
-            EXPECT_EQ(channel.at(x, y), want)
-                << "at " << x << "," << y;
+            EXPECT_EQ(channel.at(x, y), want) << "at " << x << "," << y;
         }
     }
 }
@@ -340,7 +340,8 @@ TEST(SkinBitmaps, TransportPiecesJoinWithoutSeams) {
     constexpr std::array<int, 3> widths{39, 48, 37};
     constexpr std::array<int, 3> heights{23, 46, 22};
     for (int centre : {270, 272}) {
-        const std::array<std::array<int, 3>, 3> grid{{{282, 278, 283}, {276, centre, 274}, {284, 280, 285}}};
+        const std::array<std::array<int, 3>, 3> grid{
+            {{282, 278, 283}, {276, centre, 274}, {284, 280, 285}}};
         for (int row = 0; row < 3; ++row) {
             for (int column = 0; column < 3; ++column) {
                 const BmpFile& piece = bitmap(grid[row][column]);
@@ -350,7 +351,8 @@ TEST(SkinBitmaps, TransportPiecesJoinWithoutSeams) {
                     const BmpFile& right = bitmap(grid[row][column + 1]);
                     for (int y = 0; y < heights[row]; ++y) {
                         EXPECT_EQ(piece.at(widths[column], y), right.at(0, y))
-                            << grid[row][column] << " and " << grid[row][column + 1] << " row " << y;
+                            << grid[row][column] << " and " << grid[row][column + 1] << " row "
+                            << y;
                     }
                 }
                 if (row < 2) {
@@ -430,15 +432,16 @@ TEST(SkinBitmaps, ImageMagickReadsEveryFile) {
         ASSERT_EQ(converted, 0) << message;
         EXPECT_EQ(message, "");
         const std::vector<std::uint8_t> bytes = readBytes(ppm);
-        const std::string header = "P6\n" + std::to_string(e.width) + " " +
-                                   std::to_string(e.height) + "\n255\n";
+        const std::string header =
+            "P6\n" + std::to_string(e.width) + " " + std::to_string(e.height) + "\n255\n";
         ASSERT_GE(bytes.size(), header.size());
         ASSERT_EQ(std::string(bytes.begin(), bytes.begin() + header.size()), header);
         ASSERT_EQ(bytes.size(), header.size() + 3u * e.width * e.height);
         const BmpFile& f = bitmap(e.id);
         for (int y = 0; y < e.height; ++y) {
             for (int x = 0; x < e.width; ++x) {
-                const std::size_t at = header.size() + 3 * (static_cast<std::size_t>(y) * e.width + x);
+                const std::size_t at =
+                    header.size() + 3 * (static_cast<std::size_t>(y) * e.width + x);
                 ASSERT_EQ((BmpRgb{bytes[at], bytes[at + 1], bytes[at + 2]}), f.at(x, y))
                     << "at " << x << "," << y;
             }

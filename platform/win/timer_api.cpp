@@ -1,4 +1,4 @@
-// SetTimer and KillTimer over the timer table; GetTickCount reads the platform clock.
+// SetTimer and KillTimer over the timer table.
 #include "platform/win/state.h"
 
 using namespace kavo;
@@ -13,4 +13,3 @@ UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc)
 
 BOOL KillTimer(HWND hwnd, UINT_PTR id) { return ws().timers.kill(hwnd, id) ? TRUE : FALSE; }
 
-DWORD GetTickCount() { return DWORD(now()); }

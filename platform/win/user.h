@@ -287,8 +287,7 @@ HHOOK SetWindowsHookEx(int type, HOOKPROC proc, HINSTANCE module, DWORD threadId
 BOOL UnhookWindowsHookEx(HHOOK hook);
 LRESULT CallNextHookEx(HHOOK hook, int code, WPARAM wParam, LPARAM lParam);
 
-// System. GetTickCount reads the platform clock (milliseconds).
-DWORD GetTickCount();
+// System.
 int GetSystemMetrics(int index);
 BOOL MessageBeep(UINT type);
 UINT GetDoubleClickTime();

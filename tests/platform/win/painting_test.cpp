@@ -1,7 +1,6 @@
 // Update regions, WM_PAINT and the pixels on the screen after a pump.
 #include "tests/platform/win/test_windows.h"
 
-#include "platform/win/painting.h"
 
 using kavo::test::WindowTest;
 using Log = std::vector<std::string>;
@@ -12,13 +11,20 @@ constexpr COLORREF kRed = RGB(255, 0, 0);
 constexpr COLORREF kBlue = RGB(0, 0, 255);
 constexpr COLORREF kGreen = RGB(0, 255, 0);
 constexpr COLORREF kWhite = RGB(255, 255, 255);
-constexpr COLORREF kDesktopColor = RGB(0, 128, 128);
 constexpr UINT kPing = WM_USER + 1;
 
 } // namespace
 
 class PaintTest : public WindowTest {
 protected:
+    static void fill(HDC hdc, RECT rect, COLORREF color)
+    {
+        HBRUSH brush = CreateSolidBrush(color);
+        FillRect(hdc, &rect, brush);
+        DeleteObject(brush);
+    }
+    const COLORREF kDesktopColor = GetSysColor(COLOR_BACKGROUND);
+
     // Makes `hwnd` paint its whole client area in `color` on WM_PAINT.
     void paintWith(HWND hwnd, COLORREF color)
     {
@@ -28,7 +34,7 @@ protected:
             HDC hdc = BeginPaint(h, &ps);
             RECT client;
             GetClientRect(h, &client);
-            kavo::win::fillOnDC(hdc, client, color);
+            fill(hdc, client, color);
             EndPaint(h, &ps);
             return 0;
         });
@@ -188,7 +194,7 @@ TEST_F(PaintTest, WindowDCsClipToTheWindowWithinItsAncestors)
     HDC hdc = GetDC(child);
     ASSERT_TRUE(hdc);
     EXPECT_EQ(WindowFromDC(hdc), child);
-    kavo::win::fillOnDC(hdc, {-50, -50, 500, 500}, kGreen);
+    fill(hdc, {-50, -50, 500, 500}, kGreen);
     EXPECT_EQ(ReleaseDC(child, hdc), 1);
     expectColor(90, 90, kGreen, "the child's visible part");
     expectColor(109, 109, kGreen, "the child's visible part");

@@ -60,7 +60,7 @@ void WindowTest::SetUp()
     WNDCLASS wc{};
     wc.style = CS_DBLCLKS;
     wc.lpfnWndProc = recordingProc;
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(ULONG_PTR(5 + 1)); // COLOR_WINDOW + 1
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(ULONG_PTR(COLOR_WINDOW + 1));
     wc.lpszClassName = kRecordingClass;
     wc.cbWndExtra = 16;
     ASSERT_NE(RegisterClass(&wc), 0);

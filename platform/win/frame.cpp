@@ -29,6 +29,21 @@ void frameRect(HDC hdc, RECT r, int width, COLORREF color)
     }
 }
 
+void paintCaptionText(HDC hdc, RECT caption, const std::string& text, bool active)
+{
+    if (text.empty())
+        return;
+    caption.left += 4;
+    HGDIOBJ oldFont = SelectObject(hdc, GetStockObject(DEFAULT_GUI_FONT));
+    int oldMode = SetBkMode(hdc, TRANSPARENT);
+    COLORREF oldColor =
+        SetTextColor(hdc, GetSysColor(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
+    DrawText(hdc, text.c_str(), int(text.size()), &caption, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    SetTextColor(hdc, oldColor);
+    SetBkMode(hdc, oldMode);
+    SelectObject(hdc, oldFont);
+}
+
 } // namespace
 
 COLORREF systemColor(int index) { return GetSysColor(index); }
@@ -70,8 +85,9 @@ void paintFrame(HWND hwnd)
     }
     if (hasCaption(w->style)) {
         bool active = ws().active == rootWindow(hwnd);
-        fillOnDC(hdc, {inner.left, inner.top, inner.right, inner.top + kCaptionHeight},
-                 systemColor(active ? kColorActiveCaption : kColorInactiveCaption));
+        RECT caption{inner.left, inner.top, inner.right, inner.top + kCaptionHeight};
+        fillOnDC(hdc, caption, systemColor(active ? kColorActiveCaption : kColorInactiveCaption));
+        paintCaptionText(hdc, caption, w->text, active);
         inner.top += kCaptionHeight;
     }
     if (frame > 0) { // the client edge

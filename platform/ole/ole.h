@@ -4,6 +4,7 @@
 
 #include "platform/ole/automation.h"
 #include "platform/ole/bstr.h"
+#include "platform/ole/com.h"
 #include "platform/ole/com_object.h"
 #include "platform/ole/com_ptr.h"
 #include "platform/ole/connection.h"
@@ -12,6 +13,8 @@
 #include "platform/ole/guid.h"
 #include "platform/ole/hresult.h"
 #include "platform/ole/lasterror.h"
+#include "platform/ole/object_factory.h"
+#include "platform/ole/registration.h"
 #include "platform/ole/registry.h"
 #include "platform/ole/textconv.h"
 #include "platform/ole/variant.h"

@@ -161,6 +161,9 @@ void CFile::Write(const void* lpBuf, UINT nCount)
         ssize_t n = ::write(fd, in + done, nCount - done);
         if (n < 0 && errno == EINTR)
             continue;
+        // Writing to a file opened for reading only: Windows calls it access denied.
+        if (n < 0 && errno == EBADF)
+            AfxThrowFileException(CFileException::accessDenied, ERROR_ACCESS_DENIED, m_strFileName);
         if (n <= 0)
             throwLastError(CFileException::hardIO);
         done += static_cast<UINT>(n);
@@ -173,7 +176,13 @@ LONG CFile::Seek(LONG lOff, UINT nFrom)
     int whence = nFrom == begin ? SEEK_SET : nFrom == current ? SEEK_CUR : nFrom == end ? SEEK_END : -1;
     if (whence < 0)
         AfxThrowFileException(CFileException::badSeek, ERROR_INVALID_PARAMETER, m_strFileName);
-    off_t base = whence == SEEK_SET ? 0 : ::lseek(fd, 0, whence);
+    // The base is found without moving, so that a refused seek leaves the position alone.
+    off_t base = 0;
+    struct stat info {};
+    if (whence == SEEK_CUR)
+        base = ::lseek(fd, 0, SEEK_CUR);
+    else if (whence == SEEK_END)
+        base = ::fstat(fd, &info) == 0 ? info.st_size : -1;
     if (base < 0)
         throwLastError(CFileException::badSeek);
     off_t target = base + lOff;

@@ -8,6 +8,8 @@
 #include "platform/base/types.h"
 #include "platform/kernel/module.h"
 
+#include <vector>
+
 class CWinApp;
 
 struct AFX_MODULE_STATE {
@@ -19,6 +21,8 @@ struct AFX_MODULE_STATE {
     CWinApp* m_pCurrentWinApp = nullptr;
     LPCSTR m_lpszCurrentAppName = nullptr;
     BOOL m_bDLL = FALSE;
+    // Every living application object of the module, oldest first; the newest is current.
+    std::vector<CWinApp*> m_apps;
 };
 
 namespace kavo::afx {

@@ -44,7 +44,7 @@ std::string orEmpty(LPCSTR s) { return s ? s : ""; }
 
 CWinApp::CWinApp(LPCSTR lpszAppName)
     : m_pszAppName(nullptr), m_pszExeName(nullptr), m_pszProfileName(nullptr), m_pszRegistryKey(nullptr),
-      m_hInstance(nullptr)
+      m_hInstance(nullptr), m_pModuleState(nullptr)
 {
     HINSTANCE home = kavo::kernel::moduleFromAddress(this);
     m_pModuleState = home ? kavo::afx::moduleStateOf(home) : AfxGetModuleState();
@@ -55,16 +55,17 @@ CWinApp::CWinApp(LPCSTR lpszAppName)
     m_pszExeName = m_exeName.c_str();
     m_pszAppName = m_appName.c_str();
     m_pszProfileName = m_profileName.c_str();
+    m_pModuleState->m_apps.push_back(this);
     m_pModuleState->m_pCurrentWinApp = this;
     m_pModuleState->m_lpszCurrentAppName = m_pszAppName;
 }
 
 CWinApp::~CWinApp()
 {
-    if (m_pModuleState->m_pCurrentWinApp == this) {
-        m_pModuleState->m_pCurrentWinApp = nullptr;
-        m_pModuleState->m_lpszCurrentAppName = nullptr;
-    }
+    std::erase(m_pModuleState->m_apps, this);
+    CWinApp* newest = m_pModuleState->m_apps.empty() ? nullptr : m_pModuleState->m_apps.back();
+    m_pModuleState->m_pCurrentWinApp = newest;
+    m_pModuleState->m_lpszCurrentAppName = newest ? newest->m_pszAppName : nullptr;
 }
 
 std::string CWinApp::profilePath() const

@@ -1,7 +1,9 @@
 #pragma once
 // CWinApp: a module's application object. A module defines at most one, as a static object;
 // it joins the state of the module whose static data holds it (an object made elsewhere, on
-// the heap or the stack, joins the current module state) and leaves it when destroyed.
+// the heap or the stack, joins the current module state). While it lives, AfxGetApp() in
+// that module's state gives it; when it is destroyed, the newest application object still
+// alive in that state (normally none) comes back.
 //
 // The application profile: with no registry key set, the profile is the INI file
 // m_pszProfileName (by default the module's name with ".ini", e.g. KAVOPLAYERVER20.ini) in

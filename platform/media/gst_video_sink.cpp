@@ -70,9 +70,11 @@ GstVideoSink::GstVideoSink(std::function<void()> onFrame, bool sync) : m_onFrame
     g_object_set(m_capsFilter, "caps", caps.get(), nullptr);
     g_object_set(sink, "sync", sync ? TRUE : FALSE, "enable-last-sample", FALSE, "max-buffers", 1u, "drop", FALSE,
                  nullptr);
-    gst_bin_add_many(GST_BIN(bin), convert, scale, m_capsFilter, sink, nullptr);
-    gst_element_link_many(convert, scale, m_capsFilter, sink, nullptr);
-    PadPtr target(gst_element_get_static_pad(convert, "sink"));
+    // Scaling comes first, in the decoder's own format (fewer bytes per pixel than BGRx), so
+    // that the conversion works on the output size only.
+    gst_bin_add_many(GST_BIN(bin), scale, convert, m_capsFilter, sink, nullptr);
+    gst_element_link_many(scale, convert, m_capsFilter, sink, nullptr);
+    PadPtr target(gst_element_get_static_pad(scale, "sink"));
     gst_element_add_pad(bin, gst_ghost_pad_new("sink", target.get()));
 
     GstAppSinkCallbacks callbacks{};

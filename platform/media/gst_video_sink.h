@@ -1,5 +1,5 @@
 #pragma once
-// The video end of the GStreamer engine: a bin of videoconvert ! videoscale ! capsfilter !
+// The video end of the GStreamer engine: a bin of videoscale ! videoconvert ! capsfilter !
 // appsink that turns the decoded picture into BGRx frames (0x00RRGGBB pixels) at the output
 // size, stretched, and keeps the latest one for the user-interface thread to paint.
 //

@@ -118,7 +118,7 @@ EncodedBmp encodeBmp(const Canvas& canvas, int bitsPerPixel, const Palette& pale
     out.u32(kInfoHeaderSize);
     out.u32(static_cast<std::uint32_t>(canvas.width()));
     out.u32(static_cast<std::uint32_t>(canvas.height())); // positive: bottom-up
-    out.u16(1);                                            // planes
+    out.u16(1);                                           // planes
     out.u16(static_cast<std::uint16_t>(bitsPerPixel));
     out.u32(kBiRgb);
     out.u32(static_cast<std::uint32_t>(rows.size()));

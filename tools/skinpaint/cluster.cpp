@@ -147,7 +147,8 @@ Colour padColour(Point p, double edge) {
         return kOutline;
     }
     if (edge > -2.4) {
-        return shade(body, 26 - 36 * std::clamp(p.y / kPadHeight, 0.0, 1.0)); // bevel, bright at the top
+        return shade(body,
+                     26 - 36 * std::clamp(p.y / kPadHeight, 0.0, 1.0)); // bevel, bright at the top
     }
     const double groove = grooveOffset(p);
     if (std::abs(groove) < 0.8) {
@@ -169,8 +170,8 @@ Colour sceneColour(ClusterPiece piece, bool lit, CentreSymbol symbol, Point p) {
     Colour result;
     if (radius < kFaceRadius) {
         // A dome lit from the upper left.
-        const double t = std::clamp(0.5 + ((p.x - kCentreX) + (p.y - kCentreY)) / (4 * kFaceRadius),
-                                    0.0, 1.0);
+        const double t =
+            std::clamp(0.5 + ((p.x - kCentreX) + (p.y - kCentreY)) / (4 * kFaceRadius), 0.0, 1.0);
         result = centreLit ? mix(kLitFaceLight, kLitFaceDark, t) : mix(kFaceLight, kFaceDark, t);
     } else if (radius < kRimRadius) {
         result = kOutline;
@@ -181,9 +182,9 @@ Colour sceneColour(ClusterPiece piece, bool lit, CentreSymbol symbol, Point p) {
     } else {
         result = padColour(p, edge);
     }
-    for (const ClusterPiece owner : {ClusterPiece::FullScreen, ClusterPiece::Stop,
-                                     ClusterPiece::Rewind, ClusterPiece::FastForward,
-                                     ClusterPiece::PlayPause}) {
+    for (const ClusterPiece owner :
+         {ClusterPiece::FullScreen, ClusterPiece::Stop, ClusterPiece::Rewind,
+          ClusterPiece::FastForward, ClusterPiece::PlayPause}) {
         if (inSymbol(owner, symbol, p)) {
             const bool ownerLit = lit && owner == piece;
             if (owner == ClusterPiece::PlayPause) {
@@ -217,8 +218,8 @@ void paintClusterPiece(Canvas& canvas, ClusterPiece piece, bool lit, CentreSymbo
                 }
             }
             constexpr double count = kSamples * kSamples;
-            canvas.setPixel(x, y, Rgb{channel(sum.r / count), channel(sum.g / count),
-                                      channel(sum.b / count)});
+            canvas.setPixel(
+                x, y, Rgb{channel(sum.r / count), channel(sum.g / count), channel(sum.b / count)});
         }
     }
 }

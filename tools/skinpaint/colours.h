@@ -33,9 +33,21 @@ inline const Palette kBandPalette{kDarkTone, kLightTone};
 // The word image: lettering on white.
 inline const Palette kLetteringPalette{kLettering, kWhite};
 // The skin's 16 colours, shared by every 4-bit image and leading the 8-bit channel's table.
-inline const Palette kSkinPalette{
-    kBlack,     kWhite,        kPanel,     kDarkTone,    kLightTone,      kChannelFrame,
-    kThumbBar,  kLettering,    kGreyFace,  kShadow,      kToolboxGrey,    kMuteRed,
-    Rgb{128, 128, 128}, Rgb{96, 95, 88}, Rgb{220, 222, 205}, Rgb{240, 140, 40}};
+inline const Palette kSkinPalette{kBlack,
+                                  kWhite,
+                                  kPanel,
+                                  kDarkTone,
+                                  kLightTone,
+                                  kChannelFrame,
+                                  kThumbBar,
+                                  kLettering,
+                                  kGreyFace,
+                                  kShadow,
+                                  kToolboxGrey,
+                                  kMuteRed,
+                                  Rgb{128, 128, 128},
+                                  Rgb{96, 95, 88},
+                                  Rgb{220, 222, 205},
+                                  Rgb{240, 140, 40}};
 
 } // namespace kavo::skinpaint

@@ -5,6 +5,7 @@
 #include "flat_button.h"
 #include "glyphs.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace kavo::skinpaint {
@@ -14,7 +15,9 @@ namespace {
 using Paint = std::function<void(Canvas&)>;
 
 Paint fill(Rgb colour) {
-    return [colour](Canvas& canvas) { canvas.fillRect(0, 0, canvas.width(), canvas.height(), colour); };
+    return [colour](Canvas& canvas) {
+        canvas.fillRect(0, 0, canvas.width(), canvas.height(), colour);
+    };
 }
 
 Paint flatText(FlatLook look, const Font& font, std::u32string text) {
@@ -86,14 +89,14 @@ std::vector<SkinBitmap> buildTable() {
                              flatText(litLook(), digitFont(), text)});
         } else {
             table.push_back({id, 12, 12, 1, mono,
-                             "bookmark " + label + " plain: black digit on white, dark frame",
+                             "bookmark " + label + " plain: black digit on white in a black frame",
                              flatText(plainMonoLook(), digitFont(), text)});
         }
     };
     bookmark(218, 1, false);
     bookmark(219, 1, true);
-    table.push_back({220, 536, 132, 4, skin, "panel background: every pixel RGB(178,180,165)",
-                     fill(kPanel)});
+    table.push_back(
+        {220, 536, 132, 4, skin, "panel background: every pixel RGB(178,180,165)", fill(kPanel)});
     for (int slot = 2; slot <= 10; ++slot) {
         bookmark(221 + 2 * (slot - 2), slot % 10, false);
         bookmark(222 + 2 * (slot - 2), slot % 10, true);
@@ -118,7 +121,8 @@ std::vector<SkinBitmap> buildTable() {
                      flatArrow(plainLook(kBlack), false)});
     table.push_back({256, 23, 19, 4, skin, "jump back, at rest: white left arrow on grey",
                      flatArrow(litLook(), false)});
-    table.push_back({257, 23, 19, 4, skin, "jump forward, under the mouse: black right arrow on white",
+    table.push_back({257, 23, 19, 4, skin,
+                     "jump forward, under the mouse: black right arrow on white",
                      flatArrow(plainLook(kBlack), true)});
     table.push_back({258, 23, 19, 4, skin, "jump forward, at rest: white right arrow on grey",
                      flatArrow(litLook(), true)});
@@ -139,12 +143,15 @@ std::vector<SkinBitmap> buildTable() {
                          flatText(litLook(), hangulFont(), label.text)});
     }
 
-    table.push_back({266, 24, 12, 1, kLetteringPalette, "the word \"Speed\", dark on white (unused)",
+    table.push_back({266, 24, 12, 1, kLetteringPalette,
+                     "the word \"Speed\", dark on white (unused)",
                      [](Canvas& canvas) { paintWord(canvas, U"Speed"); }});
-    table.push_back({267, 42, 9, 24, {}, "the word \"BookMark\", dark on white (unused)",
-                     [](Canvas& canvas) { paintWord(canvas, U"BookMark"); }});
-    table.push_back({268, 72, 8, 8, skin, "slider channel: dark frame, light interior",
-                     paintChannel});
+    table.push_back(
+        {267, 42, 9, 24, {}, "the word \"BookMark\", dark on white (unused)", [](Canvas& canvas) {
+             paintWord(canvas, U"BookMark");
+         }});
+    table.push_back(
+        {268, 72, 8, 8, skin, "slider channel: dark frame, light interior", paintChannel});
     table.push_back({269, 7, 10, 1, kThumbPalette,
                      "slider thumb: two bars in a frame of the transparent dark tone", paintThumb});
 
@@ -165,25 +172,54 @@ std::vector<SkinBitmap> buildTable() {
     };
     for (const auto& p : pieces) {
         const bool centre = p.piece == ClusterPiece::PlayPause;
-        table.push_back({p.id, p.width, p.height, 24, {}, p.name + ", dark",
+        table.push_back({p.id,
+                         p.width,
+                         p.height,
+                         24,
+                         {},
+                         p.name + ", dark",
                          cluster(p.piece, false, p.symbol)});
-        table.push_back({p.id + 1, p.width, p.height, 24, {},
+        table.push_back({p.id + 1,
+                         p.width,
+                         p.height,
+                         24,
+                         {},
                          p.name + (centre ? ", yellow-green" : ", orange"),
                          cluster(p.piece, true, p.symbol)});
     }
-    table.push_back({282, 40, 24, 24, {}, "cluster corner, top left, diagonal groove",
+    table.push_back({282,
+                     40,
+                     24,
+                     24,
+                     {},
+                     "cluster corner, top left, diagonal groove",
                      cluster(ClusterPiece::TopLeft, false)});
-    table.push_back({283, 38, 24, 24, {}, "cluster corner, top right, diagonal groove",
+    table.push_back({283,
+                     38,
+                     24,
+                     24,
+                     {},
+                     "cluster corner, top right, diagonal groove",
                      cluster(ClusterPiece::TopRight, false)});
-    table.push_back({284, 40, 23, 24, {}, "cluster corner, bottom left, diagonal groove",
+    table.push_back({284,
+                     40,
+                     23,
+                     24,
+                     {},
+                     "cluster corner, bottom left, diagonal groove",
                      cluster(ClusterPiece::BottomLeft, false)});
-    table.push_back({285, 38, 23, 24, {}, "cluster corner, bottom right, diagonal groove",
+    table.push_back({285,
+                     38,
+                     23,
+                     24,
+                     {},
+                     "cluster corner, bottom right, diagonal groove",
                      cluster(ClusterPiece::BottomRight, false)});
 
     table.push_back({288, 14, 11, 4, skin, "speaker with sound waves", paintSpeaker});
     table.push_back({289, 14, 11, 4, skin, "speaker struck through in red", paintMutedSpeaker});
-    table.push_back({290, 8, 4, 1, kBandPalette, "slider fill band: solid dark tone",
-                     fill(kDarkTone)});
+    table.push_back(
+        {290, 8, 4, 1, kBandPalette, "slider fill band: solid dark tone", fill(kDarkTone)});
 
     std::sort(table.begin(), table.end(),
               [](const SkinBitmap& a, const SkinBitmap& b) { return a.id < b.id; });

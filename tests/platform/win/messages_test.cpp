@@ -368,3 +368,35 @@ TEST_F(WindowTest, EnableWindowAndShowWindow)
     EXPECT_EQ(takeLog(), (Log{"child:WM_SHOWWINDOW", "top:WM_SHOWWINDOW", "child:WM_ENABLE",
                               "child:WM_ENABLE"}));
 }
+
+TEST_F(WindowTest, SetWindowPosHonoursItsFlags)
+{
+    struct Case {
+        const char* what;
+        UINT flags;
+        RECT expected; // the window rectangle of `a` afterwards
+        bool aOnTop;
+        bool aActive;
+    };
+    const Case cases[] = {
+        {"all", 0, {5, 6, 25, 36}, true, true},
+        {"no move", SWP_NOMOVE, {100, 100, 120, 130}, true, true},
+        {"no size", SWP_NOSIZE, {5, 6, 55, 56}, true, true},
+        {"no z-order, but activated and so raised", SWP_NOZORDER, {5, 6, 25, 36}, true, true},
+        {"no activation", SWP_NOACTIVATE | SWP_NOZORDER, {5, 6, 25, 36}, false, false},
+    };
+    for (const Case& c : cases) {
+        HWND a = make("a", WS_POPUP | WS_VISIBLE, {100, 100, 150, 150});
+        HWND b = make("b", WS_POPUP | WS_VISIBLE, {300, 300, 350, 350});
+        ASSERT_EQ(GetActiveWindow(), b);
+        SetWindowPos(a, HWND_TOP, 5, 6, 20, 30, c.flags);
+        RECT r;
+        GetWindowRect(a, &r);
+        EXPECT_TRUE(EqualRect(&r, &c.expected)) << c.what << ": " << r.left << "," << r.top << ","
+                                                << r.right << "," << r.bottom;
+        EXPECT_EQ(GetTopWindow(nullptr) == a, c.aOnTop) << c.what;
+        EXPECT_EQ(GetActiveWindow() == a, c.aActive) << c.what;
+        DestroyWindow(a);
+        DestroyWindow(b);
+    }
+}

@@ -1,8 +1,15 @@
 // RegisterClass and its relatives.
 #include "platform/win/state.h"
+#include "platform/win/window_system.h"
 
 using namespace kavo;
 using namespace kavo::win;
+
+namespace kavo::win {
+
+ATOM registerSystemClass(const WNDCLASSEX& description) { return ws().classes.add(description, true); }
+
+} // namespace kavo::win
 
 ATOM RegisterClassEx(const WNDCLASSEX* wc)
 {

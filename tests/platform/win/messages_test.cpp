@@ -400,3 +400,23 @@ TEST_F(WindowTest, SetWindowPosHonoursItsFlags)
         DestroyWindow(b);
     }
 }
+
+TEST_F(WindowTest, SystemClassesSurviveTheResetBetweenTests)
+{
+    static bool s_registered = false;
+    if (!s_registered) {
+        WNDCLASSEX wc{};
+        wc.cbSize = sizeof wc;
+        wc.lpfnWndProc = DefWindowProc;
+        wc.lpszClassName = "KavoSystemProbe";
+        ASSERT_TRUE(kavo::win::registerSystemClass(wc));
+        s_registered = true;
+    }
+    EXPECT_FALSE(UnregisterClass("KavoSystemProbe", nullptr));
+    kavo::win::resetWindowSystem();
+    WNDCLASS info;
+    EXPECT_TRUE(GetClassInfo(reinterpret_cast<HINSTANCE>(0x1234), "kavosystemprobe", &info))
+        << "found for any instance, by a name in any case";
+    EXPECT_FALSE(GetClassInfo(nullptr, kavo::test::kRecordingClass, &info))
+        << "the application's classes are gone";
+}

@@ -4,6 +4,7 @@
 // "name:MESSAGE", and lets a test answer chosen messages itself.
 
 #include "platform/win/loop.h"
+#include "platform/win/window_system.h"
 #include "tests/support/desktop.h"
 
 #include <gtest/gtest.h>

@@ -25,23 +25,6 @@ LRESULT getText(Window& w, WPARAM capacity, LPARAM lParam)
     return LRESULT(n);
 }
 
-LRESULT hitTest(Window& w, LPARAM lParam)
-{
-    POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-    RECT whole = windowRectOnScreen(w);
-    if (!contains(whole, p))
-        return HTNOWHERE;
-    if (contains(clientRectOnScreen(w), p))
-        return HTCLIENT;
-    if (hasCaption(w.style)) {
-        RECT insets = frameInsets(w.style, w.exStyle);
-        int top = whole.top + insets.top;
-        if (p.y >= top - kCaptionHeight && p.y < top)
-            return HTCAPTION;
-    }
-    return HTBORDER;
-}
-
 } // namespace
 
 LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
@@ -89,7 +72,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         }
         return TRUE;
     case WM_NCHITTEST:
-        return hitTest(*w, lParam);
+        return hitTestAt(*w, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
     case WM_WINDOWPOSCHANGED: {
         auto* pos = reinterpret_cast<const WINDOWPOS*>(lParam);
         if (!pos)

@@ -107,4 +107,20 @@ bool contains(const RECT& r, POINT p)
     return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
 }
 
+int hitTestAt(Window& w, POINT p)
+{
+    RECT whole = windowRectOnScreen(w);
+    if (!contains(whole, p))
+        return HTNOWHERE;
+    if (contains(clientRectOnScreen(w), p))
+        return HTCLIENT;
+    if (hasCaption(w.style)) {
+        RECT insets = frameInsets(w.style, w.exStyle);
+        int top = whole.top + insets.top;
+        if (p.y >= top - kCaptionHeight && p.y < top)
+            return HTCAPTION;
+    }
+    return HTBORDER;
+}
+
 } // namespace kavo::win

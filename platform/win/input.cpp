@@ -110,6 +110,11 @@ void injectMouse(const InputEvent& event)
     if (!acceptsInput(target))
         return;
 
+    // Outside the client area (and without capture) the mouse messages are the non-client ones.
+    int hit = HTCLIENT;
+    if (!system.capture)
+        if (Window* w = findWindow(target))
+            hit = hitTestAt(*w, pt);
     UINT message = raw;
     bool eat = false;
     if (event.kind == InputKind::ButtonDown) {
@@ -117,7 +122,7 @@ void injectMouse(const InputEvent& event)
         HWND root = rootWindow(target);
         if (!system.capture && root != system.active) {
             LRESULT answer = sendMessage(target, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(root),
-                                         MAKELPARAM(HTCLIENT, WORD(raw)));
+                                         MAKELPARAM(WORD(SHORT(hit)), WORD(raw)));
             if (answer == MA_ACTIVATE || answer == MA_ACTIVATEANDEAT || answer == 0)
                 activateWindow(root, WA_CLICKACTIVE);
             eat = answer == MA_ACTIVATEANDEAT || answer == MA_NOACTIVATEANDEAT;
@@ -125,12 +130,16 @@ void injectMouse(const InputEvent& event)
     }
     if (!system.capture && IsWindow(target))
         sendMessage(target, WM_SETCURSOR, reinterpret_cast<WPARAM>(target),
-                    MAKELPARAM(HTCLIENT, WORD(raw)));
+                    MAKELPARAM(WORD(SHORT(hit)), WORD(raw)));
     if (eat || !IsWindow(target))
         return;
 
     MSG msg{target, message, mouseKeys(system.keys), 0, DWORD(time), pt};
-    if (message == WM_MOUSEWHEEL) {
+    if (message != WM_MOUSEWHEEL && hit != HTCLIENT) {
+        msg.message = message - WM_MOUSEMOVE + WM_NCMOUSEMOVE;
+        msg.wParam = WPARAM(hit);
+        msg.lParam = MAKELPARAM(WORD(SHORT(pt.x)), WORD(SHORT(pt.y)));
+    } else if (message == WM_MOUSEWHEEL) {
         msg.wParam = MAKEWPARAM(WORD(msg.wParam), WORD(SHORT(event.wheelDelta)));
         msg.lParam = MAKELPARAM(WORD(SHORT(pt.x)), WORD(SHORT(pt.y)));
     } else {

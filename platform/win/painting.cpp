@@ -3,8 +3,9 @@
 // Painting order is bottom to top: the desktop, then each window before its children and
 // lower siblings before higher ones. Window DCs clip to one rectangle (the window's visible
 // part within its ancestors), so a window may paint over siblings above it or its own
-// children; whatever a window paints over is invalidated at BeginPaint and painted again
-// after it, so after a pump the screen shows every window as it painted itself.
+// children; whatever a window paints over (at BeginPaint, or when a DC from GetDC or
+// GetWindowDC is released) is invalidated and painted again after it, so after a pump the
+// screen shows every window as it painted itself.
 #include "platform/win/painting.h"
 
 #include "platform/gdi/dc.h"
@@ -210,6 +211,7 @@ HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT paint)
     invalidateAbove(hwnd, painted);
 
     HDC hdc = makeDC(*w, false, &updateScreen);
+    ws().paintDCs.insert(hdc);
     *paint = PAINTSTRUCT{};
     paint->hdc = hdc;
     paint->rcPaint = update;
@@ -309,6 +311,10 @@ int ReleaseDC(HWND hwnd, HDC hdc)
     gdi::DeviceContext* dc = gdi::lookupDC(hdc);
     if (!dc || dc->type != gdi::DeviceContext::Type::Window)
         return 0;
+    WindowSystem& system = ws();
+    bool fromBeginPaint = system.paintDCs.erase(hdc) > 0;
+    if (!fromBeginPaint && dc->window && dc->window != system.desktop)
+        invalidateAbove(dc->window, dc->clip);
     DeleteDC(hdc);
     markScreenDirty();
     return 1;

@@ -17,6 +17,7 @@
 #include "platform/win/window_table.h"
 
 #include <array>
+#include <set>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -58,6 +59,7 @@ struct WindowSystem {
     DWORD lastMessageTime = 0;
     POINT lastMessagePos{0, 0};
     int sendDepth = 0;
+    std::set<HDC> paintDCs; // handed out by BeginPaint and not yet released
     bool screenDirty = true;
 
     MessageFilterFunction messageFilter;
@@ -90,6 +92,8 @@ void relinkZOrder(Window& w, HWND insertAfter);
 HWND rootWindow(HWND hwnd);
 bool isDescendant(HWND ancestor, HWND hwnd); // true also when they are the same window
 HWND hitWindow(POINT screenPoint);
+// Where a screen point lies on the window: HTCLIENT, HTCAPTION, HTBORDER or HTNOWHERE.
+int hitTestAt(Window& w, POINT screenPoint);
 // The window that needs WM_PAINT first (bottom to top, parents before children), if any.
 HWND windowToPaint(HWND filter);
 // Polls the display's input and brings the timers and the caret up to the clock.

@@ -283,3 +283,22 @@ TEST_F(InputTest, TheWheelGoesToTheFocusWindowAndBubbles)
     desktop.wheel({50, 50}, -WHEEL_DELTA);
     EXPECT_EQ(delta, -WHEEL_DELTA);
 }
+
+TEST_F(InputTest, ClicksOnTheFrameAreNonClientMessages)
+{
+    HWND box = make("box", WS_POPUP | WS_CAPTION | WS_VISIBLE, {100, 100, 300, 200});
+    UINT message = 0;
+    WPARAM hit = 0;
+    for (UINT m : {WM_NCLBUTTONDOWN, WM_LBUTTONDOWN})
+        on(box, m, [&, m](HWND, WPARAM w, LPARAM) -> LRESULT {
+            message = m;
+            hit = w;
+            return 0;
+        });
+    desktop.click({150, 110}); // on the caption
+    EXPECT_EQ(message, WM_NCLBUTTONDOWN);
+    EXPECT_EQ(hit, WPARAM(HTCAPTION));
+    desktop.advance(1000);
+    desktop.click({150, 150});
+    EXPECT_EQ(message, WM_LBUTTONDOWN);
+}

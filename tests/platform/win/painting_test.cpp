@@ -249,3 +249,22 @@ TEST_F(PaintTest, TheCaretBlinksOnTheClockOverTheScreen)
     DestroyWindow(w);
     EXPECT_FALSE(GetCaretPos(&p)) << "the caret dies with its window";
 }
+
+TEST_F(PaintTest, DrawingThroughGetDCUnderAnotherWindowIsRepairedByThePump)
+{
+    HWND video = make("video", WS_POPUP | WS_VISIBLE, {0, 0, 200, 200});
+    HWND menu = make("menu", WS_POPUP | WS_VISIBLE, {50, 50, 100, 100}, nullptr, 0,
+                     kavo::test::kRecordingClass, WS_EX_TOPMOST);
+    paintWith(video, kRed);
+    paintWith(menu, kBlue);
+    desktop.pump();
+    takeLog();
+    HDC hdc = GetDC(video); // a frame drawn outside WM_PAINT
+    fill(hdc, {0, 0, 200, 200}, kGreen);
+    ReleaseDC(video, hdc);
+    expectColor(75, 75, kGreen, "drawn over the window above, for the moment");
+    desktop.pump();
+    EXPECT_EQ(takeLog(), (Log{"menu:WM_PAINT"})) << "only the window above is painted again";
+    expectColor(75, 75, kBlue, "the window above after the pump");
+    expectColor(25, 25, kGreen, "the frame");
+}

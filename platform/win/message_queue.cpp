@@ -35,6 +35,12 @@ void MessageQueue::post(const MSG& msg)
 void MessageQueue::postInput(const MSG& msg)
 {
     std::lock_guard lock(m_mutex);
+    // As on Windows, a move replaces the move still waiting for the same window.
+    if (msg.message == WM_MOUSEMOVE && !m_input.empty() && m_input.back().message == WM_MOUSEMOVE &&
+        m_input.back().hwnd == msg.hwnd) {
+        m_input.back() = msg;
+        return;
+    }
     m_input.push_back(msg);
 }
 

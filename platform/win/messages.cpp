@@ -134,19 +134,28 @@ BOOL PeekMessage(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT remo
     return TRUE;
 }
 
-BOOL WaitMessage()
+namespace {
+
+// Sleeps until input, a post, a wake-up or the next timer (on the real clock); the idle
+// handler may make something happen instead.
+void waitForEvents()
 {
     WindowSystem& system = ws();
-    for (;;) {
-        if (takeMessage(MessageFilter{}, false))
-            return TRUE;
-        if (system.idleHandler && system.idleHandler())
-            continue;
-        int timeout = -1;
-        if (auto due = nextScheduledTime(); due && !currentClock().isVirtual())
-            timeout = int(std::max<std::int64_t>(*due - now(), 0));
-        displayOf(system).wait(timeout);
-    }
+    if (system.idleHandler && system.idleHandler())
+        return;
+    int timeout = -1;
+    if (auto due = nextScheduledTime(); due && !currentClock().isVirtual())
+        timeout = int(std::max<std::int64_t>(*due - now(), 0));
+    displayOf(system).wait(timeout);
+}
+
+} // namespace
+
+BOOL WaitMessage()
+{
+    while (!takeMessage(MessageFilter{}, false))
+        waitForEvents();
+    return TRUE;
 }
 
 BOOL GetMessage(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax)
@@ -158,7 +167,7 @@ BOOL GetMessage(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax)
                 *msg = *taken;
             return taken->message == WM_QUIT ? FALSE : TRUE;
         }
-        WaitMessage();
+        waitForEvents();
     }
 }
 

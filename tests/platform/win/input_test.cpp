@@ -302,3 +302,27 @@ TEST_F(InputTest, ClicksOnTheFrameAreNonClientMessages)
     desktop.click({150, 150});
     EXPECT_EQ(message, WM_LBUTTONDOWN);
 }
+
+TEST_F(InputTest, MovesWaitingInTheQueueMergeButTheHookSeesEach)
+{
+    g_hookLog = &m_log;
+    g_hook = SetWindowsHookEx(WH_JOURNALRECORD, journalHook, nullptr, 0);
+    POINT last{};
+    on(dbl, WM_MOUSEMOVE, [&](HWND, WPARAM, LPARAM l) -> LRESULT {
+        m_log.push_back("dbl:WM_MOUSEMOVE");
+        last = {GET_X_LPARAM(l), GET_Y_LPARAM(l)};
+        return 0;
+    });
+    for (int x : {10, 20, 30}) {
+        kavo::display::InputEvent move;
+        move.kind = kavo::display::InputKind::MouseMove;
+        move.point = {x, 5};
+        kavo::win::injectInput(move);
+    }
+    desktop.pump();
+    EXPECT_EQ(takeLog(), (Log{"hook:WM_MOUSEMOVE(10,5)", "hook:WM_MOUSEMOVE(20,5)",
+                              "hook:WM_MOUSEMOVE(30,5)", "dbl:WM_MOUSEMOVE"}));
+    EXPECT_EQ(last.x, 30);
+    UnhookWindowsHookEx(g_hook);
+    g_hookLog = nullptr;
+}

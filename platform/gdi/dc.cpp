@@ -5,6 +5,7 @@
 #include "platform/gdi/stock.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace kavo::gdi {
 
@@ -17,6 +18,12 @@ RECT intersect(const RECT& a, const RECT& b)
     if (r.bottom < r.top)
         r.bottom = r.top;
     return r;
+}
+
+int toSurface(int logical, int origin)
+{
+    constexpr std::int64_t kLimit = std::int64_t(1) << 30;
+    return int(std::clamp<std::int64_t>(std::int64_t(logical) + origin, -kLimit, kLimit));
 }
 
 bool isEmpty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }

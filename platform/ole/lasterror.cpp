@@ -1,0 +1,12 @@
+#include "platform/ole/lasterror.h"
+
+#if !__has_include("platform/kernel/kernel.h")
+
+namespace {
+thread_local DWORD t_lastError = 0;
+}
+
+DWORD GetLastError() { return t_lastError; }
+void SetLastError(DWORD error) { t_lastError = error; }
+
+#endif

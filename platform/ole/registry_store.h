@@ -1,0 +1,68 @@
+#pragma once
+// The registry's keys and values and the file that holds them (internal to the platform).
+// Callers hold the store's lock through `Access` for the length of one registry call: the
+// access reads the file again when another process changed it, and `commit` writes it.
+
+#include "platform/base/types.h"
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+namespace kavo::ole {
+
+struct RegistryValue {
+    DWORD type = 0;
+    std::string data; // the bytes as given to RegSetValueEx
+};
+
+// Orders names without regard to ASCII case, as registry names compare.
+struct NoCaseLess {
+    bool operator()(const std::string& a, const std::string& b) const;
+};
+
+struct RegistryKey {
+    std::string name; // as first written
+    std::map<std::string, RegistryValue, NoCaseLess> values;
+    std::map<std::string, std::unique_ptr<RegistryKey>, NoCaseLess> subkeys;
+};
+
+class RegistryStore {
+public:
+    static RegistryStore& instance();
+
+    class Access {
+    public:
+        explicit Access(RegistryStore& store);
+        RegistryKey& root(int index) { return m_store.m_roots[index]; }
+        // Writes the registry to its file; false (and ERROR_CANTWRITE) when that failed.
+        bool commit();
+
+    private:
+        std::lock_guard<std::mutex> m_lock;
+        RegistryStore& m_store;
+    };
+
+    static constexpr int kRootCount = 3;
+
+private:
+    RegistryStore() = default;
+    void refresh();
+    void load(const std::string& path);
+    bool save();
+    static std::string serialise(const RegistryKey (&roots)[kRootCount]);
+    bool parse(const std::string& text);
+    void complainOnce(const std::string& path, const char* what);
+
+    std::mutex m_mutex;
+    RegistryKey m_roots[kRootCount];
+    std::string m_path;
+    struct stat m_seen {};
+    bool m_loaded = false;
+    bool m_complained = false;
+};
+
+} // namespace kavo::ole

@@ -37,7 +37,10 @@ DeviceContext::DeviceContext(Type type) : GdiObject(Kind), type(type)
     selectStock(brush, WHITE_BRUSH);
     selectStock(pen, BLACK_PEN);
     selectStock(palette, DEFAULT_PALETTE);
-    selectStock(font, SYSTEM_FONT); // stays null until the fonts have registered theirs
+    // Windows selects the System font; here a new DC holds the default GUI font, which is
+    // what the text layer draws with when a DC has no font, so that SelectObject of a font
+    // always hands back a font to restore.
+    selectStock(font, DEFAULT_GUI_FONT);
 }
 
 DeviceContext::~DeviceContext()

@@ -115,6 +115,23 @@ TEST(GdiStretch, ShrinkingCombinesByTheStretchMode)
     EXPECT_EQ(dst.surface().at(0, 0), 0xFFFFFFu);
     EXPECT_EQ(dst.surface().at(1, 0), 0x804020u | 0x102040 | 0x808080);
 
+    // Mirrored, the blocks swap places.
+    StretchBlt(dst.dc(), 2, 0, -2, 1, src.dc(), 0, 0, 4, 2, SRCCOPY);
+    EXPECT_EQ(dst.surface().at(1, 0), 0xFFFFFFu);
+    EXPECT_EQ(dst.surface().at(0, 0), 0x804020u | 0x102040 | 0x808080);
+    // Uneven blocks: 7 columns onto 3 combine [0, 2), [2, 4), [4, 7).
+    MemoryDC seven(7, 1), three(3, 1);
+    for (int x = 0; x < 7; ++x)
+        seven.surface().at(x, 0) = Pixel(1) << x;
+    SetStretchBltMode(three.dc(), WHITEONBLACK);
+    StretchBlt(three.dc(), 0, 0, 3, 1, seven.dc(), 0, 0, 7, 1, SRCCOPY);
+    EXPECT_EQ(three.surface().at(0, 0), 0x03u);
+    EXPECT_EQ(three.surface().at(1, 0), 0x0Cu);
+    EXPECT_EQ(three.surface().at(2, 0), 0x70u);
+    StretchBlt(three.dc(), 3, 0, -3, 1, seven.dc(), 0, 0, 7, 1, SRCCOPY);
+    EXPECT_EQ(three.surface().at(2, 0), 0x03u);
+    EXPECT_EQ(three.surface().at(0, 0), 0x70u);
+
     SetStretchBltMode(dst.dc(), HALFTONE);
     StretchBlt(dst.dc(), 0, 0, 2, 1, src.dc(), 0, 0, 4, 2, SRCCOPY);
     // Channel averages, rounded: (0xF0 + 0x0F + 0xFF + 0) / 4 = 0x80 (rounded from 127.5).

@@ -40,8 +40,10 @@ TEST(GdiStretch, NearestPixelMappingEnlargesAndShrinks)
         for (int y = 0; y < c.dh; ++y)
             for (int x = 0; x < c.dw; ++x) {
                 Pixel expected = src.surface().at(nearest(x, c.dw, c.sw), nearest(y, c.dh, c.sh));
-                ASSERT_EQ(dst.surface().at(x, y), expected)
-                    << c.sw << "x" << c.sh << " -> " << c.dw << "x" << c.dh << " at " << x << "," << y;
+                if (dst.surface().at(x, y) != expected) {
+                    savePng(dst.surface(), "stretch_failed_" + std::to_string(c.dw) + "x" + std::to_string(c.dh));
+                    FAIL() << c.sw << "x" << c.sh << " -> " << c.dw << "x" << c.dh << " at " << x << "," << y;
+                }
             }
     }
 }

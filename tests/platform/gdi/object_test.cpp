@@ -58,7 +58,9 @@ TEST(GdiObjects, NewMemoryDCHoldsAOneByOneMonochromeBitmap)
         EXPECT_EQ(bm.bmHeight, 1);
         EXPECT_EQ(bm.bmBitsPixel, 1);
         EXPECT_EQ(bm.bmPlanes, 1);
-        EXPECT_EQ(GetDeviceCaps(dc, BITSPIXEL), 1);
+        // The DC still describes the screen device: a bitmap of its bits per pixel is a
+        // colour bitmap.
+        EXPECT_EQ(GetDeviceCaps(dc, BITSPIXEL), 32);
         // A compatible bitmap of a DC that holds a monochrome bitmap is monochrome.
         HBITMAP compatible = CreateCompatibleBitmap(dc, 8, 8);
         ASSERT_EQ(GetObject(compatible, sizeof bm, &bm), int(sizeof bm));

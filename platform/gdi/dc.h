@@ -3,11 +3,19 @@
 // into surface coordinates and clip to `clip` (surface coordinates, always inside the
 // surface). A memory DC draws into its selected bitmap's surface; a window DC draws into the
 // window's part of the screen surface, which the window system hands in.
+//
+// `clip` is kept as the device's own area (`deviceClip`: the bitmap's bounds, or the part of
+// the screen the window system gave) intersected with the clip rectangle the caller set
+// (IntersectClipRect). Readers use `clip`; only updateClip() writes it.
 
 #include "platform/gdi/object.h"
 #include "platform/gdi/surface.h"
 
+#include <optional>
+
 namespace kavo::gdi {
+
+class Bitmap;
 
 class DeviceContext final : public GdiObject {
 public:
@@ -15,7 +23,8 @@ public:
 
     enum class Type { Memory, Window };
 
-    explicit DeviceContext(Type type) : GdiObject(Kind), type(type) {}
+    explicit DeviceContext(Type type);
+    ~DeviceContext() override;
 
     Type type;
     Surface* surface = nullptr; // not owned
@@ -33,6 +42,23 @@ public:
     COLORREF bkColor = RGB(255, 255, 255);
     int bkMode = 2;      // OPAQUE
     int stretchMode = 1; // BLACKONWHITE
+
+    RECT deviceClip{0, 0, 0, 0};
+    std::optional<RECT> userClip; // surface coordinates
+
+    void updateClip();
+    // Selects `object` (behind `handle`) into its slot and returns the handle it replaces,
+    // or nullptr when it cannot be selected (a bitmap into a window DC, or a bitmap that
+    // another DC holds).
+    HGDIOBJ select(HGDIOBJ handle, GdiObject* object);
+
+    // The selected bitmap of a memory DC.
+    Bitmap* selectedBitmap() const;
+    // Draws in black and white only (a memory DC holding a monochrome bitmap).
+    bool isMonochrome() const;
+
+private:
+    void take(HGDIOBJ& slot, HGDIOBJ handle, GdiObject* object);
 };
 
 // Creates a window DC over `surface` with logical (0,0) at `origin` and drawing clipped to
@@ -41,5 +67,9 @@ public:
 HDC createSurfaceDC(Surface& surface, POINT origin, RECT clip, HWND window);
 
 DeviceContext* lookupDC(HDC hdc);
+
+// Rectangle helpers in one place.
+RECT intersect(const RECT& a, const RECT& b);
+bool isEmpty(const RECT& r);
 
 } // namespace kavo::gdi

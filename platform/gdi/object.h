@@ -27,9 +27,20 @@ public:
     bool isStock() const { return m_stock; }
     void markStock() { m_stock = true; }
 
+    // How many device contexts have the object selected. A selected object is not deleted.
+    bool isSelected() const { return m_selections > 0; }
+    void addSelection() { ++m_selections; }
+    void removeSelection() { m_selections > 0 ? --m_selections : 0; }
+
+    // GetObject for this kind: copies at most `size` bytes of the object's description into
+    // `buffer` (or, with no buffer, answers the size needed) and returns the bytes written.
+    // Kinds that describe themselves override it; the default describes nothing.
+    virtual int describe(int size, void* buffer) const { return 0; }
+
 private:
     ObjectKind m_kind;
     bool m_stock = false;
+    int m_selections = 0;
 };
 
 HGDIOBJ registerObject(std::unique_ptr<GdiObject> object);

@@ -3,6 +3,7 @@
 // that the component, registry and HTTP calls report.
 
 #include "platform/base/types.h"
+#include "platform/kernel/system.h" // the Win32 error numbers
 
 constexpr HRESULT kavoHresult(std::uint32_t value) { return static_cast<HRESULT>(value); }
 
@@ -60,29 +61,6 @@ constexpr HRESULT CONNECT_E_OVERRIDDEN = kavoHresult(0x80040203);
 constexpr HRESULT SELFREG_E_TYPELIB = kavoHresult(0x80040200);
 constexpr HRESULT SELFREG_E_CLASS = kavoHresult(0x80040201);
 
-// Win32 error numbers (GetLastError values and registry results). Guarded so that another
-// area of the platform may define the same numbers first.
-#ifndef KAVO_WIN32_ERROR_NUMBERS
-#define KAVO_WIN32_ERROR_NUMBERS
-constexpr LONG ERROR_SUCCESS = 0;
-constexpr LONG ERROR_FILE_NOT_FOUND = 2;
-constexpr LONG ERROR_PATH_NOT_FOUND = 3;
-constexpr LONG ERROR_ACCESS_DENIED = 5;
-constexpr LONG ERROR_INVALID_HANDLE = 6;
-constexpr LONG ERROR_NOT_ENOUGH_MEMORY = 8;
-constexpr LONG ERROR_INVALID_PARAMETER = 87;
-constexpr LONG ERROR_INSUFFICIENT_BUFFER = 122;
-constexpr LONG ERROR_MOD_NOT_FOUND = 126;
-constexpr LONG ERROR_PROC_NOT_FOUND = 127;
-constexpr LONG ERROR_MORE_DATA = 234;
-constexpr LONG ERROR_NO_MORE_ITEMS = 259;
-constexpr LONG ERROR_BADKEY = 1010;
-constexpr LONG ERROR_CANTOPEN = 1011;
-constexpr LONG ERROR_CANTREAD = 1012;
-constexpr LONG ERROR_CANTWRITE = 1013;
-constexpr LONG ERROR_KEY_DELETED = 1018;
-constexpr LONG ERROR_NO_UNICODE_TRANSLATION = 1113;
-#endif
 
 // The Win32 view of an HRESULT that wraps a Win32 error, as HRESULT_FROM_WIN32 gives it.
 constexpr HRESULT HRESULT_FROM_WIN32(LONG error)

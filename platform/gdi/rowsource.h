@@ -1,0 +1,36 @@
+#pragma once
+// A source of pixel rows for the blitter: a surface, or a DIB being decoded.
+
+#include "platform/gdi/surface.h"
+
+namespace kavo::gdi {
+
+class RowSource {
+public:
+    virtual ~RowSource() = default;
+    virtual int width() const = 0;
+    virtual int height() const = 0;
+    // Pixels of columns [x0, x1) of top-down row y, with 0 <= x0 < x1 <= width() and
+    // 0 <= y < height(); element 0 is column x0. nullptr when the row is not available (it
+    // is not drawn). Valid until the next call.
+    virtual const Pixel* row(int y, int x0, int x1) = 0;
+    // For the same span: nonzero where a pixel is defined, or nullptr when all are. Pixels
+    // that are not defined (skipped by an RLE stream) leave the destination as it is.
+    virtual const BYTE* coverage(int y, int x0, int x1) { return nullptr; }
+    // The surface behind the rows, when there is one (unscaled copies read it directly).
+    virtual const Surface* surface() const { return nullptr; }
+};
+
+class SurfaceSource final : public RowSource {
+public:
+    explicit SurfaceSource(const Surface& surface) : m_surface(surface) {}
+    int width() const override { return m_surface.width(); }
+    int height() const override { return m_surface.height(); }
+    const Pixel* row(int y, int x0, int) override { return m_surface.row(y) + x0; }
+    const Surface* surface() const override { return &m_surface; }
+
+private:
+    const Surface& m_surface;
+};
+
+} // namespace kavo::gdi

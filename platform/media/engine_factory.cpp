@@ -1,0 +1,19 @@
+#include "platform/media/engine.h"
+
+#include "platform/media/gst_engine.h"
+#include "platform/media/sim_address.h"
+#include "platform/media/sim_engine.h"
+
+namespace kavo::media {
+
+std::unique_ptr<Engine> openEngine(std::string_view address, Engine::Wake wake, EngineOptions options)
+{
+    if (isSimAddress(address)) {
+        std::string error;
+        auto media = parseSimAddress(address, error);
+        return std::make_unique<SimEngine>(std::move(media), std::move(error));
+    }
+    return std::make_unique<GstEngine>(address, std::move(wake), options);
+}
+
+} // namespace kavo::media

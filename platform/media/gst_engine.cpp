@@ -1,0 +1,429 @@
+#include "platform/media/gst_engine.h"
+
+#include "platform/media/audio_output.h"
+#include "platform/media/play_state.h"
+
+#include <gst/audio/streamvolume.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace kavo::media {
+
+namespace {
+
+// playbin's flags: video, audio and software volume, with the native-video flag so that the
+// engine's own bin converts and stretches the picture (playbin would letterbox it).
+constexpr guint kPlayFlagVideo = 0x01;
+constexpr guint kPlayFlagAudio = 0x02;
+constexpr guint kPlayFlagSoftVolume = 0x10;
+constexpr guint kPlayFlagNativeVideo = 0x40;
+constexpr guint kPlayFlags = kPlayFlagVideo | kPlayFlagAudio | kPlayFlagSoftVolume | kPlayFlagNativeVideo;
+
+constexpr double kNsPerSecond = 1e9;
+
+gint64 toNs(double seconds) { return static_cast<gint64>(std::llround(seconds * kNsPerSecond)); }
+
+// A file path becomes a file:// URI; anything with a scheme is taken as it is.
+std::string uriFor(std::string_view address)
+{
+    std::string text(address);
+    if (gst_uri_is_valid(text.c_str()))
+        return text;
+    GError* error = nullptr;
+    gchar* uri = gst_filename_to_uri(text.c_str(), &error);
+    if (error)
+        g_error_free(error);
+    std::string result = uri ? uri : "";
+    g_free(uri);
+    return result;
+}
+
+GstElement* makeAudioSink(bool realTime)
+{
+    if (realTime && hasSoundOutput())
+        if (GstElement* sink = gst_element_factory_make("autoaudiosink", nullptr))
+            return sink;
+    GstElement* sink = gst_element_factory_make("fakesink", nullptr);
+    if (sink)
+        g_object_set(sink, "sync", realTime ? TRUE : FALSE, nullptr);
+    return sink;
+}
+
+} // namespace
+
+GstEngine::GstEngine(std::string_view address, Wake wake, EngineOptions options)
+    : m_wake(std::move(wake)), m_options(options)
+{
+    ensureGstreamer();
+    std::string uri = uriFor(address);
+    m_video = std::make_unique<GstVideoSink>([this] { this->wake(); }, options.realTime);
+    GstElement* playbin = gst_element_factory_make("playbin", nullptr);
+    if (!playbin || !m_video->bin() || uri.empty()) {
+        if (playbin)
+            gst_object_unref(gst_object_ref_sink(playbin));
+        fail(uri.empty() ? "cannot make an address of " + std::string(address)
+                         : "the GStreamer playback elements are missing");
+        return;
+    }
+    m_pipeline.reset(GST_ELEMENT(gst_object_ref_sink(playbin)));
+    g_object_set(playbin, "uri", uri.c_str(), "flags", kPlayFlags, "video-sink", m_video->bin(), nullptr);
+    if (GstElement* audio = makeAudioSink(options.realTime))
+        g_object_set(playbin, "audio-sink", audio, nullptr);
+    applyVolume();
+
+    m_bus.reset(gst_element_get_bus(playbin));
+    gst_bus_set_sync_handler(m_bus.get(), &GstEngine::onBusMessage, this, nullptr);
+    if (gst_element_set_state(playbin, GST_STATE_PAUSED) == GST_STATE_CHANGE_FAILURE) {
+        processEvents(); // an error message says why
+        fail("cannot open " + uri);
+    }
+}
+
+GstEngine::~GstEngine()
+{
+    if (m_pipeline)
+        gst_element_set_state(m_pipeline.get(), GST_STATE_NULL);
+    if (m_bus)
+        gst_bus_set_sync_handler(m_bus.get(), nullptr, nullptr, nullptr);
+}
+
+GstBusSyncReply GstEngine::onBusMessage(GstBus*, GstMessage*, gpointer self)
+{
+    static_cast<GstEngine*>(self)->wake();
+    return GST_BUS_PASS; // the message stays queued for processEvents()
+}
+
+void GstEngine::wake()
+{
+    if (!m_wakePosted.exchange(true) && m_wake)
+        m_wake();
+}
+
+void GstEngine::fail(std::string reason)
+{
+    if (m_failed)
+        return;
+    m_failed = true;
+    m_error = std::move(reason);
+    m_target = Target::Stopped;
+    if (m_pipeline)
+        gst_element_set_state(m_pipeline.get(), GST_STATE_NULL);
+    m_video->clear();
+}
+
+void GstEngine::processEvents()
+{
+    m_wakePosted.store(false);
+    if (!m_bus)
+        return;
+    while (!m_failed) {
+        MessagePtr message(gst_bus_pop(m_bus.get()));
+        if (!message)
+            break;
+        handle(message.get());
+    }
+}
+
+void GstEngine::handle(GstMessage* message)
+{
+    switch (GST_MESSAGE_TYPE(message)) {
+    case GST_MESSAGE_ERROR: {
+        GError* error = nullptr;
+        gst_message_parse_error(message, &error, nullptr);
+        fail(error ? error->message : "playback failed");
+        if (error)
+            g_error_free(error);
+        break;
+    }
+    case GST_MESSAGE_ASYNC_DONE:
+        m_seekTarget.reset();
+        if (!m_prerolled)
+            onPrerolled();
+        break;
+    case GST_MESSAGE_EOS:
+        onEndOfStream();
+        break;
+    case GST_MESSAGE_BUFFERING: {
+        gint percent = 0;
+        gst_message_parse_buffering(message, &percent);
+        onBuffering(percent);
+        break;
+    }
+    case GST_MESSAGE_DURATION_CHANGED:
+        readMediaFacts();
+        break;
+    default:
+        break;
+    }
+}
+
+void GstEngine::onPrerolled()
+{
+    m_prerolled = true;
+    readMediaFacts();
+    if (m_seekTarget)
+        seek(*m_seekTarget, m_segmentRate);
+    follow();
+}
+
+void GstEngine::readMediaFacts()
+{
+    gint64 ns = 0;
+    if (gst_element_query_duration(m_pipeline.get(), GST_FORMAT_TIME, &ns) && ns > 0)
+        m_duration = double(ns) / kNsPerSecond;
+    int w = 0, h = 0;
+    if (m_video->nativeSize(w, h)) {
+        m_width = w;
+        m_height = h;
+    }
+    // The stream's size in bytes is known to the source element (a file's size, an HTTP
+    // reply's length); spread over the duration it gives the bandwidth.
+    GstElement* source = nullptr;
+    g_object_get(m_pipeline.get(), "source", &source, nullptr);
+    ElementPtr sourceHolder(source);
+    gint64 bytes = 0;
+    if (source && m_duration > 0 && gst_element_query_duration(source, GST_FORMAT_BYTES, &bytes) && bytes > 0)
+        m_bandwidth = static_cast<int>(std::min(double(bytes) * 8 / m_duration, 2e9));
+}
+
+// The end leaves the pipeline playing; it is rewound and paused, so that play() starts again
+// from the start, and reports the end once.
+void GstEngine::onEndOfStream()
+{
+    if (m_target != Target::Playing)
+        return;
+    m_endPending = true;
+    m_endPosition = effectiveRate() > 0 ? m_duration : 0;
+    m_target = Target::Stopped;
+    m_scan = 0;
+    gst_element_set_state(m_pipeline.get(), GST_STATE_PAUSED);
+    seek(0, 1);
+}
+
+void GstEngine::onBuffering(int percent)
+{
+    m_bufferPercent = std::clamp(percent, 0, 100);
+    bool buffering = m_bufferPercent < 100;
+    if (buffering != m_buffering) {
+        m_buffering = buffering;
+        follow();
+    }
+}
+
+// Moves the pipeline to what the owner asked for: playing only once prerolled and not
+// buffering, with a rate seek first when the rate to play at differs from the segment's.
+void GstEngine::follow()
+{
+    if (m_failed || !m_pipeline)
+        return;
+    bool play = m_target == Target::Playing && m_prerolled && !m_buffering;
+    if (play && effectiveRate() != m_segmentRate)
+        seek(queryPosition(), effectiveRate());
+    gst_element_set_state(m_pipeline.get(), play ? GST_STATE_PLAYING : GST_STATE_PAUSED);
+}
+
+// A flushing, accurate seek. Forward it plays from `seconds` on; backwards from `seconds`
+// down to the start.
+void GstEngine::seek(double seconds, double rate)
+{
+    m_seekTarget = seconds;
+    if (!m_prerolled)
+        return; // done once prerolled
+    m_segmentRate = rate;
+    auto flags = GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE);
+    if (rate > 0)
+        gst_element_seek(m_pipeline.get(), rate, GST_FORMAT_TIME, flags, GST_SEEK_TYPE_SET, toNs(seconds),
+                         GST_SEEK_TYPE_NONE, GST_CLOCK_TIME_NONE);
+    else
+        gst_element_seek(m_pipeline.get(), rate, GST_FORMAT_TIME, flags, GST_SEEK_TYPE_SET, 0, GST_SEEK_TYPE_SET,
+                         toNs(seconds));
+}
+
+double GstEngine::queryPosition() const
+{
+    if (m_seekTarget)
+        return *m_seekTarget;
+    gint64 ns = 0;
+    if (!m_pipeline || !gst_element_query_position(m_pipeline.get(), GST_FORMAT_TIME, &ns) || ns < 0)
+        return 0;
+    // After reversed playback the position reads as junk; it never leaves the media.
+    double seconds = double(ns) / kNsPerSecond;
+    return m_duration > 0 ? std::min(seconds, m_duration) : seconds;
+}
+
+void GstEngine::play()
+{
+    processEvents();
+    m_endPending = false;
+    m_target = Target::Playing;
+    m_scan = 0;
+    follow();
+}
+
+void GstEngine::pause()
+{
+    processEvents();
+    if (m_failed)
+        return;
+    m_target = Target::Paused;
+    m_scan = 0;
+    follow();
+}
+
+void GstEngine::stop()
+{
+    processEvents();
+    if (m_failed)
+        return;
+    m_target = Target::Stopped;
+    m_scan = 0;
+    m_endPending = false;
+    follow();
+    seek(0, 1);
+}
+
+void GstEngine::scanForward()
+{
+    processEvents();
+    m_endPending = false;
+    m_target = Target::Playing;
+    m_scan = 1;
+    follow();
+}
+
+void GstEngine::scanReverse()
+{
+    processEvents();
+    m_endPending = false;
+    m_target = Target::Playing;
+    m_scan = -1;
+    follow();
+}
+
+void GstEngine::setRate(double rate)
+{
+    if (rate == 0 || !std::isfinite(rate))
+        return;
+    processEvents();
+    m_rate = rate;
+    m_scan = 0;
+    if (m_target == Target::Playing)
+        follow();
+}
+
+double GstEngine::rate() const { return effectiveRate(); }
+
+double GstEngine::position()
+{
+    processEvents();
+    if (m_failed)
+        return 0;
+    if (m_endPending)
+        return m_endPosition;
+    return queryPosition();
+}
+
+void GstEngine::setPosition(double seconds)
+{
+    processEvents();
+    if (m_failed || std::isnan(seconds))
+        return;
+    double target = std::max(seconds, 0.0);
+    if (m_duration > 0)
+        target = std::min(target, m_duration);
+    m_endPending = false;
+    seek(target, m_prerolled ? m_segmentRate : 1);
+}
+
+double GstEngine::duration()
+{
+    processEvents();
+    return m_failed ? 0 : m_duration;
+}
+
+int GstEngine::pictureWidth()
+{
+    processEvents();
+    return m_failed ? 0 : m_width;
+}
+
+int GstEngine::pictureHeight()
+{
+    processEvents();
+    return m_failed ? 0 : m_height;
+}
+
+int GstEngine::playState()
+{
+    processEvents();
+    if (m_failed)
+        return state::kUndefined;
+    bool waitingToPlay = m_target == Target::Playing && m_buffering;
+    if (!m_prerolled)
+        return waitingToPlay ? state::kBuffering : state::kConnecting;
+    if (m_endPending) {
+        m_endPending = false;
+        return state::kMediaEnded;
+    }
+    switch (m_target) {
+    case Target::Ready:
+        return state::kReady;
+    case Target::Stopped:
+        return state::kStopped;
+    case Target::Paused:
+        return state::kPaused;
+    case Target::Playing:
+        break;
+    }
+    if (waitingToPlay)
+        return state::kBuffering;
+    return m_scan > 0 ? state::kScanForward : m_scan < 0 ? state::kScanReverse : state::kPlaying;
+}
+
+int GstEngine::bufferingProgress()
+{
+    processEvents();
+    if (m_failed)
+        return 0;
+    if (m_bufferPercent >= 0)
+        return m_bufferPercent;
+    return m_prerolled ? 100 : 0; // local files post no buffering messages
+}
+
+int GstEngine::bandwidth()
+{
+    processEvents();
+    return m_failed ? 0 : m_bandwidth;
+}
+
+std::string GstEngine::errorText()
+{
+    processEvents();
+    return m_error;
+}
+
+void GstEngine::applyVolume()
+{
+    if (!m_pipeline)
+        return;
+    gst_stream_volume_set_volume(GST_STREAM_VOLUME(m_pipeline.get()), GST_STREAM_VOLUME_FORMAT_CUBIC,
+                                 double(volume()) / kMaxVolume);
+    g_object_set(m_pipeline.get(), "mute", mute() ? TRUE : FALSE, nullptr);
+}
+
+void GstEngine::setOutputSize(int width, int height) { m_video->setOutputSize(width, height); }
+
+bool GstEngine::paintFrame(gdi::Surface& target)
+{
+    processEvents();
+    if (m_failed || m_target == Target::Stopped) {
+        target.fill(0);
+        return false;
+    }
+    return m_video->paint(target);
+}
+
+std::uint64_t GstEngine::frameSerial() { return m_video->serial(); }
+
+} // namespace kavo::media

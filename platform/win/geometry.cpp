@@ -1,0 +1,97 @@
+#include "platform/win/geometry.h"
+
+#include "platform/win/state.h"
+
+#include <algorithm>
+
+namespace kavo::win {
+
+bool hasCaption(DWORD style) { return (style & WS_CAPTION) == WS_CAPTION; }
+
+RECT frameInsets(DWORD style, DWORD exStyle)
+{
+    int frame = 0;
+    if (style & WS_THICKFRAME)
+        frame = kSizingFrameWidth;
+    else if ((exStyle & WS_EX_DLGMODALFRAME) || hasCaption(style) ||
+             ((style & WS_DLGFRAME) && !(style & WS_BORDER)))
+        frame = kDialogFrameWidth;
+    else if (style & WS_BORDER)
+        frame = kBorderWidth;
+    if (exStyle & WS_EX_CLIENTEDGE)
+        frame += kEdgeWidth;
+    else if (exStyle & WS_EX_STATICEDGE)
+        frame += kBorderWidth;
+    RECT insets{frame, frame, frame, frame};
+    if (hasCaption(style))
+        insets.top += kCaptionHeight;
+    if (style & WS_VSCROLL)
+        insets.right += kScrollBarWidth;
+    if (style & WS_HSCROLL)
+        insets.bottom += kScrollBarWidth;
+    return insets;
+}
+
+RECT clientRectInWindow(const Window& w)
+{
+    RECT insets = frameInsets(w.style, w.exStyle);
+    LONG width = w.rect.right - w.rect.left;
+    LONG height = w.rect.bottom - w.rect.top;
+    RECT client{insets.left, insets.top, width - insets.right, height - insets.bottom};
+    client.right = std::max(client.right, client.left);
+    client.bottom = std::max(client.bottom, client.top);
+    return client;
+}
+
+RECT windowRectOnScreen(const Window& w)
+{
+    RECT r = w.rect;
+    if (Window* parent = findWindow(w.parent)) {
+        POINT origin = clientOriginOnScreen(*parent);
+        r = offset(r, origin.x, origin.y);
+    }
+    return r;
+}
+
+POINT clientOriginOnScreen(const Window& w)
+{
+    RECT wr = windowRectOnScreen(w);
+    RECT client = clientRectInWindow(w);
+    return {wr.left + client.left, wr.top + client.top};
+}
+
+RECT clientRectOnScreen(const Window& w)
+{
+    RECT wr = windowRectOnScreen(w);
+    return offset(clientRectInWindow(w), wr.left, wr.top);
+}
+
+RECT intersect(const RECT& a, const RECT& b)
+{
+    RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+           std::min(a.bottom, b.bottom)};
+    if (r.right <= r.left || r.bottom <= r.top)
+        return {0, 0, 0, 0};
+    return r;
+}
+
+RECT unite(const RECT& a, const RECT& b)
+{
+    if (isEmpty(a))
+        return b;
+    if (isEmpty(b))
+        return a;
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+            std::max(a.bottom, b.bottom)};
+}
+
+bool isEmpty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
+
+RECT offset(RECT r, int dx, int dy) { return {r.left + dx, r.top + dy, r.right + dx, r.bottom + dy}; }
+
+bool contains(const RECT& r, POINT p)
+{
+    return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
+}
+
+} // namespace kavo::win

@@ -1,0 +1,31 @@
+#pragma once
+// Window geometry: the non-client frame a style gives, and the window and client rectangles
+// in screen coordinates.
+
+#include "platform/win/window.h"
+
+namespace kavo::win {
+
+constexpr int kCaptionHeight = 18;
+constexpr int kBorderWidth = 1;
+constexpr int kDialogFrameWidth = 3;
+constexpr int kSizingFrameWidth = 4;
+constexpr int kEdgeWidth = 2;
+constexpr int kScrollBarWidth = 16;
+
+// The widths of the frame on each side (the caption is part of `top`).
+RECT frameInsets(DWORD style, DWORD exStyle);
+bool hasCaption(DWORD style);
+// The client area relative to the window's top-left corner.
+RECT clientRectInWindow(const Window& w);
+RECT windowRectOnScreen(const Window& w);
+RECT clientRectOnScreen(const Window& w);
+POINT clientOriginOnScreen(const Window& w);
+
+RECT intersect(const RECT& a, const RECT& b);
+RECT unite(const RECT& a, const RECT& b);
+bool isEmpty(const RECT& r);
+RECT offset(RECT r, int dx, int dy);
+bool contains(const RECT& r, POINT p);
+
+} // namespace kavo::win

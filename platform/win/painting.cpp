@@ -1,0 +1,321 @@
+// Update regions, WM_PAINT generation, BeginPaint/EndPaint and window device contexts.
+//
+// Painting order is bottom to top: the desktop, then each window before its children and
+// lower siblings before higher ones. Window DCs clip to one rectangle (the window's visible
+// part within its ancestors), so a window may paint over siblings above it or its own
+// children; whatever a window paints over is invalidated at BeginPaint and painted again
+// after it, so after a pump the screen shows every window as it painted itself.
+#include "platform/win/painting.h"
+
+#include "platform/gdi/dc.h"
+#include "platform/win32.h"
+#include "platform/win/geometry.h"
+#include "platform/win/state.h"
+#include "platform/win/window_system.h"
+
+#include <algorithm>
+#include <functional>
+#include <set>
+
+using namespace kavo;
+using namespace kavo::win;
+
+namespace kavo::win {
+
+namespace {
+
+bool hasFrame(const Window& w)
+{
+    RECT insets = frameInsets(w.style, w.exStyle);
+    return insets.left || insets.top || insets.right || insets.bottom;
+}
+
+bool needsPaint(const Window& w)
+{
+    return !isEmpty(w.update) || w.internalPaint || (w.frameDirty && hasFrame(w));
+}
+
+// Visits visible windows in painting order; the visitor returns false to stop.
+bool visitPaintOrder(HWND hwnd, const std::function<bool(Window&)>& visit)
+{
+    Window* w = findWindow(hwnd);
+    if (!w || !(w->style & WS_VISIBLE))
+        return true;
+    if (!visit(*w))
+        return false;
+    std::vector<HWND> children = w->children;
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+        if (!visitPaintOrder(*it, visit))
+            return false;
+    return true;
+}
+
+// Invalidates everything painted after `hwnd` that overlaps `area` (screen coordinates).
+void invalidateAbove(HWND hwnd, const RECT& area)
+{
+    if (isEmpty(area))
+        return;
+    bool passed = false;
+    visitPaintOrder(ws().desktop, [&](Window& w) {
+        if (w.handle == hwnd) {
+            passed = true;
+            return true;
+        }
+        if (!passed || isDescendant(w.handle, hwnd))
+            return true;
+        RECT windowArea = windowRectOnScreen(w);
+        if (isEmpty(intersect(windowArea, area)))
+            return true;
+        if (hasFrame(w))
+            w.frameDirty = true;
+        POINT origin = clientOriginOnScreen(w);
+        RECT part = offset(intersect(clientRectOnScreen(w), area), -origin.x, -origin.y);
+        invalidateClient(w, &part, true);
+        return true;
+    });
+}
+
+HDC makeDC(Window& w, bool wholeWindow, const RECT* clipScreen)
+{
+    POINT origin;
+    if (wholeWindow) {
+        RECT wr = windowRectOnScreen(w);
+        origin = {wr.left, wr.top};
+    } else {
+        origin = clientOriginOnScreen(w);
+    }
+    RECT clip = visibleClip(w, wholeWindow);
+    if (clipScreen)
+        clip = intersect(clip, *clipScreen);
+    return gdi::createSurfaceDC(screenSurface(), origin, clip, w.handle);
+}
+
+std::optional<RECT> g_presentedCaret;
+
+} // namespace
+
+bool isReallyVisible(const Window& w)
+{
+    const Window* p = &w;
+    while (p) {
+        if (!(p->style & WS_VISIBLE))
+            return false;
+        p = findWindow(p->parent);
+    }
+    return true;
+}
+
+RECT visibleClip(const Window& w, bool wholeWindow)
+{
+    if (!isReallyVisible(w))
+        return {0, 0, 0, 0};
+    RECT clip = wholeWindow ? windowRectOnScreen(w) : clientRectOnScreen(w);
+    for (Window* p = findWindow(w.parent); p; p = findWindow(p->parent))
+        clip = intersect(clip, clientRectOnScreen(*p));
+    return intersect(clip, screenSurface().bounds());
+}
+
+void invalidateClient(Window& w, const RECT* clientRect, bool erase)
+{
+    RECT client = clientRectInWindow(w);
+    RECT bounds{0, 0, client.right - client.left, client.bottom - client.top};
+    RECT r = clientRect ? intersect(*clientRect, bounds) : bounds;
+    if (isEmpty(r))
+        return;
+    w.update = unite(w.update, r);
+    w.updateErase = w.updateErase || erase;
+}
+
+void invalidateScreenArea(HWND hwnd, RECT area)
+{
+    Window* w = findWindow(hwnd);
+    if (!w || !isReallyVisible(*w))
+        return;
+    if (hasFrame(*w) && !isEmpty(intersect(windowRectOnScreen(*w), area)))
+        w->frameDirty = true;
+    POINT origin = clientOriginOnScreen(*w);
+    RECT part = offset(intersect(clientRectOnScreen(*w), area), -origin.x, -origin.y);
+    invalidateClient(*w, &part, true);
+}
+
+HWND windowToPaint(HWND filter)
+{
+    if (filter) {
+        Window* w = findWindow(filter);
+        return w && isReallyVisible(*w) && needsPaint(*w) ? filter : nullptr;
+    }
+    HWND found = nullptr;
+    visitPaintOrder(ws().desktop, [&](Window& w) {
+        if (!needsPaint(w))
+            return true;
+        found = w.handle;
+        return false;
+    });
+    return found;
+}
+
+void presentScreen()
+{
+    WindowSystem& system = ws();
+    display::Overlay overlay;
+    if (system.caret.lit())
+        if (Window* owner = findWindow(system.caret.owner())) {
+            POINT origin = clientOriginOnScreen(*owner);
+            POINT pos = system.caret.position();
+            SIZE size = system.caret.size();
+            RECT r{origin.x + pos.x, origin.y + pos.y, origin.x + pos.x + size.cx,
+                   origin.y + pos.y + size.cy};
+            r = intersect(r, visibleClip(*owner, false));
+            if (!isEmpty(r))
+                overlay.caret = r;
+        }
+    auto sameCaret = [&] {
+        if (overlay.caret.has_value() != g_presentedCaret.has_value())
+            return false;
+        return !overlay.caret || EqualRect(&*overlay.caret, &*g_presentedCaret);
+    };
+    if (!system.screenDirty && sameCaret())
+        return;
+    system.screenDirty = false;
+    g_presentedCaret = overlay.caret;
+    displayOf(system).present(overlay);
+}
+
+} // namespace kavo::win
+
+HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT paint)
+{
+    Window* w = findWindow(hwnd);
+    if (!w || !paint)
+        return nullptr;
+    bool frame = w->frameDirty && hasFrame(*w);
+    w->frameDirty = false;
+    if (frame) {
+        sendMessage(hwnd, WM_NCPAINT, 1, 0);
+        if (!(w = findWindow(hwnd)))
+            return nullptr;
+    }
+    RECT client = clientRectInWindow(*w);
+    RECT update = intersect(w->update, {0, 0, client.right - client.left, client.bottom - client.top});
+    bool erase = w->updateErase;
+    w->update = {0, 0, 0, 0};
+    w->updateErase = false;
+    w->internalPaint = false;
+
+    POINT origin = clientOriginOnScreen(*w);
+    RECT updateScreen = offset(update, origin.x, origin.y);
+    RECT painted = intersect(updateScreen, visibleClip(*w, false));
+    if (frame)
+        painted = unite(painted, visibleClip(*w, true));
+    invalidateAbove(hwnd, painted);
+
+    HDC hdc = makeDC(*w, false, &updateScreen);
+    *paint = PAINTSTRUCT{};
+    paint->hdc = hdc;
+    paint->rcPaint = update;
+    if (erase)
+        paint->fErase = sendMessage(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(hdc), 0) ? FALSE
+                                                                                            : TRUE;
+    markScreenDirty();
+    return hdc;
+}
+
+BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* paint)
+{
+    if (!paint)
+        return FALSE;
+    ReleaseDC(hwnd, paint->hdc);
+    return TRUE;
+}
+
+BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase)
+{
+    WindowSystem& system = ws();
+    if (!hwnd) {
+        Window* desktop = findWindow(system.desktop);
+        invalidateClient(*desktop, nullptr, true);
+        return TRUE;
+    }
+    Window* w = findWindow(hwnd);
+    if (!w)
+        return FALSE;
+    invalidateClient(*w, rect, erase);
+    return TRUE;
+}
+
+BOOL ValidateRect(HWND hwnd, const RECT* rect)
+{
+    Window* w = findWindow(hwnd);
+    if (!w)
+        return FALSE;
+    if (!rect) {
+        w->update = {0, 0, 0, 0};
+        w->updateErase = false;
+        w->internalPaint = false;
+        return TRUE;
+    }
+    RECT rest;
+    SubtractRect(&rest, &w->update, rect);
+    w->update = rest;
+    if (isEmpty(w->update))
+        w->updateErase = false;
+    return TRUE;
+}
+
+BOOL UpdateWindow(HWND hwnd)
+{
+    if (!IsWindow(hwnd))
+        return FALSE;
+    std::set<HWND> painted;
+    for (;;) {
+        HWND next = nullptr;
+        visitPaintOrder(hwnd, [&](Window& w) {
+            if (!needsPaint(w) || painted.count(w.handle) || !isReallyVisible(w))
+                return true;
+            next = w.handle;
+            return false;
+        });
+        if (!next)
+            return TRUE;
+        painted.insert(next);
+        sendMessage(next, WM_PAINT, 0, 0);
+    }
+}
+
+BOOL GetUpdateRect(HWND hwnd, LPRECT rect, BOOL erase)
+{
+    Window* w = findWindow(hwnd);
+    if (!w)
+        return FALSE;
+    if (rect)
+        *rect = w->update;
+    return !isEmpty(w->update);
+}
+
+HDC GetDC(HWND hwnd)
+{
+    Window* w = findWindow(hwnd ? hwnd : ws().desktop);
+    return w ? makeDC(*w, false, nullptr) : nullptr;
+}
+
+HDC GetWindowDC(HWND hwnd)
+{
+    Window* w = findWindow(hwnd ? hwnd : ws().desktop);
+    return w ? makeDC(*w, true, nullptr) : nullptr;
+}
+
+int ReleaseDC(HWND hwnd, HDC hdc)
+{
+    gdi::DeviceContext* dc = gdi::lookupDC(hdc);
+    if (!dc || dc->type != gdi::DeviceContext::Type::Window)
+        return 0;
+    DeleteDC(hdc);
+    markScreenDirty();
+    return 1;
+}
+
+HWND WindowFromDC(HDC hdc)
+{
+    gdi::DeviceContext* dc = gdi::lookupDC(hdc);
+    return dc ? dc->window : nullptr;
+}

@@ -1,0 +1,381 @@
+// Real playback of a clip the build made (KAVO_MEDIA_CLIP: 5 s, 320 × 240, SMPTE picture and
+// a tone), from a file and over HTTP from a listener on 127.0.0.1. Every wait has a deadline,
+// so a broken pipeline fails the test instead of hanging it.
+
+#include "http_file_server.h"
+
+#include "platform/gdi/png.h"
+#include "platform/media/engine.h"
+#include "platform/media/gst_engine.h"
+#include "platform/media/play_state.h"
+
+#include <gst/audio/streamvolume.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <thread>
+#include <vector>
+
+using namespace kavo::media;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr double kClipSeconds = 5.0;
+constexpr int kClipWidth = 320;
+constexpr int kClipHeight = 240;
+
+std::string clipPath()
+{
+    const char* clip = std::getenv("KAVO_MEDIA_CLIP");
+    return clip ? clip : "";
+}
+
+std::filesystem::path outputDir()
+{
+    const char* dir = std::getenv("KAVO_TEST_OUTPUT");
+    std::filesystem::path path = dir ? dir : ".";
+    std::filesystem::create_directories(path);
+    return path;
+}
+
+// Polls until `done` holds or `seconds` have passed; says whether it held.
+template <class Done>
+bool waitUntil(Engine& engine, Done done, double seconds = 10)
+{
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        engine.processEvents();
+        std::this_thread::sleep_for(10ms);
+    }
+    return true;
+}
+
+// Lets the pipeline run for a while, taking in its events.
+void run(Engine& engine, std::chrono::milliseconds time)
+{
+    auto until = std::chrono::steady_clock::now() + time;
+    while (std::chrono::steady_clock::now() < until) {
+        engine.processEvents();
+        std::this_thread::sleep_for(10ms);
+    }
+}
+
+bool waitForState(Engine& engine, int state, double seconds = 10)
+{
+    return waitUntil(engine, [&] { return engine.playState() == state; }, seconds);
+}
+
+// How many distinct colours and how many black pixels a frame has.
+struct FrameLook {
+    std::size_t colours = 0;
+    int black = 0;
+};
+
+FrameLook look(const kavo::gdi::Surface& frame)
+{
+    std::set<kavo::gdi::Pixel> colours;
+    FrameLook result;
+    for (int y = 0; y < frame.height(); ++y)
+        for (int x = 0; x < frame.width(); ++x) {
+            kavo::gdi::Pixel p = frame.at(x, y);
+            result.black += (p & 0xF0F0F0) == 0;
+            if (colours.size() < 1000)
+                colours.insert(p);
+        }
+    result.colours = colours.size();
+    return result;
+}
+
+class GstEngineTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(std::filesystem::exists(clipPath())) << "KAVO_MEDIA_CLIP=" << clipPath(); }
+
+    std::unique_ptr<Engine> openReady(const std::string& address)
+    {
+        auto engine = openEngine(address);
+        EXPECT_TRUE(waitForState(*engine, state::kReady)) << address << ": " << engine->errorText();
+        return engine;
+    }
+};
+
+} // namespace
+
+TEST_F(GstEngineTest, OpensAFileAndKnowsItsFigures)
+{
+    auto engine = openEngine(clipPath());
+    EXPECT_EQ(engine->playState(), state::kConnecting);
+    ASSERT_TRUE(waitForState(*engine, state::kReady)) << engine->errorText();
+    EXPECT_NEAR(engine->duration(), kClipSeconds, 0.1);
+    EXPECT_EQ(engine->durationText(), "00:05");
+    EXPECT_EQ(engine->pictureWidth(), kClipWidth);
+    EXPECT_EQ(engine->pictureHeight(), kClipHeight);
+    EXPECT_EQ(engine->bufferingProgress(), 100);
+    EXPECT_GT(engine->bandwidth(), 10000);
+    EXPECT_DOUBLE_EQ(engine->position(), 0);
+    EXPECT_EQ(engine->positionText(), "00:00");
+    EXPECT_EQ(engine->errorText(), "");
+}
+
+TEST_F(GstEngineTest, PlaysPausesAndSeeks)
+{
+    auto engine = openReady(clipPath());
+    engine->play();
+    ASSERT_TRUE(waitForState(*engine, state::kPlaying));
+    ASSERT_TRUE(waitUntil(*engine, [&] { return engine->position() > 0.5; }));
+
+    engine->pause();
+    EXPECT_EQ(engine->playState(), state::kPaused);
+    run(*engine, 200ms);
+    double held = engine->position();
+    run(*engine, 400ms);
+    EXPECT_NEAR(engine->position(), held, 0.05) << "the position holds while paused";
+
+    // A seek while paused lands and shows its picture (the preroll frame).
+    std::uint64_t serial = engine->frameSerial();
+    engine->setPosition(3.2);
+    ASSERT_TRUE(waitUntil(*engine, [&] { return engine->frameSerial() != serial; }));
+    run(*engine, 100ms);
+    EXPECT_NEAR(engine->position(), 3.2, 0.5);
+    EXPECT_EQ(engine->playState(), state::kPaused);
+
+    engine->play();
+    ASSERT_TRUE(waitUntil(*engine, [&] { return engine->position() > 3.7; }));
+    EXPECT_EQ(engine->playState(), state::kPlaying);
+
+    engine->stop();
+    EXPECT_EQ(engine->playState(), state::kStopped);
+    run(*engine, 100ms);
+    EXPECT_NEAR(engine->position(), 0, 0.1);
+}
+
+TEST_F(GstEngineTest, TargetsAreClampedAndTheEndReadsAsEndedThenStopped)
+{
+    auto engine = openReady(clipPath());
+    engine->setPosition(-4);
+    run(*engine, 100ms);
+    EXPECT_NEAR(engine->position(), 0, 0.1);
+    engine->setPosition(99);
+    EXPECT_NEAR(engine->position(), engine->duration(), 0.01);
+
+    engine->setPosition(kClipSeconds - 1.2);
+    engine->play();
+    int seen = state::kPlaying;
+    ASSERT_TRUE(waitUntil(*engine, [&] {
+        seen = engine->playState();
+        return seen != state::kPlaying;
+    }));
+    EXPECT_EQ(seen, state::kMediaEnded);
+    EXPECT_EQ(engine->playState(), state::kStopped);
+    EXPECT_NEAR(engine->position(), 0, 0.1);
+
+    // Play after the end starts from the start.
+    engine->play();
+    ASSERT_TRUE(waitUntil(*engine, [&] { return engine->position() > 0.3; }));
+    EXPECT_LT(engine->position(), 3);
+    EXPECT_EQ(engine->playState(), state::kPlaying);
+}
+
+TEST_F(GstEngineTest, ScansAndPlaysAtAnyRate)
+{
+    auto engine = openReady(clipPath());
+    engine->play();
+    ASSERT_TRUE(waitForState(*engine, state::kPlaying));
+    engine->scanForward();
+    EXPECT_EQ(engine->playState(), state::kScanForward);
+    EXPECT_DOUBLE_EQ(engine->rate(), kScanRate);
+    ASSERT_TRUE(waitUntil(*engine, [&] { return engine->position() > 2.5; }));
+
+    engine->scanReverse();
+    EXPECT_EQ(engine->playState(), state::kScanReverse);
+    EXPECT_DOUBLE_EQ(engine->rate(), -kScanRate);
+    double from = engine->position();
+    ASSERT_TRUE(waitUntil(*engine, [&] { return engine->position() < from - 1; }, 5))
+        << "reverse playback moves back from " << from;
+
+    engine->setRate(2);
+    EXPECT_EQ(engine->playState(), state::kPlaying);
+    from = engine->position();
+    ASSERT_TRUE(waitUntil(*engine, [&] { return engine->position() > from + 1; }, 5));
+
+    // Back to the start in reverse: the end of the media once, then stopped.
+    engine->setRate(-10);
+    int seen = state::kPlaying;
+    ASSERT_TRUE(waitUntil(*engine, [&] {
+        seen = engine->playState();
+        double p = engine->position();
+        EXPECT_GE(p, 0);
+        EXPECT_LE(p, engine->duration());
+        return seen != state::kPlaying;
+    }));
+    EXPECT_EQ(seen, state::kMediaEnded);
+    EXPECT_EQ(engine->playState(), state::kStopped);
+}
+
+TEST_F(GstEngineTest, FramesArriveStretchedToTheOutputSize)
+{
+    auto engine = openReady(clipPath());
+    kavo::gdi::Surface frame(400, 150);
+    engine->setOutputSize(frame.width(), frame.height());
+    engine->setPosition(1);
+    engine->play();
+    ASSERT_TRUE(waitUntil(*engine, [&] { return engine->position() > 1.5; }));
+    run(*engine, 100ms);
+    ASSERT_TRUE(engine->paintFrame(frame));
+    FrameLook seen = look(frame);
+    EXPECT_GT(seen.colours, 8u) << "the colour bars of the test picture";
+    EXPECT_LT(seen.black, frame.width() * frame.height() / 3);
+    // Stretched, not letterboxed: the colour bars (the upper two thirds of the test picture)
+    // reach the edges, with no border above them or at their sides.
+    for (auto [x, y] : {std::pair{0, 0}, {399, 0}, {0, 75}, {399, 75}, {200, 0}})
+        EXPECT_NE(frame.at(x, y), 0u) << x << "," << y;
+    EXPECT_EQ(kavo::gdi::writePng(frame, (outputDir() / "gst_frame_400x150.png").string()), "");
+
+    kavo::gdi::Surface window(640, 317);
+    engine->setOutputSize(window.width(), window.height());
+    run(*engine, 300ms);
+    ASSERT_TRUE(engine->paintFrame(window));
+    EXPECT_GT(look(window).colours, 8u);
+    EXPECT_EQ(kavo::gdi::writePng(window, (outputDir() / "gst_frame_640x317.png").string()), "");
+
+    engine->stop();
+    EXPECT_FALSE(engine->paintFrame(frame));
+    EXPECT_EQ(frame.at(200, 75), 0u) << "black once stopped";
+}
+
+TEST_F(GstEngineTest, VolumeAndMuteReachThePipeline)
+{
+    auto engine = openReady(clipPath());
+    auto* gst = dynamic_cast<GstEngine*>(engine.get());
+    ASSERT_NE(gst, nullptr);
+    auto pipelineVolume = [&] {
+        return gst_stream_volume_get_volume(GST_STREAM_VOLUME(gst->pipeline()), GST_STREAM_VOLUME_FORMAT_CUBIC);
+    };
+    auto pipelineMute = [&] {
+        gboolean mute = FALSE;
+        g_object_get(gst->pipeline(), "mute", &mute, nullptr);
+        return mute == TRUE;
+    };
+    EXPECT_NEAR(pipelineVolume(), 1.0, 1e-6);
+    engine->setVolume(50);
+    EXPECT_NEAR(pipelineVolume(), 0.5, 1e-6);
+    engine->setVolume(0);
+    EXPECT_NEAR(pipelineVolume(), 0.0, 1e-6);
+    EXPECT_FALSE(pipelineMute());
+    engine->setMute(true);
+    EXPECT_TRUE(pipelineMute());
+    engine->setMute(false);
+    EXPECT_FALSE(pipelineMute());
+}
+
+TEST_F(GstEngineTest, WakesTheOwnerOnceUntilItTakesTheEventsIn)
+{
+    std::atomic<int> wakes{0};
+    auto engine = openEngine(clipPath(), [&] { ++wakes; });
+    auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (wakes == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(10ms);
+    ASSERT_EQ(wakes, 1);
+    std::this_thread::sleep_for(300ms); // more messages and the preroll frame arrive meanwhile
+    EXPECT_EQ(wakes, 1);
+    engine->processEvents();
+    engine->play();
+    deadline = std::chrono::steady_clock::now() + 10s;
+    while (wakes < 2 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(10ms);
+    EXPECT_EQ(wakes, 2);
+    EXPECT_TRUE(waitForState(*engine, state::kPlaying));
+}
+
+TEST_F(GstEngineTest, PlaysOverHttpWithRangeRequests)
+{
+    kavo::test::HttpFileServer server(clipPath());
+    auto engine = openReady(server.url());
+    EXPECT_NEAR(engine->duration(), kClipSeconds, 0.1);
+    EXPECT_EQ(engine->pictureWidth(), kClipWidth);
+    EXPECT_EQ(engine->pictureHeight(), kClipHeight);
+    engine->play();
+    ASSERT_TRUE(waitUntil(*engine, [&] { return engine->position() > 0.5; }));
+    engine->pause();
+    std::uint64_t serial = engine->frameSerial();
+    engine->setPosition(3);
+    ASSERT_TRUE(waitUntil(*engine, [&] { return engine->frameSerial() != serial; }));
+    run(*engine, 100ms);
+    EXPECT_NEAR(engine->position(), 3, 0.5);
+    engine->play();
+    EXPECT_GT(server.rangeRequests(), 0);
+    int seen = state::kPlaying;
+    ASSERT_TRUE(waitUntil(*engine, [&] {
+        seen = engine->playState();
+        return seen != state::kPlaying && seen != state::kBuffering;
+    }));
+    EXPECT_EQ(seen, state::kMediaEnded);
+    EXPECT_EQ(engine->playState(), state::kStopped);
+}
+
+TEST_F(GstEngineTest, ASlowStreamBuffersWithRisingPercentages)
+{
+    std::size_t size = std::filesystem::file_size(clipPath());
+    // The whole clip in about four seconds.
+    kavo::test::HttpFileServer server(clipPath(), size / 4);
+    auto engine = openEngine(server.url());
+    engine->play();
+    std::vector<int> percentages;
+    bool sawBuffering = false;
+    ASSERT_TRUE(waitUntil(*engine, [&] {
+        int s = engine->playState();
+        if (s == state::kBuffering) {
+            sawBuffering = true;
+            int p = engine->bufferingProgress();
+            if (percentages.empty() || percentages.back() != p)
+                percentages.push_back(p);
+        }
+        return s == state::kPlaying || s == state::kMediaEnded || s == state::kUndefined;
+    }, 20)) << engine->errorText();
+    EXPECT_TRUE(sawBuffering);
+    ASSERT_GE(percentages.size(), 2u);
+    EXPECT_LT(percentages.front(), percentages.back());
+    EXPECT_GE(percentages.back(), 50);
+    // The percentage rises; it may start again once, when the demuxer reads the end of the
+    // file with a range request while the stream opens.
+    std::string seen;
+    int rises = 0, falls = 0;
+    for (std::size_t i = 0; i < percentages.size(); ++i) {
+        seen += std::to_string(percentages[i]) + " ";
+        if (i > 0)
+            (percentages[i] > percentages[i - 1] ? rises : falls) += 1;
+    }
+    EXPECT_GE(rises, 3) << seen;
+    EXPECT_LE(falls, 1) << seen;
+    EXPECT_EQ(playState64(state::kBuffering), state64::kWaiting);
+}
+
+TEST_F(GstEngineTest, AddressesThatCannotBeOpenedEndInTheErrorState)
+{
+    std::filesystem::path garbage = outputDir() / "not_media.webm";
+    std::ofstream(garbage) << std::string(4096, 'x');
+    const std::string addresses[] = {
+        (outputDir() / "missing.webm").string(),
+        garbage.string(),
+        "http://127.0.0.1:9/clip.webm",
+    };
+    for (const std::string& address : addresses) {
+        auto engine = openEngine(address);
+        ASSERT_TRUE(waitForState(*engine, state::kUndefined, 15)) << address;
+        EXPECT_FALSE(engine->errorText().empty()) << address;
+        EXPECT_EQ(playState64(engine->playState()), state64::kError);
+        engine->play();
+        engine->setPosition(2);
+        EXPECT_EQ(engine->playState(), state::kUndefined);
+        EXPECT_EQ(engine->duration(), 0);
+        kavo::gdi::Surface frame(8, 8);
+        EXPECT_FALSE(engine->paintFrame(frame));
+    }
+}

@@ -70,7 +70,7 @@ int Player64Control::playState() { return playState64(player().playState()); }
 
 int Player64Control::displaySize()
 {
-    if (m_displaySize == kFullScreen && !m_host.window().fullScreen())
+    if (m_displaySize == kFullScreen && !playerWindow().fullScreen())
         m_displaySize = m_windowedSize; // the viewer left full screen in the player
     return m_displaySize;
 }
@@ -78,7 +78,7 @@ int Player64Control::displaySize()
 void Player64Control::setDisplaySize(int size)
 {
     m_displaySize = size;
-    PlayerWindow& window = m_host.window();
+    PlayerWindow& window = playerWindow();
     if (size == kFullScreen) {
         window.setFullScreen(true);
         return;

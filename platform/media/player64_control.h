@@ -9,7 +9,7 @@
 //
 // Threading: the user-interface thread (the platform's one).
 
-#include "platform/media/player_host.h"
+#include "platform/media/hosted_player.h"
 #include "platform/media/remembered_properties.h"
 #include "platform/ole/com_object.h"
 #include "platform/ole/guid.h"
@@ -55,14 +55,11 @@ constexpr int kFullScreen = 3;
 constexpr int kFitToSize = 4;
 } // namespace player64
 
-class Player64Control : public ole::ComObject<Player64Control, RememberingDispatch<Player64Control>> {
+class Player64Control : public ole::ComObject<Player64Control, RememberingDispatch<Player64Control>, HostedPlayer> {
 public:
     Player64Control() { setDisplaySize(player64::kOwnSize); }
     static const ole::DispatchTable<Player64Control>& dispatchTable();
 
-    bool createWindow(HWND parent, const RECT& rect, UINT id) { return m_host.window().create(parent, rect, id); }
-    HWND window() { return m_host.window().hwnd(); }
-    Player& player() { return m_host.player(); }
 
     std::string address() const { return m_address; }
     void setAddress(const std::string& address);
@@ -109,7 +106,6 @@ private:
         return 0;
     }
 
-    PlayerHost m_host;
     std::string m_address;
     int m_displaySize = player64::kOwnSize;
     int m_windowedSize = player64::kOwnSize; // the last size other than full screen

@@ -74,11 +74,6 @@ const ole::DispatchTable<Player7Network>& Player7Network::dispatchTable()
     return table;
 }
 
-bool Player7Control::createWindow(HWND parent, const RECT& rect, UINT id)
-{
-    return m_host.window().create(parent, rect, id);
-}
-
 void Player7Control::setUrl(const std::string& url)
 {
     m_url = url;

@@ -8,7 +8,7 @@
 //
 // Threading: the user-interface thread (the platform's one).
 
-#include "platform/media/player_host.h"
+#include "platform/media/hosted_player.h"
 #include "platform/media/remembered_properties.h"
 #include "platform/ole/com_object.h"
 #include "platform/ole/guid.h"
@@ -53,16 +53,12 @@ constexpr DISPID kBandwidth = 801;
 constexpr DISPID kBuffering = 808;
 } // namespace player7
 
-class Player7Control : public ole::ComObject<Player7Control, RememberingDispatch<Player7Control>> {
+class Player7Control : public ole::ComObject<Player7Control, RememberingDispatch<Player7Control>, HostedPlayer> {
 public:
     // The picture keeps its own size until stretchToFit is put.
-    Player7Control() { m_host.window().setPictureSize(PictureSize::Own); }
+    Player7Control() { playerWindow().setPictureSize(PictureSize::Own); }
     static const ole::DispatchTable<Player7Control>& dispatchTable();
 
-    // Creates the control's window as a child of `parent`; false when it cannot be made.
-    bool createWindow(HWND parent, const RECT& rect, UINT id);
-    HWND window() { return m_host.window().hwnd(); }
-    Player& player() { return m_host.player(); }
 
     std::string url() const { return m_url; }
     void setUrl(const std::string& url);
@@ -71,17 +67,16 @@ public:
     IDispatch* currentMedia();
     IDispatch* network();
     int playState() { return player().playState(); }
-    bool fullScreen() { return m_host.window().fullScreen(); }
-    void setFullScreen(bool on) { m_host.window().setFullScreen(on); }
+    bool fullScreen() { return playerWindow().fullScreen(); }
+    void setFullScreen(bool on) { playerWindow().setFullScreen(on); }
     bool enableContextMenu() const { return m_enableContextMenu; }
     void setEnableContextMenu(bool on) { m_enableContextMenu = on; }
     std::string uiMode() const { return m_uiMode; }
     void setUiMode(const std::string& mode) { m_uiMode = mode; }
-    bool stretchToFit() { return m_host.window().pictureSize() == PictureSize::Fill; }
-    void setStretchToFit(bool on) { m_host.window().setPictureSize(on ? PictureSize::Fill : PictureSize::Own); }
+    bool stretchToFit() { return playerWindow().pictureSize() == PictureSize::Fill; }
+    void setStretchToFit(bool on) { playerWindow().setPictureSize(on ? PictureSize::Fill : PictureSize::Own); }
 
 private:
-    PlayerHost m_host;
     std::string m_url;
     bool m_enableContextMenu = true;
     std::string m_uiMode = "full";

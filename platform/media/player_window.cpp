@@ -55,11 +55,11 @@ bool PlayerWindow::registerClass()
     return RegisterClass(&wc) != 0;
 }
 
-bool PlayerWindow::create(HWND parent, const RECT& rect, UINT id)
+bool PlayerWindow::create(HWND parent, const RECT& rect, UINT id, DWORD style)
 {
     if (hwnd() || !registerClass())
         return false;
-    HWND hwnd = CreateWindowEx(0, kPlayerWindowClass, "", WS_CHILD | WS_VISIBLE, rect.left, rect.top, widthOf(rect),
+    HWND hwnd = CreateWindowEx(0, kPlayerWindowClass, "", WS_CHILD | style, rect.left, rect.top, widthOf(rect),
                                heightOf(rect), parent, reinterpret_cast<HMENU>(UINT_PTR(id)), nullptr, this);
     if (!hwnd)
         return false;

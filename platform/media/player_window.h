@@ -35,9 +35,9 @@ public:
     // A wake callback for the player's engines; safe from any thread.
     Engine::Wake waker();
 
-    // Creates the window as a child of `parent` (WS_CHILD | WS_VISIBLE) with the control ID
-    // `id`. False when it cannot be made or already exists.
-    bool create(HWND parent, const RECT& rect, UINT id);
+    // Creates the window as a child of `parent` with `style` (WS_CHILD added) and the control
+    // ID `id`. False when it cannot be made or already exists.
+    bool create(HWND parent, const RECT& rect, UINT id, DWORD style = WS_VISIBLE);
     void destroy();
     HWND hwnd() const { return m_hwnd.load(); }
 

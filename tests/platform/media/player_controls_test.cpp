@@ -224,8 +224,9 @@ TEST_F(PlayerControlTest, WindowShowsThePictureInTheLayoutAskedFor)
     ASSERT_NE(host, nullptr);
     auto* raw = new Player7Control;
     auto control = ComPtr<IDispatch>::adopt(raw->primary());
-    ASSERT_TRUE(raw->createWindow(host, RECT{0, 0, 640, 317}, 7));
-    HWND window = raw->window();
+    HWND window = nullptr;
+    ASSERT_EQ(raw->CreateControlWindow(host, RECT{0, 0, 640, 317}, 7, WS_VISIBLE, &window), S_OK);
+    EXPECT_EQ(window, raw->window());
     EXPECT_EQ(GetParent(window), host);
     EXPECT_EQ(GetDlgCtrlID(window), 7);
 
@@ -263,7 +264,8 @@ TEST_F(PlayerControlTest, Player64LeavesFullScreenOnEscapeAndReportsTheEarlierSi
     HWND host = makeHost();
     auto* raw = new Player64Control;
     auto control = ComPtr<IDispatch>::adopt(raw->primary());
-    ASSERT_TRUE(raw->createWindow(host, RECT{0, 0, 640, 317}, 1));
+    HWND window = nullptr;
+    ASSERT_EQ(raw->CreateControlWindow(host, RECT{0, 0, 640, 317}, 1, WS_VISIBLE, &window), S_OK);
     put(control.get(), player64::kAddress, Variant("sim:lecture2?duration=60"));
     call(control.get(), player64::kPlay);
     put(control.get(), player64::kDisplaySize, Variant(player64::kFitToSize));
@@ -271,7 +273,7 @@ TEST_F(PlayerControlTest, Player64LeavesFullScreenOnEscapeAndReportsTheEarlierSi
     EXPECT_EQ(asInt(get(control.get(), player64::kDisplaySize)), player64::kFullScreen);
     HWND full = GetFocus();
     ASSERT_NE(full, nullptr);
-    ASSERT_NE(full, raw->window());
+    ASSERT_NE(full, window);
     SendMessage(full, WM_KEYDOWN, VK_ESCAPE, 0);
     EXPECT_FALSE(IsWindow(full));
     EXPECT_EQ(asInt(get(control.get(), player64::kDisplaySize)), player64::kFitToSize);

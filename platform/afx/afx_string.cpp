@@ -435,6 +435,17 @@ void CString::ReleaseBuffer(int nNewLength)
     m_text.resize(length);
 }
 
+BSTR CString::AllocSysString() const { return kavo::ole::bstrFromAnsi(m_text); }
+
+BSTR CString::SetSysString(BSTR* pbstr) const
+{
+    if (!pbstr)
+        return nullptr;
+    SysFreeString(*pbstr);
+    *pbstr = AllocSysString();
+    return *pbstr;
+}
+
 bool operator==(const CString& a, const CString& b) { return a.str() == b.str(); }
 bool operator==(const CString& a, LPCSTR b) { return a.Compare(b) == 0; }
 bool operator==(LPCSTR a, const CString& b) { return b.Compare(a) == 0; }

@@ -244,6 +244,23 @@ TEST(CStringBuffer, GetBufferAndReleaseBuffer)
     EXPECT_EQ(full, "zzzz");
 }
 
+TEST(CStringBstr, ConvertsToUtf16AndBack)
+{
+    CString text = CString("\xC0\xE7\xBB\xFD") + " 1"; // 재생 1
+    BSTR b = text.AllocSysString();
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(SysStringLen(b), 4u);
+    EXPECT_EQ(std::u16string(b, SysStringLen(b)), u"재생 1");
+    EXPECT_EQ(CString(static_cast<LPCWSTR>(b)), text);
+    CString("x").SetSysString(&b);
+    EXPECT_EQ(std::u16string(b, SysStringLen(b)), u"x");
+    SysFreeString(b);
+    BSTR empty = CString().AllocSysString();
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(SysStringLen(empty), 0u);
+    SysFreeString(empty);
+}
+
 TEST(CStringEdit, InsertAndDelete)
 {
     CString s("ace");

@@ -98,6 +98,26 @@ TEST(CRectGeometry, IntersectionAndUnion)
     EXPECT_EQ(self, CRect(5, 0, 10, 5));
 }
 
+TEST(CRectGeometry, SubtractionCutsWholeSidesOnly)
+{
+    struct Case {
+        RECT a, b;
+        BOOL nonEmpty;
+        RECT result;
+    };
+    const Case cases[] = {
+        {{0, 0, 10, 10}, {0, 0, 4, 10}, TRUE, {4, 0, 10, 10}},
+        {{0, 0, 10, 10}, {0, 6, 10, 20}, TRUE, {0, 0, 10, 6}},
+        {{0, 0, 10, 10}, {2, 2, 4, 4}, TRUE, {0, 0, 10, 10}},
+        {{0, 0, 10, 10}, {-1, -1, 11, 11}, FALSE, {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        CRect r;
+        EXPECT_EQ(r.SubtractRect(&c.a, &c.b), c.nonEmpty);
+        EXPECT_EQ(r, c.result);
+    }
+}
+
 TEST(CPointAndCSize, Arithmetic)
 {
     CPoint p(3, 4);

@@ -7,22 +7,19 @@
 
 namespace {
 
-void put16(std::vector<std::uint8_t>& b, unsigned v)
-{
+void put16(std::vector<std::uint8_t>& b, unsigned v) {
     b.push_back(v & 0xFF);
     b.push_back((v >> 8) & 0xFF);
 }
 
-void put32(std::vector<std::uint8_t>& b, unsigned v)
-{
+void put32(std::vector<std::uint8_t>& b, unsigned v) {
     put16(b, v & 0xFFFF);
     put16(b, v >> 16);
 }
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (argc != 2)
         return 2;
     const int width = 16, height = 15, stride = 8;
@@ -50,6 +47,7 @@ int main(int argc, char** argv)
             b.push_back(static_cast<std::uint8_t>((((x + row) % 16) << 4) | ((x + 1 + row) % 16)));
     std::filesystem::path out(argv[1]);
     std::filesystem::create_directories(out.parent_path());
-    std::ofstream(out, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+    std::ofstream(out, std::ios::binary)
+        .write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
     return 0;
 }

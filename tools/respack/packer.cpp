@@ -1,4 +1,5 @@
 #include "tools/respack/packer.h"
+#include "platform/kernel/byte_stream.h"
 #include "tools/respack/source_line.h"
 #include "tools/respack/sources.h"
 
@@ -16,6 +17,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr WORD kBitmap = 2;
+constexpr WORD kIcon = 3;
+constexpr WORD kGroupIcon = 14;
 constexpr WORD kMenu = 4;
 constexpr WORD kDialog = 5;
 constexpr WORD kString = 6;
@@ -116,6 +119,8 @@ void Packer::addFolder(const fs::path& dir) {
                      kernel::encodeMenuTemplate(readMenu(readText(file), file.string()))));
     for (const fs::path& file : filesIn(dir / "bitmaps", ".bmp"))
         add(resource(kBitmap, file, readBitmap(readFile(file), file.string())));
+    for (const fs::path& file : filesIn(dir / "icons", ".ico"))
+        addIcon(file);
     if (fs::is_regular_file(dir / "strings.txt"))
         addStrings(dir / "strings.txt");
     for (const fs::path& file : filesIn(dir / "strings", ".txt"))
@@ -136,6 +141,31 @@ void Packer::addFolder(const fs::path& dir) {
             if (type.is_directory())
                 for (const fs::path& file : filesIn(type.path(), ""))
                     addRaw(type.path().filename().string(), file.stem().string(), file);
+}
+
+// An icon file becomes one RT_ICON per image, numbered on from the module's last, and an
+// RT_GROUP_ICON directory (GRPICONDIR) that names them, as Windows keeps icons.
+void Packer::addIcon(const fs::path& file) {
+    std::vector<IconImage> images = readIcon(readFile(file), file.string());
+    kernel::ByteWriter group;
+    group.word(0);
+    group.word(1);
+    group.word(static_cast<WORD>(images.size()));
+    for (IconImage& image : images) {
+        WORD id = ++m_lastIconId;
+        group.bytes(std::vector<BYTE>{image.width, image.height, image.colorCount, 0});
+        group.word(image.planes);
+        group.word(image.bitCount);
+        group.dword(static_cast<DWORD>(image.data.size()));
+        group.word(id);
+        PackedResource r;
+        r.typeId = kIcon;
+        r.id = id;
+        r.origin = file.string();
+        r.data = std::move(image.data);
+        add(std::move(r));
+    }
+    add(resource(kGroupIcon, file, group.take()));
 }
 
 void Packer::addRaw(const std::string& type, const std::string& name, const fs::path& file) {

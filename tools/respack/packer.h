@@ -31,8 +31,10 @@ public:
 private:
     void add(PackedResource resource);
     void addStrings(const std::filesystem::path& file);
+    void addIcon(const std::filesystem::path& file);
     std::vector<PackedResource> m_resources;
     std::vector<std::pair<WORD, std::u16string>> m_strings;
+    WORD m_lastIconId = 0;
 };
 
 } // namespace kavo::respack

@@ -157,6 +157,26 @@ TEST_F(ModuleResources, BitmapIsTheFileWithoutItsFileHeader) {
     EXPECT_EQ(dib[105], 0x01);
 }
 
+TEST_F(ModuleResources, IconGroupNamesItsImages) {
+    std::span<const BYTE> group = bytes(MAKEINTRESOURCE(1), RT_GROUP_ICON);
+    ASSERT_EQ(group.size(), 6u + 2 * 14u);
+    auto word = [](std::span<const BYTE> b, std::size_t at) { return b[at] | (b[at + 1] << 8); };
+    EXPECT_EQ(word(group, 2), 1); // icons, not cursors
+    ASSERT_EQ(word(group, 4), 2);
+    for (int i = 0; i < 2; ++i) {
+        std::size_t entry = 6 + 14 * i;
+        int size = i == 0 ? 16 : 32;
+        EXPECT_EQ(group[entry], size);
+        EXPECT_EQ(word(group, entry + 6), 4); // bits per pixel
+        int id = word(group, entry + 12);
+        std::span<const BYTE> image = bytes(MAKEINTRESOURCE(id), RT_ICON);
+        EXPECT_EQ(image.size(), static_cast<std::size_t>(word(group, entry + 8)));
+        ASSERT_GE(image.size(), 12u);
+        EXPECT_EQ(image[0], 40);
+        EXPECT_EQ(image[8], size * 2); // colour and mask rows
+    }
+}
+
 TEST_F(ModuleResources, CustomTypesAreFoundByNameWithoutRegardToCase) {
     std::span<const BYTE> upper = bytes(MAKEINTRESOURCE(1), "TYPELIB");
     std::span<const BYTE> lower = bytes("#1", "typelib");
@@ -174,7 +194,7 @@ TEST_F(ModuleResources, MissingResourcesFailCleanly) {
     const Case cases[] = {
         {handle(), MAKEINTRESOURCE(999), RT_DIALOG, ERROR_RESOURCE_NAME_NOT_FOUND},
         {handle(), "NOSUCHNAME", RT_DIALOG, ERROR_RESOURCE_NAME_NOT_FOUND},
-        {handle(), MAKEINTRESOURCE(1), RT_ICON, ERROR_RESOURCE_TYPE_NOT_FOUND},
+        {handle(), MAKEINTRESOURCE(1), RT_CURSOR, ERROR_RESOURCE_TYPE_NOT_FOUND},
         {handle(), MAKEINTRESOURCE(1), "NOSUCHTYPE", ERROR_RESOURCE_TYPE_NOT_FOUND},
         {nullptr, MAKEINTRESOURCE(211), RT_DIALOG, ERROR_RESOURCE_DATA_NOT_FOUND},
         {GetModuleHandleA("kavoplatform"), MAKEINTRESOURCE(211), RT_DIALOG,

@@ -135,6 +135,11 @@ TEST_F(Packer, FaultsNameTheFileAndLineAndWriteNothing) {
          std::string("BM") + std::string(12, '\0') + std::string("\x28\0\0\0", 4) +
              std::string(8, '\0'),
          "the bitmap header is cut short"},
+        {"icons/1.ico", "MZ not an icon", "1.ico: not an icon file"},
+        {"icons/1.ico", std::string("\0\0\1\0\0\0", 6), "the icon holds no images"},
+        {"icons/1.ico",
+         std::string("\0\0\1\0\1\0", 6) + std::string(8, '\0') + "\x10\0\0\0\x16\0\0\0",
+         "image 0 lies outside the file"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file + (": " + c.content));

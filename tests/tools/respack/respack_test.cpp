@@ -138,7 +138,8 @@ TEST_F(Packer, FaultsNameTheFileAndLineAndWriteNothing) {
         {"icons/1.ico", "MZ not an icon", "1.ico: not an icon file"},
         {"icons/1.ico", std::string("\0\0\1\0\0\0", 6), "the icon holds no images"},
         {"icons/1.ico",
-         std::string("\0\0\1\0\1\0", 6) + std::string(8, '\0') + "\x10\0\0\0\x16\0\0\0",
+         std::string("\0\0\1\0\1\0", 6) + std::string(8, '\0') +
+             std::string("\x10\0\0\0\x16\0\0\0", 8),
          "image 0 lies outside the file"},
     };
     for (const Case& c : cases) {

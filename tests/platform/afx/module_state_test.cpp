@@ -74,6 +74,10 @@ TEST_F(ModuleStates, EachModuleFindsItsOwnStrings) {
     EXPECT_EQ(text, "Main program string"); // unchanged
     EXPECT_EQ(CString(MAKEINTRESOURCE(2)), "Only in the main program");
 
+    CString formatted;
+    formatted.Format(3, 7, "seven");
+    EXPECT_EQ(formatted, "Value 7 of seven");
+
     HINSTANCE previous = AfxGetResourceHandle();
     AfxSetResourceHandle(m_module);
     EXPECT_TRUE(text.LoadString(1));

@@ -257,6 +257,17 @@ TEST_F(ModuleResources, LoadStringCutsAtCharacterBoundariesInsideTheBuffer) {
     }
 }
 
+TEST_F(ModuleResources, ADamagedStringBlockGivesNoString)
+{
+    // Block 50 (strings 784 to 799) is the text "ZZZZ\n": its first count, 0x5A5A units,
+    // runs past the end of the block.
+    for (UINT id : {784u, 785u, 799u}) {
+        char buffer[16] = "XXXXXXXXXXXXXXX";
+        EXPECT_EQ(LoadStringA(handle(), id, buffer, sizeof buffer), 0) << id;
+        EXPECT_EQ(buffer[0], '\0');
+    }
+}
+
 TEST_F(ModuleResources, MissingStringsGiveZeroAndAnEmptyBuffer) {
     for (UINT id : {3u, 16u, 5000u, 0x10000u}) {
         char buffer[8] = "XXXXXXX";

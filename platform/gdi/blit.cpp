@@ -1,5 +1,6 @@
 #include "platform/gdi/blit.h"
 
+#include "platform/gdi/gather.h"
 #include "platform/gdi/gdi_defs.h"
 #include "platform/gdi/rop.h"
 #include "platform/gdi/stretch.h"
@@ -48,7 +49,20 @@ public:
         m_x0 = m_cols.sourceBegin();
         m_x1 = m_cols.sourceEnd();
         m_gathered.resize(std::size_t(n));
+        if (!m_cols.identity) {
+            m_offsets.resize(std::size_t(n));
+            m_nearestColumns = true;
+            for (int i = 0; i < n; ++i) {
+                m_offsets[std::size_t(i)] = m_cols.first[std::size_t(i)] - m_x0;
+                m_nearestColumns = m_nearestColumns && m_cols.count[std::size_t(i)] == 1;
+            }
+        }
         const bool copy = ropIndex(m_request.rop) == 0xCC;
+        if (copy && m_cols.identity && m_rows.identity && m_request.convert == BlitRequest::Convert::None &&
+            m_source.surface()) {
+            copyRect(*m_source.surface());
+            return;
+        }
         int previousSource = -1;
         Pixel* previousRow = nullptr;
         for (int j = 0; j < m_rows.size(); ++j) {
@@ -81,6 +95,23 @@ public:
     }
 
 private:
+    // An unscaled SRCCOPY between surfaces: whole rows at once, or the whole block when both
+    // surfaces store exactly these rows one after another.
+    void copyRect(const Surface& source)
+    {
+        const int n = m_cols.size(), rows = m_rows.size();
+        Pixel* d = m_dest.row(m_rows.begin) + m_cols.begin;
+        const Pixel* s = source.row(m_rows.begin + m_rows.offset) + m_cols.begin + m_cols.offset;
+        if (n == m_dest.stride() && n == source.stride()) {
+            std::memcpy(d, s, std::size_t(n) * std::size_t(rows) * sizeof(Pixel));
+            return;
+        }
+        for (int j = 0; j < rows; ++j)
+            std::memcpy(m_dest.row(m_rows.begin + j) + m_cols.begin,
+                        source.row(m_rows.begin + j + m_rows.offset) + m_cols.begin + m_cols.offset,
+                        std::size_t(n) * sizeof(Pixel));
+    }
+
     int sourceRow(int j) const { return m_rows.identity ? m_rows.begin + j + m_rows.offset : m_rows.first[std::size_t(j)]; }
     int rowCount(int j) const { return m_rows.identity ? 1 : m_rows.count[std::size_t(j)]; }
 
@@ -148,6 +179,11 @@ private:
     void reduceColumns(const Pixel* sp, Pixel* out, Combine with)
     {
         const int n = m_cols.size();
+        if (with == Combine::None && m_nearestColumns) {
+            // Nearest pixels: the hot path of every stretch in COLORONCOLOR.
+            gatherPixels(sp, m_x1 - m_x0, m_offsets.data(), n, out);
+            return;
+        }
         for (int i = 0; i < n; ++i) {
             Pixel p;
             if (m_cols.identity) {
@@ -213,6 +249,8 @@ private:
     AxisMap m_cols, m_rows;
     int m_x0 = 0, m_x1 = 0;
     bool m_mask = false;
+    std::vector<int> m_offsets; // per destination column: its source column − m_x0
+    bool m_nearestColumns = false; // each destination column takes one source column
     std::vector<Pixel> m_gathered, m_converted, m_work;
     std::vector<std::uint32_t> m_sums;
     std::vector<BYTE> m_maskRow;

@@ -1,6 +1,7 @@
 #include "platform/gdi/dib_decoder.h"
 
 #include "platform/gdi/bitmap.h"
+#include "platform/gdi/gather.h"
 
 #include <bit>
 #include <cstring>
@@ -82,11 +83,10 @@ void DibDecoder::decodeSpan(const BYTE* bits, int x0, int x1, Pixel* out) const
         int i = 0, x = x0;
         if (x & 1)
             out[i++] = m_palette[bits[x++ >> 1] & 0x0F];
-        for (; i + 1 < n; i += 2, x += 2) {
-            BYTE b = bits[x >> 1];
-            out[i] = m_palette[b >> 4];
-            out[i + 1] = m_palette[b & 0x0F];
-        }
+        int pairs = (n - i) / 2;
+        expandNibbles(bits + (x >> 1), pairs, m_palette.data(), out + i);
+        i += 2 * pairs;
+        x += 2 * pairs;
         if (i < n)
             out[i] = m_palette[bits[x >> 1] >> 4];
         break;

@@ -17,6 +17,8 @@ public:
     // For the same span: nonzero where a pixel is defined, or nullptr when all are. Pixels
     // that are not defined (skipped by an RLE stream) leave the destination as it is.
     virtual const BYTE* coverage(int y, int x0, int x1) { return nullptr; }
+    // The surface behind the rows, when there is one (unscaled copies read it directly).
+    virtual const Surface* surface() const { return nullptr; }
 };
 
 class SurfaceSource final : public RowSource {
@@ -25,6 +27,7 @@ public:
     int width() const override { return m_surface.width(); }
     int height() const override { return m_surface.height(); }
     const Pixel* row(int y, int x0, int) override { return m_surface.row(y) + x0; }
+    const Surface* surface() const override { return &m_surface; }
 
 private:
     const Surface& m_surface;

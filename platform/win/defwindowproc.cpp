@@ -2,6 +2,7 @@
 #include "platform/win/geometry.h"
 #include "platform/win/painting.h"
 #include "platform/win/state.h"
+#include "platform/win32.h"
 
 #include <algorithm>
 #include <cstring>
@@ -133,6 +134,22 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         if (isChild(*w))
             return SendMessage(w->parent, message, wParam, lParam);
         return 0;
+    case WM_CTLCOLORMSGBOX:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSCROLLBAR:
+    case WM_CTLCOLORSTATIC: {
+        auto hdc = reinterpret_cast<HDC>(wParam);
+        bool window = message == WM_CTLCOLOREDIT || message == WM_CTLCOLORLISTBOX;
+        int background = message == WM_CTLCOLORSCROLLBAR ? COLOR_SCROLLBAR
+                         : window                        ? COLOR_WINDOW
+                                                         : COLOR_BTNFACE;
+        SetTextColor(hdc, GetSysColor(window ? COLOR_WINDOWTEXT : COLOR_BTNTEXT));
+        SetBkColor(hdc, GetSysColor(background));
+        return reinterpret_cast<LRESULT>(GetSysColorBrush(background));
+    }
     case WM_CLOSE:
         DestroyWindow(hwnd);
         return 0;

@@ -1,34 +1,22 @@
 // Solid fills for the window system's own drawing, and the non-client frame.
-#include "platform/gdi/dc.h"
+#include "platform/win32.h"
 #include "platform/win/geometry.h"
 #include "platform/win/painting.h"
 #include "platform/win/state.h"
 
-#include <algorithm>
-#include <array>
 
 namespace kavo::win {
 
 namespace {
 
-// The classic colour scheme, by COLOR_ index.
-constexpr std::array<COLORREF, 25> kSystemColors{
-    RGB(192, 192, 192), RGB(0, 128, 128),   RGB(0, 0, 128),     RGB(128, 128, 128),
-    RGB(192, 192, 192), RGB(255, 255, 255), RGB(0, 0, 0),       RGB(0, 0, 0),
-    RGB(0, 0, 0),       RGB(255, 255, 255), RGB(192, 192, 192), RGB(192, 192, 192),
-    RGB(128, 128, 128), RGB(0, 0, 128),     RGB(255, 255, 255), RGB(192, 192, 192),
-    RGB(128, 128, 128), RGB(128, 128, 128), RGB(0, 0, 0),       RGB(192, 192, 192),
-    RGB(255, 255, 255), RGB(0, 0, 0),       RGB(223, 223, 223), RGB(0, 0, 0),
-    RGB(255, 255, 225)};
-
-constexpr int kColorScrollBar = 0;
-constexpr int kColorActiveCaption = 2;
-constexpr int kColorInactiveCaption = 3;
-constexpr int kColorWindowFrame = 6;
-constexpr int kColorBtnFace = 15;
-constexpr int kColorBtnShadow = 16;
-constexpr int kColorBtnHighlight = 20;
-constexpr int kColor3dDkShadow = 21;
+constexpr int kColorScrollBar = COLOR_SCROLLBAR;
+constexpr int kColorActiveCaption = COLOR_ACTIVECAPTION;
+constexpr int kColorInactiveCaption = COLOR_INACTIVECAPTION;
+constexpr int kColorWindowFrame = COLOR_WINDOWFRAME;
+constexpr int kColorBtnFace = COLOR_BTNFACE;
+constexpr int kColorBtnShadow = COLOR_BTNSHADOW;
+constexpr int kColorBtnHighlight = COLOR_BTNHIGHLIGHT;
+constexpr int kColor3dDkShadow = COLOR_3DDKSHADOW;
 
 void frameRect(HDC hdc, RECT r, int width, COLORREF color)
 {
@@ -43,31 +31,18 @@ void frameRect(HDC hdc, RECT r, int width, COLORREF color)
 
 } // namespace
 
-COLORREF systemColor(int index)
-{
-    return index >= 0 && index < int(kSystemColors.size()) ? kSystemColors[std::size_t(index)]
-                                                           : RGB(0, 0, 0);
-}
+COLORREF systemColor(int index) { return GetSysColor(index); }
 
 void fillOnDC(HDC hdc, const RECT& rect, COLORREF color)
 {
-    gdi::DeviceContext* dc = gdi::lookupDC(hdc);
-    if (!dc || !dc->surface)
-        return;
-    RECT r = intersect(offset(rect, dc->origin.x, dc->origin.y), dc->clip);
-    gdi::Pixel pixel = gdi::pixelFromColor(color);
-    for (LONG y = r.top; y < r.bottom; ++y)
-        std::fill(dc->surface->row(y) + r.left, dc->surface->row(y) + r.right, pixel);
+    HBRUSH brush = CreateSolidBrush(color);
+    FillRect(hdc, &rect, brush);
+    DeleteObject(brush);
 }
 
 bool fillWithBrush(HDC hdc, const RECT& rect, HBRUSH brush)
 {
-    auto value = reinterpret_cast<ULONG_PTR>(brush);
-    if (value >= 1 && value <= kSystemColors.size()) {
-        fillOnDC(hdc, rect, systemColor(int(value - 1)));
-        return true;
-    }
-    return false;
+    return FillRect(hdc, &rect, brush) != 0;
 }
 
 void paintFrame(HWND hwnd)

@@ -8,6 +8,7 @@
 #include "platform/win/painting.h"
 
 #include "platform/gdi/dc.h"
+#include "platform/win32.h"
 #include "platform/win/geometry.h"
 #include "platform/win/state.h"
 #include "platform/win/window_system.h"
@@ -308,7 +309,7 @@ int ReleaseDC(HWND hwnd, HDC hdc)
     gdi::DeviceContext* dc = gdi::lookupDC(hdc);
     if (!dc || dc->type != gdi::DeviceContext::Type::Window)
         return 0;
-    gdi::unregisterObject(hdc);
+    DeleteDC(hdc);
     markScreenDirty();
     return 1;
 }

@@ -1,6 +1,6 @@
 #pragma once
-// Drawing helpers of the window system itself (the desktop background, window frames,
-// DefWindowProc's erase): solid fills on a device context, clipped as the context clips.
+// Drawing helpers of the window system itself (window frames, DefWindowProc's erase), over
+// the raster layer.
 
 #include "platform/win/user.h"
 

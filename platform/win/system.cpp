@@ -4,13 +4,13 @@
 #include "platform/win/geometry.h"
 #include "platform/win/state.h"
 #include "platform/win/window_system.h"
+#include "platform/win32.h"
 
 namespace kavo::win {
 
 namespace {
 
 constexpr char kDesktopClass[] = "#32769";
-constexpr ULONG_PTR kColorBackground = 1;
 
 void createDesktop(WindowSystem& system)
 {
@@ -18,7 +18,7 @@ void createDesktop(WindowSystem& system)
     wc.cbSize = sizeof wc;
     wc.lpfnWndProc = DefWindowProc;
     wc.lpszClassName = kDesktopClass;
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(kColorBackground + 1);
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(ULONG_PTR(COLOR_BACKGROUND + 1));
     system.classes.add(wc, true);
 
     auto desktop = std::make_unique<Window>();

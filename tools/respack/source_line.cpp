@@ -123,6 +123,8 @@ const Token& SourceLine::take()
 
 std::string SourceLine::word()
 {
+    if (done())
+        fail("the line ends too early");
     if (!nextIs(Token::Kind::Word))
         fail("a word is expected");
     return take().text;
@@ -130,6 +132,8 @@ std::string SourceLine::word()
 
 std::string SourceLine::string()
 {
+    if (done())
+        fail("the line ends too early");
     if (!nextIs(Token::Kind::String))
         fail("a quoted string is expected");
     return take().text;
@@ -137,6 +141,8 @@ std::string SourceLine::string()
 
 long long SourceLine::number()
 {
+    if (done())
+        fail("the line ends too early");
     if (!nextIs(Token::Kind::Number))
         fail("a number is expected");
     return take().value;

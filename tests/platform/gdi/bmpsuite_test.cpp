@@ -1,1 +1,208 @@
+// The BMP suite: the good files decoded through StretchDIBits and compared pixel by pixel
+// with an independent decoder (ImageMagick), and the bad files driven through every DIB path
+// (which must stay inside their buffers; the asan build checks that).
 
+#include "gdi_test_support.h"
+
+#include "platform/gdi/dib.h"
+#include "platform/gdi/dib_draw.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <set>
+
+namespace fs = std::filesystem;
+using kavo::gdi::DibView;
+using kavo::gdi::Pixel;
+using kavo::gdi::test::MemoryDC;
+using kavo::gdi::test::savePng;
+
+namespace {
+
+std::optional<fs::path> suiteFolder(const char* which)
+{
+    const char* data = std::getenv("KAVO_TESTDATA");
+    if (!data || !*data)
+        return std::nullopt;
+    fs::path folder = fs::path(data) / "bmpsuite" / which;
+    if (!fs::is_directory(folder))
+        return std::nullopt;
+    return folder;
+}
+
+std::vector<BYTE> readFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A BMP file split into the packed DIB's info part and bits, by its file header.
+struct BmpFile {
+    std::span<const BYTE> info;
+    std::span<const BYTE> bits;
+    std::span<const BYTE> packed; // everything after the file header
+};
+
+std::optional<BmpFile> splitBmp(const std::vector<BYTE>& file)
+{
+    if (file.size() < sizeof(BITMAPFILEHEADER) || file[0] != 'B' || file[1] != 'M')
+        return std::nullopt;
+    BITMAPFILEHEADER header;
+    std::memcpy(&header, file.data(), sizeof header);
+    std::span<const BYTE> all(file);
+    std::size_t offBits = std::clamp<std::size_t>(header.bfOffBits, sizeof header, file.size());
+    return BmpFile{all.subspan(sizeof header, offBits - sizeof header), all.subspan(offBits),
+                   all.subspan(sizeof header)};
+}
+
+struct PipeCloser {
+    void operator()(std::FILE* f) const { pclose(f); }
+};
+
+// ImageMagick's reading of the file as top-down RGBA bytes.
+std::vector<BYTE> oracle(const fs::path& path)
+{
+    std::string command = "/usr/bin/convert '" + path.string() + "' -alpha off -depth 8 rgba:- 2>/dev/null";
+    std::unique_ptr<std::FILE, PipeCloser> pipe(popen(command.c_str(), "r"));
+    std::vector<BYTE> out;
+    if (!pipe)
+        return out;
+    BYTE buffer[65536];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe.get())) > 0)
+        out.insert(out.end(), buffer, buffer + n);
+    return out;
+}
+
+// How many bits the narrowest colour channel of a bit-field or 16-bit DIB has (8 for others).
+int narrowestChannel(const DibView& dib)
+{
+    const auto& f = dib.format();
+    if (f.bitCount != 16 && f.bitCount != 32)
+        return 8;
+    int narrowest = 8;
+    for (DWORD mask : f.masks)
+        if (mask)
+            narrowest = std::min(narrowest, std::popcount(mask));
+    return narrowest;
+}
+
+} // namespace
+
+TEST(GdiBmpSuite, GoodFilesMatchAnIndependentDecoder)
+{
+    auto folder = suiteFolder("g");
+    if (!folder)
+        GTEST_SKIP() << "KAVO_TESTDATA/bmpsuite/g is missing: the suite comparison is skipped";
+    if (!fs::exists("/usr/bin/convert"))
+        GTEST_SKIP() << "/usr/bin/convert (ImageMagick) is missing: the suite comparison is skipped";
+    const std::set<std::string> pictures = {"pal8.bmp", "pal4rle.bmp", "rgb16-565.bmp", "pal1bg.bmp"};
+    int compared = 0;
+    for (const auto& entry : fs::directory_iterator(*folder)) {
+        const fs::path& path = entry.path();
+        const std::string name = path.filename().string();
+        auto file = readFile(path);
+        auto bmp = splitBmp(file);
+        ASSERT_TRUE(bmp) << name;
+        std::string error;
+        auto dib = DibView::parse(bmp->info, bmp->bits, &error);
+        ASSERT_TRUE(dib) << name << ": " << error;
+        const int w = dib->format().width, h = dib->format().height;
+
+        MemoryDC m(w, h);
+        m.fill(RGB(1, 2, 3));
+        // Through the Windows-shaped call, with the pointers a caller would pass.
+        int lines = StretchDIBits(m.dc(), 0, 0, w, h, 0, 0, w, h, bmp->bits.data(),
+                                  reinterpret_cast<const BITMAPINFO*>(bmp->info.data()),
+                                  DIB_RGB_COLORS, SRCCOPY);
+        EXPECT_EQ(lines, h) << name;
+        if (pictures.count(name))
+            savePng(m.surface(), "bmpsuite_" + path.stem().string());
+
+        auto rgba = oracle(path);
+        ASSERT_EQ(rgba.size(), std::size_t(w) * std::size_t(h) * 4) << name << ": ImageMagick failed";
+        // Windows widens a channel of fewer than 8 bits by repeating its bits; ImageMagick
+        // scales it (v · 255 / max, rounded). The two may differ by one step of 8 bits, and
+        // only for such channels.
+        const int tolerance = narrowestChannel(*dib) < 8 ? 1 : 0;
+        int mismatches = 0, widened = 0;
+        for (int y = 0; y < h && mismatches == 0; ++y)
+            for (int x = 0; x < w; ++x) {
+                const BYTE* o = &rgba[(std::size_t(y) * std::size_t(w) + std::size_t(x)) * 4];
+                Pixel p = m.surface().at(x, y);
+                int d[3] = {std::abs(int(p >> 16 & 0xFF) - o[0]), std::abs(int(p >> 8 & 0xFF) - o[1]),
+                            std::abs(int(p & 0xFF) - o[2])};
+                int worst = std::max({d[0], d[1], d[2]});
+                if (worst > tolerance) {
+                    ADD_FAILURE() << name << " differs at " << x << "," << y << ": " << std::hex << p
+                                  << " against " << int(o[0]) << " " << int(o[1]) << " " << int(o[2]);
+                    ++mismatches;
+                    break;
+                }
+                widened += worst > 0;
+            }
+        if (mismatches)
+            savePng(m.surface(), "bmpsuite_failed_" + path.stem().string());
+        if (tolerance == 0) {
+            EXPECT_EQ(widened, 0) << name;
+        }
+        ++compared;
+    }
+    EXPECT_GE(compared, 20);
+}
+
+// Bad files: whatever their header claims, every DIB path stays inside the file's bytes.
+TEST(GdiBmpSuite, BadFilesGoThroughEveryDibPathSafely)
+{
+    auto folder = suiteFolder("b");
+    if (!folder)
+        GTEST_SKIP() << "KAVO_TESTDATA/bmpsuite/b is missing: the bad-file run is skipped";
+    // Files whose header no DIB call accepts.
+    const std::set<std::string> refused = {"badbitcount.bmp", "badheadersize.bmp", "badpalettesize.bmp",
+                                           "badplanes.bmp", "badwidth.bmp", "rletopdown.bmp"};
+    // Files that are accepted but cut off or malformed: drawing them reports failure.
+    const std::set<std::string> failing = {"shortfile.bmp", "reallybig.bmp", "badrle.bmp", "badrlebis.bmp",
+                                           "badrleter.bmp", "badrle4.bmp", "badrle4bis.bmp", "badrle4ter.bmp"};
+    int seen = 0;
+    for (const auto& entry : fs::directory_iterator(*folder)) {
+        const std::string name = entry.path().filename().string();
+        auto file = readFile(entry.path());
+        auto bmp = splitBmp(file);
+        ASSERT_TRUE(bmp) << name;
+        ++seen;
+        std::string error;
+        auto dib = DibView::parse(bmp->info, bmp->bits, &error);
+        EXPECT_EQ(!dib, refused.count(name) == 1) << name << ": " << error;
+        HBITMAP section = kavo::gdi::bitmapFromPackedDib(bmp->packed, true);
+        HBITMAP device = kavo::gdi::bitmapFromPackedDib(bmp->packed, false);
+        if (!dib) {
+            EXPECT_EQ(section, nullptr) << name;
+            EXPECT_EQ(device, nullptr) << name;
+            continue;
+        }
+        DeleteObject(section);
+        DeleteObject(device);
+        const int w = std::min(dib->format().width, 200), h = std::min(dib->format().height, 200);
+        MemoryDC m(w, h);
+        int drawn = kavo::gdi::stretchDib(m.dc(), 0, 0, w, h, 0, 0, w, h, *dib, SRCCOPY);
+        EXPECT_EQ(drawn == 0, failing.count(name) == 1) << name;
+        if (name == "pal8badindex.bmp")
+            savePng(m.surface(), "bmpsuite_bad_" + entry.path().stem().string());
+        for (int mode : {BLACKONWHITE, COLORONCOLOR, HALFTONE}) {
+            SetStretchBltMode(m.dc(), mode);
+            kavo::gdi::stretchDib(m.dc(), 0, 0, 37, 23, 0, 0, dib->format().width, dib->format().height, *dib, SRCCOPY);
+            kavo::gdi::stretchDib(m.dc(), w, h, -w * 2, -h * 2, 3, 5, 40, 30, *dib, SRCINVERT);
+        }
+        kavo::gdi::setDibToDevice(m.dc(), -5, -5, w + 10, h + 10, -3, -3, *dib);
+    }
+    EXPECT_GE(seen, 15);
+}

@@ -86,6 +86,15 @@ TEST(GdiStretch, NegativeExtentsMirror)
     StretchBlt(wide.dc(), 8, 0, -8, 1, src.dc(), 0, 0, 4, 1, SRCCOPY);
     for (int x = 0; x < 8; ++x)
         EXPECT_EQ(wide.surface().at(x, 0), src.surface().at(nearest(7 - x, 8, 4), 0)) << x;
+    // Long rows, up and down, mirrored.
+    for (auto [sw, dw] : {std::pair{37, 101}, std::pair{101, 37}, std::pair{536, 800}}) {
+        MemoryDC s(sw, 1), d(dw, 1);
+        paintCoordinates(s);
+        SetStretchBltMode(d.dc(), COLORONCOLOR);
+        StretchBlt(d.dc(), dw, 0, -dw, 1, s.dc(), 0, 0, sw, 1, SRCCOPY);
+        for (int x = 0; x < dw; ++x)
+            ASSERT_EQ(d.surface().at(x, 0), s.surface().at(nearest(dw - 1 - x, dw, sw), 0)) << sw << "->" << dw << " at " << x;
+    }
 }
 
 TEST(GdiStretch, ShrinkingCombinesByTheStretchMode)

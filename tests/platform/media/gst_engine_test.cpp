@@ -303,9 +303,13 @@ TEST_F(GstEngineTest, PlaysOverHttpWithRangeRequests)
     EXPECT_EQ(engine->pictureHeight(), kClipHeight);
     engine->play();
     ASSERT_TRUE(waitUntil(*engine, [&] { return engine->position() > 0.5; }));
+    engine->pause();
+    std::uint64_t serial = engine->frameSerial();
     engine->setPosition(3);
-    run(*engine, 300ms);
-    EXPECT_NEAR(engine->position(), 3.15, 0.5);
+    ASSERT_TRUE(waitUntil(*engine, [&] { return engine->frameSerial() != serial; }));
+    run(*engine, 100ms);
+    EXPECT_NEAR(engine->position(), 3, 0.5);
+    engine->play();
     EXPECT_GT(server.rangeRequests(), 0);
     int seen = state::kPlaying;
     ASSERT_TRUE(waitUntil(*engine, [&] {
@@ -338,7 +342,18 @@ TEST_F(GstEngineTest, ASlowStreamBuffersWithRisingPercentages)
     EXPECT_TRUE(sawBuffering);
     ASSERT_GE(percentages.size(), 2u);
     EXPECT_LT(percentages.front(), percentages.back());
-    EXPECT_TRUE(std::is_sorted(percentages.begin(), percentages.end()));
+    EXPECT_GE(percentages.back(), 50);
+    // The percentage rises; it may start again once, when the demuxer reads the end of the
+    // file with a range request while the stream opens.
+    std::string seen;
+    int rises = 0, falls = 0;
+    for (std::size_t i = 0; i < percentages.size(); ++i) {
+        seen += std::to_string(percentages[i]) + " ";
+        if (i > 0)
+            (percentages[i] > percentages[i - 1] ? rises : falls) += 1;
+    }
+    EXPECT_GE(rises, 3) << seen;
+    EXPECT_LE(falls, 1) << seen;
     EXPECT_EQ(playState64(state::kBuffering), state64::kWaiting);
 }
 

@@ -1,6 +1,7 @@
 #include "platform/ole/com_object.h"
 #include "platform/ole/dispatch.h"
 #include "platform/ole/events.h"
+#include "test_sink.h"
 
 #include <gtest/gtest.h>
 
@@ -57,30 +58,7 @@ private:
     double m_rate = 1.0;
 };
 
-// Records the events it receives; `onEvent` lets a test act from inside an event.
-class Sink : public ComObject<Sink, IDispatch> {
-public:
-    struct Event {
-        DISPID id;
-        std::vector<Variant> args; // in C++ order
-    };
-    std::vector<Event> events;
-    std::function<void()> onEvent;
-
-    HRESULT GetTypeInfoCount(UINT* count) override { return *count = 0, S_OK; }
-    HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-    HRESULT Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* p, VARIANT*, EXCEPINFO*, UINT*) override
-    {
-        Event e{id, {}};
-        for (UINT i = p->cArgs; i-- > 0;)
-            e.args.emplace_back(p->rgvarg[i]);
-        events.push_back(std::move(e));
-        if (onEvent)
-            onEvent();
-        return S_OK;
-    }
-};
+using Sink = TestSink;
 
 // Calls `id` with `args` given in C++ order.
 HRESULT call(IDispatch* object, DISPID id, std::vector<Variant> args, Variant* result = nullptr,

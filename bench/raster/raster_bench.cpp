@@ -1,0 +1,102 @@
+// The raster hot paths beside the physical floor: the panel background (a 536 × 132 4-bit
+// DIB stretched onto 800 × 163 with COLORONCOLOR, as every erase of the panel does it), a
+// 640 × 480 SRCCOPY BitBlt, and memcpy of the same bytes.
+
+#include "platform/win32.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr int kPanelImageWidth = 536, kPanelImageHeight = 132;
+constexpr int kPanelWidth = 800, kPanelHeight = 163;
+constexpr int kBlitWidth = 640, kBlitHeight = 480;
+
+// A memory DC with a 32-bit bitmap of its own.
+struct Target {
+    Target(int w, int h)
+        : dc(CreateCompatibleDC(nullptr)), bitmap(CreateCompatibleBitmap(nullptr, w, h)),
+          old(SelectObject(dc, bitmap))
+    {
+    }
+    ~Target()
+    {
+        SelectObject(dc, old);
+        DeleteObject(bitmap);
+        DeleteDC(dc);
+    }
+    HDC dc;
+    HBITMAP bitmap;
+    HGDIOBJ old;
+};
+
+struct FourBitDib {
+    FourBitDib() : info(40 + 16 * 4), bits(std::size_t((kPanelImageWidth * 4 + 31) / 32 * 4) * kPanelImageHeight)
+    {
+        BITMAPINFOHEADER h{40, kPanelImageWidth, kPanelImageHeight, 1, 4, BI_RGB, 0, 0, 0, 16, 0};
+        std::memcpy(info.data(), &h, sizeof h);
+        for (int i = 0; i < 16; ++i) {
+            RGBQUAD q{BYTE(165 - i), BYTE(180 - i), BYTE(178 - i), 0};
+            std::memcpy(info.data() + 40 + 4 * i, &q, 4);
+        }
+        for (std::size_t i = 0; i < bits.size(); ++i)
+            bits[i] = BYTE(i * 37);
+    }
+    const BITMAPINFO* bmi() const { return reinterpret_cast<const BITMAPINFO*>(info.data()); }
+    std::vector<BYTE> info;
+    std::vector<BYTE> bits;
+};
+
+void StretchDIBitsPanel(benchmark::State& state)
+{
+    FourBitDib dib;
+    Target panel(kPanelWidth, kPanelHeight);
+    SetStretchBltMode(panel.dc, COLORONCOLOR);
+    for (auto _ : state) {
+        StretchDIBits(panel.dc, 0, 0, kPanelWidth, kPanelHeight, 0, 0, kPanelImageWidth, kPanelImageHeight,
+                      dib.bits.data(), dib.bmi(), DIB_RGB_COLORS, SRCCOPY);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * kPanelWidth * kPanelHeight * 4);
+}
+BENCHMARK(StretchDIBitsPanel);
+
+void MemcpyPanel(benchmark::State& state)
+{
+    std::vector<std::uint32_t> a(kPanelWidth * kPanelHeight, 1), b(a.size());
+    for (auto _ : state) {
+        std::memcpy(b.data(), a.data(), a.size() * 4);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * kPanelWidth * kPanelHeight * 4);
+}
+BENCHMARK(MemcpyPanel);
+
+void BitBltCopy(benchmark::State& state)
+{
+    Target src(kBlitWidth, kBlitHeight), dst(kBlitWidth, kBlitHeight);
+    for (auto _ : state) {
+        BitBlt(dst.dc, 0, 0, kBlitWidth, kBlitHeight, src.dc, 0, 0, SRCCOPY);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * kBlitWidth * kBlitHeight * 4);
+}
+BENCHMARK(BitBltCopy);
+
+void MemcpyBlit(benchmark::State& state)
+{
+    std::vector<std::uint32_t> a(kBlitWidth * kBlitHeight, 1), b(a.size());
+    for (auto _ : state) {
+        std::memcpy(b.data(), a.data(), a.size() * 4);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * kBlitWidth * kBlitHeight * 4);
+}
+BENCHMARK(MemcpyBlit);
+
+} // namespace
+
+BENCHMARK_MAIN();

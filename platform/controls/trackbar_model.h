@@ -1,0 +1,71 @@
+#pragma once
+// The state and the geometry of a horizontal trackbar, apart from its window and its
+// painting: the range, the position (always inside the range), the line and page sizes, the
+// scroll actions of the keys and the mouse, and where the channel and the thumb lie in the
+// client rectangle for a trackbar with TBS_BOTH or TBS_NOTICKS.
+
+#include "platform/base/types.h"
+
+namespace kavo::controls {
+
+class TrackbarModel {
+public:
+    TrackbarModel();
+
+    int rangeMin() const { return m_min; }
+    int rangeMax() const { return m_max; }
+    int position() const { return m_pos; }
+    int lineSize() const { return m_lineSize; }
+    int pageSize() const { return m_pageSize; }
+
+    // A range whose maximum lies below its minimum is taken as given; the position is then
+    // held at the minimum. The position is clamped into the new range.
+    void setRange(int minimum, int maximum);
+    void setRangeMin(int minimum) { setRange(minimum, m_max); }
+    void setRangeMax(int maximum) { setRange(m_min, maximum); }
+    // Clamps into the range; returns whether the position changed.
+    bool setPosition(int position);
+    // Until a page size is set explicitly it follows the range: a fifth of it, at least 1.
+    // Both return the previous size.
+    int setPageSize(int size);
+    int setLineSize(int size);
+
+    // Applies one of the TB_ scroll codes that move the position (TB_LINEUP, TB_LINEDOWN,
+    // TB_PAGEUP, TB_PAGEDOWN, TB_TOP, TB_BOTTOM); returns whether the position changed.
+    bool scroll(WORD code);
+
+    // Geometry, in client coordinates of a client rectangle of width x height pixels.
+    void setClientSize(int width, int height);
+    int thumbLength() const;
+    int thumbWidth() const;
+    RECT channelRect() const;
+    RECT thumbRect() const;
+    // The position whose thumb centre lies nearest to x, clamped into the range.
+    int positionFromX(int x) const;
+
+    // Dragging: a press on the thumb at x starts a drag that keeps the grab point under the
+    // mouse; each move returns whether the position changed.
+    bool hitsThumb(POINT point) const;
+    void beginDrag(int x);
+    bool dragTo(int x);
+    void endDrag() { m_dragging = false; }
+    bool dragging() const { return m_dragging; }
+
+private:
+    int thumbCentre(int position) const;
+    int travel() const;
+    int clamp(int position) const;
+
+    int m_min = 0;
+    int m_max = 100;
+    int m_pos = 0;
+    int m_lineSize = 1;
+    int m_pageSize = 20;
+    bool m_pageSizeSet = false;
+    int m_width = 0;
+    int m_height = 0;
+    bool m_dragging = false;
+    int m_dragOffset = 0;
+};
+
+} // namespace kavo::controls

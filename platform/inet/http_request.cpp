@@ -1,0 +1,113 @@
+#include "platform/inet/http_request.h"
+
+#include "platform/inet/wininet.h"
+
+#include <curl/curl.h>
+#include <mutex>
+
+namespace kavo::inet {
+
+namespace {
+
+size_t collect(char* data, size_t size, size_t count, void* target)
+{
+    static_cast<std::string*>(target)->append(data, size * count);
+    return size * count;
+}
+
+DWORD errorOf(CURLcode code)
+{
+    switch (code) {
+    case CURLE_OK: return 0;
+    case CURLE_COULDNT_CONNECT: return ERROR_INTERNET_CANNOT_CONNECT;
+    case CURLE_OPERATION_TIMEDOUT: return ERROR_INTERNET_TIMEOUT;
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY: return ERROR_INTERNET_NAME_NOT_RESOLVED;
+    case CURLE_URL_MALFORMAT: return ERROR_INTERNET_INVALID_URL;
+    case CURLE_GOT_NOTHING:
+    case CURLE_RECV_ERROR:
+    case CURLE_SEND_ERROR: return ERROR_INTERNET_CONNECTION_RESET;
+    case CURLE_WEIRD_SERVER_REPLY: return ERROR_HTTP_INVALID_SERVER_RESPONSE;
+    default: return ERROR_INTERNET_INTERNAL_ERROR;
+    }
+}
+
+// Holds the easy handle and the header list of one transfer.
+struct Transfer {
+    CURL* curl = curl_easy_init();
+    curl_slist* headers = nullptr;
+    ~Transfer()
+    {
+        curl_slist_free_all(headers);
+        if (curl)
+            curl_easy_cleanup(curl);
+    }
+};
+
+} // namespace
+
+std::string HttpRequest::urlOf(const RequestSpec& spec)
+{
+    return "http://" + spec.host + ":" + std::to_string(spec.port) + spec.object;
+}
+
+DWORD HttpRequest::perform(const RequestSpec& spec, Response& response)
+{
+    static std::once_flag initialised;
+    std::call_once(initialised, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    Transfer t;
+    if (!t.curl)
+        return ERROR_INTERNET_INTERNAL_ERROR;
+    CURL* c = t.curl;
+    std::string url = urlOf(spec);
+    Timeouts bounds = timeouts();
+    curl_easy_setopt(c, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(c, CURLOPT_PATH_AS_IS, 1L);
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, bounds.connectMs);
+    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, bounds.totalMs);
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http");
+    curl_easy_setopt(c, CURLOPT_HTTP_VERSION,
+                     spec.version == "HTTP/1.0" ? CURL_HTTP_VERSION_1_0 : CURL_HTTP_VERSION_1_1);
+    if (spec.method == "GET")
+        curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
+    else if (spec.method == "HEAD")
+        curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
+    else
+        curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, spec.method.c_str());
+    if (!spec.body.empty() || spec.method == "POST") {
+        curl_easy_setopt(c, CURLOPT_POSTFIELDS, spec.body.data());
+        curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE, long(spec.body.size()));
+        if (spec.method != "POST")
+            curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, spec.method.c_str());
+    }
+    if (!spec.agent.empty())
+        curl_easy_setopt(c, CURLOPT_USERAGENT, spec.agent.c_str());
+    switch (spec.accessType) {
+    case INTERNET_OPEN_TYPE_DIRECT: curl_easy_setopt(c, CURLOPT_PROXY, ""); break;
+    case INTERNET_OPEN_TYPE_PROXY:
+        curl_easy_setopt(c, CURLOPT_PROXY, spec.proxy.c_str());
+        curl_easy_setopt(c, CURLOPT_NOPROXY, spec.proxyBypass.c_str());
+        break;
+    default: break; // preconfigured: libcurl reads http_proxy and no_proxy
+    }
+    // Nothing is cached here; the no-cache flags ask proxies not to answer from theirs.
+    t.headers = curl_slist_append(t.headers, "Accept:");
+    t.headers = curl_slist_append(t.headers, "Expect:");
+    if (spec.flags & (INTERNET_FLAG_PRAGMA_NOCACHE | INTERNET_FLAG_RELOAD))
+        t.headers = curl_slist_append(t.headers, "Pragma: no-cache");
+    for (const auto& h : spec.headers)
+        t.headers = curl_slist_append(t.headers, h.c_str());
+    curl_easy_setopt(c, CURLOPT_HTTPHEADER, t.headers);
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, collect);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &response.body);
+    curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, collect);
+    curl_easy_setopt(c, CURLOPT_HEADERDATA, &response.headers);
+    CURLcode code = curl_easy_perform(c);
+    if (code != CURLE_OK)
+        return errorOf(code);
+    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &response.status);
+    return 0;
+}
+
+} // namespace kavo::inet

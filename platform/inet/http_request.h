@@ -1,0 +1,40 @@
+#pragma once
+// One HTTP request and its response, performed with libcurl (internal to the platform).
+
+#include "platform/base/types.h"
+
+#include <string>
+#include <vector>
+
+namespace kavo::inet {
+
+struct RequestSpec {
+    std::string host;
+    int port = 80;
+    std::string method;
+    std::string object;
+    std::string version;
+    std::string agent;
+    DWORD accessType = 0;
+    std::string proxy;
+    std::string proxyBypass;
+    DWORD flags = 0;
+    std::vector<std::string> headers; // "Name: value"
+    std::string body;
+};
+
+struct Response {
+    long status = 0;
+    std::string headers;
+    std::string body;
+};
+
+class HttpRequest {
+public:
+    // The URL the request goes to: "http://host:port/object".
+    static std::string urlOf(const RequestSpec& spec);
+    // Performs the request; on failure returns the WinINet error, else 0.
+    static DWORD perform(const RequestSpec& spec, Response& response);
+};
+
+} // namespace kavo::inet

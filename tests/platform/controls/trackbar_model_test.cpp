@@ -1,0 +1,167 @@
+#include "platform/controls/trackbar_model.h"
+
+#include "platform/controls/commctrl.h"
+
+#include <gtest/gtest.h>
+
+namespace kavo::controls {
+namespace {
+
+TEST(TrackbarModel, StartsAsWindowsDoes)
+{
+    TrackbarModel bar;
+    EXPECT_EQ(bar.rangeMin(), 0);
+    EXPECT_EQ(bar.rangeMax(), 100);
+    EXPECT_EQ(bar.position(), 0);
+    EXPECT_EQ(bar.lineSize(), 1);
+    EXPECT_EQ(bar.pageSize(), 20);
+}
+
+TEST(TrackbarModel, PageSizeFollowsTheRangeUntilSet)
+{
+    TrackbarModel bar;
+    bar.setRange(0, 10000);
+    EXPECT_EQ(bar.pageSize(), 2000);
+    bar.setRange(0, 3);
+    EXPECT_EQ(bar.pageSize(), 1) << "a fifth of a tiny range is still one step";
+    EXPECT_EQ(bar.setPageSize(10), 1);
+    bar.setRange(0, 1000);
+    EXPECT_EQ(bar.pageSize(), 10) << "an explicit page size stays";
+    EXPECT_EQ(bar.setLineSize(5), 1);
+    EXPECT_EQ(bar.lineSize(), 5);
+}
+
+TEST(TrackbarModel, PositionStaysInsideTheRange)
+{
+    TrackbarModel bar;
+    bar.setRange(0, 10000);
+    struct Case {
+        int set;
+        int expected;
+    };
+    for (const Case c : {Case{-129, 0}, Case{0, 0}, Case{5000, 5000}, Case{10000, 10000},
+                         Case{10103, 10000}}) {
+        bar.setPosition(c.set);
+        EXPECT_EQ(bar.position(), c.expected) << "set " << c.set;
+    }
+    bar.setPosition(9000);
+    bar.setRangeMax(1000);
+    EXPECT_EQ(bar.position(), 1000) << "narrowing the range moves the position into it";
+    bar.setRangeMin(2000);
+    EXPECT_EQ(bar.position(), 2000) << "an inverted range holds the position at its minimum";
+    EXPECT_FALSE(bar.setPosition(5));
+}
+
+TEST(TrackbarModel, ScrollCodesMoveByLineAndPage)
+{
+    struct Case {
+        int from;
+        WORD code;
+        int expected;
+        bool changed;
+    };
+    const Case cases[] = {
+        {50, TB_LINEUP, 49, true},     {50, TB_LINEDOWN, 51, true},
+        {50, TB_PAGEUP, 30, true},     {50, TB_PAGEDOWN, 70, true},
+        {50, TB_TOP, 0, true},         {50, TB_BOTTOM, 100, true},
+        {10, TB_PAGEUP, 0, true},      {95, TB_PAGEDOWN, 100, true},
+        {0, TB_LINEUP, 0, false},      {100, TB_LINEDOWN, 100, false},
+        {0, TB_TOP, 0, false},         {50, TB_THUMBTRACK, 50, false},
+        {50, TB_ENDTRACK, 50, false},
+    };
+    for (const Case& c : cases) {
+        TrackbarModel bar;
+        bar.setPosition(c.from);
+        EXPECT_EQ(bar.scroll(c.code), c.changed) << "code " << c.code << " from " << c.from;
+        EXPECT_EQ(bar.position(), c.expected) << "code " << c.code << " from " << c.from;
+    }
+}
+
+TEST(TrackbarModel, KeysUseTheSizesSet)
+{
+    TrackbarModel bar;
+    bar.setRange(0, 1000);
+    bar.setPageSize(1000);
+    bar.setLineSize(7);
+    bar.setPosition(500);
+    bar.scroll(TB_LINEDOWN);
+    EXPECT_EQ(bar.position(), 507);
+    bar.scroll(TB_PAGEUP);
+    EXPECT_EQ(bar.position(), 0);
+}
+
+TEST(TrackbarModel, LaysOutChannelAndThumbFromTheClientSize)
+{
+    TrackbarModel bar;
+    bar.setClientSize(406, 20);
+    EXPECT_EQ(bar.thumbLength(), 14);
+    EXPECT_EQ(bar.thumbWidth(), 7);
+    const RECT channel = bar.channelRect();
+    EXPECT_EQ(channel.left, 6);
+    EXPECT_EQ(channel.right, 400);
+    EXPECT_EQ(channel.top, 8);
+    EXPECT_EQ(channel.bottom, 12);
+
+    bar.setRange(0, 10000);
+    RECT thumb = bar.thumbRect();
+    EXPECT_EQ(thumb.left, 3);
+    EXPECT_EQ(thumb.right, 10);
+    EXPECT_EQ(thumb.top, 3);
+    EXPECT_EQ(thumb.bottom, 17);
+    bar.setPosition(10000);
+    thumb = bar.thumbRect();
+    EXPECT_EQ(thumb.left, 396) << "the thumb's centre reaches the channel's last pixel";
+    EXPECT_EQ(thumb.right, 403);
+
+    TrackbarModel tall;
+    tall.setClientSize(150, 30);
+    EXPECT_EQ(tall.thumbLength(), 21);
+    EXPECT_EQ(tall.thumbWidth(), 11);
+    EXPECT_EQ(tall.channelRect().left, 8);
+    EXPECT_EQ(tall.channelRect().right, 142);
+}
+
+TEST(TrackbarModel, PixelsMapBackToPositions)
+{
+    TrackbarModel bar;
+    bar.setClientSize(83, 20);
+    bar.setRange(0, 1000);
+    for (int pos = 0; pos <= 1000; pos += 1) {
+        bar.setPosition(pos);
+        const RECT thumb = bar.thumbRect();
+        const int centre = thumb.left + bar.thumbWidth() / 2;
+        const int back = bar.positionFromX(centre);
+        // Many positions share a pixel; the pixel must map back to a position whose thumb
+        // sits on the same pixel.
+        bar.setPosition(back);
+        EXPECT_EQ(bar.thumbRect().left, thumb.left) << "position " << pos;
+    }
+    EXPECT_EQ(bar.positionFromX(-40), 0);
+    EXPECT_EQ(bar.positionFromX(500), 1000);
+}
+
+TEST(TrackbarModel, DraggingKeepsTheGrabPointUnderTheMouse)
+{
+    TrackbarModel bar;
+    bar.setClientSize(212, 20); // a travel of 199 pixels: one position per pixel
+    bar.setRange(0, 199);
+    bar.setPosition(50);
+    const RECT thumb = bar.thumbRect();
+    const POINT grab{thumb.left + 1, 10};
+    ASSERT_TRUE(bar.hitsThumb(grab));
+    EXPECT_FALSE(bar.hitsThumb(POINT{thumb.right, 10}));
+    EXPECT_FALSE(bar.hitsThumb(POINT{grab.x, 0}));
+
+    bar.beginDrag(grab.x);
+    EXPECT_FALSE(bar.dragTo(grab.x)) << "no movement, no change";
+    EXPECT_TRUE(bar.dragTo(grab.x + 10));
+    EXPECT_EQ(bar.position(), 60);
+    bar.dragTo(-100);
+    EXPECT_EQ(bar.position(), 0);
+    bar.endDrag();
+    EXPECT_FALSE(bar.dragTo(grab.x + 30)) << "after the release the mouse moves nothing";
+    EXPECT_EQ(bar.position(), 0);
+}
+
+} // namespace
+} // namespace kavo::controls

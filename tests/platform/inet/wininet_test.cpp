@@ -1,0 +1,162 @@
+#include "platform/inet/wininet.h"
+
+#include "listener.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+const std::string kNotFound = "HTTP/1.1 404 Not Found\r\nContent-Length: 5\r\nConnection: close\r\n\r\nnope!";
+
+struct Result {
+    BOOL sent = FALSE;
+    DWORD error = 0;
+    DWORD status = 0;
+    std::string body;
+};
+
+// Sends a report request as the control does: GET, HTTP/1.1, the given flags.
+Result get(const std::string& server, const std::string& object, DWORD flags = INTERNET_FLAG_NO_CACHE_WRITE)
+{
+    Result r;
+    HINTERNET session = InternetOpenA(nullptr, INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
+    EXPECT_NE(session, nullptr);
+    HINTERNET connection = InternetConnectA(session, server.c_str(), 0, "", "", INTERNET_SERVICE_HTTP, 0, 0);
+    EXPECT_NE(connection, nullptr);
+    HINTERNET request = HttpOpenRequestA(connection, "GET", object.c_str(), "HTTP/1.1", nullptr, nullptr, flags, 0);
+    EXPECT_NE(request, nullptr);
+    r.sent = HttpSendRequestA(request, nullptr, 0, nullptr, 0);
+    r.error = r.sent ? 0 : GetLastError();
+    if (r.sent) {
+        DWORD length = sizeof r.status;
+        EXPECT_TRUE(HttpQueryInfoA(request, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &r.status, &length, nullptr));
+        char buffer[64];
+        DWORD read = 0;
+        while (InternetReadFile(request, buffer, sizeof buffer, &read) && read > 0)
+            r.body.append(buffer, read);
+    }
+    EXPECT_TRUE(InternetCloseHandle(request));
+    EXPECT_TRUE(InternetCloseHandle(connection));
+    EXPECT_TRUE(InternetCloseHandle(session));
+    return r;
+}
+
+std::string requestLine(const std::string& head) { return head.substr(0, head.find("\r\n")); }
+
+bool hasHeader(const std::string& head, const std::string& line)
+{
+    return head.find("\r\n" + line + "\r\n") != std::string::npos;
+}
+
+class Http : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        unsetenv("http_proxy");
+        unsetenv("HTTP_PROXY");
+        unsetenv("no_proxy");
+        unsetenv("NO_PROXY");
+        kavo::inet::setTimeouts({500, 1000});
+    }
+    void TearDown() override
+    {
+        unsetenv("http_proxy");
+        unsetenv("no_proxy");
+        kavo::inet::setTimeouts({});
+        kavo::inet::setRequestObserver(nullptr);
+    }
+};
+
+} // namespace
+
+TEST_F(Http, SendsTheExactRequestLineAndHost)
+{
+    Listener server(kNotFound);
+    std::vector<kavo::inet::RequestRecord> seen;
+    kavo::inet::setRequestObserver([&](const kavo::inet::RequestRecord& r) { seen.push_back(r); });
+    std::string host = "127.0.0.1:" + std::to_string(server.port());
+    Result r = get(host, "/lecture/report.asp?ID=kim&LHF=-1&T1=0", INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_PRAGMA_NOCACHE);
+    EXPECT_TRUE(r.sent) << "a 404 is still a sent request";
+    EXPECT_EQ(r.status, 404u);
+    EXPECT_EQ(r.body, "nope!");
+    auto heads = server.requests();
+    ASSERT_EQ(heads.size(), 1u);
+    EXPECT_EQ(requestLine(heads[0]), "GET /lecture/report.asp?ID=kim&LHF=-1&T1=0 HTTP/1.1");
+    EXPECT_TRUE(hasHeader(heads[0], "Host: " + host)) << heads[0];
+    EXPECT_TRUE(hasHeader(heads[0], "Pragma: no-cache")) << heads[0];
+    EXPECT_EQ(heads[0].find("User-Agent"), std::string::npos) << "no agent name was given";
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].method, "GET");
+    EXPECT_EQ(seen[0].status, 404);
+    EXPECT_TRUE(seen[0].sent);
+}
+
+TEST_F(Http, ThePreconfiguredProxyIsHonoured)
+{
+    Listener proxy("HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok");
+    Listener direct("HTTP/1.1 200 OK\r\nContent-Length: 6\r\nConnection: close\r\n\r\ndirect");
+    setenv("http_proxy", ("http://127.0.0.1:" + std::to_string(proxy.port())).c_str(), 1);
+    Result r = get("lecture.invalid", "/report.asp?ID=a");
+    EXPECT_TRUE(r.sent) << r.error;
+    EXPECT_EQ(r.body, "ok");
+    auto heads = proxy.requests();
+    ASSERT_EQ(heads.size(), 1u);
+    EXPECT_EQ(requestLine(heads[0]), "GET http://lecture.invalid/report.asp?ID=a HTTP/1.1");
+    EXPECT_TRUE(hasHeader(heads[0], "Host: lecture.invalid")) << heads[0];
+
+    // A host on no_proxy is reached directly.
+    setenv("no_proxy", "127.0.0.1", 1);
+    r = get("127.0.0.1:" + std::to_string(direct.port()), "/x");
+    EXPECT_EQ(r.body, "direct");
+    EXPECT_EQ(proxy.requests().size(), 1u);
+    ASSERT_EQ(direct.requests().size(), 1u);
+    EXPECT_EQ(requestLine(direct.requests()[0]), "GET /x HTTP/1.1");
+}
+
+TEST_F(Http, FailuresAreBoundedAndReported)
+{
+    Result refused = get("127.0.0.1:" + std::to_string(closedPort()), "/report");
+    EXPECT_FALSE(refused.sent);
+    EXPECT_EQ(refused.error, ERROR_INTERNET_CANNOT_CONNECT);
+
+    Listener silent("", false);
+    Result timedOut = get("127.0.0.1:" + std::to_string(silent.port()), "/report");
+    EXPECT_FALSE(timedOut.sent);
+    EXPECT_EQ(timedOut.error, ERROR_INTERNET_TIMEOUT);
+    EXPECT_EQ(silent.requests().size(), 1u) << "the request arrived but was never answered";
+}
+
+TEST_F(Http, RequestsThatWouldSplitAreRefused)
+{
+    Listener server(kNotFound);
+    std::string host = "127.0.0.1:" + std::to_string(server.port());
+    struct Case {
+        std::string server;
+        std::string object;
+    };
+    const Case cases[] = {
+        {host, "/report?ID=a b"},
+        {host, "/report?ID=a\r\nX-Injected: 1"},
+        {host, "/report\t"},
+        {"127.0.0.1 x:" + std::to_string(server.port()), "/report"},
+        {"127.0.0.1:" + std::to_string(server.port()) + "\n", "/report"},
+        {"127.0.0.1:http", "/report"},
+        {"127.0.0.1:70000", "/report"},
+        {":" + std::to_string(server.port()), "/report"},
+    };
+    for (const auto& c : cases) {
+        Result r = get(c.server, c.object);
+        EXPECT_FALSE(r.sent) << c.server << " " << c.object;
+        EXPECT_EQ(r.error, ERROR_INTERNET_INVALID_URL) << c.server << " " << c.object;
+    }
+    EXPECT_TRUE(server.requests().empty());
+
+    HINTERNET session = InternetOpenA(nullptr, INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
+    EXPECT_EQ(InternetConnectA(session, "", 0, "", "", INTERNET_SERVICE_HTTP, 0, 0), nullptr);
+    EXPECT_EQ(HttpOpenRequestA(session, "GET", "/", "HTTP/1.1", nullptr, nullptr, 0, 0), nullptr);
+    EXPECT_EQ(GetLastError(), ERROR_INTERNET_INCORRECT_HANDLE_TYPE);
+    EXPECT_TRUE(InternetCloseHandle(session));
+    EXPECT_FALSE(InternetCloseHandle(session));
+}

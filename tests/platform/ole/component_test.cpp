@@ -1,0 +1,149 @@
+#include "platform/win32.h"
+
+#include "registry_fixture.h"
+#include "test_sink.h"
+
+#include <dlfcn.h>
+
+using namespace kavo::ole;
+
+namespace {
+
+constexpr CLSID kLecture = guid("{3F2A6C1E-8B4D-4E7A-9C15-2D6B8F0A4E91}");
+constexpr IID kLectureEvents = guid("{3F2A6C1F-8B4D-4E7A-9C15-2D6B8F0A4E91}");
+constexpr CLSID kBroken = guid("{3F2A6C20-8B4D-4E7A-9C15-2D6B8F0A4E91}");
+
+std::string modulePathOf(const char* name) { return std::string(std::getenv("KAVO_BIN")) + "/" + name; }
+
+// Calls one export of a module as a registration tool does.
+HRESULT callExport(const std::string& path, const char* name)
+{
+    void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!module)
+        return CO_E_DLLNOTFOUND;
+    auto entry = reinterpret_cast<HRESULT (*)()>(dlsym(module, name));
+    HRESULT hr = entry ? entry() : CO_E_ERRORINDLL;
+    dlclose(module);
+    return hr;
+}
+
+std::string text(const std::string& key, const std::string& name = "")
+{
+    std::string value = "<missing>";
+    registryText(HKEY_CLASSES_ROOT, key, name, value);
+    return value;
+}
+
+HRESULT invoke(IDispatch* object, const char16_t* name, std::vector<Variant> args, Variant* result)
+{
+    LPOLESTR names[] = {const_cast<LPOLESTR>(name)};
+    DISPID id = DISPID_UNKNOWN;
+    if (HRESULT hr = object->GetIDsOfNames(IID_NULL, names, 1, 0, &id); FAILED(hr))
+        return hr;
+    std::vector<VARIANT> reversed;
+    for (auto it = args.rbegin(); it != args.rend(); ++it)
+        reversed.push_back(it->get());
+    DISPPARAMS params{reversed.data(), nullptr, UINT(reversed.size()), 0};
+    return object->Invoke(id, IID_NULL, 0, DISPATCH_METHOD, &params, result->put(), nullptr, nullptr);
+}
+
+} // namespace
+
+using Components = RegistryFile;
+
+TEST_F(Components, RegisteredClassIsCreatedByProgIdThroughItsModule)
+{
+    const std::string module = modulePathOf("kavo_test_component.so");
+    ASSERT_EQ(callExport(module, "DllRegisterServer"), S_OK);
+    const std::string key = "CLSID\\" + formatGuid(kLecture);
+    EXPECT_EQ(text(key + "\\InprocServer32"), module);
+    EXPECT_EQ(text(key + "\\InprocServer32", "ThreadingModel"), "Apartment");
+    EXPECT_EQ(text(key + "\\ProgID"), "Kavo.TestLecture.1");
+    EXPECT_EQ(text(key + "\\MiscStatus\\1"), "131473");
+    EXPECT_EQ(text(key + "\\ToolboxBitmap32"), module + ", 1");
+    EXPECT_EQ(text(key + "\\Control"), "");
+    EXPECT_EQ(text(key + "\\Version"), "1.0");
+    EXPECT_FALSE(registryKeyExists(HKEY_CLASSES_ROOT, key + "\\Insertable"));
+    EXPECT_EQ(text("Kavo.TestLecture.1\\CLSID"), formatGuid(kLecture));
+    EXPECT_FALSE(isModuleLoaded(module)) << "registration leaves nothing loaded";
+
+    CLSID clsid{};
+    ASSERT_EQ(CLSIDFromProgID(u"Kavo.TestLecture.1", &clsid), S_OK);
+    EXPECT_EQ(clsid, kLecture);
+    LPOLESTR progId = nullptr;
+    ASSERT_EQ(ProgIDFromCLSID(clsid, &progId), S_OK);
+    EXPECT_EQ(std::u16string(progId), u"Kavo.TestLecture.1");
+    CoTaskMemFree(progId);
+
+    ComPtr<IDispatch> lecture;
+    ASSERT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, lecture.putVoid()), S_OK);
+    EXPECT_TRUE(isModuleLoaded(module));
+
+    auto sink = ComPtr<IDispatch>::adopt(new TestSink);
+    auto* events = static_cast<TestSink*>(sink.get());
+    ComPtr<IConnectionPoint> point;
+    ASSERT_EQ(lecture.query<IConnectionPointContainer>()->FindConnectionPoint(kLectureEvents, point.put()), S_OK);
+    DWORD cookie = 0;
+    ASSERT_EQ(point->Advise(sink.get(), &cookie), S_OK);
+
+    Variant result;
+    ASSERT_EQ(invoke(lecture.get(), u"settitle", {Variant(u"\uAC15\uC758")}, &result), S_OK);
+    EXPECT_EQ(result.get().boolVal, VARIANT_TRUE);
+    ASSERT_EQ(events->events.size(), 1u);
+    EXPECT_EQ(bstrView(events->events[0].args[0].get().bstrVal), u"\uAC15\uC758");
+    ASSERT_EQ(invoke(lecture.get(), u"GETTITLE", {}, &result), S_OK);
+    EXPECT_EQ(bstrView(result.get().bstrVal), u"\uAC15\uC758");
+    ASSERT_EQ(invoke(lecture.get(), u"Add", {Variant(2), Variant("3.5")}, &result), S_OK);
+    EXPECT_EQ(result.get().dblVal, 5.5);
+    EXPECT_EQ(invoke(lecture.get(), u"Remove", {}, &result), DISP_E_UNKNOWNNAME);
+
+    // The module stays while an object, a factory reference or a lock is alive.
+    CoFreeUnusedLibraries();
+    EXPECT_TRUE(isModuleLoaded(module));
+    point->Unadvise(cookie);
+    point.reset();
+    lecture.reset();
+    ComPtr<IClassFactory> factory;
+    ASSERT_EQ(CoGetClassObject(kLecture, CLSCTX_INPROC_SERVER, nullptr, IID_IClassFactory, factory.putVoid()), S_OK);
+    ASSERT_EQ(factory->LockServer(TRUE), S_OK);
+    CoFreeUnusedLibraries();
+    EXPECT_TRUE(isModuleLoaded(module)) << "a factory reference and a lock";
+    factory.reset();
+    CoFreeUnusedLibraries();
+    EXPECT_TRUE(isModuleLoaded(module)) << "a lock";
+    ASSERT_EQ(CoGetClassObject(kLecture, CLSCTX_INPROC_SERVER, nullptr, IID_IClassFactory, factory.putVoid()), S_OK);
+    ASSERT_EQ(factory->LockServer(FALSE), S_OK);
+    factory.reset();
+    CoFreeUnusedLibraries();
+    EXPECT_FALSE(isModuleLoaded(module));
+
+    ASSERT_EQ(callExport(module, "DllUnregisterServer"), S_OK);
+    EXPECT_FALSE(registryKeyExists(HKEY_CLASSES_ROOT, key));
+    EXPECT_FALSE(registryKeyExists(HKEY_CLASSES_ROOT, "Kavo.TestLecture.1"));
+    EXPECT_EQ(CLSIDFromProgID(u"Kavo.TestLecture.1", &clsid), CO_E_CLASSSTRING);
+    EXPECT_EQ(CoCreateInstance(kLecture, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, lecture.putVoid()),
+              REGDB_E_CLASSNOTREG);
+}
+
+TEST_F(Components, ModulesThatCannotServeFailAsWindowsReports)
+{
+    ComPtr<IUnknown> object;
+    EXPECT_EQ(CoCreateInstance(kLecture, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, object.putVoid()),
+              REGDB_E_CLASSNOTREG);
+
+    ASSERT_TRUE(setRegistryText(HKEY_CLASSES_ROOT, "CLSID\\" + formatGuid(kLecture) + "\\InprocServer32", "",
+                                modulePathOf("no_such_module.so")));
+    EXPECT_EQ(CoCreateInstance(kLecture, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, object.putVoid()),
+              CO_E_DLLNOTFOUND);
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_MOD_NOT_FOUND));
+
+    const std::string broken = modulePathOf("kavo_test_broken_component.so");
+    ASSERT_EQ(callExport(broken, "DllRegisterServer"), S_OK);
+    EXPECT_EQ(CoCreateInstance(kBroken, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, object.putVoid()),
+              CO_E_ERRORINDLL);
+    EXPECT_FALSE(isModuleLoaded(broken));
+    EXPECT_EQ(CoCreateInstance(kBroken, nullptr, CLSCTX_LOCAL_SERVER, IID_IUnknown, object.putVoid()),
+              REGDB_E_CLASSNOTREG) << "only in-process servers exist";
+    EXPECT_EQ(callExport(broken, "DllUnregisterServer"), S_OK);
+    EXPECT_FALSE(registryKeyExists(HKEY_CLASSES_ROOT, "Kavo.Broken.1"));
+}

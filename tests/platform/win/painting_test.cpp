@@ -1,0 +1,251 @@
+// Update regions, WM_PAINT and the pixels on the screen after a pump.
+#include "tests/platform/win/test_windows.h"
+
+
+using kavo::test::WindowTest;
+using Log = std::vector<std::string>;
+
+namespace {
+
+constexpr COLORREF kRed = RGB(255, 0, 0);
+constexpr COLORREF kBlue = RGB(0, 0, 255);
+constexpr COLORREF kGreen = RGB(0, 255, 0);
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr UINT kPing = WM_USER + 1;
+
+} // namespace
+
+class PaintTest : public WindowTest {
+protected:
+    static void fill(HDC hdc, RECT rect, COLORREF color)
+    {
+        HBRUSH brush = CreateSolidBrush(color);
+        FillRect(hdc, &rect, brush);
+        DeleteObject(brush);
+    }
+    const COLORREF kDesktopColor = GetSysColor(COLOR_BACKGROUND);
+
+    // Makes `hwnd` paint its whole client area in `color` on WM_PAINT.
+    void paintWith(HWND hwnd, COLORREF color)
+    {
+        on(hwnd, WM_PAINT, [this, color](HWND h, WPARAM, LPARAM) -> LRESULT {
+            m_log.push_back(nameOf(h) + ":WM_PAINT");
+            PAINTSTRUCT ps;
+            HDC hdc = BeginPaint(h, &ps);
+            RECT client;
+            GetClientRect(h, &client);
+            fill(hdc, client, color);
+            EndPaint(h, &ps);
+            return 0;
+        });
+    }
+    void expectColor(int x, int y, COLORREF expected, const char* what)
+    {
+        EXPECT_EQ(desktop.color(x, y), expected) << what << " at (" << x << "," << y << ")";
+    }
+};
+
+TEST_F(PaintTest, ParentErasesAndPaintsThenTheChildPaintsOverIt)
+{
+    record({WM_ERASEBKGND, WM_NCPAINT});
+    HWND parent = make("parent", WS_POPUP | WS_VISIBLE, {100, 100, 300, 250});
+    HWND child = make("child", WS_CHILD | WS_VISIBLE, {20, 20, 70, 60}, parent, 1);
+    paintWith(parent, kRed);
+    paintWith(child, kBlue);
+    desktop.pump();
+    EXPECT_EQ(takeLog(), (Log{"parent:WM_PAINT", "parent:WM_ERASEBKGND", "child:WM_PAINT",
+                              "child:WM_ERASEBKGND"}));
+    expectColor(110, 110, kRed, "parent");
+    expectColor(120, 120, kBlue, "child's top-left");
+    expectColor(169, 159, kBlue, "child's bottom-right");
+    expectColor(170, 160, kRed, "parent past the child");
+    expectColor(99, 99, kDesktopColor, "desktop");
+    expectColor(300, 250, kDesktopColor, "desktop past the parent");
+
+    InvalidateRect(parent, nullptr, FALSE);
+    desktop.pump();
+    EXPECT_EQ(takeLog(), (Log{"parent:WM_PAINT", "child:WM_PAINT", "child:WM_ERASEBKGND"}))
+        << "what the parent painted over is painted again";
+    expectColor(130, 130, kBlue, "child after its parent repainted");
+    desktop.savePng("paint-parent-child");
+}
+
+TEST_F(PaintTest, DefaultProcessingErasesWithTheClassBrush)
+{
+    HWND w = make("w", WS_POPUP | WS_VISIBLE, {10, 10, 60, 60});
+    HWND bordered = make("b", WS_POPUP | WS_VISIBLE | WS_BORDER, {100, 10, 150, 60});
+    desktop.pump();
+    expectColor(10, 10, kWhite, "COLOR_WINDOW + 1 background");
+    expectColor(59, 59, kWhite, "COLOR_WINDOW + 1 background");
+    expectColor(100, 10, RGB(0, 0, 0), "the border");
+    expectColor(101, 11, kWhite, "inside the border");
+    expectColor(149, 59, RGB(0, 0, 0), "the border");
+    (void)w;
+    (void)bordered;
+}
+
+TEST_F(PaintTest, PaintComesOnlyWhenTheQueueIsEmptyAndValidationStopsIt)
+{
+    HWND w = make("w", WS_POPUP | WS_VISIBLE, {0, 0, 50, 50});
+    paintWith(w, kRed);
+    record({kPing, WM_ERASEBKGND});
+    desktop.pump();
+    takeLog();
+    InvalidateRect(w, nullptr, TRUE);
+    PostMessage(w, kPing, 0, 0);
+    desktop.pump();
+    EXPECT_EQ(takeLog(), (Log{"w:WM_USER+1", "w:WM_PAINT", "w:WM_ERASEBKGND"}));
+
+    RECT part{5, 5, 10, 10};
+    InvalidateRect(w, &part, FALSE);
+    RECT update;
+    EXPECT_TRUE(GetUpdateRect(w, &update, FALSE));
+    EXPECT_EQ(update.left, 5);
+    EXPECT_EQ(update.bottom, 10);
+    ValidateRect(w, nullptr);
+    EXPECT_FALSE(GetUpdateRect(w, &update, FALSE));
+    desktop.pump();
+    EXPECT_TRUE(takeLog().empty());
+
+    InvalidateRect(w, &part, FALSE);
+    UpdateWindow(w);
+    EXPECT_EQ(takeLog(), (Log{"w:WM_PAINT"})) << "UpdateWindow paints at once, without the loop";
+    desktop.pump();
+    EXPECT_TRUE(takeLog().empty());
+}
+
+TEST_F(PaintTest, BeginPaintClipsToTheUpdateRectangle)
+{
+    HWND w = make("w", WS_POPUP | WS_VISIBLE, {0, 0, 100, 100});
+    paintWith(w, kRed);
+    desktop.pump();
+    paintWith(w, kGreen);
+    RECT part{10, 10, 20, 20};
+    InvalidateRect(w, &part, FALSE);
+    desktop.pump();
+    expectColor(10, 10, kGreen, "inside the update rectangle");
+    expectColor(19, 19, kGreen, "inside the update rectangle");
+    expectColor(20, 20, kRed, "outside");
+    expectColor(50, 50, kRed, "outside");
+}
+
+TEST_F(PaintTest, HiddenWindowsPaintNothingAndHidingOrMovingRepaintsWhatWasUnder)
+{
+    HWND parent = make("parent", WS_POPUP | WS_VISIBLE, {0, 0, 200, 200});
+    HWND child = make("child", WS_CHILD | WS_VISIBLE, {50, 50, 100, 100}, parent, 1);
+    HWND grandchild = make("grandchild", WS_CHILD | WS_VISIBLE, {0, 0, 10, 10}, child, 2);
+    paintWith(parent, kRed);
+    paintWith(child, kBlue);
+    paintWith(grandchild, kGreen);
+    desktop.pump();
+    expectColor(55, 55, kGreen, "grandchild");
+    ShowWindow(child, SW_HIDE);
+    takeLog();
+    desktop.pump();
+    expectColor(55, 55, kRed, "the parent where the hidden child was");
+    expectColor(75, 75, kRed, "the parent where the hidden child was");
+    EXPECT_EQ(takeLog(), (Log{"parent:WM_PAINT"})) << "the hidden child and its child paint nothing";
+    InvalidateRect(grandchild, nullptr, TRUE);
+    desktop.pump();
+    EXPECT_TRUE(takeLog().empty());
+
+    ShowWindow(child, SW_SHOWNA);
+    desktop.pump();
+    expectColor(75, 75, kBlue, "shown again");
+    MoveWindow(child, 120, 120, 50, 50, TRUE);
+    desktop.pump();
+    expectColor(75, 75, kRed, "uncovered by the move");
+    expectColor(125, 125, kGreen, "moved grandchild");
+    expectColor(140, 140, kBlue, "moved child");
+
+    MoveWindow(parent, 300, 200, 200, 200, TRUE);
+    desktop.pump();
+    expectColor(10, 10, kDesktopColor, "uncovered desktop");
+    expectColor(305, 205, kRed, "moved parent");
+    expectColor(425, 325, kGreen, "moved grandchild");
+    desktop.savePng("paint-moved");
+}
+
+TEST_F(PaintTest, OverlappingWindowsStayInZOrderWhenTheLowerOneRepaints)
+{
+    HWND lower = make("lower", WS_POPUP | WS_VISIBLE, {0, 0, 100, 100});
+    HWND upper = make("upper", WS_POPUP | WS_VISIBLE, {50, 50, 150, 150});
+    paintWith(lower, kRed);
+    paintWith(upper, kBlue);
+    desktop.pump();
+    expectColor(75, 75, kBlue, "upper over lower");
+    InvalidateRect(lower, nullptr, TRUE);
+    desktop.pump();
+    expectColor(75, 75, kBlue, "upper still over lower");
+    expectColor(25, 25, kRed, "lower");
+    SetWindowPos(lower, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    desktop.pump();
+    expectColor(75, 75, kRed, "lower raised above upper");
+    expectColor(125, 125, kBlue, "upper");
+}
+
+TEST_F(PaintTest, WindowDCsClipToTheWindowWithinItsAncestors)
+{
+    HWND parent = make("parent", WS_POPUP | WS_VISIBLE, {10, 10, 110, 110});
+    HWND child = make("child", WS_CHILD | WS_VISIBLE, {80, 80, 180, 180}, parent, 1);
+    paintWith(parent, kRed);
+    paintWith(child, kBlue);
+    desktop.pump();
+    HDC hdc = GetDC(child);
+    ASSERT_TRUE(hdc);
+    EXPECT_EQ(WindowFromDC(hdc), child);
+    fill(hdc, {-50, -50, 500, 500}, kGreen);
+    EXPECT_EQ(ReleaseDC(child, hdc), 1);
+    expectColor(90, 90, kGreen, "the child's visible part");
+    expectColor(109, 109, kGreen, "the child's visible part");
+    expectColor(110, 110, kDesktopColor, "outside the parent");
+    expectColor(89, 89, kRed, "the parent beside the child");
+    EXPECT_EQ(ReleaseDC(child, hdc), 0) << "a released DC is gone";
+}
+
+TEST_F(PaintTest, ACoveringPopupCoversTheWholeScreen)
+{
+    HWND w = make("w", WS_POPUP | WS_VISIBLE, {10, 10, 60, 60});
+    paintWith(w, kRed);
+    HWND full = make("full", WS_POPUP | WS_VISIBLE, {0, 0, GetSystemMetrics(SM_CXSCREEN),
+                                                     GetSystemMetrics(SM_CYSCREEN)});
+    paintWith(full, kGreen);
+    desktop.pump();
+    expectColor(0, 0, kGreen, "full screen");
+    expectColor(639, 479, kGreen, "full screen");
+    expectColor(20, 20, kGreen, "over the other window");
+    DestroyWindow(full);
+    desktop.pump();
+    expectColor(20, 20, kRed, "uncovered window");
+    expectColor(639, 479, kDesktopColor, "uncovered desktop");
+    (void)w;
+}
+
+TEST_F(PaintTest, TheCaretBlinksOnTheClockOverTheScreen)
+{
+    HWND w = make("w", WS_POPUP | WS_VISIBLE, {100, 100, 200, 200});
+    desktop.pump();
+    ASSERT_TRUE(CreateCaret(w, nullptr, 2, 12));
+    EXPECT_FALSE(desktop.litCaret()) << "a new caret is hidden";
+    SetCaretPos(10, 20);
+    ShowCaret(w);
+    auto lit = desktop.litCaret();
+    ASSERT_TRUE(lit);
+    EXPECT_EQ(lit->left, 110);
+    EXPECT_EQ(lit->top, 120);
+    EXPECT_EQ(lit->right, 112);
+    EXPECT_EQ(lit->bottom, 132);
+    expectColor(110, 120, kWhite, "the caret is not drawn into the screen surface");
+    desktop.advance(GetCaretBlinkTime());
+    EXPECT_FALSE(desktop.litCaret());
+    desktop.advance(GetCaretBlinkTime());
+    EXPECT_TRUE(desktop.litCaret());
+    HideCaret(w);
+    EXPECT_FALSE(desktop.litCaret());
+    ShowCaret(w);
+    POINT p;
+    EXPECT_TRUE(GetCaretPos(&p));
+    EXPECT_EQ(p.x, 10);
+    DestroyWindow(w);
+    EXPECT_FALSE(GetCaretPos(&p)) << "the caret dies with its window";
+}

@@ -1,0 +1,97 @@
+#include "platform/win32.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <sys/wait.h>
+
+namespace {
+
+constexpr CLSID kLecture = kavo::ole::guid("{3F2A6C1E-8B4D-4E7A-9C15-2D6B8F0A4E91}");
+
+struct Outcome {
+    int status;
+    std::string output;
+};
+
+std::string bin(const std::string& name) { return std::string(std::getenv("KAVO_BIN")) + "/" + name; }
+
+// Runs kavo-regsvr with `arguments`, with the registry file of this test.
+Outcome regsvr(const std::string& arguments)
+{
+    std::string command = "'" + bin("kavo-regsvr") + "' " + arguments + " 2>&1";
+    Outcome run{-1, {}};
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return run;
+    std::array<char, 256> buffer;
+    while (fgets(buffer.data(), int(buffer.size()), pipe))
+        run.output += buffer.data();
+    int status = pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+class Regsvr : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const char* out = std::getenv("KAVO_TEST_OUTPUT");
+        std::filesystem::path dir = out ? out : std::filesystem::temp_directory_path().string();
+        std::filesystem::create_directories(dir);
+        m_registry = (dir / ::testing::UnitTest::GetInstance()->current_test_info()->name()).string();
+        std::filesystem::remove(m_registry);
+        setenv("KAVO_REGISTRY", m_registry.c_str(), 1);
+    }
+    std::string m_registry;
+};
+
+} // namespace
+
+TEST_F(Regsvr, RegistersAndUnregistersAModule)
+{
+    const std::string module = bin("kavo_test_component.so");
+    Outcome run = regsvr("'" + module + "'");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("DllRegisterServer"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("S_OK"), std::string::npos) << run.output;
+
+    // The tool wrote the file; this process sees it.
+    CLSID clsid{};
+    ASSERT_EQ(CLSIDFromProgID(u"Kavo.TestLecture.1", &clsid), S_OK);
+    EXPECT_EQ(clsid, kLecture);
+    kavo::ole::ComPtr<IDispatch> lecture;
+    ASSERT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, lecture.putVoid()), S_OK);
+    lecture.reset();
+
+    run = regsvr("-u '" + module + "'");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("DllUnregisterServer"), std::string::npos) << run.output;
+    EXPECT_EQ(CLSIDFromProgID(u"Kavo.TestLecture.1", &clsid), CO_E_CLASSSTRING);
+    EXPECT_FALSE(kavo::ole::registryKeyExists(HKEY_CLASSES_ROOT, "CLSID\\" + kavo::ole::formatGuid(kLecture)));
+}
+
+TEST_F(Regsvr, ReportsWhatFailed)
+{
+    struct Case {
+        std::string arguments;
+        int status;
+        const char* words;
+    };
+    const Case cases[] = {
+        {"", 2, "usage"},
+        {"-x module", 2, "usage"},
+        {"'" + bin("no_such_module.so") + "'", 1, "CO_E_DLLNOTFOUND"},
+        {"'" + bin("kavo-regsvr") + "'", 1, "CO_E_DLLNOTFOUND"}, // a program is no module
+        {"'" + bin("libkavoplatform.so") + "'", 1, "CO_E_ERRORINDLL"},
+    };
+    for (const auto& c : cases) {
+        Outcome run = regsvr(c.arguments);
+        EXPECT_EQ(run.status, c.status) << c.arguments << "\n" << run.output;
+        EXPECT_NE(run.output.find(c.words), std::string::npos) << c.arguments << "\n" << run.output;
+    }
+}

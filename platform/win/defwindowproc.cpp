@@ -12,10 +12,11 @@ using namespace kavo::win;
 
 namespace {
 
-bool isChild(const Window& w) { return (w.style & WS_CHILD) != 0; }
+bool isChild(const Window& w) {
+    return (w.style & WS_CHILD) != 0;
+}
 
-LRESULT getText(Window& w, WPARAM capacity, LPARAM lParam)
-{
+LRESULT getText(Window& w, WPARAM capacity, LPARAM lParam) {
     auto* buffer = reinterpret_cast<char*>(lParam);
     if (!buffer || capacity == 0)
         return 0;
@@ -27,8 +28,7 @@ LRESULT getText(Window& w, WPARAM capacity, LPARAM lParam)
 
 } // namespace
 
-LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
+LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     Window* w = findWindow(hwnd);
     if (!w)
         return 0;
@@ -79,11 +79,13 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             return 0;
         RECT client = clientRectInWindow(*w);
         if (!(pos->flags & SWP_NOMOVE))
-            SendMessage(hwnd, WM_MOVE, 0,
-                        MAKELPARAM(WORD(w->rect.left + client.left), WORD(w->rect.top + client.top)));
+            SendMessage(
+                hwnd, WM_MOVE, 0,
+                MAKELPARAM(WORD(w->rect.left + client.left), WORD(w->rect.top + client.top)));
         if (!(pos->flags & SWP_NOSIZE) && (w = findWindow(hwnd)))
-            SendMessage(hwnd, WM_SIZE, SIZE_RESTORED,
-                        MAKELPARAM(WORD(client.right - client.left), WORD(client.bottom - client.top)));
+            SendMessage(
+                hwnd, WM_SIZE, SIZE_RESTORED,
+                MAKELPARAM(WORD(client.right - client.left), WORD(client.bottom - client.top)));
         return 0;
     }
     case WM_ACTIVATE:

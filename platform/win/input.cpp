@@ -20,18 +20,18 @@ namespace {
 constexpr std::int64_t kDoubleClickTime = 500;
 constexpr int kDoubleClickHalfBox = 2; // SM_CXDOUBLECLK and SM_CYDOUBLECLK are 4
 
-bool keyDown(const KeyStates& keys, int vk) { return keys.async[std::size_t(vk)] & KeyStates::kDown; }
+bool keyDown(const KeyStates& keys, int vk) {
+    return keys.async[std::size_t(vk)] & KeyStates::kDown;
+}
 
-void setAsync(KeyStates& keys, int vk, bool down)
-{
+void setAsync(KeyStates& keys, int vk, bool down) {
     BYTE& state = keys.async[std::size_t(vk) & 0xFF];
     if (down && !(state & KeyStates::kDown))
         state ^= KeyStates::kToggled;
     state = BYTE((state & KeyStates::kToggled) | (down ? KeyStates::kDown : 0));
 }
 
-WPARAM mouseKeys(const KeyStates& keys)
-{
+WPARAM mouseKeys(const KeyStates& keys) {
     WPARAM flags = 0;
     if (keyDown(keys, VK_LBUTTON))
         flags |= MK_LBUTTON;
@@ -46,20 +46,17 @@ WPARAM mouseKeys(const KeyStates& keys)
     return flags;
 }
 
-int buttonKey(MouseButton b)
-{
+int buttonKey(MouseButton b) {
     return b == MouseButton::Left ? VK_LBUTTON : b == MouseButton::Right ? VK_RBUTTON : VK_MBUTTON;
 }
 
-UINT downMessage(MouseButton b)
-{
+UINT downMessage(MouseButton b) {
     return b == MouseButton::Left    ? WM_LBUTTONDOWN
            : b == MouseButton::Right ? WM_RBUTTONDOWN
                                      : WM_MBUTTONDOWN;
 }
 
-bool acceptsInput(HWND hwnd)
-{
+bool acceptsInput(HWND hwnd) {
     WindowSystem& system = ws();
     if (!hwnd || hwnd == system.desktop || !IsWindow(hwnd))
         return false;
@@ -69,8 +66,7 @@ bool acceptsInput(HWND hwnd)
     return true;
 }
 
-UINT doubleClickOrDown(WindowSystem& system, HWND target, UINT down, POINT pt, std::int64_t time)
-{
+UINT doubleClickOrDown(WindowSystem& system, HWND target, UINT down, POINT pt, std::int64_t time) {
     ClickMemory& last = system.lastClick;
     bool repeat = last.valid && last.downMessage == down && last.hwnd == target &&
                   time - last.time <= kDoubleClickTime &&
@@ -85,8 +81,7 @@ UINT doubleClickOrDown(WindowSystem& system, HWND target, UINT down, POINT pt, s
     return down;
 }
 
-void injectMouse(const InputEvent& event)
-{
+void injectMouse(const InputEvent& event) {
     WindowSystem& system = ws();
     std::int64_t time = now();
     gdi::Surface& screen = screenSurface();
@@ -150,8 +145,7 @@ void injectMouse(const InputEvent& event)
     system.queue.postInput(msg);
 }
 
-void injectKey(const InputEvent& event)
-{
+void injectKey(const InputEvent& event) {
     WindowSystem& system = ws();
     std::int64_t time = now();
     int vk = event.virtualKey & 0xFF;
@@ -187,8 +181,7 @@ void injectKey(const InputEvent& event)
 
 namespace kavo::win {
 
-void injectInput(const InputEvent& event)
-{
+void injectInput(const InputEvent& event) {
     if (event.kind == InputKind::KeyDown || event.kind == InputKind::KeyUp)
         injectKey(event);
     else
@@ -197,8 +190,7 @@ void injectInput(const InputEvent& event)
 
 } // namespace kavo::win
 
-BOOL TranslateMessage(const MSG* msg)
-{
+BOOL TranslateMessage(const MSG* msg) {
     if (!msg || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN))
         return FALSE;
     KeyModifiers modifiers;
@@ -214,8 +206,7 @@ BOOL TranslateMessage(const MSG* msg)
 
 namespace {
 
-int genericKey(int vk)
-{
+int genericKey(int vk) {
     switch (vk) {
     case VK_LSHIFT:
     case VK_RSHIFT:
@@ -231,28 +222,28 @@ int genericKey(int vk)
     }
 }
 
-SHORT keyState(BYTE state)
-{
+SHORT keyState(BYTE state) {
     return SHORT(((state & KeyStates::kDown) ? 0x8000 : 0) | (state & KeyStates::kToggled));
 }
 
 } // namespace
 
-SHORT GetKeyState(int virtualKey) { return keyState(ws().keys.sync[std::size_t(genericKey(virtualKey))]); }
+SHORT GetKeyState(int virtualKey) {
+    return keyState(ws().keys.sync[std::size_t(genericKey(virtualKey))]);
+}
 
-SHORT GetAsyncKeyState(int virtualKey)
-{
+SHORT GetAsyncKeyState(int virtualKey) {
     return SHORT(keyState(ws().keys.async[std::size_t(genericKey(virtualKey))]) & 0x8000);
 }
 
-HHOOK SetWindowsHookEx(int type, HOOKPROC proc, HINSTANCE module, DWORD threadId)
-{
+HHOOK SetWindowsHookEx(int type, HOOKPROC proc, HINSTANCE module, DWORD threadId) {
     return ws().hooks.add(type, proc);
 }
 
-BOOL UnhookWindowsHookEx(HHOOK hook) { return ws().hooks.remove(hook) ? TRUE : FALSE; }
+BOOL UnhookWindowsHookEx(HHOOK hook) {
+    return ws().hooks.remove(hook) ? TRUE : FALSE;
+}
 
-LRESULT CallNextHookEx(HHOOK hook, int code, WPARAM wParam, LPARAM lParam)
-{
+LRESULT CallNextHookEx(HHOOK hook, int code, WPARAM wParam, LPARAM lParam) {
     return ws().hooks.callNext(hook, code, wParam, lParam);
 }

@@ -9,10 +9,10 @@
 #include "platform/win/painting.h"
 
 #include "platform/gdi/dc.h"
-#include "platform/win32.h"
 #include "platform/win/geometry.h"
 #include "platform/win/state.h"
 #include "platform/win/window_system.h"
+#include "platform/win32.h"
 
 #include <algorithm>
 #include <functional>
@@ -25,20 +25,17 @@ namespace kavo::win {
 
 namespace {
 
-bool hasFrame(const Window& w)
-{
+bool hasFrame(const Window& w) {
     RECT insets = frameInsets(w.style, w.exStyle);
     return insets.left || insets.top || insets.right || insets.bottom;
 }
 
-bool needsPaint(const Window& w)
-{
+bool needsPaint(const Window& w) {
     return !isEmpty(w.update) || w.internalPaint || (w.frameDirty && hasFrame(w));
 }
 
 // Visits visible windows in painting order; the visitor returns false to stop.
-bool visitPaintOrder(HWND hwnd, const std::function<bool(Window&)>& visit)
-{
+bool visitPaintOrder(HWND hwnd, const std::function<bool(Window&)>& visit) {
     Window* w = findWindow(hwnd);
     if (!w || !(w->style & WS_VISIBLE))
         return true;
@@ -52,8 +49,7 @@ bool visitPaintOrder(HWND hwnd, const std::function<bool(Window&)>& visit)
 }
 
 // Invalidates everything painted after `hwnd` that overlaps `area` (screen coordinates).
-void invalidateAbove(HWND hwnd, const RECT& area)
-{
+void invalidateAbove(HWND hwnd, const RECT& area) {
     if (isEmpty(area))
         return;
     bool passed = false;
@@ -76,8 +72,7 @@ void invalidateAbove(HWND hwnd, const RECT& area)
     });
 }
 
-HDC makeDC(Window& w, bool wholeWindow, const RECT* clipScreen)
-{
+HDC makeDC(Window& w, bool wholeWindow, const RECT* clipScreen) {
     POINT origin;
     if (wholeWindow) {
         RECT wr = windowRectOnScreen(w);
@@ -95,8 +90,7 @@ std::optional<RECT> g_presentedCaret;
 
 } // namespace
 
-bool isReallyVisible(const Window& w)
-{
+bool isReallyVisible(const Window& w) {
     const Window* p = &w;
     while (p) {
         if (!(p->style & WS_VISIBLE))
@@ -106,8 +100,7 @@ bool isReallyVisible(const Window& w)
     return true;
 }
 
-RECT visibleClip(const Window& w, bool wholeWindow)
-{
+RECT visibleClip(const Window& w, bool wholeWindow) {
     if (!isReallyVisible(w))
         return {0, 0, 0, 0};
     RECT clip = wholeWindow ? windowRectOnScreen(w) : clientRectOnScreen(w);
@@ -116,8 +109,7 @@ RECT visibleClip(const Window& w, bool wholeWindow)
     return intersect(clip, screenSurface().bounds());
 }
 
-void invalidateClient(Window& w, const RECT* clientRect, bool erase)
-{
+void invalidateClient(Window& w, const RECT* clientRect, bool erase) {
     RECT client = clientRectInWindow(w);
     RECT bounds{0, 0, client.right - client.left, client.bottom - client.top};
     RECT r = clientRect ? intersect(*clientRect, bounds) : bounds;
@@ -127,8 +119,7 @@ void invalidateClient(Window& w, const RECT* clientRect, bool erase)
     w.updateErase = w.updateErase || erase;
 }
 
-void invalidateScreenArea(HWND hwnd, RECT area)
-{
+void invalidateScreenArea(HWND hwnd, RECT area) {
     Window* w = findWindow(hwnd);
     if (!w || !isReallyVisible(*w))
         return;
@@ -139,8 +130,7 @@ void invalidateScreenArea(HWND hwnd, RECT area)
     invalidateClient(*w, &part, true);
 }
 
-HWND windowToPaint(HWND filter)
-{
+HWND windowToPaint(HWND filter) {
     if (filter) {
         Window* w = findWindow(filter);
         return w && isReallyVisible(*w) && needsPaint(*w) ? filter : nullptr;
@@ -155,8 +145,7 @@ HWND windowToPaint(HWND filter)
     return found;
 }
 
-void presentScreen()
-{
+void presentScreen() {
     WindowSystem& system = ws();
     display::Overlay overlay;
     if (system.caret.lit())
@@ -184,8 +173,7 @@ void presentScreen()
 
 } // namespace kavo::win
 
-HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT paint)
-{
+HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT paint) {
     Window* w = findWindow(hwnd);
     if (!w || !paint)
         return nullptr;
@@ -197,7 +185,8 @@ HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT paint)
             return nullptr;
     }
     RECT client = clientRectInWindow(*w);
-    RECT update = intersect(w->update, {0, 0, client.right - client.left, client.bottom - client.top});
+    RECT update =
+        intersect(w->update, {0, 0, client.right - client.left, client.bottom - client.top});
     bool erase = w->updateErase;
     w->update = {0, 0, 0, 0};
     w->updateErase = false;
@@ -216,22 +205,20 @@ HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT paint)
     paint->hdc = hdc;
     paint->rcPaint = update;
     if (erase)
-        paint->fErase = sendMessage(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(hdc), 0) ? FALSE
-                                                                                            : TRUE;
+        paint->fErase =
+            sendMessage(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(hdc), 0) ? FALSE : TRUE;
     markScreenDirty();
     return hdc;
 }
 
-BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* paint)
-{
+BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* paint) {
     if (!paint)
         return FALSE;
     ReleaseDC(hwnd, paint->hdc);
     return TRUE;
 }
 
-BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase)
-{
+BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase) {
     WindowSystem& system = ws();
     if (!hwnd) {
         Window* desktop = findWindow(system.desktop);
@@ -245,8 +232,7 @@ BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase)
     return TRUE;
 }
 
-BOOL ValidateRect(HWND hwnd, const RECT* rect)
-{
+BOOL ValidateRect(HWND hwnd, const RECT* rect) {
     Window* w = findWindow(hwnd);
     if (!w)
         return FALSE;
@@ -264,8 +250,7 @@ BOOL ValidateRect(HWND hwnd, const RECT* rect)
     return TRUE;
 }
 
-BOOL UpdateWindow(HWND hwnd)
-{
+BOOL UpdateWindow(HWND hwnd) {
     if (!IsWindow(hwnd))
         return FALSE;
     std::set<HWND> painted;
@@ -284,8 +269,7 @@ BOOL UpdateWindow(HWND hwnd)
     }
 }
 
-BOOL GetUpdateRect(HWND hwnd, LPRECT rect, BOOL erase)
-{
+BOOL GetUpdateRect(HWND hwnd, LPRECT rect, BOOL erase) {
     Window* w = findWindow(hwnd);
     if (!w)
         return FALSE;
@@ -294,20 +278,17 @@ BOOL GetUpdateRect(HWND hwnd, LPRECT rect, BOOL erase)
     return !isEmpty(w->update);
 }
 
-HDC GetDC(HWND hwnd)
-{
+HDC GetDC(HWND hwnd) {
     Window* w = findWindow(hwnd ? hwnd : ws().desktop);
     return w ? makeDC(*w, false, nullptr) : nullptr;
 }
 
-HDC GetWindowDC(HWND hwnd)
-{
+HDC GetWindowDC(HWND hwnd) {
     Window* w = findWindow(hwnd ? hwnd : ws().desktop);
     return w ? makeDC(*w, true, nullptr) : nullptr;
 }
 
-int ReleaseDC(HWND hwnd, HDC hdc)
-{
+int ReleaseDC(HWND hwnd, HDC hdc) {
     gdi::DeviceContext* dc = gdi::lookupDC(hdc);
     if (!dc || dc->type != gdi::DeviceContext::Type::Window)
         return 0;
@@ -320,8 +301,7 @@ int ReleaseDC(HWND hwnd, HDC hdc)
     return 1;
 }
 
-HWND WindowFromDC(HDC hdc)
-{
+HWND WindowFromDC(HDC hdc) {
     gdi::DeviceContext* dc = gdi::lookupDC(hdc);
     return dc ? dc->window : nullptr;
 }

@@ -17,10 +17,10 @@
 #include "platform/win/window_table.h"
 
 #include <array>
-#include <set>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <set>
 
 namespace kavo::win {
 
@@ -86,7 +86,7 @@ void markScreenDirty();
 // clipped by its ancestors and the screen.
 RECT visibleClip(const Window& w, bool wholeWindow);
 bool isReallyVisible(const Window& w);
-void forgetWindowFocus(HWND hwnd);   // focus, activation, capture and caret leave `hwnd`
+void forgetWindowFocus(HWND hwnd); // focus, activation, capture and caret leave `hwnd`
 void activateWindow(HWND hwnd, WORD how);
 void relinkZOrder(Window& w, HWND insertAfter);
 HWND rootWindow(HWND hwnd);

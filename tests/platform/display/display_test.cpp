@@ -12,8 +12,7 @@
 
 using kavo::display::HeadlessDisplay;
 
-TEST(HeadlessDisplay, AWakeFromAnotherThreadEndsTheWait)
-{
+TEST(HeadlessDisplay, AWakeFromAnotherThreadEndsTheWait) {
     HeadlessDisplay display(320, 200);
     EXPECT_EQ(display.screen().width(), 320);
     EXPECT_EQ(display.screen().height(), 200);
@@ -32,8 +31,7 @@ TEST(HeadlessDisplay, AWakeFromAnotherThreadEndsTheWait)
         << "with no wake pending the wait lasts its timeout";
 }
 
-TEST(SdlDisplay, WithoutAnX11DisplayOpeningFailsWithAReason)
-{
+TEST(SdlDisplay, WithoutAnX11DisplayOpeningFailsWithAReason) {
     std::string saved = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
     unsetenv("DISPLAY");
     std::string error;

@@ -52,6 +52,18 @@ int MessageLoop::run() {
     return int(msg.wParam);
 }
 
+bool MessageLoop::runUntil(const std::function<bool()>& finished) {
+    MSG msg{};
+    while (!finished()) {
+        if (!GetMessage(&msg, nullptr, 0, 0)) {
+            PostQuitMessage(int(msg.wParam));
+            return false;
+        }
+        handleMessage(msg);
+    }
+    return true;
+}
+
 bool MessageLoop::step() {
     MSG msg{};
     if (!PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))

@@ -46,8 +46,7 @@ TEST(SdlDisplay, WithoutAnX11DisplayOpeningFailsWithAReason) {
         setenv("DISPLAY", saved.c_str(), 1);
 }
 
-TEST(WinShow, WritesAHeadlessSnapshotAndRefusesUnknownArguments)
-{
+TEST(WinShow, WritesAHeadlessSnapshotAndRefusesUnknownArguments) {
     const char* bin = std::getenv("KAVO_BIN");
     const char* output = std::getenv("KAVO_TEST_OUTPUT");
     ASSERT_TRUE(bin && output);

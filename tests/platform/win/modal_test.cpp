@@ -31,9 +31,7 @@ protected:
             result = kAnswerOk;
             return 0;
         });
-        MSG msg;
-        while (!result && GetMessage(&msg, nullptr, 0, 0))
-            kavo::win::handleMessage(msg);
+        kavo::win::MessageLoop().runUntil([&] { return result != 0; });
         EnableWindow(owner, TRUE);
         DestroyWindow(box);
         return result;
@@ -95,6 +93,19 @@ TEST_F(ModalTest, BeepsAndQuitRequestsAreRecorded) {
     MessageBeep(MB_ICONEXCLAMATION);
     MessageBeep(MB_OK);
     EXPECT_EQ(desktop.beeps(), (std::vector<UINT>{MB_ICONEXCLAMATION, MB_OK}));
+}
+
+TEST_F(ModalTest, QuitEndsANestedLoopAndReachesTheOuterOne) {
+    HWND w = make("w", WS_POPUP | WS_VISIBLE, {0, 0, 100, 100});
+    bool nestedEnded = false;
+    on(w, WM_USER, [&](HWND, WPARAM, LPARAM) -> LRESULT {
+        nestedEnded = !kavo::win::MessageLoop().runUntil([] { return false; });
+        return 0;
+    });
+    PostMessage(w, WM_USER, 0, 0);
+    PostQuitMessage(9);
+    EXPECT_EQ(kavo::win::MessageLoop().run(), 9);
+    EXPECT_TRUE(nestedEnded);
 }
 
 TEST_F(ModalTest, TheMessageFilterPreTranslatesBeforeDispatch) {

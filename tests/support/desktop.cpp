@@ -239,8 +239,8 @@ std::string Desktop::savePng(const std::string& name) const {
     return path;
 }
 
-std::optional<RECT> Desktop::litCaret() const {
-    const_cast<Desktop*>(this)->pump();
+std::optional<RECT> Desktop::litCaret() {
+    pump();
     return m_display->lastOverlay().caret;
 }
 

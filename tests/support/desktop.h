@@ -79,7 +79,7 @@ public:
     // could not be written).
     std::string savePng(const std::string& name) const;
     // The caret rectangle as the display shows it at the moment, if lit.
-    std::optional<RECT> litCaret() const;
+    std::optional<RECT> litCaret();
 
     // Modal UI that reported itself, in order, and the beeps.
     const std::vector<win::ModalEvent>& modalEvents() const { return m_modalEvents; }

@@ -1,6 +1,8 @@
 #pragma once
-// Type libraries. A module embeds its interface description (the interface compiler writes
-// the EmbeddedTypeLibrary object); registering it writes TypeLib\{libid}\<major.minor>
+// Type libraries. A module serves its interface description as its type library: embedded
+// (the interface compiler writes the EmbeddedTypeLibrary object) or packed as its TYPELIB
+// resource 1 (the description text, e.g. the interface compiler's .tlb output packed with
+// kavo_resources(... RAW TYPELIB 1 file)). Registering it writes TypeLib\{libid}\<major.minor>
 // (help string, 0\win32 = the module's file, FLAGS, HELPDIR) and Interface\{iid} for each of
 // its interfaces; LoadRegTypeLib finds the registered module, loads it if needed and serves
 // its description through ITypeLib and ITypeInfo.

@@ -144,6 +144,7 @@ TEST_F(Components, RegisteredClassIsCreatedByProgIdThroughItsModule)
     EXPECT_EQ(text(key + "\\ToolboxBitmap32"), module + ", 1");
     EXPECT_EQ(text(key + "\\Control"), "");
     EXPECT_EQ(text(key + "\\Version"), "1.0");
+    EXPECT_EQ(text(key), "Test lecture control") << "the type name is string 1 of the module";
     EXPECT_FALSE(registryKeyExists(HKEY_CLASSES_ROOT, key + "\\Insertable"));
     EXPECT_EQ(text("Kavo.TestLecture.1\\CLSID"), formatGuid(kLecture));
     EXPECT_FALSE(isModuleLoaded(module)) << "registration leaves nothing loaded";
@@ -234,6 +235,16 @@ TEST_F(Components, ModulesThatCannotServeFailAsWindowsReports)
 
     const std::string broken = modulePathOf("kavo_test_broken_component.so");
     ASSERT_EQ(callExport(broken, "DllRegisterServer"), S_OK);
+    // Its type library comes from its TYPELIB resource.
+    constexpr GUID brokenLibrary = guid("{3F2A6C21-8B4D-4E7A-9C15-2D6B8F0A4E91}");
+    EXPECT_EQ(text("TypeLib\\" + formatGuid(brokenLibrary) + "\\2.1\\0\\win32"), broken);
+    ComPtr<ITypeLib> library;
+    ASSERT_EQ(LoadRegTypeLib(brokenLibrary, 2, 0, 0, library.put()), S_OK) << "a higher minor version serves";
+    BSTR name = nullptr, doc = nullptr;
+    ASSERT_EQ(library->GetDocumentation(0, &name, &doc, nullptr, nullptr), S_OK);
+    EXPECT_EQ(ansi(name), "_DBroken");
+    SysFreeString(doc);
+    library.reset();
     EXPECT_EQ(CoCreateInstance(kBroken, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, object.putVoid()),
               CO_E_ERRORINDLL);
     EXPECT_FALSE(isModuleLoaded(broken));
@@ -241,4 +252,5 @@ TEST_F(Components, ModulesThatCannotServeFailAsWindowsReports)
               REGDB_E_CLASSNOTREG) << "only in-process servers exist";
     EXPECT_EQ(callExport(broken, "DllUnregisterServer"), S_OK);
     EXPECT_FALSE(registryKeyExists(HKEY_CLASSES_ROOT, "Kavo.Broken.1"));
+    EXPECT_FALSE(registryKeyExists(HKEY_CLASSES_ROOT, "TypeLib"));
 }

@@ -43,6 +43,27 @@ std::string text(const std::string& key, const std::string& name = "")
     return value;
 }
 
+// Every key below `path` of HKEY_CLASSES_ROOT that holds a default value or has no subkeys.
+void nonEmptyKeys(const std::string& path, std::vector<std::string>& out)
+{
+    HKEY key = nullptr;
+    if (RegOpenKeyEx(HKEY_CLASSES_ROOT, path.empty() ? nullptr : path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return;
+    DWORD size = 0;
+    bool hasValue = RegQueryValueEx(key, nullptr, nullptr, nullptr, nullptr, &size) == ERROR_SUCCESS;
+    char name[256];
+    DWORD i = 0;
+    for (;; ++i) {
+        DWORD length = sizeof name;
+        if (RegEnumKeyEx(key, i, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+            break;
+        nonEmptyKeys(path.empty() ? name : path + "\\" + name, out);
+    }
+    if (hasValue || (i == 0 && !path.empty()))
+        out.push_back(path);
+    RegCloseKey(key);
+}
+
 HRESULT invoke(IDispatch* object, const char16_t* name, std::vector<Variant> args, Variant* result)
 {
     LPOLESTR names[] = {const_cast<LPOLESTR>(name)};
@@ -210,6 +231,9 @@ TEST_F(Components, RegisteredClassIsCreatedByProgIdThroughItsModule)
     EXPECT_FALSE(isModuleLoaded(module));
 
     ASSERT_EQ(callExport(module, "DllUnregisterServer"), S_OK);
+    std::vector<std::string> left;
+    nonEmptyKeys("", left);
+    EXPECT_EQ(left, (std::vector<std::string>{"CLSID"})) << "only the empty CLSID folder stays, as on Windows";
     EXPECT_FALSE(registryKeyExists(HKEY_CLASSES_ROOT, "TypeLib"));
     EXPECT_FALSE(registryKeyExists(HKEY_CLASSES_ROOT, "Interface"));
     ComPtr<ITypeLib> gone;

@@ -239,6 +239,42 @@ ComPtr<ITypeInfo> embeddedTypeInfo(const GUID& libId, const IID& iid)
     return info;
 }
 
+HRESULT classTypeInfo(REFCLSID clsid, ComPtr<ITypeInfo>& info)
+{
+    info.reset();
+    std::string classKey = "CLSID\\" + formatGuid(clsid);
+    std::string libText, version;
+    if (!registryText(HKEY_CLASSES_ROOT, classKey + "\\TypeLib", "", libText))
+        return REGDB_E_CLASSNOTREG;
+    auto libId = parseGuid(libText);
+    if (!libId)
+        return TYPE_E_LIBNOTREGISTERED;
+    unsigned major = 1, minor = 0;
+    if (registryText(HKEY_CLASSES_ROOT, classKey + "\\Version", "", version))
+        std::sscanf(version.c_str(), "%u.%u", &major, &minor);
+    ComPtr<ITypeLib> lib;
+    if (HRESULT hr = LoadRegTypeLib(*libId, WORD(major), WORD(minor), 0, lib.put()); FAILED(hr))
+        return hr;
+    return lib->GetTypeInfoOfGuid(clsid, info.put());
+}
+
+HRESULT eventsTypeInfo(REFCLSID clsid, ComPtr<ITypeInfo>& events)
+{
+    events.reset();
+    ComPtr<ITypeInfo> info;
+    if (HRESULT hr = classTypeInfo(clsid, info); FAILED(hr))
+        return hr;
+    for (UINT i = 0;; ++i) {
+        INT flags = 0;
+        if (FAILED(info->GetImplTypeFlags(i, &flags)))
+            return TYPE_E_ELEMENTNOTFOUND;
+        HREFTYPE ref = 0;
+        if ((flags & IMPLTYPEFLAG_FDEFAULT) && (flags & IMPLTYPEFLAG_FSOURCE) &&
+            SUCCEEDED(info->GetRefTypeOfImplType(i, &ref)))
+            return info->GetRefTypeInfo(ref, events.put());
+    }
+}
+
 } // namespace kavo::ole
 
 using namespace kavo::ole;

@@ -42,6 +42,10 @@ std::shared_ptr<const InterfaceDescription> embeddedDescription(const GUID& libI
                                                                 HINSTANCE* module = nullptr);
 // Type information of one interface of a loaded library, for IDispatch::GetTypeInfo.
 ComPtr<ITypeInfo> embeddedTypeInfo(const GUID& libId, const IID& iid);
+// The registered type information of a class (CLSID\{...}\TypeLib and Version), and its
+// default source (events) interface, as a container needs it to name the events it receives.
+HRESULT classTypeInfo(REFCLSID clsid, ComPtr<ITypeInfo>& info);
+HRESULT eventsTypeInfo(REFCLSID clsid, ComPtr<ITypeInfo>& events);
 // An ITypeLib over a description.
 ComPtr<ITypeLib> makeTypeLib(std::shared_ptr<const InterfaceDescription> description,
                              void* moduleHandle = nullptr);

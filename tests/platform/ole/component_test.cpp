@@ -148,6 +148,18 @@ TEST_F(Components, TheTypeLibraryIsRegisteredFromTheDescription)
     info.reset();
     library.reset();
 
+    // What a container asks to name the events it receives.
+    ComPtr<ITypeInfo> sourceInfo;
+    ASSERT_EQ(eventsTypeInfo(kLecture, sourceInfo), S_OK);
+    BSTR eventNames[2] = {};
+    UINT eventCount = 0;
+    ASSERT_EQ(sourceInfo->GetNames(1, eventNames, 2, &eventCount), S_OK);
+    ASSERT_EQ(eventCount, 2u);
+    EXPECT_EQ(ansi(eventNames[0]), "TitleChanged");
+    SysFreeString(eventNames[1]);
+    sourceInfo.reset();
+    EXPECT_EQ(eventsTypeInfo(kBroken, sourceInfo), REGDB_E_CLASSNOTREG);
+
     ComPtr<ITypeLib> other;
     EXPECT_EQ(LoadRegTypeLib(kLibrary, 2, 0, 0, other.put()), TYPE_E_LIBNOTREGISTERED);
     ASSERT_EQ(callExport(module, "DllUnregisterServer"), S_OK);

@@ -10,7 +10,10 @@ namespace kavo::media {
 // What every sub-object has: its control.
 class Player7Part {
 public:
-    explicit Player7Part(Player7Control& control) : m_control(control), m_hold(ole::ComPtr<IDispatch>::retain(control.primary())) {}
+    explicit Player7Part(Player7Control& control)
+        : m_control(control), m_hold(ole::ComPtr<IDispatch>::retain(control.primary()))
+    {
+    }
 
 protected:
     Player& player() { return m_control.player(); }
@@ -21,7 +24,9 @@ private:
 };
 
 // `controls`: the transport and the position.
-class Player7Controls : public ole::ComObject<Player7Controls, RememberingDispatch<Player7Controls>>, Player7Part {
+class Player7Controls
+    : public ole::ComObject<Player7Controls, RememberingDispatch<Player7Controls>>,
+      Player7Part {
 public:
     using Player7Part::Player7Part;
     static const ole::DispatchTable<Player7Controls>& dispatchTable();
@@ -36,7 +41,9 @@ public:
 };
 
 // `settings`: mute, rate and volume.
-class Player7Settings : public ole::ComObject<Player7Settings, RememberingDispatch<Player7Settings>>, Player7Part {
+class Player7Settings
+    : public ole::ComObject<Player7Settings, RememberingDispatch<Player7Settings>>,
+      Player7Part {
 public:
     using Player7Part::Player7Part;
     static const ole::DispatchTable<Player7Settings>& dispatchTable();
@@ -49,7 +56,8 @@ public:
 };
 
 // `currentMedia`: the picture size and the duration.
-class Player7Media : public ole::ComObject<Player7Media, RememberingDispatch<Player7Media>>, Player7Part {
+class Player7Media : public ole::ComObject<Player7Media, RememberingDispatch<Player7Media>>,
+                     Player7Part {
 public:
     using Player7Part::Player7Part;
     static const ole::DispatchTable<Player7Media>& dispatchTable();
@@ -60,7 +68,8 @@ public:
 };
 
 // `network`: bandwidth and buffering.
-class Player7Network : public ole::ComObject<Player7Network, RememberingDispatch<Player7Network>>, Player7Part {
+class Player7Network : public ole::ComObject<Player7Network, RememberingDispatch<Player7Network>>,
+                       Player7Part {
 public:
     using Player7Part::Player7Part;
     static const ole::DispatchTable<Player7Network>& dispatchTable();

@@ -22,14 +22,14 @@ private:
     std::map<DISPID, ole::Variant> m_values;
 };
 
-template <typename T>
-class RememberingDispatch : public ole::DispatchImpl<T> {
+template <typename T> class RememberingDispatch : public ole::DispatchImpl<T> {
 public:
-    HRESULT Invoke(DISPID id, REFIID iid, LCID lcid, WORD flags, DISPPARAMS* params, VARIANT* result,
-                   EXCEPINFO* exception, UINT* argError) override
+    HRESULT Invoke(DISPID id, REFIID iid, LCID lcid, WORD flags, DISPPARAMS* params,
+                   VARIANT* result, EXCEPINFO* exception, UINT* argError) override
     {
         if (T::dispatchTable().find(id))
-            return ole::DispatchImpl<T>::Invoke(id, iid, lcid, flags, params, result, exception, argError);
+            return ole::DispatchImpl<T>::Invoke(id, iid, lcid, flags, params, result, exception,
+                                                argError);
         return m_remembered.invoke(id, flags, params, result);
     }
 

@@ -4,12 +4,12 @@
 
 #include "http_file_server.h"
 
+#include "platform/display/headless_display.h"
 #include "platform/gdi/png.h"
 #include "platform/media/engine.h"
 #include "platform/media/gst_engine.h"
 #include "platform/media/play_state.h"
 #include "platform/media/player7_control.h"
-#include "platform/display/headless_display.h"
 #include "platform/win/window_system.h"
 
 #include <gst/audio/streamvolume.h>
@@ -48,8 +48,7 @@ std::filesystem::path outputDir()
 }
 
 // Polls until `done` holds or `seconds` have passed; says whether it held.
-template <class Done>
-bool waitUntil(Engine& engine, Done done, double seconds = 10)
+template <class Done> bool waitUntil(Engine& engine, Done done, double seconds = 10)
 {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (!done()) {
@@ -73,7 +72,8 @@ void run(Engine& engine, std::chrono::milliseconds time)
 
 bool waitForState(Engine& engine, int state, double seconds = 10)
 {
-    return waitUntil(engine, [&] { return engine.playState() == state; }, seconds);
+    return waitUntil(
+        engine, [&] { return engine.playState() == state; }, seconds);
 }
 
 // How many distinct colours and how many black pixels a frame has.
@@ -99,7 +99,10 @@ FrameLook look(const kavo::gdi::Surface& frame)
 
 class GstEngineTest : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(std::filesystem::exists(clipPath())) << "KAVO_MEDIA_CLIP=" << clipPath(); }
+    void SetUp() override
+    {
+        ASSERT_TRUE(std::filesystem::exists(clipPath())) << "KAVO_MEDIA_CLIP=" << clipPath();
+    }
 
     std::unique_ptr<Engine> openReady(const std::string& address)
     {
@@ -200,13 +203,15 @@ TEST_F(GstEngineTest, ScansAndPlaysAtAnyRate)
     EXPECT_EQ(engine->playState(), state::kScanReverse);
     EXPECT_DOUBLE_EQ(engine->rate(), -kScanRate);
     double from = engine->position();
-    ASSERT_TRUE(waitUntil(*engine, [&] { return engine->position() < from - 1; }, 5))
+    ASSERT_TRUE(waitUntil(
+        *engine, [&] { return engine->position() < from - 1; }, 5))
         << "reverse playback moves back from " << from;
 
     engine->setRate(2);
     EXPECT_EQ(engine->playState(), state::kPlaying);
     from = engine->position();
-    ASSERT_TRUE(waitUntil(*engine, [&] { return engine->position() > from + 1; }, 5));
+    ASSERT_TRUE(waitUntil(
+        *engine, [&] { return engine->position() > from + 1; }, 5));
 
     // Back to the start in reverse: the end of the media once, then stopped.
     engine->setRate(-10);
@@ -259,7 +264,8 @@ TEST_F(GstEngineTest, VolumeAndMuteReachThePipeline)
     auto* gst = dynamic_cast<GstEngine*>(engine.get());
     ASSERT_NE(gst, nullptr);
     auto pipelineVolume = [&] {
-        return gst_stream_volume_get_volume(GST_STREAM_VOLUME(gst->pipeline()), GST_STREAM_VOLUME_FORMAT_CUBIC);
+        return gst_stream_volume_get_volume(GST_STREAM_VOLUME(gst->pipeline()),
+                                            GST_STREAM_VOLUME_FORMAT_CUBIC);
     };
     auto pipelineMute = [&] {
         gboolean mute = FALSE;
@@ -332,16 +338,20 @@ TEST_F(GstEngineTest, ASlowStreamBuffersWithRisingPercentages)
     engine->play();
     std::vector<int> percentages;
     bool sawBuffering = false;
-    ASSERT_TRUE(waitUntil(*engine, [&] {
-        int s = engine->playState();
-        if (s == state::kBuffering) {
-            sawBuffering = true;
-            int p = engine->bufferingProgress();
-            if (percentages.empty() || percentages.back() != p)
-                percentages.push_back(p);
-        }
-        return s == state::kPlaying || s == state::kMediaEnded || s == state::kUndefined;
-    }, 20)) << engine->errorText();
+    ASSERT_TRUE(waitUntil(
+        *engine,
+        [&] {
+            int s = engine->playState();
+            if (s == state::kBuffering) {
+                sawBuffering = true;
+                int p = engine->bufferingProgress();
+                if (percentages.empty() || percentages.back() != p)
+                    percentages.push_back(p);
+            }
+            return s == state::kPlaying || s == state::kMediaEnded || s == state::kUndefined;
+        },
+        20))
+        << engine->errorText();
     EXPECT_TRUE(sawBuffering);
     ASSERT_GE(percentages.size(), 2u);
     EXPECT_LT(percentages.front(), percentages.back());
@@ -392,8 +402,8 @@ TEST_F(GstEngineTest, APlayerWindowIsWokenAndPaintsRealFrames)
     wc.lpfnWndProc = DefWindowProc;
     wc.lpszClassName = "GstPlayerHost";
     RegisterClass(&wc);
-    HWND host = CreateWindowEx(0, "GstPlayerHost", "", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, nullptr, nullptr,
-                               nullptr, nullptr);
+    HWND host = CreateWindowEx(0, "GstPlayerHost", "", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480,
+                               nullptr, nullptr, nullptr, nullptr);
     auto* raw = new Player7Control;
     auto control = kavo::ole::ComPtr<IDispatch>::adopt(raw->primary());
     HWND window = nullptr;
@@ -419,7 +429,9 @@ TEST_F(GstEngineTest, APlayerWindowIsWokenAndPaintsRealFrames)
     EXPECT_GT(wakes, 5);
     EXPECT_TRUE(pictureShown());
     EXPECT_EQ(raw->playState(), state::kPlaying);
-    EXPECT_EQ(kavo::gdi::writePng(kavo::win::screenSurface(), (outputDir() / "player_window_real_frame.png").string()), "");
+    EXPECT_EQ(kavo::gdi::writePng(kavo::win::screenSurface(),
+                                  (outputDir() / "player_window_real_frame.png").string()),
+              "");
     raw->DestroyControlWindow();
     DestroyWindow(host);
     kavo::win::resetWindowSystem();

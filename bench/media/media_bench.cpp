@@ -130,7 +130,8 @@ int playThroughBarePipeline(const std::string& clip, const char* chain)
     return ended ? int(rendered) : -1;
 }
 
-template <int (*Play)(const std::string&)> void measure(benchmark::State& state, double& cpuPerRun)
+template <int (*Play)(const std::string&)>
+void measure(benchmark::State& state, double& cpuPerRun)
 {
     std::string clip = clipPath();
     double cpu = 0;

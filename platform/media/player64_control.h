@@ -87,8 +87,16 @@ public:
     void setDisplaySize(int size);
 
     // The start-up settings, kept as given.
-    template <DISPID Id> bool flag() const { return m_flags[flagIndex(Id)]; }
-    template <DISPID Id> void setFlag(bool on) { m_flags[flagIndex(Id)] = on; }
+    template <DISPID Id>
+    bool flag() const
+    {
+        return m_flags[flagIndex(Id)];
+    }
+    template <DISPID Id>
+    void setFlag(bool on)
+    {
+        m_flags[flagIndex(Id)] = on;
+    }
     int setting37() const { return m_setting37; }
     void setSetting37(int value) { m_setting37 = value; }
 

@@ -13,6 +13,7 @@
 #include "platform/ole/com_object.h"
 #include "platform/ole/guid.h"
 
+#include <map>
 #include <string>
 
 namespace kavo::media {
@@ -60,6 +61,9 @@ public:
     Player7Control() { playerWindow().setPictureSize(PictureSize::Own); }
     static const ole::DispatchTable<Player7Control>& dispatchTable();
 
+    // The remembered values of the sub-object handed out for `kind` (controls, settings, ...).
+    RememberedProperties& partMemory(DISPID kind) { return m_partMemory[kind]; }
+
     std::string url() const { return m_url; }
     void setUrl(const std::string& url);
     IDispatch* controls();
@@ -80,6 +84,7 @@ public:
     }
 
 private:
+    std::map<DISPID, RememberedProperties> m_partMemory;
     std::string m_url;
     bool m_enableContextMenu = true;
     std::string m_uiMode = "full";

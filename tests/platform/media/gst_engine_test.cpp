@@ -48,7 +48,8 @@ std::filesystem::path outputDir()
 }
 
 // Polls until `done` holds or `seconds` have passed; says whether it held.
-template <class Done> bool waitUntil(Engine& engine, Done done, double seconds = 10)
+template <class Done>
+bool waitUntil(Engine& engine, Done done, double seconds = 10)
 {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (!done()) {

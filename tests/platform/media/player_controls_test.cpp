@@ -145,8 +145,11 @@ TEST_F(PlayerControlTest, UnlistedPutsAreRememberedListedReadOnlyOnesRefused)
     EXPECT_EQ(asText(get(p, 101)), "again");
     auto settings = part(p, player7::kSettings);
     EXPECT_EQ(put(settings.get(), 113, Variant(3)), S_OK);
-    EXPECT_EQ(asInt(get(part(p, player7::kSettings).get(), 113)), -99999)
-        << "each get is a new sub-object";
+    EXPECT_EQ(asInt(get(part(p, player7::kSettings).get(), 113)), 3)
+        << "a later settings object gives the value back";
+    EXPECT_EQ(invoke(part(p, player7::kNetwork).get(), 113, DISPATCH_PROPERTYGET),
+              DISP_E_MEMBERNOTFOUND)
+        << "each kind of sub-object keeps its own";
     EXPECT_EQ(asInt(get(settings.get(), 113)), 3);
 
     EXPECT_NE(put(p, player7::kPlayState, Variant(3)), S_OK);

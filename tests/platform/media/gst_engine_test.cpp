@@ -2,6 +2,7 @@
 // a tone), from a file and over HTTP from a listener on 127.0.0.1. Every wait has a deadline,
 // so a broken pipeline fails the test instead of hanging it.
 
+#include "dispatch_caller.h"
 #include "http_file_server.h"
 
 #include "platform/display/headless_display.h"
@@ -9,9 +10,12 @@
 #include "platform/media/engine.h"
 #include "platform/media/gst_engine.h"
 #include "platform/media/play_state.h"
+#include "platform/media/player64_control.h"
 #include "platform/media/player7_control.h"
+#include "platform/ole/com.h"
 #include "platform/win/window_system.h"
 
+#include <dlfcn.h>
 #include <gst/audio/streamvolume.h>
 #include <gtest/gtest.h>
 
@@ -436,4 +440,50 @@ TEST_F(GstEngineTest, APlayerWindowIsWokenAndPaintsRealFrames)
     raw->DestroyControlWindow();
     DestroyWindow(host);
     kavo::win::resetWindowSystem();
+}
+
+// The 6.4 player module, registered and created by class identifier, plays the real clip
+// with GStreamer inside the loaded module.
+TEST_F(GstEngineTest, ThePlayerModulePlaysARealClip)
+{
+    std::string registry = (outputDir() / "registry-gst").string();
+    std::filesystem::remove(registry);
+    setenv("KAVO_REGISTRY", registry.c_str(), 1);
+    const char* bin = std::getenv("KAVO_BIN");
+    std::string module = (std::filesystem::path(bin ? bin : ".") / "kavoplayer64.so").string();
+    void* handle = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(handle, nullptr) << dlerror();
+    auto registerServer = reinterpret_cast<DllRegisterServerFn>(dlsym(handle, "DllRegisterServer"));
+    ASSERT_NE(registerServer, nullptr);
+    ASSERT_EQ(registerServer(), S_OK);
+
+    kavo::ole::ComPtr<IDispatch> player;
+    ASSERT_EQ(CoCreateInstance(kPlayer64Clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch,
+                               player.putVoid()),
+              S_OK);
+    auto playerState = [&] {
+        return kavo::test::asInt(kavo::test::get(player.get(), player64::kPlayState));
+    };
+    ASSERT_EQ(kavo::test::put(player.get(), player64::kAddress, kavo::ole::Variant(clipPath())),
+              S_OK);
+    auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (playerState() != state64::kReady && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(10ms);
+    ASSERT_EQ(playerState(), state64::kReady);
+    EXPECT_NEAR(kavo::test::asDouble(kavo::test::get(player.get(), player64::kDuration)),
+                kClipSeconds, 0.1);
+    EXPECT_EQ(kavo::test::asInt(kavo::test::get(player.get(), player64::kPictureWidth)),
+              kClipWidth);
+    EXPECT_EQ(kavo::test::asInt(kavo::test::get(player.get(), player64::kPictureHeight)),
+              kClipHeight);
+    EXPECT_EQ(kavo::test::call(player.get(), player64::kPlay), S_OK);
+    deadline = std::chrono::steady_clock::now() + 10s;
+    while (kavo::test::asDouble(kavo::test::get(player.get(), player64::kPosition)) < 0.5 &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(10ms);
+    EXPECT_EQ(playerState(), state64::kPlaying);
+    EXPECT_GE(kavo::test::asDouble(kavo::test::get(player.get(), player64::kPosition)), 0.5);
+    player.reset();
+    dlclose(handle);
+    unsetenv("KAVO_REGISTRY");
 }

@@ -16,6 +16,7 @@
 #include "platform/win/window_system.h"
 
 #include <dlfcn.h>
+#include <unistd.h>
 #include <gst/audio/streamvolume.h>
 #include <gtest/gtest.h>
 
@@ -446,7 +447,7 @@ TEST_F(GstEngineTest, APlayerWindowIsWokenAndPaintsRealFrames)
 // with GStreamer inside the loaded module.
 TEST_F(GstEngineTest, ThePlayerModulePlaysARealClip)
 {
-    std::string registry = (outputDir() / "registry-gst").string();
+    std::string registry = (outputDir() / ("registry-gst-" + std::to_string(getpid()))).string();
     std::filesystem::remove(registry);
     setenv("KAVO_REGISTRY", registry.c_str(), 1);
     const char* bin = std::getenv("KAVO_BIN");
@@ -486,4 +487,5 @@ TEST_F(GstEngineTest, ThePlayerModulePlaysARealClip)
     player.reset();
     dlclose(handle);
     unsetenv("KAVO_REGISTRY");
+    std::filesystem::remove(registry);
 }

@@ -15,6 +15,7 @@
 #include "platform/win/window_system.h"
 
 #include <dlfcn.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -63,7 +64,9 @@ class PlayerModuleTest : public ::testing::TestWithParam<Module> {
 protected:
     void SetUp() override
     {
-        m_registry = (outputDir() / (std::string("registry-") + GetParam().file)).string();
+        m_registry = (outputDir() / (std::string("registry-") + GetParam().file + "-" +
+                                   std::to_string(getpid())))
+                         .string();
         std::filesystem::remove(m_registry);
         setenv("KAVO_REGISTRY", m_registry.c_str(), 1);
         m_previousClock = kavo::installClock(m_clock);
@@ -76,6 +79,7 @@ protected:
         CoUninitialize();
         kavo::installClock(m_previousClock);
         unsetenv("KAVO_REGISTRY");
+        std::filesystem::remove(m_registry);
     }
 
     std::string m_registry;

@@ -103,8 +103,12 @@ void Player::setMute(bool mute)
 
 void Player::setOutputSize(int width, int height)
 {
-    m_outputWidth = std::max(width, 0);
-    m_outputHeight = std::max(height, 0);
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+    if (width == m_outputWidth && height == m_outputHeight)
+        return; // a new size makes the engine renegotiate its frames
+    m_outputWidth = width;
+    m_outputHeight = height;
     if (m_engine)
         m_engine->setOutputSize(m_outputWidth, m_outputHeight);
 }

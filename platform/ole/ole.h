@@ -19,4 +19,5 @@
 #include "platform/ole/registration.h"
 #include "platform/ole/registry.h"
 #include "platform/ole/textconv.h"
+#include "platform/ole/typelib.h"
 #include "platform/ole/variant.h"

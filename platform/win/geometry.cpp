@@ -8,26 +8,39 @@ namespace kavo::win {
 
 bool hasCaption(DWORD style) { return (style & WS_CAPTION) == WS_CAPTION; }
 
+FrameParts frameParts(DWORD style, DWORD exStyle)
+{
+    FrameParts parts;
+    if (style & WS_THICKFRAME) {
+        parts.outer = FrameParts::Outer::SizingFrame;
+        parts.outerWidth = kSizingFrameWidth;
+    } else if ((exStyle & WS_EX_DLGMODALFRAME) || hasCaption(style) ||
+               ((style & WS_DLGFRAME) && !(style & WS_BORDER))) {
+        parts.outer = FrameParts::Outer::DialogFrame;
+        parts.outerWidth = kDialogFrameWidth;
+    } else if (style & WS_BORDER) {
+        parts.outer = FrameParts::Outer::Border;
+        parts.outerWidth = kBorderWidth;
+    }
+    parts.edgeWidth = (exStyle & WS_EX_CLIENTEDGE)   ? kEdgeWidth
+                      : (exStyle & WS_EX_STATICEDGE) ? kBorderWidth
+                                                     : 0;
+    parts.caption = hasCaption(style);
+    parts.verticalScrollBar = style & WS_VSCROLL;
+    parts.horizontalScrollBar = style & WS_HSCROLL;
+    return parts;
+}
+
 RECT frameInsets(DWORD style, DWORD exStyle)
 {
-    int frame = 0;
-    if (style & WS_THICKFRAME)
-        frame = kSizingFrameWidth;
-    else if ((exStyle & WS_EX_DLGMODALFRAME) || hasCaption(style) ||
-             ((style & WS_DLGFRAME) && !(style & WS_BORDER)))
-        frame = kDialogFrameWidth;
-    else if (style & WS_BORDER)
-        frame = kBorderWidth;
-    if (exStyle & WS_EX_CLIENTEDGE)
-        frame += kEdgeWidth;
-    else if (exStyle & WS_EX_STATICEDGE)
-        frame += kBorderWidth;
+    FrameParts parts = frameParts(style, exStyle);
+    int frame = parts.outerWidth + parts.edgeWidth;
     RECT insets{frame, frame, frame, frame};
-    if (hasCaption(style))
+    if (parts.caption)
         insets.top += kCaptionHeight;
-    if (style & WS_VSCROLL)
+    if (parts.verticalScrollBar)
         insets.right += kScrollBarWidth;
-    if (style & WS_HSCROLL)
+    if (parts.horizontalScrollBar)
         insets.bottom += kScrollBarWidth;
     return insets;
 }

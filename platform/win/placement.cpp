@@ -82,10 +82,11 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
         }
     }
 
-    if (hidden && isTopLevelWindow(*w) && system.active == hwnd)
+    bool topLevel = isTopLevelWindow(*w);
+    if (hidden && topLevel && system.active == hwnd)
         activateWindow(nextActivatable(hwnd), WA_ACTIVE);
-    if (!(pos.flags & SWP_NOACTIVATE) && nowVisible && isTopLevelWindow(*w) &&
-        system.active != hwnd)
+    if (!(pos.flags & SWP_NOACTIVATE) && nowVisible && topLevel && system.active != hwnd &&
+        IsWindow(hwnd))
         activateWindow(hwnd, WA_ACTIVE);
 
     WINDOWPOS done = pos;

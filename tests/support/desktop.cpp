@@ -64,7 +64,17 @@ Desktop::~Desktop()
 
 std::int64_t Desktop::now() const { return m_clock->now(); }
 
-int Desktop::pump() { return win::MessageLoop().pump(); }
+int Desktop::pump()
+{
+    int handled = 0;
+    for (;;) {
+        handled += win::MessageLoop().pump();
+        MSG quit;
+        if (!PeekMessage(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE))
+            return handled;
+        m_quitCode = int(quit.wParam);
+    }
+}
 
 void Desktop::advance(std::int64_t ms)
 {

@@ -41,8 +41,10 @@ public:
     // times as it falls due, and pumping the messages each one causes before moving on.
     void advance(std::int64_t ms);
 
-    // Handles every ready message, paints, and returns how many messages were handled.
+    // Handles every ready message, paints, and returns how many messages were handled. A
+    // WM_QUIT met on the way is taken and remembered (quitCode), and pumping goes on.
     int pump();
+    std::optional<int> quitCode() const { return m_quitCode; }
 
     // Input at screen points.
     void moveTo(POINT point);
@@ -98,6 +100,7 @@ private:
     std::vector<UINT> m_beeps;
     std::deque<std::function<void()>> m_idleActions;
     int m_idleDepth = 0;
+    std::optional<int> m_quitCode;
 };
 
 } // namespace kavo::test

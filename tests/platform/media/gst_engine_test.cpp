@@ -8,6 +8,9 @@
 #include "platform/media/engine.h"
 #include "platform/media/gst_engine.h"
 #include "platform/media/play_state.h"
+#include "platform/media/player7_control.h"
+#include "platform/display/headless_display.h"
+#include "platform/win/window_system.h"
 
 #include <gst/audio/streamvolume.h>
 #include <gtest/gtest.h>
@@ -378,4 +381,46 @@ TEST_F(GstEngineTest, AddressesThatCannotBeOpenedEndInTheErrorState)
         kavo::gdi::Surface frame(8, 8);
         EXPECT_FALSE(engine->paintFrame(frame));
     }
+}
+
+// The whole path of a real picture: streaming threads wake the player window with a posted
+// message, the window takes the events in on this thread and paints the new frame.
+TEST_F(GstEngineTest, APlayerWindowIsWokenAndPaintsRealFrames)
+{
+    kavo::win::installDisplay(std::make_shared<kavo::display::HeadlessDisplay>(640, 480));
+    WNDCLASS wc{};
+    wc.lpfnWndProc = DefWindowProc;
+    wc.lpszClassName = "GstPlayerHost";
+    RegisterClass(&wc);
+    HWND host = CreateWindowEx(0, "GstPlayerHost", "", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, nullptr, nullptr,
+                               nullptr, nullptr);
+    auto* raw = new Player7Control;
+    auto control = kavo::ole::ComPtr<IDispatch>::adopt(raw->primary());
+    HWND window = nullptr;
+    ASSERT_EQ(raw->CreateControlWindow(host, RECT{0, 0, 640, 317}, 1, WS_VISIBLE, &window), S_OK);
+    raw->setStretchToFit(true);
+    raw->setUrl(clipPath());
+    raw->player().play();
+
+    int wakes = 0;
+    auto deadline = std::chrono::steady_clock::now() + 10s;
+    auto pictureShown = [] {
+        FrameLook seen = look(kavo::win::screenSurface());
+        return seen.colours > 8 && seen.black < 640 * 480 / 2;
+    };
+    while (std::chrono::steady_clock::now() < deadline && !(wakes > 5 && pictureShown())) {
+        MSG msg;
+        while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            wakes += msg.message == kWakeMessage;
+            DispatchMessage(&msg);
+        }
+        std::this_thread::sleep_for(10ms);
+    }
+    EXPECT_GT(wakes, 5);
+    EXPECT_TRUE(pictureShown());
+    EXPECT_EQ(raw->playState(), state::kPlaying);
+    EXPECT_EQ(kavo::gdi::writePng(kavo::win::screenSurface(), (outputDir() / "player_window_real_frame.png").string()), "");
+    raw->DestroyControlWindow();
+    DestroyWindow(host);
+    kavo::win::resetWindowSystem();
 }

@@ -76,6 +76,19 @@ TEST_F(ButtonTest, ClickedOnlyForAReleaseInside)
     EXPECT_EQ(s_log.count(BN_CLICKED), 2) << "the space bar clicks the focused button";
 }
 
+TEST_F(ButtonTest, OwnerDrawnButtonsTakeTheParentsBrushAndReportDoubleClicks)
+{
+    s_log.answerBrush = CreateSolidBrush(RGB(1, 2, 3));
+    HWND button = create(WC_BUTTON, "", BS_OWNERDRAW, 20, 20, 60, 30, 212);
+    ASSERT_FALSE(s_log.colorRequests.empty());
+    EXPECT_EQ(s_log.colorRequests[0], WM_CTLCOLORBTN);
+
+    m_desktop.doubleClick(centreOf(button));
+    EXPECT_EQ(s_log.count(BN_CLICKED), 1) << "the first click of the two";
+    EXPECT_EQ(s_log.count(BN_DOUBLECLICKED), 1) << "the second is a double click, not a press";
+    EXPECT_FALSE(SendMessage(button, BM_GETSTATE, 0, 0) & BST_PUSHED);
+}
+
 TEST_F(ButtonTest, StyleStateAndDialogCodes)
 {
     HWND button = create(WC_BUTTON, "OK", BS_PUSHBUTTON, 20, 20, 75, 23, 1);

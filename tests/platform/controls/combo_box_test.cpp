@@ -1,5 +1,7 @@
 #include "tests/platform/controls/control_fixture.h"
 
+#include <algorithm>
+
 namespace kavo::controls::testing {
 namespace {
 
@@ -82,6 +84,25 @@ TEST_F(ComboBoxTest, ThePopupListPicksAndNotifiesOnlyChanges)
     m_desktop.key(VK_ESCAPE);
     EXPECT_FALSE(IsWindowVisible(list()));
     EXPECT_EQ(s_log.count(CBN_CLOSEUP), 4);
+}
+
+TEST_F(ComboBoxTest, FaceAndListAskForTheirColours)
+{
+    s_log.answerBrush = CreateSolidBrush(RGB(178, 180, 165));
+    HWND combo = makeCombo();
+    ASSERT_FALSE(s_log.colorRequests.empty());
+    EXPECT_EQ(s_log.colorRequests[0], WM_CTLCOLOREDIT) << "the face of a drop-down list";
+    s_log.colorRequests.clear();
+    m_desktop.click(centreOf(combo));
+    EXPECT_NE(std::find(s_log.colorRequests.begin(), s_log.colorRequests.end(), UINT(WM_CTLCOLORLISTBOX)),
+              s_log.colorRequests.end());
+    const POINT row = itemPoint(combo, 2);
+    EXPECT_EQ(m_desktop.color(row.x + 100, row.y), RGB(178, 180, 165)) << "the list on the parent's brush";
+    EnableWindow(combo, FALSE);
+    s_log.colorRequests.clear();
+    m_desktop.pump();
+    ASSERT_FALSE(s_log.colorRequests.empty());
+    EXPECT_EQ(s_log.colorRequests[0], WM_CTLCOLORSTATIC) << "a disabled face asks as a static";
 }
 
 TEST_F(ComboBoxTest, KeyboardSelectionNotifies)

@@ -178,3 +178,68 @@ TEST_F(EditTest, MouseAndAutoScroll)
 
 } // namespace
 } // namespace kavo::controls::testing
+
+namespace kavo::controls::testing {
+namespace {
+
+// A digits-only subclass as the player's jump-step field has: digits and backspace reach
+// the edit, every other character is dropped with a beep, and the right button's release
+// never reaches it.
+WNDPROC g_digitsOriginal = nullptr;
+
+LRESULT CALLBACK digitsOnlyProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_CHAR && !((wParam >= '0' && wParam <= '9') || wParam == '\b')) {
+        MessageBeep(0xFFFFFFFF);
+        return 0;
+    }
+    if (message == WM_RBUTTONUP) {
+        return 0;
+    }
+    return CallWindowProc(g_digitsOriginal, hwnd, message, wParam, lParam);
+}
+
+class DigitsEditTest : public ControlTest {};
+
+TEST_F(DigitsEditTest, TheJumpStepFieldTakesFourDigitsAndNoPaste)
+{
+    HWND edit = create(WC_EDIT, "", WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 20, 20, 30, 16, 207);
+    g_digitsOriginal = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtr(edit, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(digitsOnlyProc)));
+    SendMessage(edit, EM_LIMITTEXT, 4, 0);
+    m_desktop.click(centreOf(edit));
+    m_desktop.type("12a");
+    m_desktop.key(VK_BACK);
+    EXPECT_EQ(textOf(edit), "1");
+    EXPECT_EQ(m_desktop.beeps().size(), 1u) << "one beep, for the a";
+
+    setClipboardText("99");
+    m_desktop.chord(VK_CONTROL, 'V');
+    EXPECT_EQ(textOf(edit), "1") << "Ctrl+V is a character the subclass drops";
+    EXPECT_EQ(m_desktop.beeps().size(), 2u);
+
+    m_desktop.type("23456");
+    EXPECT_EQ(textOf(edit), "1234") << "at most four characters";
+
+    int menus = 0;
+    setEditContextMenuHandler([&](HWND, POINT) { ++menus; });
+    m_desktop.rightClick(centreOf(edit));
+    EXPECT_EQ(menus, 0);
+    setEditContextMenuHandler(nullptr);
+}
+
+TEST_F(DigitsEditTest, TheCaretShowsWhereTheTextEnds)
+{
+    HWND edit = create(WC_EDIT, "", ES_AUTOHSCROLL, 20, 20, 120, 16, 208);
+    m_desktop.click(centreOf(edit));
+    m_desktop.type("1234");
+    const std::optional<RECT> caret = m_desktop.litCaret();
+    ASSERT_TRUE(caret.has_value()) << "a focused edit shows its caret";
+    const LRESULT end = SendMessage(edit, EM_POSFROMCHAR, 4, 0);
+    EXPECT_EQ(caret->left, screenPoint(edit, SHORT(LOWORD(end)), 0).x);
+    EXPECT_EQ(caret->top, screenPoint(edit, 0, 0).y);
+    EXPECT_GT(caret->bottom - caret->top, 8);
+}
+
+} // namespace
+} // namespace kavo::controls::testing

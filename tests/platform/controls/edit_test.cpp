@@ -243,3 +243,25 @@ TEST_F(DigitsEditTest, TheCaretShowsWhereTheTextEnds)
 
 } // namespace
 } // namespace kavo::controls::testing
+
+namespace kavo::controls::testing {
+namespace {
+
+class EditDragTest : public ControlTest {};
+
+TEST_F(EditDragTest, DraggingSelects)
+{
+    HWND edit = create(WC_EDIT, "drag across", ES_AUTOHSCROLL, 20, 20, 150, 16, 210);
+    const LRESULT start = SendMessage(edit, EM_POSFROMCHAR, 0, 0);
+    const LRESULT fifth = SendMessage(edit, EM_POSFROMCHAR, 5, 0);
+    m_desktop.press(screenPoint(edit, SHORT(LOWORD(start)), 8));
+    m_desktop.moveTo(screenPoint(edit, SHORT(LOWORD(fifth)), 8));
+    m_desktop.release(screenPoint(edit, SHORT(LOWORD(fifth)), 8));
+    EXPECT_EQ(SendMessage(edit, EM_GETSEL, 0, 0), LRESULT(MAKELONG(0, 5)));
+    EXPECT_EQ(GetCapture(), nullptr);
+    m_desktop.moveTo(screenPoint(edit, 140, 8));
+    EXPECT_EQ(SendMessage(edit, EM_GETSEL, 0, 0), LRESULT(MAKELONG(0, 5))) << "moving after the release";
+}
+
+} // namespace
+} // namespace kavo::controls::testing

@@ -361,3 +361,7 @@ inline HCURSOR LoadCursorA(HINSTANCE i, LPCSTR n) {
 inline HHOOK SetWindowsHookExA(int t, HOOKPROC p, HINSTANCE m, DWORD id) {
     return SetWindowsHookEx(t, p, m, id);
 }
+
+// Dialogs and message boxes, and menus.
+#include "platform/win/dialogs/dialogs.h"
+#include "platform/win/menus/menus.h"

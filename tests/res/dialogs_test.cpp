@@ -180,12 +180,14 @@ TEST_F(Dialogs, ControlPanelHasItsFortyNineItems) {
         for (const NameOrId& predefined : {kButton, kEdit, kStatic, kComboBox})
             if (kernel::predefinedClassName(*predefined.id) == name)
                 windowClass = predefined;
-        items.push_back({item.id, windowClass, item.style, {std::nullopt}, std::nullopt});
+        std::optional<std::string> text;
+        if (item.id == 226)
+            text = "Progress1";
+        else if (item.id == 227 || item.id == 228)
+            text = item.id == 227 ? "Slider1" : "Slider2";
+        items.push_back({item.id, windowClass, item.style, {text}, std::nullopt});
     }
     ASSERT_EQ(items.size(), 49u);
-    items[46].text.ansi = "Progress1";
-    items[47].text.ansi = "Slider1";
-    items[48].text.ansi = "Slider2";
     expectDialog({211, kChildStyle, {0, 0, 468, 137}, "", 8, "\xB1\xBC\xB8\xB2\xC3\xBC", items});
 }
 

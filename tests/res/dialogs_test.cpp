@@ -183,8 +183,10 @@ TEST_F(Dialogs, ControlPanelHasItsFortyNineItems) {
         std::optional<std::string> text;
         if (item.id == 226)
             text = "Progress1";
-        else if (item.id == 227 || item.id == 228)
-            text = item.id == 227 ? "Slider1" : "Slider2";
+        if (item.id == 227)
+            text = "Slider1";
+        if (item.id == 228)
+            text = "Slider2";
         items.push_back({item.id, windowClass, item.style, {text}, std::nullopt});
     }
     ASSERT_EQ(items.size(), 49u);

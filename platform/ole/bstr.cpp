@@ -103,4 +103,9 @@ BSTR bstrFromAnsi(std::string_view ansi) { return bstrFromUtf16(cp949ToUtf16(ans
 
 std::string bstrToAnsi(BSTR text) { return utf16ToCp949(bstrView(text)); }
 
+std::string oleToAnsi(const WCHAR* text)
+{
+    return text ? utf16ToCp949(std::u16string_view(text, unitCount(text))) : std::string();
+}
+
 } // namespace kavo::ole

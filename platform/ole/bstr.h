@@ -29,6 +29,8 @@ BSTR bstrFromUtf16(std::u16string_view text);
 // The ANSI (code page 949) form of a BSTR; a null BSTR is the empty text.
 std::string bstrToAnsi(BSTR text);
 std::u16string_view bstrView(BSTR text);
+// The ANSI (code page 949) form of a NUL-terminated UTF-16 text; NULL is the empty text.
+std::string oleToAnsi(const WCHAR* text);
 
 // Owns one BSTR and frees it when it goes.
 class Bstr {

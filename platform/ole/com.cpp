@@ -10,14 +10,6 @@
 
 namespace {
 
-std::string narrow(LPCOLESTR text)
-{
-    std::string out;
-    for (size_t i = 0; text && text[i]; ++i)
-        out.push_back(text[i] < 0x80 ? char(text[i]) : '?');
-    return out;
-}
-
 LPOLESTR taskString(const std::string& text)
 {
     auto* out = static_cast<LPOLESTR>(CoTaskMemAlloc((text.size() + 1) * sizeof(OLECHAR)));
@@ -81,7 +73,7 @@ HRESULT CLSIDFromProgID(LPCOLESTR progId, LPCLSID clsid)
     if (!progId || !clsid)
         return E_INVALIDARG;
     std::string text;
-    if (!kavo::ole::registryText(HKEY_CLASSES_ROOT, narrow(progId) + "\\CLSID", "", text))
+    if (!kavo::ole::registryText(HKEY_CLASSES_ROOT, kavo::ole::oleToAnsi(progId) + "\\CLSID", "", text))
         return CO_E_CLASSSTRING;
     auto guid = kavo::ole::parseGuid(text);
     if (!guid)

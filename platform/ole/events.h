@@ -6,49 +6,13 @@
 // may connect or disconnect sinks (the change applies from the next event on). The source
 // stays alive while an event is being delivered.
 
-#include "platform/ole/com_ptr.h"
-#include "platform/ole/connection.h"
+#include "platform/ole/connection_point.h"
 #include "platform/ole/member.h"
-#include "platform/ole/variant.h"
 
 #include <utility>
 #include <vector>
 
 namespace kavo::ole {
-
-// One connection point, held inside its container; its references are the container's.
-class ConnectionPoint final : public IConnectionPoint {
-public:
-    ConnectionPoint(IConnectionPointContainer& container, REFIID eventsIid);
-    ConnectionPoint(const ConnectionPoint&) = delete;
-    ConnectionPoint& operator=(const ConnectionPoint&) = delete;
-    ~ConnectionPoint() = default;
-
-    HRESULT QueryInterface(REFIID iid, void** object) override;
-    ULONG AddRef() override;
-    ULONG Release() override;
-    HRESULT GetConnectionInterface(IID* iid) override;
-    HRESULT GetConnectionPointContainer(IConnectionPointContainer** container) override;
-    // The sink must answer the event interface or IDispatch.
-    HRESULT Advise(IUnknown* sink, DWORD* cookie) override;
-    HRESULT Unadvise(DWORD cookie) override;
-    HRESULT EnumConnections(IEnumConnections** connections) override;
-
-    const IID& eventsIid() const { return m_iid; }
-    size_t sinkCount() const { return m_sinks.size(); }
-    // Invokes `id` on every sink with `args` in C++ order.
-    void fire(DISPID id, std::vector<Variant>& args);
-
-private:
-    struct Sink {
-        DWORD cookie;
-        ComPtr<IDispatch> dispatch;
-    };
-    IConnectionPointContainer& m_container;
-    IID m_iid;
-    std::vector<Sink> m_sinks;
-    DWORD m_nextCookie = 1;
-};
 
 class EventSourceImpl : public IConnectionPointContainer {
 public:

@@ -22,8 +22,10 @@ HRESULT canUnloadNow(HINSTANCE module);
 HINSTANCE moduleInstance(const void* addressInModule);
 } // namespace kavo::ole
 
+namespace kavo::ole::detail {
 // One per module (hidden): its address tells which module the calls below are made from.
-[[gnu::visibility("hidden")]] inline const char kavoModuleAnchor = 0;
+[[gnu::visibility("hidden")]] inline const char kModuleAnchor = 0;
+} // namespace kavo::ole::detail
 
 class COleObjectFactory : public IClassFactory {
 public:
@@ -54,7 +56,7 @@ public:
     // The factories of the calling module.
     [[gnu::visibility("hidden")]] static BOOL UpdateRegistryAll(BOOL bRegister = TRUE)
     {
-        return kavo::ole::updateRegistryAll(kavo::ole::moduleInstance(&kavoModuleAnchor), bRegister);
+        return kavo::ole::updateRegistryAll(kavo::ole::moduleInstance(&kavo::ole::detail::kModuleAnchor), bRegister);
     }
     static BOOL RegisterAll();
     static void RevokeAll();
@@ -73,11 +75,11 @@ private:
 // The standard exports of a module that holds factories, for the module calling them.
 [[gnu::visibility("hidden")]] inline HRESULT AfxDllGetClassObject(REFCLSID clsid, REFIID iid, void** object)
 {
-    return kavo::ole::getClassObject(kavo::ole::moduleInstance(&kavoModuleAnchor), clsid, iid, object);
+    return kavo::ole::getClassObject(kavo::ole::moduleInstance(&kavo::ole::detail::kModuleAnchor), clsid, iid, object);
 }
 [[gnu::visibility("hidden")]] inline HRESULT AfxDllCanUnloadNow()
 {
-    return kavo::ole::canUnloadNow(kavo::ole::moduleInstance(&kavoModuleAnchor));
+    return kavo::ole::canUnloadNow(kavo::ole::moduleInstance(&kavo::ole::detail::kModuleAnchor));
 }
 
 namespace kavo::ole {
@@ -86,7 +88,7 @@ namespace kavo::ole {
 // the module reports that it cannot be unloaded.
 class ModuleReference {
 public:
-    [[gnu::visibility("hidden")]] ModuleReference() : ModuleReference(moduleInstance(&kavoModuleAnchor)) {}
+    [[gnu::visibility("hidden")]] ModuleReference() : ModuleReference(moduleInstance(&kavo::ole::detail::kModuleAnchor)) {}
     explicit ModuleReference(HINSTANCE module);
     ModuleReference(const ModuleReference&) = delete;
     ModuleReference& operator=(const ModuleReference&) = delete;

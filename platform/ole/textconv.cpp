@@ -12,7 +12,7 @@ namespace {
 bool isAnsi(UINT codePage)
 {
     return codePage == CP_ACP || codePage == CP_OEMCP || codePage == CP_THREAD_ACP ||
-           codePage == kavoAnsiCodePage;
+           codePage == kavo::ole::kAnsiCodePage;
 }
 
 // Copies `text` (of units T) into the caller's buffer as the two calls promise.
@@ -96,7 +96,7 @@ std::string utf16ToUtf8(std::u16string_view text)
 
 } // namespace
 
-UINT GetACP() { return kavoAnsiCodePage; }
+UINT GetACP() { return kavo::ole::kAnsiCodePage; }
 
 int MultiByteToWideChar(UINT codePage, DWORD, LPCSTR text, int length, LPWSTR out, int outUnits)
 {

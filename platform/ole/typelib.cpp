@@ -192,14 +192,6 @@ HINSTANCE instanceOf(void* handle)
     return moduleInstance(map->l_ld); // the dynamic section lies inside the module
 }
 
-std::string narrow(LPCOLESTR text)
-{
-    std::string out;
-    for (size_t i = 0; text && text[i]; ++i)
-        out.push_back(text[i] < 0x80 ? char(text[i]) : '?');
-    return out;
-}
-
 } // namespace
 
 EmbeddedTypeLibrary::EmbeddedTypeLibrary(const char* description, const char* sourceName)
@@ -308,7 +300,7 @@ HRESULT RegisterTypeLib(ITypeLib* lib, LPCOLESTR fullPath, LPCOLESTR helpDir)
     auto description = embeddedDescription(libId);
     if (!description)
         return TYPE_E_INVALIDSTATE;
-    return writeRegistration(*description, narrow(fullPath), helpDir ? narrow(helpDir) : "") ? S_OK
+    return writeRegistration(*description, oleToAnsi(fullPath), helpDir ? oleToAnsi(helpDir) : "") ? S_OK
                                                                                              : TYPE_E_REGISTRYACCESS;
 }
 

@@ -36,16 +36,14 @@ std::string oleToAnsi(const WCHAR* text);
 class Bstr {
 public:
     Bstr() = default;
-    static Bstr adopt(BSTR text)
-    {
+    static Bstr adopt(BSTR text) {
         Bstr b;
         b.m_text = text;
         return b;
     }
     static Bstr fromAnsi(std::string_view ansi) { return adopt(bstrFromAnsi(ansi)); }
     Bstr(Bstr&& other) noexcept : m_text(std::exchange(other.m_text, nullptr)) {}
-    Bstr& operator=(Bstr&& other) noexcept
-    {
+    Bstr& operator=(Bstr&& other) noexcept {
         std::swap(m_text, other.m_text);
         return *this;
     }
@@ -55,8 +53,7 @@ public:
 
     BSTR get() const { return m_text; }
     BSTR detach() { return std::exchange(m_text, nullptr); }
-    BSTR* put()
-    {
+    BSTR* put() {
         SysFreeString(std::exchange(m_text, nullptr));
         return &m_text;
     }

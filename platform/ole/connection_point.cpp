@@ -3,12 +3,9 @@
 namespace kavo::ole {
 
 ConnectionPoint::ConnectionPoint(IConnectionPointContainer& container, REFIID eventsIid)
-    : m_container(container), m_iid(eventsIid)
-{
-}
+    : m_container(container), m_iid(eventsIid) {}
 
-HRESULT ConnectionPoint::QueryInterface(REFIID iid, void** object)
-{
+HRESULT ConnectionPoint::QueryInterface(REFIID iid, void** object) {
     if (!object)
         return E_POINTER;
     if (iid == IID_IUnknown || iid == IID_IConnectionPoint) {
@@ -20,19 +17,21 @@ HRESULT ConnectionPoint::QueryInterface(REFIID iid, void** object)
     return E_NOINTERFACE;
 }
 
-ULONG ConnectionPoint::AddRef() { return m_container.AddRef(); }
-ULONG ConnectionPoint::Release() { return m_container.Release(); }
+ULONG ConnectionPoint::AddRef() {
+    return m_container.AddRef();
+}
+ULONG ConnectionPoint::Release() {
+    return m_container.Release();
+}
 
-HRESULT ConnectionPoint::GetConnectionInterface(IID* iid)
-{
+HRESULT ConnectionPoint::GetConnectionInterface(IID* iid) {
     if (!iid)
         return E_POINTER;
     *iid = m_iid;
     return S_OK;
 }
 
-HRESULT ConnectionPoint::GetConnectionPointContainer(IConnectionPointContainer** container)
-{
+HRESULT ConnectionPoint::GetConnectionPointContainer(IConnectionPointContainer** container) {
     if (!container)
         return E_POINTER;
     m_container.AddRef();
@@ -40,8 +39,7 @@ HRESULT ConnectionPoint::GetConnectionPointContainer(IConnectionPointContainer**
     return S_OK;
 }
 
-HRESULT ConnectionPoint::Advise(IUnknown* sink, DWORD* cookie)
-{
+HRESULT ConnectionPoint::Advise(IUnknown* sink, DWORD* cookie) {
     if (!sink || !cookie)
         return E_POINTER;
     *cookie = 0;
@@ -54,8 +52,7 @@ HRESULT ConnectionPoint::Advise(IUnknown* sink, DWORD* cookie)
     return S_OK;
 }
 
-HRESULT ConnectionPoint::Unadvise(DWORD cookie)
-{
+HRESULT ConnectionPoint::Unadvise(DWORD cookie) {
     for (auto it = m_sinks.begin(); it != m_sinks.end(); ++it) {
         if (it->cookie == cookie) {
             // Released after the entry is gone: the sink's destructor may call back.
@@ -67,16 +64,15 @@ HRESULT ConnectionPoint::Unadvise(DWORD cookie)
     return CONNECT_E_NOCONNECTION;
 }
 
-HRESULT ConnectionPoint::EnumConnections(IEnumConnections** connections)
-{
+HRESULT ConnectionPoint::EnumConnections(IEnumConnections** connections) {
     if (connections)
         *connections = nullptr;
     return E_NOTIMPL;
 }
 
-void ConnectionPoint::fire(DISPID id, std::vector<Variant>& args)
-{
-    ComPtr<IConnectionPointContainer> keepAlive = ComPtr<IConnectionPointContainer>::retain(&m_container);
+void ConnectionPoint::fire(DISPID id, std::vector<Variant>& args) {
+    ComPtr<IConnectionPointContainer> keepAlive =
+        ComPtr<IConnectionPointContainer>::retain(&m_container);
     // Sinks may change the list while they run; deliver to the ones connected now.
     std::vector<ComPtr<IDispatch>> sinks;
     sinks.reserve(m_sinks.size());
@@ -94,8 +90,8 @@ void ConnectionPoint::fire(DISPID id, std::vector<Variant>& args)
         DISPPARAMS params{raw.empty() ? nullptr : raw.data(), nullptr, UINT(raw.size()), 0};
         VARIANT result;
         VariantInit(&result);
-        sink->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &params, &result,
-                     nullptr, nullptr);
+        sink->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &params, &result, nullptr,
+                     nullptr);
         VariantClear(&result);
     }
 }

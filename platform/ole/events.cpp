@@ -2,15 +2,13 @@
 
 namespace kavo::ole {
 
-HRESULT EventSourceImpl::EnumConnectionPoints(IEnumConnectionPoints** points)
-{
+HRESULT EventSourceImpl::EnumConnectionPoints(IEnumConnectionPoints** points) {
     if (points)
         *points = nullptr;
     return E_NOTIMPL;
 }
 
-HRESULT EventSourceImpl::FindConnectionPoint(REFIID iid, IConnectionPoint** point)
-{
+HRESULT EventSourceImpl::FindConnectionPoint(REFIID iid, IConnectionPoint** point) {
     if (!point)
         return E_POINTER;
     *point = nullptr;
@@ -21,8 +19,7 @@ HRESULT EventSourceImpl::FindConnectionPoint(REFIID iid, IConnectionPoint** poin
     return S_OK;
 }
 
-HRESULT EventSourceImpl::fireDescribed(const Member& event, std::vector<Variant>& values)
-{
+HRESULT EventSourceImpl::fireDescribed(const Member& event, std::vector<Variant>& values) {
     if (int(values.size()) != event.signature.count)
         return E_INVALIDARG;
     for (size_t i = 0; i < values.size(); ++i) {

@@ -21,9 +21,7 @@ public:
 
     // Fires event `id` with arguments typed as Variant does (SHORT VT_I2, LONG VT_I4, double
     // VT_R8, bool VT_BOOL, ANSI text VT_BSTR, IDispatch* VT_DISPATCH).
-    template <typename... Args>
-    void FireEvent(DISPID id, Args&&... args)
-    {
+    template <typename... Args> void FireEvent(DISPID id, Args&&... args) {
         std::vector<Variant> values;
         values.reserve(sizeof...(Args));
         (values.emplace_back(std::forward<Args>(args)), ...);
@@ -31,9 +29,7 @@ public:
     }
     // Fires a described event: each argument is converted to the described type. Returns
     // E_INVALIDARG (and fires nothing) when the count or a conversion does not fit.
-    template <typename... Args>
-    HRESULT FireEvent(const Member& event, Args&&... args)
-    {
+    template <typename... Args> HRESULT FireEvent(const Member& event, Args&&... args) {
         std::vector<Variant> values;
         values.reserve(sizeof...(Args));
         (values.emplace_back(std::forward<Args>(args)), ...);
@@ -53,8 +49,7 @@ private:
 
 // EventSourceImpl bound to one event interface, for listing among ComObject's interfaces:
 //   class Ctrl : public ComObject<Ctrl, DispatchImpl<Ctrl>, EventSource<Events::kIid>> ...
-template <const IID& EventsIid>
-class EventSource : public EventSourceImpl {
+template <const IID& EventsIid> class EventSource : public EventSourceImpl {
 protected:
     EventSource() : EventSourceImpl(EventsIid) {}
     ~EventSource() = default;

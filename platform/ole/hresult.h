@@ -7,7 +7,9 @@
 
 namespace kavo::ole {
 // An HRESULT from its documented unsigned value.
-constexpr HRESULT hresult(std::uint32_t value) { return static_cast<HRESULT>(value); }
+constexpr HRESULT hresult(std::uint32_t value) {
+    return static_cast<HRESULT>(value);
+}
 } // namespace kavo::ole
 
 constexpr HRESULT S_OK = 0;
@@ -64,10 +66,9 @@ constexpr HRESULT CONNECT_E_OVERRIDDEN = kavo::ole::hresult(0x80040203);
 constexpr HRESULT SELFREG_E_TYPELIB = kavo::ole::hresult(0x80040200);
 constexpr HRESULT SELFREG_E_CLASS = kavo::ole::hresult(0x80040201);
 
-
 // The Win32 view of an HRESULT that wraps a Win32 error, as HRESULT_FROM_WIN32 gives it.
-constexpr HRESULT HRESULT_FROM_WIN32(LONG error)
-{
-    return error <= 0 ? static_cast<HRESULT>(error)
-                      : static_cast<HRESULT>((static_cast<std::uint32_t>(error) & 0xFFFF) | 0x80070000u);
+constexpr HRESULT HRESULT_FROM_WIN32(LONG error) {
+    return error <= 0
+               ? static_cast<HRESULT>(error)
+               : static_cast<HRESULT>((static_cast<std::uint32_t>(error) & 0xFFFF) | 0x80070000u);
 }

@@ -6,8 +6,7 @@ namespace kavo::ole {
 
 namespace {
 
-void setText(BSTR* out, const std::string& text)
-{
+void setText(BSTR* out, const std::string& text) {
     if (out)
         *out = bstrFromAnsi(text);
 }
@@ -23,12 +22,10 @@ struct FuncDescBlock {
 TypeInfo::TypeInfo(ComPtr<ITypeLib> library, const InterfaceDescription& description, UINT index)
     : m_library(std::move(library)), m_description(description), m_index(index),
       m_interface(index < description.interfaces.size() ? &description.interfaces[index] : nullptr),
-      m_class(m_interface ? nullptr : &description.classes[index - description.interfaces.size()])
-{
+      m_class(m_interface ? nullptr : &description.classes[index - description.interfaces.size()]) {
 }
 
-const DescribedMember* TypeInfo::member(MEMBERID id) const
-{
+const DescribedMember* TypeInfo::member(MEMBERID id) const {
     if (m_interface)
         for (const auto& m : m_interface->members)
             if (m.id == id)
@@ -36,8 +33,7 @@ const DescribedMember* TypeInfo::member(MEMBERID id) const
     return nullptr;
 }
 
-std::vector<std::string> TypeInfo::implemented() const
-{
+std::vector<std::string> TypeInfo::implemented() const {
     std::vector<std::string> names;
     if (m_class) {
         if (!m_class->defaultInterface.empty())
@@ -48,8 +44,7 @@ std::vector<std::string> TypeInfo::implemented() const
     return names;
 }
 
-HRESULT TypeInfo::GetTypeAttr(TYPEATTR** attr)
-{
+HRESULT TypeInfo::GetTypeAttr(TYPEATTR** attr) {
     if (!attr)
         return E_INVALIDARG;
     auto* a = new TYPEATTR{};
@@ -67,15 +62,13 @@ HRESULT TypeInfo::GetTypeAttr(TYPEATTR** attr)
     return S_OK;
 }
 
-HRESULT TypeInfo::GetTypeComp(ITypeComp** comp)
-{
+HRESULT TypeInfo::GetTypeComp(ITypeComp** comp) {
     if (comp)
         *comp = nullptr;
     return E_NOTIMPL;
 }
 
-HRESULT TypeInfo::GetFuncDesc(UINT index, FUNCDESC** desc)
-{
+HRESULT TypeInfo::GetFuncDesc(UINT index, FUNCDESC** desc) {
     if (!desc)
         return E_INVALIDARG;
     *desc = nullptr;
@@ -97,15 +90,13 @@ HRESULT TypeInfo::GetFuncDesc(UINT index, FUNCDESC** desc)
     return S_OK;
 }
 
-HRESULT TypeInfo::GetVarDesc(UINT, VARDESC** desc)
-{
+HRESULT TypeInfo::GetVarDesc(UINT, VARDESC** desc) {
     if (desc)
         *desc = nullptr;
     return TYPE_E_ELEMENTNOTFOUND;
 }
 
-HRESULT TypeInfo::GetNames(MEMBERID id, BSTR* names, UINT max, UINT* count)
-{
+HRESULT TypeInfo::GetNames(MEMBERID id, BSTR* names, UINT max, UINT* count) {
     if (!names || !count)
         return E_INVALIDARG;
     *count = 0;
@@ -120,8 +111,7 @@ HRESULT TypeInfo::GetNames(MEMBERID id, BSTR* names, UINT max, UINT* count)
     return S_OK;
 }
 
-HRESULT TypeInfo::GetRefTypeOfImplType(UINT index, HREFTYPE* type)
-{
+HRESULT TypeInfo::GetRefTypeOfImplType(UINT index, HREFTYPE* type) {
     if (!type)
         return E_INVALIDARG;
     auto names = implemented();
@@ -133,19 +123,18 @@ HRESULT TypeInfo::GetRefTypeOfImplType(UINT index, HREFTYPE* type)
     return S_OK;
 }
 
-HRESULT TypeInfo::GetImplTypeFlags(UINT index, INT* flags)
-{
+HRESULT TypeInfo::GetImplTypeFlags(UINT index, INT* flags) {
     if (!flags)
         return E_INVALIDARG;
     auto names = implemented();
     if (index >= names.size())
         return TYPE_E_ELEMENTNOTFOUND;
-    *flags = IMPLTYPEFLAG_FDEFAULT | (names[index] == m_class->sourceInterface ? IMPLTYPEFLAG_FSOURCE : 0);
+    *flags = IMPLTYPEFLAG_FDEFAULT |
+             (names[index] == m_class->sourceInterface ? IMPLTYPEFLAG_FSOURCE : 0);
     return S_OK;
 }
 
-HRESULT TypeInfo::GetIDsOfNames(LPOLESTR* names, UINT count, MEMBERID* ids)
-{
+HRESULT TypeInfo::GetIDsOfNames(LPOLESTR* names, UINT count, MEMBERID* ids) {
     if (!names || !ids || count == 0)
         return E_INVALIDARG;
     for (UINT i = 0; i < count; ++i)
@@ -173,17 +162,17 @@ HRESULT TypeInfo::GetIDsOfNames(LPOLESTR* names, UINT count, MEMBERID* ids)
     return hr;
 }
 
-HRESULT TypeInfo::Invoke(PVOID instance, MEMBERID id, WORD flags, DISPPARAMS* params, VARIANT* result,
-                         EXCEPINFO* exception, UINT* argError)
-{
+HRESULT TypeInfo::Invoke(PVOID instance, MEMBERID id, WORD flags, DISPPARAMS* params,
+                         VARIANT* result, EXCEPINFO* exception, UINT* argError) {
     // A dispatch interface's members are invoked through the instance's own IDispatch.
     if (!instance || !m_interface)
         return E_INVALIDARG;
-    return static_cast<IDispatch*>(instance)->Invoke(id, IID_NULL, 0, flags, params, result, exception, argError);
+    return static_cast<IDispatch*>(instance)->Invoke(id, IID_NULL, 0, flags, params, result,
+                                                     exception, argError);
 }
 
-HRESULT TypeInfo::GetDocumentation(MEMBERID id, BSTR* name, BSTR* doc, DWORD* helpContext, BSTR* helpFile)
-{
+HRESULT TypeInfo::GetDocumentation(MEMBERID id, BSTR* name, BSTR* doc, DWORD* helpContext,
+                                   BSTR* helpFile) {
     if (helpContext)
         *helpContext = 0;
     if (helpFile)
@@ -201,10 +190,11 @@ HRESULT TypeInfo::GetDocumentation(MEMBERID id, BSTR* name, BSTR* doc, DWORD* he
     return S_OK;
 }
 
-HRESULT TypeInfo::GetDllEntry(MEMBERID, INVOKEKIND, BSTR*, BSTR*, WORD*) { return TYPE_E_ELEMENTNOTFOUND; }
+HRESULT TypeInfo::GetDllEntry(MEMBERID, INVOKEKIND, BSTR*, BSTR*, WORD*) {
+    return TYPE_E_ELEMENTNOTFOUND;
+}
 
-HRESULT TypeInfo::GetRefTypeInfo(HREFTYPE type, ITypeInfo** info)
-{
+HRESULT TypeInfo::GetRefTypeInfo(HREFTYPE type, ITypeInfo** info) {
     if (!info)
         return E_INVALIDARG;
     *info = nullptr;
@@ -213,29 +203,25 @@ HRESULT TypeInfo::GetRefTypeInfo(HREFTYPE type, ITypeInfo** info)
     return m_library->GetTypeInfo(UINT(type), info);
 }
 
-HRESULT TypeInfo::AddressOfMember(MEMBERID, INVOKEKIND, PVOID* address)
-{
+HRESULT TypeInfo::AddressOfMember(MEMBERID, INVOKEKIND, PVOID* address) {
     if (address)
         *address = nullptr;
     return E_NOTIMPL;
 }
 
-HRESULT TypeInfo::CreateInstance(IUnknown*, REFIID, PVOID* object)
-{
+HRESULT TypeInfo::CreateInstance(IUnknown*, REFIID, PVOID* object) {
     if (object)
         *object = nullptr;
     return E_NOTIMPL;
 }
 
-HRESULT TypeInfo::GetMops(MEMBERID, BSTR* mops)
-{
+HRESULT TypeInfo::GetMops(MEMBERID, BSTR* mops) {
     if (mops)
         *mops = nullptr;
     return S_OK;
 }
 
-HRESULT TypeInfo::GetContainingTypeLib(ITypeLib** lib, UINT* index)
-{
+HRESULT TypeInfo::GetContainingTypeLib(ITypeLib** lib, UINT* index) {
     if (lib) {
         *lib = m_library.get();
         m_library->AddRef();
@@ -245,8 +231,12 @@ HRESULT TypeInfo::GetContainingTypeLib(ITypeLib** lib, UINT* index)
     return S_OK;
 }
 
-void TypeInfo::ReleaseTypeAttr(TYPEATTR* attr) { delete attr; }
-void TypeInfo::ReleaseFuncDesc(FUNCDESC* desc) { delete reinterpret_cast<FuncDescBlock*>(desc); }
+void TypeInfo::ReleaseTypeAttr(TYPEATTR* attr) {
+    delete attr;
+}
+void TypeInfo::ReleaseFuncDesc(FUNCDESC* desc) {
+    delete reinterpret_cast<FuncDescBlock*>(desc);
+}
 void TypeInfo::ReleaseVarDesc(VARDESC*) {}
 
 } // namespace kavo::ole

@@ -26,8 +26,10 @@ public:
     HRESULT GetIDsOfNames(LPOLESTR* names, UINT count, MEMBERID* ids) override;
     HRESULT Invoke(PVOID instance, MEMBERID id, WORD flags, DISPPARAMS* params, VARIANT* result,
                    EXCEPINFO* exception, UINT* argError) override;
-    HRESULT GetDocumentation(MEMBERID id, BSTR* name, BSTR* doc, DWORD* helpContext, BSTR* helpFile) override;
-    HRESULT GetDllEntry(MEMBERID id, INVOKEKIND kind, BSTR* dll, BSTR* name, WORD* ordinal) override;
+    HRESULT GetDocumentation(MEMBERID id, BSTR* name, BSTR* doc, DWORD* helpContext,
+                             BSTR* helpFile) override;
+    HRESULT GetDllEntry(MEMBERID id, INVOKEKIND kind, BSTR* dll, BSTR* name,
+                        WORD* ordinal) override;
     HRESULT GetRefTypeInfo(HREFTYPE type, ITypeInfo** info) override;
     HRESULT AddressOfMember(MEMBERID id, INVOKEKIND kind, PVOID* address) override;
     HRESULT CreateInstance(IUnknown* outer, REFIID iid, PVOID* object) override;

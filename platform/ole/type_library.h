@@ -21,9 +21,11 @@ public:
     HRESULT GetTypeInfoOfGuid(REFGUID guid, ITypeInfo** info) override;
     HRESULT GetLibAttr(TLIBATTR** attr) override;
     HRESULT GetTypeComp(ITypeComp** comp) override;
-    HRESULT GetDocumentation(INT index, BSTR* name, BSTR* doc, DWORD* helpContext, BSTR* helpFile) override;
+    HRESULT GetDocumentation(INT index, BSTR* name, BSTR* doc, DWORD* helpContext,
+                             BSTR* helpFile) override;
     HRESULT IsName(LPOLESTR name, ULONG hash, BOOL* found) override;
-    HRESULT FindName(LPOLESTR name, ULONG hash, ITypeInfo** infos, MEMBERID* ids, USHORT* found) override;
+    HRESULT FindName(LPOLESTR name, ULONG hash, ITypeInfo** infos, MEMBERID* ids,
+                     USHORT* found) override;
     void ReleaseTLibAttr(TLIBATTR* attr) override;
 
     const InterfaceDescription& description() const { return *m_description; }

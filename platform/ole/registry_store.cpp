@@ -5,8 +5,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <fstream>
 #include <sstream>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace kavo::ole {
@@ -112,7 +114,16 @@ RegistryStore& RegistryStore::instance() {
 }
 
 RegistryStore::Access::Access(RegistryStore& store) : m_lock(store.m_mutex), m_store(store) {
+    std::string lockPath = registryPath() + ".lock";
+    m_fileLock = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (m_fileLock >= 0)
+        ::flock(m_fileLock, LOCK_EX);
     m_store.refresh();
+}
+
+RegistryStore::Access::~Access() {
+    if (m_fileLock >= 0)
+        ::close(m_fileLock); // releases the lock
 }
 
 bool RegistryStore::Access::commit() {

@@ -4,7 +4,9 @@
 
 #include <cstring>
 #include <fstream>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 using kavo::ole::registryText;
 using kavo::ole::setRegistryText;
@@ -113,6 +115,38 @@ TEST_F(Registry, ChangesByAnotherWriterAreSeen) {
     ASSERT_TRUE(registryText(HKEY_CLASSES_ROOT, "Theirs", "", value));
     EXPECT_EQ(value, "2");
     EXPECT_FALSE(std::filesystem::exists(path() + ".tmp." + std::to_string(getpid())));
+}
+
+TEST_F(Registry, WritersInTwoProcessesLoseNothing) {
+    constexpr int kEach = 40;
+    std::vector<pid_t> children;
+    for (int writer = 0; writer < 2; ++writer) {
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            bool ok = true;
+            for (int i = 0; i < kEach; ++i)
+                ok = setRegistryText(HKEY_CLASSES_ROOT, "Writers\\" + std::to_string(writer),
+                                     "v" + std::to_string(i), std::to_string(i)) &&
+                     ok;
+            _exit(ok ? 0 : 1);
+        }
+        children.push_back(pid);
+    }
+    for (pid_t pid : children) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    for (int writer = 0; writer < 2; ++writer) {
+        for (int i = 0; i < kEach; ++i) {
+            std::string value;
+            EXPECT_TRUE(registryText(HKEY_CLASSES_ROOT, "Writers\\" + std::to_string(writer),
+                                     "v" + std::to_string(i), value))
+                << writer << " " << i;
+            EXPECT_EQ(value, std::to_string(i));
+        }
+    }
 }
 
 TEST_F(Registry, DamagedFilesReadAsEmpty) {

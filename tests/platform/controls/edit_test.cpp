@@ -170,6 +170,11 @@ TEST_F(EditTest, MouseAndAutoScroll)
     EXPECT_GT(at, 3u);
     EXPECT_LT(at, 10u);
 
+    HWND centred = create(WC_EDIT, "30", ES_CENTER, 20, 100, 40, 16, 11);
+    const int left = SHORT(LOWORD(SendMessage(centred, EM_POSFROMCHAR, 0, 0)));
+    const int right = SHORT(LOWORD(SendMessage(centred, EM_POSFROMCHAR, 2, 0)));
+    EXPECT_NEAR(left, 40 - right, 1) << "centred text leaves as much room left as right";
+
     HWND fixed = create(WC_EDIT, "", 0, 20, 60, 40, 16, 10);
     SetFocus(fixed);
     m_desktop.type("0123456789012345");

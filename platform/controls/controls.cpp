@@ -38,12 +38,6 @@ std::string& clipboard()
     return text;
 }
 
-std::function<void(HWND, POINT)>& contextMenuHandler()
-{
-    static std::function<void(HWND, POINT)> handler;
-    return handler;
-}
-
 // The classes exist from the moment the platform is loaded, as Windows' do.
 [[maybe_unused]] const bool kRegisteredAtLoad = (registerControlClasses(), true);
 
@@ -69,18 +63,6 @@ void registerControlClasses()
 
 void setClipboardText(std::string_view text) { clipboard().assign(text); }
 std::string clipboardText() { return clipboard(); }
-
-void setEditContextMenuHandler(std::function<void(HWND, POINT)> handler)
-{
-    contextMenuHandler() = std::move(handler);
-}
-
-void openEditContextMenu(HWND edit, POINT screenPoint)
-{
-    if (contextMenuHandler()) {
-        contextMenuHandler()(edit, screenPoint);
-    }
-}
 
 } // namespace kavo::controls
 

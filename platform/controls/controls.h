@@ -1,10 +1,9 @@
 #pragma once
 // The standard controls as the rest of the platform sees them: their registration and the
-// clipboard text the edit pastes from.
+// clipboard text the edit pastes from and copies to.
 
 #include "platform/base/types.h"
 
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -21,10 +20,5 @@ void registerControlClasses();
 // and cut replace. One clipboard per process; user-interface thread.
 void setClipboardText(std::string_view text);
 std::string clipboardText();
-
-// What an edit does when its context menu is asked for (WM_CONTEXTMENU, which DefWindowProc
-// sends on WM_RBUTTONUP). The edit's own menu belongs to the menu system; until that exists
-// the edit calls this handler, if one is set, with the edit and the screen point.
-void setEditContextMenuHandler(std::function<void(HWND, POINT)> handler);
 
 } // namespace kavo::controls

@@ -119,14 +119,33 @@ TEST_F(EditTest, PasteComesThroughWmCharAndASubclassCanBlockIt)
     m_desktop.key(VK_BACK);
     EXPECT_EQ(textOf(edit), "4545") << "backspace also arrives as WM_CHAR";
 
-    int menus = 0;
-    setEditContextMenuHandler([&](HWND, POINT) { ++menus; });
+    m_desktop.setResponder([](const win::ModalEvent&) { return std::optional<INT_PTR>(WM_PASTE); });
     m_desktop.rightClick(centreOf(edit));
-    EXPECT_EQ(menus, 0) << "dropping WM_RBUTTONUP keeps the menu shut";
+    EXPECT_TRUE(m_desktop.modalEvents().empty()) << "dropping WM_RBUTTONUP keeps the menu shut";
     SetWindowLongPtr(edit, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(g_original));
+    SendMessage(edit, EM_SETSEL, 0, 0);
     m_desktop.rightClick(centreOf(edit));
-    EXPECT_EQ(menus, 1);
-    setEditContextMenuHandler(nullptr);
+    ASSERT_EQ(m_desktop.modalEvents().size(), 1u);
+    EXPECT_EQ(m_desktop.modalEvents()[0].kind, win::ModalEvent::Kind::PopupMenu);
+    EXPECT_EQ(textOf(edit), "454545") << "the menu's Paste pastes";
+}
+
+TEST_F(EditTest, TheContextMenuOffersWhatTheEditCanDo)
+{
+    HWND edit = makeEdit();
+    SetWindowText(edit, "menu");
+    SendMessage(edit, EM_SETSEL, 0, 2);
+    setClipboardText("");
+    m_desktop.whenIdle([&] {
+        // The menu is open: Copy works on the selection, Paste has nothing to paste.
+        m_desktop.savePng("controls_edit_menu");
+        m_desktop.key('C');
+    });
+    m_desktop.rightClick(centreOf(edit));
+    EXPECT_EQ(clipboardText(), "me");
+    m_desktop.whenIdle([&] { m_desktop.key('A'); });
+    m_desktop.rightClick(centreOf(edit));
+    EXPECT_EQ(SendMessage(edit, EM_GETSEL, 0, 0), LRESULT(MAKELONG(0, 4))) << "Select All";
 }
 
 TEST_F(EditTest, FocusNotificationsAndColours)
@@ -226,11 +245,9 @@ TEST_F(DigitsEditTest, TheJumpStepFieldTakesFourDigitsAndNoPaste)
     m_desktop.type("23456");
     EXPECT_EQ(textOf(edit), "1234") << "at most four characters";
 
-    int menus = 0;
-    setEditContextMenuHandler([&](HWND, POINT) { ++menus; });
+    m_desktop.setResponder([](const win::ModalEvent&) { return std::optional<INT_PTR>(0); });
     m_desktop.rightClick(centreOf(edit));
-    EXPECT_EQ(menus, 0);
-    setEditContextMenuHandler(nullptr);
+    EXPECT_TRUE(m_desktop.modalEvents().empty()) << "no menu opens";
 }
 
 TEST_F(DigitsEditTest, TheCaretShowsWhereTheTextEnds)

@@ -9,6 +9,7 @@
 #include "platform/controls/tooltip.h"
 #include "platform/controls/trackbar.h"
 #include "platform/controls/window_state.h"
+#include "platform/win/window_system.h"
 
 namespace kavo::controls {
 
@@ -57,7 +58,7 @@ void registerControlClasses()
         wc.cbWndExtra = kStateExtraBytes;
         wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
         wc.lpszClassName = entry.name;
-        RegisterClassEx(&wc);
+        win::registerSystemClass(wc);
     }
 }
 

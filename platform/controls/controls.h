@@ -10,10 +10,10 @@
 namespace kavo::controls {
 
 // Registers the window classes "Button", "Static", "Edit", "ComboBox", "ComboLBox",
-// "msctls_trackbar32", "msctls_progress32" and "tooltips_class32" as global classes, each
-// unless a class of that name exists already. It runs when the platform library is loaded and
-// again from InitCommonControls(Ex); a test that resets the window system calls it again.
-// User-interface thread.
+// "msctls_trackbar32", "msctls_progress32" and "tooltips_class32" as classes of the platform
+// (found for every instance, kept when the window system is reset), each unless a class of
+// that name exists already. It runs when the platform library is loaded; InitCommonControls
+// and InitCommonControlsEx run it again. User-interface thread.
 void registerControlClasses();
 
 // The text on the clipboard (code-page-949 bytes) that an edit's paste inserts and its copy

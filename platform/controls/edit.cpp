@@ -102,8 +102,11 @@ LRESULT Edit::handle(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_KEYDOWN:
         return keyDown(wParam);
     case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
         mouseDown(pointOf(lParam));
+        return 0;
+    case WM_LBUTTONDBLCLK:
+        m_model.selectWord(offsetAt(pointOf(lParam)));
+        selectionChanged();
         return 0;
     case WM_MOUSEMOVE:
         if (m_selecting && GetCapture() == m_hwnd) {

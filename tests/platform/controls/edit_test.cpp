@@ -283,6 +283,10 @@ TEST_F(EditDragTest, DraggingSelects)
     EXPECT_EQ(GetCapture(), nullptr);
     m_desktop.moveTo(screenPoint(edit, 140, 8));
     EXPECT_EQ(SendMessage(edit, EM_GETSEL, 0, 0), LRESULT(MAKELONG(0, 5))) << "moving after the release";
+
+    const LRESULT seventh = SendMessage(edit, EM_POSFROMCHAR, 7, 0);
+    m_desktop.doubleClick(screenPoint(edit, SHORT(LOWORD(seventh)) + 1, 8));
+    EXPECT_EQ(SendMessage(edit, EM_GETSEL, 0, 0), LRESULT(MAKELONG(5, 11))) << "a double click selects the word";
 }
 
 } // namespace

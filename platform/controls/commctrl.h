@@ -8,6 +8,7 @@
 // WM_DRAWITEM, WM_CTLCOLOR...) come with the window system.
 
 #include "platform/base/types.h"
+#include "platform/win/user.h" // the WM_GETDLGCODE answers
 
 // Class names.
 #define WC_BUTTONA "Button"

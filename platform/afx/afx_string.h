@@ -8,11 +8,10 @@
 #include "platform/base/types.h"
 // Included for its LoadString macro, which renames the member below as it renames the call.
 #include "platform/kernel/resource.h"
+#include "platform/ole/bstr.h"
 
 #include <cstdarg>
 #include <string>
-
-using BSTR = WCHAR*;
 
 class CString {
 public:
@@ -105,6 +104,11 @@ public:
     // The new length: nNewLength, or with -1 the length up to the first zero in the buffer.
     void ReleaseBuffer(int nNewLength = -1);
     void FreeExtra() { m_text.shrink_to_fit(); }
+
+    // A new BSTR with the text converted to UTF-16; the caller frees it with SysFreeString.
+    BSTR AllocSysString() const;
+    // Replaces *pbstr (freeing the old one) with a new BSTR of the text and returns it.
+    BSTR SetSysString(BSTR* pbstr) const;
 
     const std::string& str() const { return m_text; }
 

@@ -11,25 +11,26 @@ thread_local bool t_allocatedByNew = false;
 
 } // namespace
 
-void* CException::operator new(std::size_t size)
-{
+void* CException::operator new(std::size_t size) {
     void* p = ::operator new(size);
     t_allocatedByNew = true;
     return p;
 }
 
-void CException::operator delete(void* p) { ::operator delete(p); }
+void CException::operator delete(void* p) {
+    ::operator delete(p);
+}
 
-CException::CException() : m_bAutoDelete(t_allocatedByNew ? TRUE : FALSE) { t_allocatedByNew = false; }
+CException::CException() : m_bAutoDelete(t_allocatedByNew ? TRUE : FALSE) {
+    t_allocatedByNew = false;
+}
 
-void CException::Delete()
-{
+void CException::Delete() {
     if (m_bAutoDelete)
         delete this;
 }
 
-BOOL CException::GetErrorMessage(LPSTR lpszError, UINT nMaxError, UINT* pnHelpContext)
-{
+BOOL CException::GetErrorMessage(LPSTR lpszError, UINT nMaxError, UINT* pnHelpContext) {
     if (pnHelpContext)
         *pnHelpContext = 0;
     if (lpszError && nMaxError > 0)

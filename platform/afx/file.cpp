@@ -11,32 +11,40 @@ IMPLEMENT_DYNAMIC(CFile, CObject)
 namespace {
 
 // The Windows error value for a failed system call's errno.
-LONG windowsError(int error)
-{
+LONG windowsError(int error) {
     switch (error) {
-    case ENOENT: return ERROR_FILE_NOT_FOUND;
+    case ENOENT:
+        return ERROR_FILE_NOT_FOUND;
     case ENOTDIR:
     case ENAMETOOLONG:
-    case ELOOP: return ERROR_PATH_NOT_FOUND;
+    case ELOOP:
+        return ERROR_PATH_NOT_FOUND;
     case EACCES:
     case EPERM:
     case EISDIR:
-    case EROFS: return ERROR_ACCESS_DENIED;
-    case EEXIST: return ERROR_FILE_EXISTS;
+    case EROFS:
+        return ERROR_ACCESS_DENIED;
+    case EEXIST:
+        return ERROR_FILE_EXISTS;
     case EMFILE:
-    case ENFILE: return ERROR_TOO_MANY_OPEN_FILES;
-    case EBADF: return ERROR_INVALID_HANDLE;
+    case ENFILE:
+        return ERROR_TOO_MANY_OPEN_FILES;
+    case EBADF:
+        return ERROR_INVALID_HANDLE;
     case ENOSPC:
-    case EDQUOT: return ERROR_DISK_FULL;
-    case ENOMEM: return ERROR_NOT_ENOUGH_MEMORY;
-    case EINVAL: return ERROR_INVALID_PARAMETER;
-    default: return ERROR_INVALID_PARAMETER;
+    case EDQUOT:
+        return ERROR_DISK_FULL;
+    case ENOMEM:
+        return ERROR_NOT_ENOUGH_MEMORY;
+    case EINVAL:
+        return ERROR_INVALID_PARAMETER;
+    default:
+        return ERROR_INVALID_PARAMETER;
     }
 }
 
 // A missing file whose folder is missing too is a bad path, as on Windows.
-LONG openError(int error, const char* path)
-{
+LONG openError(int error, const char* path) {
     if (error != ENOENT)
         return windowsError(error);
     std::string text(path);
@@ -48,14 +56,20 @@ LONG openError(int error, const char* path)
     return folderExists ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND;
 }
 
-int systemFlags(UINT flags)
-{
+int systemFlags(UINT flags) {
     int access = 0;
     switch (flags & 3) {
-    case CFile::modeRead: access = O_RDONLY; break;
-    case CFile::modeWrite: access = O_WRONLY; break;
-    case CFile::modeReadWrite: access = O_RDWR; break;
-    default: return -1;
+    case CFile::modeRead:
+        access = O_RDONLY;
+        break;
+    case CFile::modeWrite:
+        access = O_WRONLY;
+        break;
+    case CFile::modeReadWrite:
+        access = O_RDWR;
+        break;
+    default:
+        return -1;
     }
     if (flags & CFile::modeCreate)
         access |= O_CREAT | ((flags & CFile::modeNoTruncate) ? 0 : O_TRUNC);
@@ -68,21 +82,18 @@ CFile::CFile() : m_hFile(hFileNull), m_bCloseOnDelete(FALSE) {}
 
 CFile::CFile(int hFile) : m_hFile(static_cast<UINT>(hFile)), m_bCloseOnDelete(FALSE) {}
 
-CFile::CFile(LPCSTR lpszFileName, UINT nOpenFlags) : CFile()
-{
+CFile::CFile(LPCSTR lpszFileName, UINT nOpenFlags) : CFile() {
     CFileException error;
     if (!Open(lpszFileName, nOpenFlags, &error))
         AfxThrowFileException(error.m_cause, error.m_lOsError, error.m_strFileName);
 }
 
-CFile::~CFile()
-{
+CFile::~CFile() {
     if (m_hFile != hFileNull && m_bCloseOnDelete)
         Abort();
 }
 
-BOOL CFile::Open(LPCSTR lpszFileName, UINT nOpenFlags, CFileException* pError)
-{
+BOOL CFile::Open(LPCSTR lpszFileName, UINT nOpenFlags, CFileException* pError) {
     if (m_hFile != hFileNull)
         Abort();
     int flags = systemFlags(nOpenFlags);
@@ -112,22 +123,20 @@ BOOL CFile::Open(LPCSTR lpszFileName, UINT nOpenFlags, CFileException* pError)
     return TRUE;
 }
 
-int CFile::descriptor() const
-{
+int CFile::descriptor() const {
     if (m_hFile == hFileNull)
         AfxThrowFileException(CFileException::invalidFile, ERROR_INVALID_HANDLE, m_strFileName);
     return static_cast<int>(m_hFile);
 }
 
-void CFile::throwLastError(int fallbackCause) const
-{
+void CFile::throwLastError(int fallbackCause) const {
     LONG error = windowsError(errno);
     int cause = CFileException::OsErrorToException(error);
-    AfxThrowFileException(cause == CFileException::generic ? fallbackCause : cause, error, m_strFileName);
+    AfxThrowFileException(cause == CFileException::generic ? fallbackCause : cause, error,
+                          m_strFileName);
 }
 
-UINT CFile::Read(void* lpBuf, UINT nCount)
-{
+UINT CFile::Read(void* lpBuf, UINT nCount) {
     int fd = descriptor();
     if (nCount == 0)
         return 0;
@@ -148,8 +157,7 @@ UINT CFile::Read(void* lpBuf, UINT nCount)
     return done;
 }
 
-void CFile::Write(const void* lpBuf, UINT nCount)
-{
+void CFile::Write(const void* lpBuf, UINT nCount) {
     int fd = descriptor();
     if (nCount == 0)
         return;
@@ -170,10 +178,12 @@ void CFile::Write(const void* lpBuf, UINT nCount)
     }
 }
 
-LONG CFile::Seek(LONG lOff, UINT nFrom)
-{
+LONG CFile::Seek(LONG lOff, UINT nFrom) {
     int fd = descriptor();
-    int whence = nFrom == begin ? SEEK_SET : nFrom == current ? SEEK_CUR : nFrom == end ? SEEK_END : -1;
+    int whence = nFrom == begin     ? SEEK_SET
+                 : nFrom == current ? SEEK_CUR
+                 : nFrom == end     ? SEEK_END
+                                    : -1;
     if (whence < 0)
         AfxThrowFileException(CFileException::badSeek, ERROR_INVALID_PARAMETER, m_strFileName);
     // The base is found without moving, so that a refused seek leaves the position alone.
@@ -195,38 +205,33 @@ LONG CFile::Seek(LONG lOff, UINT nFrom)
     return static_cast<LONG>(target);
 }
 
-DWORD CFile::GetLength() const
-{
+DWORD CFile::GetLength() const {
     struct stat info {};
     if (::fstat(descriptor(), &info) != 0)
         throwLastError();
     return static_cast<DWORD>(info.st_size);
 }
 
-void CFile::SetLength(DWORD dwNewLen)
-{
+void CFile::SetLength(DWORD dwNewLen) {
     if (::ftruncate(descriptor(), static_cast<off_t>(dwNewLen)) != 0)
         throwLastError();
 }
 
-DWORD CFile::GetPosition() const
-{
+DWORD CFile::GetPosition() const {
     off_t position = ::lseek(descriptor(), 0, SEEK_CUR);
     if (position < 0)
         throwLastError(CFileException::badSeek);
     return static_cast<DWORD>(position);
 }
 
-void CFile::Flush()
-{
+void CFile::Flush() {
     if (m_hFile == hFileNull)
         return;
     if (::fsync(descriptor()) != 0 && errno != EINVAL && errno != EROFS)
         throwLastError();
 }
 
-void CFile::Close()
-{
+void CFile::Close() {
     if (m_hFile == hFileNull)
         return;
     int fd = static_cast<int>(m_hFile);
@@ -235,11 +240,11 @@ void CFile::Close()
     m_bCloseOnDelete = FALSE;
     m_strFileName.Empty();
     if (owned && ::close(fd) != 0 && errno != EINTR)
-        AfxThrowFileException(CFileException::OsErrorToException(windowsError(errno)), windowsError(errno));
+        AfxThrowFileException(CFileException::OsErrorToException(windowsError(errno)),
+                              windowsError(errno));
 }
 
-void CFile::Abort()
-{
+void CFile::Abort() {
     if (m_hFile != hFileNull && m_bCloseOnDelete)
         ::close(static_cast<int>(m_hFile));
     m_hFile = hFileNull;
@@ -247,8 +252,7 @@ void CFile::Abort()
     m_strFileName.Empty();
 }
 
-CString CFile::GetFileName() const
-{
+CString CFile::GetFileName() const {
     int slash = m_strFileName.ReverseFind('/');
     return slash < 0 ? m_strFileName : m_strFileName.Mid(slash + 1);
 }

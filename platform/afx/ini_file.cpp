@@ -14,8 +14,7 @@ namespace {
 
 std::mutex g_fileMutex;
 
-std::string trim(const std::string& s)
-{
+std::string trim(const std::string& s) {
     const char* blanks = " \t\r\n\v\f";
     std::size_t first = s.find_first_not_of(blanks);
     if (first == std::string::npos)
@@ -23,8 +22,7 @@ std::string trim(const std::string& s)
     return s.substr(first, s.find_last_not_of(blanks) - first + 1);
 }
 
-bool equalNoCase(const std::string& a, const std::string& b)
-{
+bool equalNoCase(const std::string& a, const std::string& b) {
     if (a.size() != b.size())
         return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
@@ -39,8 +37,7 @@ bool equalNoCase(const std::string& a, const std::string& b)
     return true;
 }
 
-std::vector<std::string> readLines(const std::string& path)
-{
+std::vector<std::string> readLines(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::vector<std::string> lines;
     std::string line;
@@ -53,8 +50,7 @@ std::vector<std::string> readLines(const std::string& path)
 }
 
 // The section name of a "[name]" line (a line without "]" names up to its end).
-std::optional<std::string> sectionName(const std::string& line)
-{
+std::optional<std::string> sectionName(const std::string& line) {
     std::string t = trim(line);
     if (t.empty() || t[0] != '[')
         return std::nullopt;
@@ -62,8 +58,7 @@ std::optional<std::string> sectionName(const std::string& line)
     return trim(t.substr(1, close == std::string::npos ? std::string::npos : close - 1));
 }
 
-std::optional<std::pair<std::string, std::string>> entry(const std::string& line)
-{
+std::optional<std::pair<std::string, std::string>> entry(const std::string& line) {
     std::size_t eq = line.find('=');
     if (eq == std::string::npos || sectionName(line))
         return std::nullopt;
@@ -75,8 +70,8 @@ struct SectionSpan {
     std::size_t header, first, last;
 };
 
-std::optional<SectionSpan> findSection(const std::vector<std::string>& lines, const std::string& section)
-{
+std::optional<SectionSpan> findSection(const std::vector<std::string>& lines,
+                                       const std::string& section) {
     for (std::size_t i = 0; i < lines.size(); ++i) {
         auto name = sectionName(lines[i]);
         if (!name || !equalNoCase(*name, section))
@@ -89,8 +84,7 @@ std::optional<SectionSpan> findSection(const std::vector<std::string>& lines, co
     return std::nullopt;
 }
 
-bool writeLines(const std::string& path, const std::vector<std::string>& lines)
-{
+bool writeLines(const std::string& path, const std::vector<std::string>& lines) {
     namespace fs = std::filesystem;
     std::error_code error;
     fs::path target(path);
@@ -117,8 +111,7 @@ bool writeLines(const std::string& path, const std::vector<std::string>& lines)
 
 } // namespace
 
-std::optional<std::string> IniFile::read(const std::string& section, const std::string& key) const
-{
+std::optional<std::string> IniFile::read(const std::string& section, const std::string& key) const {
     std::lock_guard lock(g_fileMutex);
     std::vector<std::string> lines = readLines(m_path);
     auto span = findSection(lines, section);
@@ -129,15 +122,16 @@ std::optional<std::string> IniFile::read(const std::string& section, const std::
         if (!e || !equalNoCase(e->first, key))
             continue;
         std::string value = e->second;
-        if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+        if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+            value.back() == value.front())
             value = value.substr(1, value.size() - 2);
         return value;
     }
     return std::nullopt;
 }
 
-bool IniFile::write(const std::string& section, const std::string& key, const std::optional<std::string>& value) const
-{
+bool IniFile::write(const std::string& section, const std::string& key,
+                    const std::optional<std::string>& value) const {
     std::lock_guard lock(g_fileMutex);
     std::vector<std::string> lines = readLines(m_path);
     std::string line = key + "=" + value.value_or("");
@@ -170,20 +164,18 @@ bool IniFile::write(const std::string& section, const std::string& key, const st
     return writeLines(m_path, lines);
 }
 
-bool IniFile::removeSection(const std::string& section) const
-{
+bool IniFile::removeSection(const std::string& section) const {
     std::lock_guard lock(g_fileMutex);
     std::vector<std::string> lines = readLines(m_path);
     auto span = findSection(lines, section);
     if (!span)
         return true;
     lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(span->header),
-        lines.begin() + static_cast<std::ptrdiff_t>(span->last));
+                lines.begin() + static_cast<std::ptrdiff_t>(span->last));
     return writeLines(m_path, lines);
 }
 
-int parseProfileInt(const std::string& text)
-{
+int parseProfileInt(const std::string& text) {
     std::size_t i = 0;
     while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
         ++i;
@@ -196,10 +188,10 @@ int parseProfileInt(const std::string& text)
     unsigned value = 0;
     for (; i < text.size(); ++i) {
         char c = text[i];
-        unsigned digit = c >= '0' && c <= '9' ? unsigned(c - '0')
-            : base == 16 && c >= 'a' && c <= 'f' ? unsigned(c - 'a' + 10)
-            : base == 16 && c >= 'A' && c <= 'F' ? unsigned(c - 'A' + 10)
-                                                 : 99u;
+        unsigned digit = c >= '0' && c <= '9'                 ? unsigned(c - '0')
+                         : base == 16 && c >= 'a' && c <= 'f' ? unsigned(c - 'a' + 10)
+                         : base == 16 && c >= 'A' && c <= 'F' ? unsigned(c - 'A' + 10)
+                                                              : 99u;
         if (digit >= base)
             break;
         value = value * base + digit; // wraps like the 32-bit original

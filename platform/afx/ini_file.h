@@ -22,7 +22,8 @@ public:
     std::optional<std::string> read(const std::string& section, const std::string& key) const;
     // Sets the value, or with std::nullopt removes the entry. false when the file cannot be
     // written (the old file then stays as it was).
-    bool write(const std::string& section, const std::string& key, const std::optional<std::string>& value) const;
+    bool write(const std::string& section, const std::string& key,
+               const std::optional<std::string>& value) const;
     bool removeSection(const std::string& section) const;
 
 private:

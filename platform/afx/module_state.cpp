@@ -10,8 +10,7 @@ namespace {
 std::mutex g_statesMutex;
 
 // Never destroyed: modules may ask for their state from static destructors.
-std::map<HINSTANCE, std::unique_ptr<AFX_MODULE_STATE>>& states()
-{
+std::map<HINSTANCE, std::unique_ptr<AFX_MODULE_STATE>>& states() {
     static auto* table = new std::map<HINSTANCE, std::unique_ptr<AFX_MODULE_STATE>>;
     return *table;
 }
@@ -22,8 +21,7 @@ thread_local AFX_MODULE_STATE* t_currentState = nullptr;
 
 namespace kavo::afx {
 
-AFX_MODULE_STATE* moduleStateOf(HINSTANCE module)
-{
+AFX_MODULE_STATE* moduleStateOf(HINSTANCE module) {
     std::lock_guard lock(g_statesMutex);
     std::unique_ptr<AFX_MODULE_STATE>& state = states()[module];
     if (!state) {
@@ -37,30 +35,39 @@ AFX_MODULE_STATE* moduleStateOf(HINSTANCE module)
 
 } // namespace kavo::afx
 
-AFX_MODULE_STATE* AfxGetModuleState()
-{
+AFX_MODULE_STATE* AfxGetModuleState() {
     return t_currentState ? t_currentState : kavo::afx::moduleStateOf(GetModuleHandleA(nullptr));
 }
 
-AFX_MAINTAIN_STATE2::AFX_MAINTAIN_STATE2(AFX_MODULE_STATE* pNewState) : m_pPrevModuleState(t_currentState)
-{
+AFX_MAINTAIN_STATE2::AFX_MAINTAIN_STATE2(AFX_MODULE_STATE* pNewState)
+    : m_pPrevModuleState(t_currentState) {
     t_currentState = pNewState;
 }
 
-AFX_MAINTAIN_STATE2::~AFX_MAINTAIN_STATE2() { t_currentState = m_pPrevModuleState; }
+AFX_MAINTAIN_STATE2::~AFX_MAINTAIN_STATE2() {
+    t_currentState = m_pPrevModuleState;
+}
 
-CWinApp* AfxGetApp() { return AfxGetModuleState()->m_pCurrentWinApp; }
+CWinApp* AfxGetApp() {
+    return AfxGetModuleState()->m_pCurrentWinApp;
+}
 
-HINSTANCE AfxGetInstanceHandle() { return AfxGetModuleState()->m_hCurrentInstanceHandle; }
+HINSTANCE AfxGetInstanceHandle() {
+    return AfxGetModuleState()->m_hCurrentInstanceHandle;
+}
 
-HINSTANCE AfxGetResourceHandle() { return AfxGetModuleState()->m_hCurrentResourceHandle; }
+HINSTANCE AfxGetResourceHandle() {
+    return AfxGetModuleState()->m_hCurrentResourceHandle;
+}
 
-void AfxSetResourceHandle(HINSTANCE hInstResource) { AfxGetModuleState()->m_hCurrentResourceHandle = hInstResource; }
+void AfxSetResourceHandle(HINSTANCE hInstResource) {
+    AfxGetModuleState()->m_hCurrentResourceHandle = hInstResource;
+}
 
-HINSTANCE AfxFindResourceHandle(LPCSTR lpszName, LPCSTR lpszType)
-{
+HINSTANCE AfxFindResourceHandle(LPCSTR lpszName, LPCSTR lpszType) {
     AFX_MODULE_STATE* state = AfxGetModuleState();
-    for (HINSTANCE module : {state->m_hCurrentResourceHandle, state->m_hCurrentInstanceHandle, GetModuleHandleA(nullptr)}) {
+    for (HINSTANCE module : {state->m_hCurrentResourceHandle, state->m_hCurrentInstanceHandle,
+                             GetModuleHandleA(nullptr)}) {
         DWORD error = GetLastError();
         bool found = FindResourceA(module, lpszName, lpszType) != nullptr;
         SetLastError(error);

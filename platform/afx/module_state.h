@@ -34,8 +34,7 @@ AFX_MODULE_STATE* moduleStateOf(HINSTANCE module);
 
 // The calling module's own state. Internal linkage: every module has its own copy, which
 // finds the module through its own address.
-[[maybe_unused]] static inline AFX_MODULE_STATE* AfxGetStaticModuleState()
-{
+[[maybe_unused]] static inline AFX_MODULE_STATE* AfxGetStaticModuleState() {
     return kavo::afx::moduleStateOf(kavo::kernel::thisModule());
 }
 

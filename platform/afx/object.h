@@ -33,15 +33,20 @@ public:                                                                         
     static CObject* CreateObject();
 
 #define KAVO_IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, schema, create)                   \
-    CRuntimeClass class_name::class##class_name = {                                                \
-        #class_name, static_cast<int>(sizeof(class_name)), schema, create, RUNTIME_CLASS(base_class_name)}; \
-    CRuntimeClass* class_name::GetRuntimeClass() const { return RUNTIME_CLASS(class_name); }
+    CRuntimeClass class_name::class##class_name = {#class_name,                                    \
+                                                   static_cast<int>(sizeof(class_name)), schema,   \
+                                                   create, RUNTIME_CLASS(base_class_name)};        \
+    CRuntimeClass* class_name::GetRuntimeClass() const {                                           \
+        return RUNTIME_CLASS(class_name);                                                          \
+    }
 
 #define IMPLEMENT_DYNAMIC(class_name, base_class_name)                                             \
     KAVO_IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, 0xFFFF, nullptr)
 
 #define IMPLEMENT_DYNCREATE(class_name, base_class_name)                                           \
-    CObject* class_name::CreateObject() { return new class_name; }                                 \
+    CObject* class_name::CreateObject() {                                                          \
+        return new class_name;                                                                     \
+    }                                                                                              \
     KAVO_IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, 0xFFFF, &class_name::CreateObject)
 
 class CObject {

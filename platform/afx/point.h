@@ -10,7 +10,8 @@ public:
     CPoint(POINT initPt) : POINT(initPt) {}
     CPoint(SIZE initSize) : POINT{initSize.cx, initSize.cy} {}
     // The low word is x and the high word y, both signed (as in a mouse message's lParam).
-    explicit CPoint(DWORD dwPoint) : POINT{static_cast<SHORT>(LOWORD(dwPoint)), static_cast<SHORT>(HIWORD(dwPoint))} {}
+    explicit CPoint(DWORD dwPoint)
+        : POINT{static_cast<SHORT>(LOWORD(dwPoint)), static_cast<SHORT>(HIWORD(dwPoint))} {}
 
     void Offset(int xOffset, int yOffset) { x += xOffset, y += yOffset; }
     void Offset(POINT point) { Offset(point.x, point.y); }

@@ -11,7 +11,8 @@ public:
     CRect(const RECT& srcRect) : RECT(srcRect) {}
     CRect(LPCRECT lpSrcRect) : RECT(*lpSrcRect) {}
     CRect(POINT point, SIZE size) : RECT{point.x, point.y, point.x + size.cx, point.y + size.cy} {}
-    CRect(POINT topLeft, POINT bottomRight) : RECT{topLeft.x, topLeft.y, bottomRight.x, bottomRight.y} {}
+    CRect(POINT topLeft, POINT bottomRight)
+        : RECT{topLeft.x, topLeft.y, bottomRight.x, bottomRight.y} {}
 
     int Width() const { return right - left; }
     int Height() const { return bottom - top; }
@@ -30,16 +31,14 @@ public:
 
     BOOL IsRectEmpty() const { return right <= left || bottom <= top; }
     BOOL IsRectNull() const { return left == 0 && top == 0 && right == 0 && bottom == 0; }
-    BOOL PtInRect(POINT point) const
-    {
+    BOOL PtInRect(POINT point) const {
         return point.x >= left && point.x < right && point.y >= top && point.y < bottom;
     }
 
     void SetRect(int x1, int y1, int x2, int y2) { left = x1, top = y1, right = x2, bottom = y2; }
     void SetRectEmpty() { SetRect(0, 0, 0, 0); }
     void CopyRect(LPCRECT lpSrcRect) { *static_cast<RECT*>(this) = *lpSrcRect; }
-    BOOL EqualRect(LPCRECT r) const
-    {
+    BOOL EqualRect(LPCRECT r) const {
         return left == r->left && top == r->top && right == r->right && bottom == r->bottom;
     }
 
@@ -64,8 +63,7 @@ public:
     // The first rectangle less the second where the second cuts off a whole side.
     BOOL SubtractRect(LPCRECT lpRectSrc1, LPCRECT lpRectSrc2);
 
-    CRect& operator=(const RECT& srcRect)
-    {
+    CRect& operator=(const RECT& srcRect) {
         CopyRect(&srcRect);
         return *this;
     }
@@ -83,34 +81,29 @@ public:
     CRect operator+(SIZE size) const { return offsetBy(size.cx, size.cy); }
     CRect operator-(POINT point) const { return offsetBy(-point.x, -point.y); }
     CRect operator-(SIZE size) const { return offsetBy(-size.cx, -size.cy); }
-    CRect operator+(LPCRECT r) const
-    {
+    CRect operator+(LPCRECT r) const {
         CRect c(*this);
         c.InflateRect(r);
         return c;
     }
-    CRect operator-(LPCRECT r) const
-    {
+    CRect operator-(LPCRECT r) const {
         CRect c(*this);
         c.DeflateRect(r);
         return c;
     }
-    CRect operator&(const RECT& r) const
-    {
+    CRect operator&(const RECT& r) const {
         CRect c;
         c.IntersectRect(this, &r);
         return c;
     }
-    CRect operator|(const RECT& r) const
-    {
+    CRect operator|(const RECT& r) const {
         CRect c;
         c.UnionRect(this, &r);
         return c;
     }
 
 private:
-    CRect offsetBy(int x, int y) const
-    {
+    CRect offsetBy(int x, int y) const {
         CRect c(*this);
         c.OffsetRect(x, y);
         return c;

@@ -10,7 +10,8 @@ public:
     CSize(SIZE initSize) : SIZE(initSize) {}
     CSize(POINT initPt) : SIZE{initPt.x, initPt.y} {}
     // The low word is cx and the high word cy, both signed.
-    explicit CSize(DWORD dwSize) : SIZE{static_cast<SHORT>(LOWORD(dwSize)), static_cast<SHORT>(HIWORD(dwSize))} {}
+    explicit CSize(DWORD dwSize)
+        : SIZE{static_cast<SHORT>(LOWORD(dwSize)), static_cast<SHORT>(HIWORD(dwSize))} {}
 
     bool operator==(SIZE s) const { return cx == s.cx && cy == s.cy; }
     bool operator!=(SIZE s) const { return !(*this == s); }

@@ -10,8 +10,7 @@ IMPLEMENT_DYNAMIC(CWinApp, CCmdTarget)
 namespace {
 
 // The module's file name without folder, extension and the "lib" of a shared object.
-std::string moduleName(HINSTANCE module)
-{
+std::string moduleName(HINSTANCE module) {
     std::vector<char> path(4096);
     DWORD n = GetModuleFileNameA(module, path.data(), static_cast<DWORD>(path.size()));
     std::string name(path.data(), n);
@@ -28,8 +27,7 @@ std::string moduleName(HINSTANCE module)
     return name.empty() ? std::string("kavo") : name;
 }
 
-std::string profileFolder()
-{
+std::string profileFolder() {
     if (const char* dir = std::getenv("KAVO_PROFILE_DIR"); dir && *dir)
         return dir;
     if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && *config)
@@ -38,14 +36,15 @@ std::string profileFolder()
     return std::string(home && *home ? home : ".") + "/.config/kavo";
 }
 
-std::string orEmpty(LPCSTR s) { return s ? s : ""; }
+std::string orEmpty(LPCSTR s) {
+    return s ? s : "";
+}
 
 } // namespace
 
 CWinApp::CWinApp(LPCSTR lpszAppName)
-    : m_pszAppName(nullptr), m_pszExeName(nullptr), m_pszProfileName(nullptr), m_pszRegistryKey(nullptr),
-      m_hInstance(nullptr), m_pModuleState(nullptr)
-{
+    : m_pszAppName(nullptr), m_pszExeName(nullptr), m_pszProfileName(nullptr),
+      m_pszRegistryKey(nullptr), m_hInstance(nullptr), m_pModuleState(nullptr) {
     HINSTANCE home = kavo::kernel::moduleFromAddress(this);
     m_pModuleState = home ? kavo::afx::moduleStateOf(home) : AfxGetModuleState();
     m_hInstance = m_pModuleState->m_hCurrentInstanceHandle;
@@ -60,24 +59,21 @@ CWinApp::CWinApp(LPCSTR lpszAppName)
     m_pModuleState->m_lpszCurrentAppName = m_pszAppName;
 }
 
-CWinApp::~CWinApp()
-{
+CWinApp::~CWinApp() {
     std::erase(m_pModuleState->m_apps, this);
     CWinApp* newest = m_pModuleState->m_apps.empty() ? nullptr : m_pModuleState->m_apps.back();
     m_pModuleState->m_pCurrentWinApp = newest;
     m_pModuleState->m_lpszCurrentAppName = newest ? newest->m_pszAppName : nullptr;
 }
 
-std::string CWinApp::profilePath() const
-{
+std::string CWinApp::profilePath() const {
     std::string name = orEmpty(m_pszProfileName);
     if (name.empty())
         name = m_exeName + ".ini";
     return name[0] == '/' ? name : profileFolder() + "/" + name;
 }
 
-UINT CWinApp::GetProfileInt(LPCSTR lpszSection, LPCSTR lpszEntry, int nDefault)
-{
+UINT CWinApp::GetProfileInt(LPCSTR lpszSection, LPCSTR lpszEntry, int nDefault) {
     if (!lpszSection || !lpszEntry)
         return static_cast<UINT>(nDefault);
     auto value = kavo::afx::IniFile(profilePath()).read(lpszSection, lpszEntry);
@@ -86,23 +82,22 @@ UINT CWinApp::GetProfileInt(LPCSTR lpszSection, LPCSTR lpszEntry, int nDefault)
     return static_cast<UINT>(kavo::afx::parseProfileInt(*value));
 }
 
-BOOL CWinApp::WriteProfileInt(LPCSTR lpszSection, LPCSTR lpszEntry, int nValue)
-{
+BOOL CWinApp::WriteProfileInt(LPCSTR lpszSection, LPCSTR lpszEntry, int nValue) {
     if (!lpszSection || !lpszEntry)
         return FALSE;
-    return kavo::afx::IniFile(profilePath()).write(lpszSection, lpszEntry, std::to_string(nValue)) ? TRUE : FALSE;
+    return kavo::afx::IniFile(profilePath()).write(lpszSection, lpszEntry, std::to_string(nValue))
+               ? TRUE
+               : FALSE;
 }
 
-CString CWinApp::GetProfileString(LPCSTR lpszSection, LPCSTR lpszEntry, LPCSTR lpszDefault)
-{
+CString CWinApp::GetProfileString(LPCSTR lpszSection, LPCSTR lpszEntry, LPCSTR lpszDefault) {
     if (!lpszSection || !lpszEntry)
         return CString(lpszDefault);
     auto value = kavo::afx::IniFile(profilePath()).read(lpszSection, lpszEntry);
     return value ? CString(value->c_str(), static_cast<int>(value->size())) : CString(lpszDefault);
 }
 
-BOOL CWinApp::WriteProfileString(LPCSTR lpszSection, LPCSTR lpszEntry, LPCSTR lpszValue)
-{
+BOOL CWinApp::WriteProfileString(LPCSTR lpszSection, LPCSTR lpszEntry, LPCSTR lpszValue) {
     if (!lpszSection)
         return FALSE;
     kavo::afx::IniFile file(profilePath());

@@ -8,6 +8,7 @@
 // WM_DRAWITEM, WM_CTLCOLOR...) come with the window system.
 
 #include "platform/base/types.h"
+#include "platform/win/user.h" // the WM_GETDLGCODE answers
 
 // Class names.
 #define WC_BUTTONA "Button"
@@ -73,6 +74,16 @@ constexpr UINT ODS_INACTIVE = 0x0080;
 constexpr UINT ODS_NOACCEL = 0x0100;
 constexpr UINT ODS_NOFOCUSRECT = 0x0200;
 constexpr UINT ODS_COMBOBOXEDIT = 0x1000;
+
+// ---------------------------------------------------------------------------------------------
+// The clipboard messages that edits answer (the window system does not define them).
+
+constexpr UINT WM_CUT = 0x0300;
+constexpr UINT WM_COPY = 0x0301;
+constexpr UINT WM_PASTE = 0x0302;
+constexpr UINT WM_CLEAR = 0x0303;
+constexpr UINT WM_UNDO = 0x0304;
+
 
 // ---------------------------------------------------------------------------------------------
 // Buttons.
@@ -449,3 +460,6 @@ constexpr DWORD ICC_HOTKEY_CLASS = 0x00000040;
 constexpr DWORD ICC_ANIMATE_CLASS = 0x00000080;
 constexpr DWORD ICC_WIN95_CLASSES = 0x000000FF;
 constexpr DWORD ICC_STANDARD_CLASSES = 0x00004000;
+
+void InitCommonControls();
+BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* init);

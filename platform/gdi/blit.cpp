@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -258,13 +260,14 @@ private:
 
 void fill(Surface& dest, const RECT& clip, const BlitRequest& r)
 {
-    RECT area{r.width < 0 ? r.x + r.width : r.x, r.height < 0 ? r.y + r.height : r.y, 0, 0};
-    area.right = area.left + std::abs(r.width);
-    area.bottom = area.top + std::abs(r.height);
-    RECT c{std::max(area.left, clip.left), std::max(area.top, clip.top),
-           std::min(area.right, clip.right), std::min(area.bottom, clip.bottom)};
-    for (int y = c.top; y < c.bottom; ++y)
-        applyRop(dest.row(y) + c.left, nullptr, r.pattern, c.right - c.left, r.rop);
+    std::int64_t left = r.width < 0 ? std::int64_t(r.x) + r.width : r.x;
+    std::int64_t top = r.height < 0 ? std::int64_t(r.y) + r.height : r.y;
+    std::int64_t right = left + std::abs(std::int64_t(r.width));
+    std::int64_t bottom = top + std::abs(std::int64_t(r.height));
+    int x0 = int(std::max<std::int64_t>(left, clip.left)), x1 = int(std::min<std::int64_t>(right, clip.right));
+    int y0 = int(std::max<std::int64_t>(top, clip.top)), y1 = int(std::min<std::int64_t>(bottom, clip.bottom));
+    for (int y = y0; y < y1; ++y)
+        applyRop(dest.row(y) + x0, nullptr, r.pattern, x1 - x0, r.rop);
 }
 
 } // namespace

@@ -70,8 +70,8 @@ BOOL stretch(HDC hdcDest, int x, int y, int w, int h, HDC hdcSrc, int xs, int ys
     if (!dest || !dest->surface)
         return FALSE;
     BlitRequest request;
-    request.x = x + dest->origin.x;
-    request.y = y + dest->origin.y;
+    request.x = toSurface(x, dest->origin.x);
+    request.y = toSurface(y, dest->origin.y);
     request.width = w;
     request.height = h;
     request.rop = rop;
@@ -90,8 +90,8 @@ BOOL stretch(HDC hdcDest, int x, int y, int w, int h, HDC hdcSrc, int xs, int ys
     DeviceContext* src = lookupDC(hdcSrc);
     if (!src || !src->surface)
         return FALSE;
-    request.xSrc = xs + src->origin.x;
-    request.ySrc = ys + src->origin.y;
+    request.xSrc = toSurface(xs, src->origin.x);
+    request.ySrc = toSurface(ys, src->origin.y);
     request.widthSrc = ws;
     request.heightSrc = hs;
     setConversion(request, *dest, src->isMonochrome(), src->bkColor);
@@ -147,10 +147,11 @@ int FillRect(HDC hdc, const RECT* rect, HBRUSH brush)
     if (rect->right <= rect->left || rect->bottom <= rect->top)
         return 1;
     BlitRequest request;
-    request.x = rect->left + dc->origin.x;
-    request.y = rect->top + dc->origin.y;
-    request.width = rect->right - rect->left;
-    request.height = rect->bottom - rect->top;
+    request.x = toSurface(rect->left, dc->origin.x);
+    request.y = toSurface(rect->top, dc->origin.y);
+    constexpr std::int64_t kLimit = std::int64_t(1) << 30;
+    request.width = int(std::min<std::int64_t>(std::int64_t(rect->right) - rect->left, kLimit));
+    request.height = int(std::min<std::int64_t>(std::int64_t(rect->bottom) - rect->top, kLimit));
     request.rop = PATCOPY;
     request.pattern = *pattern;
     SurfaceAccess access(*dc, true);
@@ -163,7 +164,7 @@ COLORREF GetPixel(HDC hdc, int x, int y)
     DeviceContext* dc = lookupDC(hdc);
     if (!dc || !dc->surface)
         return CLR_INVALID;
-    POINT p{x + dc->origin.x, y + dc->origin.y};
+    POINT p{toSurface(x, dc->origin.x), toSurface(y, dc->origin.y)};
     const RECT& c = dc->clip;
     if (p.x < c.left || p.y < c.top || p.x >= c.right || p.y >= c.bottom)
         return CLR_INVALID;
@@ -176,7 +177,7 @@ COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color)
     DeviceContext* dc = lookupDC(hdc);
     if (!dc || !dc->surface)
         return CLR_INVALID;
-    POINT p{x + dc->origin.x, y + dc->origin.y};
+    POINT p{toSurface(x, dc->origin.x), toSurface(y, dc->origin.y)};
     const RECT& c = dc->clip;
     if (p.x < c.left || p.y < c.top || p.x >= c.right || p.y >= c.bottom)
         return CLR_INVALID;

@@ -5,6 +5,7 @@
 #include "platform/gdi/stock.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace kavo::gdi {
 
@@ -19,6 +20,12 @@ RECT intersect(const RECT& a, const RECT& b)
     return r;
 }
 
+int toSurface(int logical, int origin)
+{
+    constexpr std::int64_t kLimit = std::int64_t(1) << 30;
+    return int(std::clamp<std::int64_t>(std::int64_t(logical) + origin, -kLimit, kLimit));
+}
+
 bool isEmpty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
 
 DeviceContext::DeviceContext(Type type) : GdiObject(Kind), type(type)
@@ -30,7 +37,10 @@ DeviceContext::DeviceContext(Type type) : GdiObject(Kind), type(type)
     selectStock(brush, WHITE_BRUSH);
     selectStock(pen, BLACK_PEN);
     selectStock(palette, DEFAULT_PALETTE);
-    selectStock(font, SYSTEM_FONT); // stays null until the fonts have registered theirs
+    // Windows selects the System font; here a new DC holds the default GUI font, which is
+    // what the text layer draws with when a DC has no font, so that SelectObject of a font
+    // always hands back a font to restore.
+    selectStock(font, DEFAULT_GUI_FONT);
 }
 
 DeviceContext::~DeviceContext()

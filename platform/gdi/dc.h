@@ -43,6 +43,8 @@ public:
     int bkMode = 2;      // OPAQUE
     int stretchMode = 1; // BLACKONWHITE
 
+    POINT position{0, 0}; // the current position of MoveToEx and LineTo
+
     RECT deviceClip{0, 0, 0, 0};
     std::optional<RECT> userClip; // surface coordinates
 
@@ -67,6 +69,10 @@ private:
 HDC createSurfaceDC(Surface& surface, POINT origin, RECT clip, HWND window);
 
 DeviceContext* lookupDC(HDC hdc);
+
+// A logical coordinate moved by a DC origin into surface coordinates, kept inside ±2^30 so
+// that no later sum overflows (anything that far lies outside every surface anyway).
+int toSurface(int logical, int origin);
 
 // Rectangle helpers in one place.
 RECT intersect(const RECT& a, const RECT& b);

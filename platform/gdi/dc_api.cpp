@@ -70,14 +70,16 @@ HGDIOBJ GetCurrentObject(HDC hdc, UINT type)
     }
 }
 
+// Every DC, a memory DC too whatever bitmap it holds, belongs to the screen device and
+// reports the screen's capabilities.
 int GetDeviceCaps(HDC hdc, int index)
 {
-    DeviceContext* dc = lookupDC(hdc);
-    const bool mono = dc && dc->isMonochrome();
+    if (hdc && !lookupDC(hdc))
+        return 0;
     switch (index) {
-    case BITSPIXEL: return mono ? 1 : 32;
+    case BITSPIXEL: return 32;
     case PLANES: return 1;
-    case NUMCOLORS: return mono ? 2 : -1; // more than 256 colours
+    case NUMCOLORS: return -1; // more than 256 colours
     case RASTERCAPS:
         return RC_BITBLT | RC_BITMAP64 | RC_DI_BITMAP | RC_DIBTODEV | RC_STRETCHBLT | RC_STRETCHDIB;
     case SIZEPALETTE: return 0; // no hardware palette

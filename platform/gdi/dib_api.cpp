@@ -54,12 +54,17 @@ int drawDib(HDC hdc, int x, int y, int w, int h, int xs, int ys, int ws, int hs,
     if (!dc || !dc->surface)
         return 0;
     BlitRequest request;
-    request.x = x + dc->origin.x;
-    request.y = y + dc->origin.y;
+    request.x = toSurface(x, dc->origin.x);
+    request.y = toSurface(y, dc->origin.y);
     request.width = w;
     request.height = h;
     request.xSrc = xs;
-    request.ySrc = dib.format().topDown ? ys : dib.format().height - ys - hs;
+    // A bottom-up DIB counts ySrc from its bottom row: convert to top-down rows.
+    request.ySrc = dib.format().topDown
+                       ? ys
+                       : toSurface(int(std::clamp<std::int64_t>(std::int64_t(dib.format().height) - ys - hs,
+                                                                -(std::int64_t(1) << 30), std::int64_t(1) << 30)),
+                                   0);
     request.widthSrc = ws;
     request.heightSrc = hs;
     request.rop = rop;

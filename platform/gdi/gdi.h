@@ -62,6 +62,13 @@ int SetDIBitsToDevice(HDC hdc, int x, int y, DWORD width, DWORD height, int xSrc
                       UINT startScan, UINT lines, const void* bits, const BITMAPINFO* info,
                       UINT usage);
 
+// Lines and rectangles (1-pixel solid pens; PS_NULL draws nothing).
+BOOL MoveToEx(HDC hdc, int x, int y, LPPOINT previous);
+BOOL LineTo(HDC hdc, int x, int y);
+BOOL GetCurrentPositionEx(HDC hdc, LPPOINT position);
+BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom);
+COLORREF GetNearestColor(HDC hdc, COLORREF color);
+
 // Brushes, pens and fills.
 HBRUSH CreateSolidBrush(COLORREF color);
 HBRUSH CreateBrushIndirect(const LOGBRUSH* brush);

@@ -3,6 +3,11 @@
 #include "platform/gdi/dc.h"
 #include "platform/gdi/gdi.h"
 
+#if __has_include("platform/gdi/text/font.h")
+#include "platform/gdi/text/font.h"
+#define KAVO_GDI_HAS_FONTS 1
+#endif
+
 using kavo::gdi::GdiObject;
 using kavo::gdi::ObjectKind;
 
@@ -24,6 +29,10 @@ int GetObject(HGDIOBJ handle, int size, LPVOID buffer)
     GdiObject* object = kavo::gdi::lookupObject(handle);
     if (!object || object->kind() == ObjectKind::DC || size < 0)
         return 0;
+#ifdef KAVO_GDI_HAS_FONTS
+    if (object->kind() == ObjectKind::Font)
+        return kavo::gdi::copyFontObject(handle, size, buffer);
+#endif
     return object->describe(size, buffer);
 }
 

@@ -7,7 +7,13 @@
 #include "platform/gdi/pen.h"
 
 #include <array>
+#include <cstring>
 #include <mutex>
+
+#if __has_include("platform/gdi/text/fontcache.h")
+#include "platform/gdi/text/fontcache.h"
+#define KAVO_GDI_HAS_FONTS 1
+#endif
 
 namespace kavo::gdi {
 
@@ -49,8 +55,39 @@ std::unique_ptr<GdiObject> makeStock(int index)
     case NULL_PEN: return std::make_unique<Pen>(PS_NULL, 0, RGB(0, 0, 0));
     case DC_PEN: return std::make_unique<Pen>(PS_SOLID, 0, RGB(0, 0, 0));
     case DEFAULT_PALETTE: return std::make_unique<Palette>(defaultPaletteEntries());
-    default: return nullptr; // fonts come from registerStockObject
+    default: return nullptr; // fonts: see makeStockFont
     }
+}
+
+// The stock fonts are fonts of the text layer: the variable-pitch ones are the default GUI
+// font, the fixed-pitch ones the same size in a fixed-pitch face.
+HGDIOBJ makeStockFont(int index)
+{
+#ifdef KAVO_GDI_HAS_FONTS
+    LOGFONTA logFont = defaultGuiLogFont();
+    switch (index) {
+    case OEM_FIXED_FONT:
+    case ANSI_FIXED_FONT:
+    case SYSTEM_FIXED_FONT: {
+        static constexpr char kFixedFace[] = "Courier New";
+        std::memset(logFont.lfFaceName, 0, sizeof logFont.lfFaceName);
+        std::memcpy(logFont.lfFaceName, kFixedFace, sizeof kFixedFace);
+        logFont.lfPitchAndFamily = FIXED_PITCH | FF_MODERN;
+        break;
+    }
+    case ANSI_VAR_FONT:
+    case SYSTEM_FONT:
+    case DEVICE_DEFAULT_FONT:
+    case DEFAULT_GUI_FONT: break;
+    default: return nullptr;
+    }
+    HGDIOBJ font = CreateFontIndirectA(&logFont);
+    if (GdiObject* object = lookupObject(font))
+        object->markStock();
+    return font;
+#else
+    return nullptr;
+#endif
 }
 
 } // namespace
@@ -64,6 +101,8 @@ HGDIOBJ stockObject(int index)
     if (!t.objects[index]) {
         if (auto object = makeStock(index))
             t.objects[index] = registerStock(std::move(object));
+        else
+            t.objects[index] = makeStockFont(index);
     }
     return t.objects[index];
 }

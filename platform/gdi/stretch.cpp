@@ -52,16 +52,42 @@ AxisMap mapAxis(std::int64_t d, std::int64_t dn, std::int64_t s, std::int64_t sn
     }
 
     const bool shrink = combine && sn > dn;
-    for (std::int64_t c = lo; c < hi; ++c) {
-        std::int64_t i = c - dLo;
-        if (mirror)
-            i = dn - 1 - i;
-        std::int64_t a, b;
-        if (shrink) {
-            a = i * sn / dn;
-            b = (i + 1) * sn / dn;
+    // a(i) = floor((i·num + offset) / den), stepped one i at a time without dividing: the
+    // nearest mapping has num = 2·sn, offset = sn, den = 2·dn; the combining one num = sn,
+    // offset = 0, den = dn (and its block ends at a(i + 1)).
+    const std::int64_t num = shrink ? sn : 2 * sn, offset = shrink ? 0 : sn, den = shrink ? dn : 2 * dn;
+    const std::int64_t stepQ = num / den, stepR = num % den;
+    std::int64_t i = lo - dLo;
+    if (mirror)
+        i = dn - 1 - i;
+    std::int64_t q = (i * num + offset) / den, r = (i * num + offset) % den;
+    auto advance = [&](int direction) {
+        if (direction > 0) {
+            q += stepQ;
+            r += stepR;
+            if (r >= den) {
+                r -= den;
+                ++q;
+            }
         } else {
-            a = (2 * i + 1) * sn / (2 * dn);
+            q -= stepQ;
+            r -= stepR;
+            if (r < 0) {
+                r += den;
+                --q;
+            }
+        }
+    };
+    const int direction = mirror ? -1 : 1;
+    map.first.reserve(std::size_t(std::max<std::int64_t>(hi - lo, 0)));
+    map.count.reserve(map.first.capacity());
+    for (std::int64_t c = lo; c < hi; ++c, advance(direction)) {
+        std::int64_t a = q, b;
+        if (shrink) {
+            // The block ends where the next destination pixel's block begins.
+            std::int64_t next = q + stepQ + (r + stepR >= den ? 1 : 0);
+            b = next;
+        } else {
             b = a + 1;
         }
         a = std::max<std::int64_t>(a + sLo, 0);

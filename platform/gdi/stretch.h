@@ -13,7 +13,8 @@
 //
 // Combining mapping (BLACKONWHITE, WHITEONBLACK and HALFTONE when shrinking, M > N):
 // destination pixel i combines source pixels [floor(i·M / N), floor((i + 1)·M / N)), which
-// holds at least one pixel.
+// holds at least one pixel (mirrored: what pixel N − 1 − i would). BLACKONWHITE ANDs the
+// pixels, WHITEONBLACK ORs them, HALFTONE averages each channel (rounded to nearest).
 //
 // Destination pixels outside the clip, or whose source pixels all lie outside the source
 // image, are dropped; source pixels outside the image are left out of a combination.

@@ -7,8 +7,7 @@ namespace {
 
 constexpr WORD kOrdinalMark = 0xFFFF;
 
-void writeNameOrId(ByteWriter& out, const NameOrId& value)
-{
+void writeNameOrId(ByteWriter& out, const NameOrId& value) {
     if (value.id) {
         out.word(kOrdinalMark);
         out.word(*value.id);
@@ -17,8 +16,7 @@ void writeNameOrId(ByteWriter& out, const NameOrId& value)
     }
 }
 
-std::optional<NameOrId> readNameOrId(ByteReader& in)
-{
+std::optional<NameOrId> readNameOrId(ByteReader& in) {
     std::size_t start = in.position();
     auto first = in.word();
     if (!first)
@@ -36,14 +34,12 @@ std::optional<NameOrId> readNameOrId(ByteReader& in)
     return NameOrId{*name, std::nullopt};
 }
 
-void writeRect(ByteWriter& out, SHORT x, SHORT y, SHORT cx, SHORT cy)
-{
+void writeRect(ByteWriter& out, SHORT x, SHORT y, SHORT cx, SHORT cy) {
     for (SHORT v : {x, y, cx, cy})
         out.word(static_cast<WORD>(v));
 }
 
-bool readRect(ByteReader& in, SHORT& x, SHORT& y, SHORT& cx, SHORT& cy)
-{
+bool readRect(ByteReader& in, SHORT& x, SHORT& y, SHORT& cx, SHORT& cy) {
     for (SHORT* v : {&x, &y, &cx, &cy}) {
         auto w = in.word();
         if (!w)
@@ -53,8 +49,7 @@ bool readRect(ByteReader& in, SHORT& x, SHORT& y, SHORT& cx, SHORT& cy)
     return true;
 }
 
-std::optional<DialogItemTemplate> readItem(ByteReader& in)
-{
+std::optional<DialogItemTemplate> readItem(ByteReader& in) {
     DialogItemTemplate item;
     auto style = in.dword();
     auto exStyle = in.dword();
@@ -82,21 +77,26 @@ std::optional<DialogItemTemplate> readItem(ByteReader& in)
 
 } // namespace
 
-std::u16string predefinedClassName(WORD atom)
-{
+std::u16string predefinedClassName(WORD atom) {
     switch (atom) {
-    case kClassButton: return u"Button";
-    case kClassEdit: return u"Edit";
-    case kClassStatic: return u"Static";
-    case kClassListBox: return u"ListBox";
-    case kClassScrollBar: return u"ScrollBar";
-    case kClassComboBox: return u"ComboBox";
-    default: return {};
+    case kClassButton:
+        return u"Button";
+    case kClassEdit:
+        return u"Edit";
+    case kClassStatic:
+        return u"Static";
+    case kClassListBox:
+        return u"ListBox";
+    case kClassScrollBar:
+        return u"ScrollBar";
+    case kClassComboBox:
+        return u"ComboBox";
+    default:
+        return {};
     }
 }
 
-std::vector<BYTE> encodeDialogTemplate(const DialogTemplate& dialog)
-{
+std::vector<BYTE> encodeDialogTemplate(const DialogTemplate& dialog) {
     ByteWriter out;
     out.dword(dialog.style);
     out.dword(dialog.exStyle);
@@ -127,8 +127,7 @@ std::vector<BYTE> encodeDialogTemplate(const DialogTemplate& dialog)
     return out.take();
 }
 
-std::optional<DialogTemplate> parseDialogTemplate(std::span<const BYTE> bytes)
-{
+std::optional<DialogTemplate> parseDialogTemplate(std::span<const BYTE> bytes) {
     ByteReader in(bytes);
     DialogTemplate dialog;
     auto style = in.dword();

@@ -8,8 +8,7 @@ namespace {
 // Deeper nesting than this is taken as a damaged template.
 constexpr int kMaxDepth = 16;
 
-void writeLevel(ByteWriter& out, const std::vector<MenuItemTemplate>& items)
-{
+void writeLevel(ByteWriter& out, const std::vector<MenuItemTemplate>& items) {
     for (std::size_t i = 0; i < items.size(); ++i) {
         const MenuItemTemplate& item = items[i];
         WORD flags = static_cast<WORD>(item.flags & ~(MF_POPUP | MF_END | MF_SEPARATOR));
@@ -31,8 +30,7 @@ void writeLevel(ByteWriter& out, const std::vector<MenuItemTemplate>& items)
     }
 }
 
-bool readLevel(ByteReader& in, std::vector<MenuItemTemplate>& items, int depth)
-{
+bool readLevel(ByteReader& in, std::vector<MenuItemTemplate>& items, int depth) {
     if (depth > kMaxDepth)
         return false;
     for (;;) {
@@ -66,8 +64,7 @@ bool readLevel(ByteReader& in, std::vector<MenuItemTemplate>& items, int depth)
 
 } // namespace
 
-std::vector<BYTE> encodeMenuTemplate(const MenuTemplate& menu)
-{
+std::vector<BYTE> encodeMenuTemplate(const MenuTemplate& menu) {
     ByteWriter out;
     out.word(0); // version
     out.word(0); // header size beyond these two words
@@ -75,8 +72,7 @@ std::vector<BYTE> encodeMenuTemplate(const MenuTemplate& menu)
     return out.take();
 }
 
-std::optional<MenuTemplate> parseMenuTemplate(std::span<const BYTE> bytes)
-{
+std::optional<MenuTemplate> parseMenuTemplate(std::span<const BYTE> bytes) {
     ByteReader in(bytes);
     auto version = in.word();
     auto offset = in.word();

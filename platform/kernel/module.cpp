@@ -21,31 +21,29 @@ struct LoadedObject {
 
 // The start of an object's first loadable segment: the same address dladdr reports as
 // dli_fbase, also for a main program that is not position-independent.
-const void* objectBase(const dl_phdr_info* info)
-{
+const void* objectBase(const dl_phdr_info* info) {
     for (int i = 0; i < info->dlpi_phnum; ++i)
         if (info->dlpi_phdr[i].p_type == PT_LOAD)
             return reinterpret_cast<const void*>(info->dlpi_addr + info->dlpi_phdr[i].p_vaddr);
     return reinterpret_cast<const void*>(info->dlpi_addr);
 }
 
-std::string mainProgramPath()
-{
+std::string mainProgramPath() {
     std::vector<char> buffer(4096);
     ssize_t n = readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
     return n > 0 ? std::string(buffer.data(), static_cast<std::size_t>(n)) : std::string();
 }
 
 // Every loaded object in load order; the main program comes first.
-std::vector<LoadedObject> loadedObjects()
-{
+std::vector<LoadedObject> loadedObjects() {
     std::vector<LoadedObject> objects;
     dl_iterate_phdr(
         [](dl_phdr_info* info, size_t, void* data) {
             auto& list = *static_cast<std::vector<LoadedObject>*>(data);
             LoadedObject object;
             object.base = static_cast<HINSTANCE>(const_cast<void*>(objectBase(info)));
-            object.path = list.empty() ? mainProgramPath() : (info->dlpi_name ? info->dlpi_name : "");
+            object.path =
+                list.empty() ? mainProgramPath() : (info->dlpi_name ? info->dlpi_name : "");
             if (list.empty() || !object.path.empty())
                 list.push_back(std::move(object));
             return 0;
@@ -54,14 +52,13 @@ std::vector<LoadedObject> loadedObjects()
     return objects;
 }
 
-std::string lower(std::string s)
-{
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+std::string lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return s;
 }
 
-std::string stem(const std::string& fileName)
-{
+std::string stem(const std::string& fileName) {
     std::string name = fileName;
     std::size_t so = name.find(".so");
     if (so != std::string::npos && so > 0)
@@ -73,21 +70,18 @@ std::string stem(const std::string& fileName)
     return name;
 }
 
-std::string baseName(const std::string& path)
-{
+std::string baseName(const std::string& path) {
     std::size_t slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-bool nameMatches(const std::string& path, const std::string& wanted)
-{
+bool nameMatches(const std::string& path, const std::string& wanted) {
     std::string file = lower(baseName(path));
     std::string want = lower(baseName(wanted));
     return file == want || stem(file) == want || stem(file) == stem(want);
 }
 
-std::string findPath(HINSTANCE module)
-{
+std::string findPath(HINSTANCE module) {
     for (const LoadedObject& object : loadedObjects())
         if (object.base == module)
             return object.path;
@@ -98,19 +92,18 @@ std::string findPath(HINSTANCE module)
 std::mutex g_libraryMutex;
 std::multimap<HINSTANCE, void*> g_libraries;
 
-std::string directoryOf(const std::string& path)
-{
+std::string directoryOf(const std::string& path) {
     std::size_t slash = path.rfind('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-void* openLibrary(const std::string& name)
-{
+void* openLibrary(const std::string& name) {
     if (name.find('/') != std::string::npos)
         return dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
     Dl_info self{};
     dladdr(reinterpret_cast<const void*>(&openLibrary), &self);
-    for (const std::string& dir : {directoryOf(mainProgramPath()), directoryOf(self.dli_fname ? self.dli_fname : "")}) {
+    for (const std::string& dir :
+         {directoryOf(mainProgramPath()), directoryOf(self.dli_fname ? self.dli_fname : "")}) {
         if (dir.empty())
             continue;
         std::string candidate = dir + name;
@@ -120,8 +113,7 @@ void* openLibrary(const std::string& name)
     return dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
 }
 
-HINSTANCE handleOf(void* library)
-{
+HINSTANCE handleOf(void* library) {
     link_map* map = nullptr;
     if (dlinfo(library, RTLD_DI_LINKMAP, &map) != 0 || !map)
         return nullptr;
@@ -138,8 +130,7 @@ HINSTANCE handleOf(void* library)
 
 namespace kavo::kernel {
 
-HINSTANCE moduleFromAddress(const void* address)
-{
+HINSTANCE moduleFromAddress(const void* address) {
     Dl_info info{};
     if (!address || dladdr(address, &info) == 0 || !info.dli_fbase)
         return nullptr;
@@ -148,8 +139,7 @@ HINSTANCE moduleFromAddress(const void* address)
 
 } // namespace kavo::kernel
 
-HMODULE GetModuleHandleA(LPCSTR lpModuleName)
-{
+HMODULE GetModuleHandleA(LPCSTR lpModuleName) {
     std::vector<LoadedObject> objects = loadedObjects();
     if (!lpModuleName)
         return objects.empty() ? nullptr : objects.front().base;
@@ -160,8 +150,7 @@ HMODULE GetModuleHandleA(LPCSTR lpModuleName)
     return nullptr;
 }
 
-DWORD GetModuleFileNameA(HMODULE hModule, LPSTR lpFilename, DWORD nSize)
-{
+DWORD GetModuleFileNameA(HMODULE hModule, LPSTR lpFilename, DWORD nSize) {
     std::string path = findPath(hModule ? hModule : GetModuleHandleA(nullptr));
     if (path.empty()) {
         SetLastError(ERROR_MOD_NOT_FOUND);
@@ -182,8 +171,7 @@ DWORD GetModuleFileNameA(HMODULE hModule, LPSTR lpFilename, DWORD nSize)
     return static_cast<DWORD>(path.size());
 }
 
-HMODULE LoadLibraryA(LPCSTR lpLibFileName)
-{
+HMODULE LoadLibraryA(LPCSTR lpLibFileName) {
     if (!lpLibFileName || !*lpLibFileName) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
@@ -201,8 +189,7 @@ HMODULE LoadLibraryA(LPCSTR lpLibFileName)
     return module;
 }
 
-FARPROC GetProcAddress(HMODULE hModule, LPCSTR lpProcName)
-{
+FARPROC GetProcAddress(HMODULE hModule, LPCSTR lpProcName) {
     if (!lpProcName || IS_INTRESOURCE(lpProcName)) {
         SetLastError(ERROR_PROC_NOT_FOUND);
         return nullptr;
@@ -229,8 +216,7 @@ FARPROC GetProcAddress(HMODULE hModule, LPCSTR lpProcName)
     return reinterpret_cast<FARPROC>(symbol);
 }
 
-BOOL FreeLibrary(HMODULE hLibModule)
-{
+BOOL FreeLibrary(HMODULE hLibModule) {
     void* library = nullptr;
     {
         std::lock_guard lock(g_libraryMutex);

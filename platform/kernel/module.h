@@ -36,8 +36,7 @@ namespace kavo::kernel {
 namespace {
 // The handle of the module this translation unit is compiled into. The function has internal
 // linkage, so every module has its own copy and its address lies inside that module.
-[[maybe_unused]] inline HINSTANCE thisModule()
-{
+[[maybe_unused]] inline HINSTANCE thisModule() {
     return moduleFromAddress(reinterpret_cast<const void*>(&thisModule));
 }
 } // namespace

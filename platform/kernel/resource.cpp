@@ -9,10 +9,11 @@ using kavo::kernel::ResourceKey;
 
 namespace {
 
-HINSTANCE orMainProgram(HMODULE module) { return module ? module : GetModuleHandleA(nullptr); }
+HINSTANCE orMainProgram(HMODULE module) {
+    return module ? module : GetModuleHandleA(nullptr);
+}
 
-const ResourceEntry* validEntry(HMODULE module, HRSRC resource)
-{
+const ResourceEntry* validEntry(HMODULE module, HRSRC resource) {
     auto* entry = reinterpret_cast<const ResourceEntry*>(resource);
     if (!entry || !kavo::kernel::isRegisteredEntry(orMainProgram(module), entry)) {
         SetLastError(ERROR_RESOURCE_DATA_NOT_FOUND);
@@ -23,8 +24,7 @@ const ResourceEntry* validEntry(HMODULE module, HRSRC resource)
 
 } // namespace
 
-HRSRC FindResourceA(HMODULE hModule, LPCSTR lpName, LPCSTR lpType)
-{
+HRSRC FindResourceA(HMODULE hModule, LPCSTR lpName, LPCSTR lpType) {
     if (!lpName || !lpType) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
@@ -33,26 +33,35 @@ HRSRC FindResourceA(HMODULE hModule, LPCSTR lpName, LPCSTR lpType)
     const ResourceEntry* entry = kavo::kernel::findResourceEntry(
         orMainProgram(hModule), ResourceKey::from(lpType), ResourceKey::from(lpName), error);
     switch (error) {
-    case LookupError::None: return reinterpret_cast<HRSRC>(const_cast<ResourceEntry*>(entry));
-    case LookupError::NoResources: SetLastError(ERROR_RESOURCE_DATA_NOT_FOUND); break;
-    case LookupError::TypeNotFound: SetLastError(ERROR_RESOURCE_TYPE_NOT_FOUND); break;
-    case LookupError::NameNotFound: SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND); break;
+    case LookupError::None:
+        return reinterpret_cast<HRSRC>(const_cast<ResourceEntry*>(entry));
+    case LookupError::NoResources:
+        SetLastError(ERROR_RESOURCE_DATA_NOT_FOUND);
+        break;
+    case LookupError::TypeNotFound:
+        SetLastError(ERROR_RESOURCE_TYPE_NOT_FOUND);
+        break;
+    case LookupError::NameNotFound:
+        SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
+        break;
     }
     return nullptr;
 }
 
-HGLOBAL LoadResource(HMODULE hModule, HRSRC hResInfo)
-{
+HGLOBAL LoadResource(HMODULE hModule, HRSRC hResInfo) {
     const ResourceEntry* entry = validEntry(hModule, hResInfo);
     return entry ? reinterpret_cast<HGLOBAL>(const_cast<BYTE*>(entry->data)) : nullptr;
 }
 
-LPVOID LockResource(HGLOBAL hResData) { return hResData; }
+LPVOID LockResource(HGLOBAL hResData) {
+    return hResData;
+}
 
-DWORD SizeofResource(HMODULE hModule, HRSRC hResInfo)
-{
+DWORD SizeofResource(HMODULE hModule, HRSRC hResInfo) {
     const ResourceEntry* entry = validEntry(hModule, hResInfo);
     return entry ? entry->size : 0;
 }
 
-BOOL FreeResource(HGLOBAL) { return FALSE; }
+BOOL FreeResource(HGLOBAL) {
+    return FALSE;
+}

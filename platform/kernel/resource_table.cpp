@@ -18,14 +18,12 @@ struct Table {
 
 class ResourceTable {
 public:
-    void add(HINSTANCE module, const ResourceEntry* entries, std::size_t count)
-    {
+    void add(HINSTANCE module, const ResourceEntry* entries, std::size_t count) {
         std::lock_guard lock(m_mutex);
         m_tables[module].push_back({entries, count});
     }
 
-    void remove(HINSTANCE module, const ResourceEntry* entries)
-    {
+    void remove(HINSTANCE module, const ResourceEntry* entries) {
         std::lock_guard lock(m_mutex);
         auto it = m_tables.find(module);
         if (it == m_tables.end())
@@ -35,8 +33,7 @@ public:
             m_tables.erase(it);
     }
 
-    template <typename Visit> bool visit(HINSTANCE module, Visit&& visit) const
-    {
+    template <typename Visit> bool visit(HINSTANCE module, Visit&& visit) const {
         std::lock_guard lock(m_mutex);
         auto it = m_tables.find(module);
         if (it == m_tables.end())
@@ -54,24 +51,22 @@ private:
 
 // Never destroyed: modules unregister from their static destructors, which may run after the
 // platform library's own.
-ResourceTable& table()
-{
+ResourceTable& table() {
     static ResourceTable* instance = new ResourceTable;
     return *instance;
 }
 
-bool equalNoCase(std::string_view a, std::string_view b)
-{
+bool equalNoCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size())
         return false;
     for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
+        if (std::toupper(static_cast<unsigned char>(a[i])) !=
+            std::toupper(static_cast<unsigned char>(b[i])))
             return false;
     return true;
 }
 
-bool matches(const char* entryName, WORD entryId, const ResourceKey& key)
-{
+bool matches(const char* entryName, WORD entryId, const ResourceKey& key) {
     if (key.name.empty())
         return !entryName && entryId == key.id;
     return entryName && equalNoCase(entryName, key.name);
@@ -79,8 +74,7 @@ bool matches(const char* entryName, WORD entryId, const ResourceKey& key)
 
 } // namespace
 
-ResourceKey ResourceKey::from(LPCSTR value)
-{
+ResourceKey ResourceKey::from(LPCSTR value) {
     if (IS_INTRESOURCE(value))
         return {{}, static_cast<WORD>(reinterpret_cast<ULONG_PTR>(value))};
     std::string_view text(value);
@@ -93,8 +87,8 @@ ResourceKey ResourceKey::from(LPCSTR value)
     return {text, 0};
 }
 
-const ResourceEntry* findResourceEntry(HINSTANCE module, ResourceKey type, ResourceKey name, LookupError& error)
-{
+const ResourceEntry* findResourceEntry(HINSTANCE module, ResourceKey type, ResourceKey name,
+                                       LookupError& error) {
     const ResourceEntry* found = nullptr;
     bool typeSeen = false;
     bool any = table().visit(module, [&](const ResourceEntry& entry) {
@@ -104,26 +98,26 @@ const ResourceEntry* findResourceEntry(HINSTANCE module, ResourceKey type, Resou
         if (matches(entry.name, entry.id, name))
             found = &entry;
     });
-    error = found ? LookupError::None
-        : !any    ? LookupError::NoResources
-        : !typeSeen ? LookupError::TypeNotFound
-                    : LookupError::NameNotFound;
+    error = found       ? LookupError::None
+            : !any      ? LookupError::NoResources
+            : !typeSeen ? LookupError::TypeNotFound
+                        : LookupError::NameNotFound;
     return found;
 }
 
-bool isRegisteredEntry(HINSTANCE module, const ResourceEntry* entry)
-{
+bool isRegisteredEntry(HINSTANCE module, const ResourceEntry* entry) {
     bool found = false;
     table().visit(module, [&](const ResourceEntry& e) { found = found || &e == entry; });
     return found;
 }
 
-void registerResources(HINSTANCE module, const ResourceEntry* entries, std::size_t count)
-{
+void registerResources(HINSTANCE module, const ResourceEntry* entries, std::size_t count) {
     if (module && entries)
         table().add(module, entries, count);
 }
 
-void unregisterResources(HINSTANCE module, const ResourceEntry* entries) { table().remove(module, entries); }
+void unregisterResources(HINSTANCE module, const ResourceEntry* entries) {
+    table().remove(module, entries);
+}
 
 } // namespace kavo::kernel

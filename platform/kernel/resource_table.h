@@ -17,7 +17,8 @@ struct ResourceKey {
 enum class LookupError { None, NoResources, TypeNotFound, NameNotFound };
 
 // The entry, or null with the reason in `error`.
-const ResourceEntry* findResourceEntry(HINSTANCE module, ResourceKey type, ResourceKey name, LookupError& error);
+const ResourceEntry* findResourceEntry(HINSTANCE module, ResourceKey type, ResourceKey name,
+                                       LookupError& error);
 // Whether `entry` belongs to `module`'s registered table.
 bool isRegisteredEntry(HINSTANCE module, const ResourceEntry* entry);
 

@@ -10,8 +10,7 @@
 namespace {
 
 // String uID of its block: the count and units of the (uID % 16)th counted string.
-std::optional<std::u16string> findString(HINSTANCE module, UINT id)
-{
+std::optional<std::u16string> findString(HINSTANCE module, UINT id) {
     if (id > 0xFFFF)
         return std::nullopt;
     HRSRC block = FindResourceA(module, MAKEINTRESOURCE((id >> 4) + 1), RT_STRING);
@@ -40,8 +39,7 @@ std::optional<std::u16string> findString(HINSTANCE module, UINT id)
 
 // The length of the longest prefix of `text` within `limit` bytes that ends on a character
 // boundary of code page 949 (a lead byte 0x81..0xFE takes the next byte with it).
-std::size_t wholeCharacters(const std::string& text, std::size_t limit)
-{
+std::size_t wholeCharacters(const std::string& text, std::size_t limit) {
     std::size_t n = 0;
     while (n < text.size()) {
         auto c = static_cast<unsigned char>(text[n]);
@@ -55,8 +53,7 @@ std::size_t wholeCharacters(const std::string& text, std::size_t limit)
 
 } // namespace
 
-int LoadStringA(HINSTANCE hInstance, UINT uID, LPSTR lpBuffer, int cchBufferMax)
-{
+int LoadStringA(HINSTANCE hInstance, UINT uID, LPSTR lpBuffer, int cchBufferMax) {
     if (!lpBuffer || cchBufferMax <= 0) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;

@@ -1,5 +1,5 @@
-#include "platform/base/clock.h"
 #include "platform/kernel/system.h"
+#include "platform/base/clock.h"
 
 #include <chrono>
 #include <climits>
@@ -13,8 +13,7 @@ namespace {
 
 thread_local DWORD t_lastError = 0;
 
-void toSystemTime(const std::tm& tm, int milliseconds, LPSYSTEMTIME out)
-{
+void toSystemTime(const std::tm& tm, int milliseconds, LPSYSTEMTIME out) {
     out->wYear = static_cast<WORD>(tm.tm_year + 1900);
     out->wMonth = static_cast<WORD>(tm.tm_mon + 1);
     out->wDayOfWeek = static_cast<WORD>(tm.tm_wday);
@@ -25,8 +24,7 @@ void toSystemTime(const std::tm& tm, int milliseconds, LPSYSTEMTIME out)
     out->wMilliseconds = static_cast<WORD>(milliseconds);
 }
 
-void wallTime(LPSYSTEMTIME out, bool local)
-{
+void wallTime(LPSYSTEMTIME out, bool local) {
     if (!out)
         return;
     using namespace std::chrono;
@@ -43,37 +41,54 @@ void wallTime(LPSYSTEMTIME out, bool local)
 
 } // namespace
 
-DWORD GetTickCount() { return static_cast<DWORD>(kavo::currentClock().now()); }
+DWORD GetTickCount() {
+    return static_cast<DWORD>(kavo::currentClock().now());
+}
 
-void Sleep(DWORD dwMilliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(dwMilliseconds)); }
+void Sleep(DWORD dwMilliseconds) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(dwMilliseconds));
+}
 
-DWORD GetLastError() { return t_lastError; }
+DWORD GetLastError() {
+    return t_lastError;
+}
 
-void SetLastError(DWORD dwErrCode) { t_lastError = dwErrCode; }
+void SetLastError(DWORD dwErrCode) {
+    t_lastError = dwErrCode;
+}
 
-void GetSystemTime(LPSYSTEMTIME lpSystemTime) { wallTime(lpSystemTime, false); }
+void GetSystemTime(LPSYSTEMTIME lpSystemTime) {
+    wallTime(lpSystemTime, false);
+}
 
-void GetLocalTime(LPSYSTEMTIME lpSystemTime) { wallTime(lpSystemTime, true); }
+void GetLocalTime(LPSYSTEMTIME lpSystemTime) {
+    wallTime(lpSystemTime, true);
+}
 
-int MulDiv(int nNumber, int nNumerator, int nDenominator)
-{
+int MulDiv(int nNumber, int nNumerator, int nDenominator) {
     if (nDenominator == 0)
         return -1;
     long long product = static_cast<long long>(nNumber) * nNumerator;
     bool negative = (product < 0) != (nDenominator < 0);
-    unsigned long long magnitude = product < 0 ? 0ULL - static_cast<unsigned long long>(product) : product;
-    unsigned long long divisor = nDenominator < 0 ? 0ULL - static_cast<unsigned long long>(static_cast<long long>(nDenominator))
-                                                  : static_cast<unsigned long long>(nDenominator);
+    unsigned long long magnitude =
+        product < 0 ? 0ULL - static_cast<unsigned long long>(product) : product;
+    unsigned long long divisor =
+        nDenominator < 0
+            ? 0ULL - static_cast<unsigned long long>(static_cast<long long>(nDenominator))
+            : static_cast<unsigned long long>(nDenominator);
     unsigned long long quotient = (magnitude + divisor / 2) / divisor;
-    if (negative ? quotient > static_cast<unsigned long long>(INT_MAX) + 1 : quotient > static_cast<unsigned long long>(INT_MAX))
+    if (negative ? quotient > static_cast<unsigned long long>(INT_MAX) + 1
+                 : quotient > static_cast<unsigned long long>(INT_MAX))
         return -1;
-    return negative ? static_cast<int>(0LL - static_cast<long long>(quotient)) : static_cast<int>(quotient);
+    return negative ? static_cast<int>(0LL - static_cast<long long>(quotient))
+                    : static_cast<int>(quotient);
 }
 
-int lstrlenA(LPCSTR lpString) { return lpString ? static_cast<int>(std::strlen(lpString)) : 0; }
+int lstrlenA(LPCSTR lpString) {
+    return lpString ? static_cast<int>(std::strlen(lpString)) : 0;
+}
 
-LPSTR lstrcpynA(LPSTR lpString1, LPCSTR lpString2, int iMaxLength)
-{
+LPSTR lstrcpynA(LPSTR lpString1, LPCSTR lpString2, int iMaxLength) {
     if (!lpString1 || iMaxLength <= 0)
         return lpString1;
     int n = 0;
@@ -86,8 +101,7 @@ LPSTR lstrcpynA(LPSTR lpString1, LPCSTR lpString2, int iMaxLength)
     return lpString1;
 }
 
-void OutputDebugStringA(LPCSTR lpOutputString)
-{
+void OutputDebugStringA(LPCSTR lpOutputString) {
     if (lpOutputString && std::getenv("KAVO_DEBUG"))
         std::fputs(lpOutputString, stderr);
 }

@@ -11,8 +11,7 @@ namespace {
 std::mutex g_versionMutex;
 std::optional<OSVERSIONINFOEXA> g_override;
 
-OSVERSIONINFOEXA defaultVersion()
-{
+OSVERSIONINFOEXA defaultVersion() {
     OSVERSIONINFOEXA v{};
     v.dwMajorVersion = 10;
     v.dwMinorVersion = 0;
@@ -23,14 +22,14 @@ OSVERSIONINFOEXA defaultVersion()
 }
 
 // "platform.major.minor[.build][/service pack text]".
-std::optional<OSVERSIONINFOEXA> versionFromEnvironment()
-{
+std::optional<OSVERSIONINFOEXA> versionFromEnvironment() {
     const char* text = std::getenv("KAVO_WINVER");
     if (!text || !*text)
         return std::nullopt;
     unsigned platform = 0, major = 0, minor = 0, build = 0;
     int consumed = 0;
-    int fields = std::sscanf(text, "%u.%u.%u%n.%u%n", &platform, &major, &minor, &consumed, &build, &consumed);
+    int fields = std::sscanf(text, "%u.%u.%u%n.%u%n", &platform, &major, &minor, &consumed, &build,
+                             &consumed);
     if (fields < 3)
         return std::nullopt;
     OSVERSIONINFOEXA v{};
@@ -43,16 +42,14 @@ std::optional<OSVERSIONINFOEXA> versionFromEnvironment()
     return v;
 }
 
-OSVERSIONINFOEXA currentVersion()
-{
+OSVERSIONINFOEXA currentVersion() {
     std::lock_guard lock(g_versionMutex);
     if (g_override)
         return *g_override;
     return versionFromEnvironment().value_or(defaultVersion());
 }
 
-BOOL fill(void* info, DWORD size)
-{
+BOOL fill(void* info, DWORD size) {
     if (!info) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
@@ -70,17 +67,17 @@ BOOL fill(void* info, DWORD size)
 
 } // namespace
 
-BOOL GetVersionExA(OSVERSIONINFOA* lpVersionInformation) { return fill(lpVersionInformation, sizeof(OSVERSIONINFOA)); }
+BOOL GetVersionExA(OSVERSIONINFOA* lpVersionInformation) {
+    return fill(lpVersionInformation, sizeof(OSVERSIONINFOA));
+}
 
-BOOL GetVersionExA(OSVERSIONINFOEXA* lpVersionInformation)
-{
+BOOL GetVersionExA(OSVERSIONINFOEXA* lpVersionInformation) {
     return fill(lpVersionInformation, sizeof(OSVERSIONINFOEXA));
 }
 
 namespace kavo::kernel {
 
-void setVersion(std::optional<OSVERSIONINFOEXA> version)
-{
+void setVersion(std::optional<OSVERSIONINFOEXA> version) {
     std::lock_guard lock(g_versionMutex);
     g_override = version;
 }

@@ -12,8 +12,7 @@ constexpr WORD kBinary = 0;
 constexpr WORD kText = 1;
 
 // Writes one node header (length patched by `finish`), its key and the padding after it.
-std::size_t beginNode(ByteWriter& out, WORD valueLength, WORD type, const std::u16string& key)
-{
+std::size_t beginNode(ByteWriter& out, WORD valueLength, WORD type, const std::u16string& key) {
     out.align(4);
     std::size_t start = out.size();
     out.word(0);
@@ -24,10 +23,11 @@ std::size_t beginNode(ByteWriter& out, WORD valueLength, WORD type, const std::u
     return start;
 }
 
-void finishNode(ByteWriter& out, std::size_t start) { out.patchWord(start, static_cast<WORD>(out.size() - start)); }
+void finishNode(ByteWriter& out, std::size_t start) {
+    out.patchWord(start, static_cast<WORD>(out.size() - start));
+}
 
-std::u16string translationKey(WORD language, WORD codePage)
-{
+std::u16string translationKey(WORD language, WORD codePage) {
     char text[9];
     std::snprintf(text, sizeof text, "%04X%04X", language, codePage);
     return std::u16string(text, text + 8);
@@ -41,8 +41,7 @@ struct Node {
 };
 
 // Reads a node header and key and skips to its value; the node must end within `limit`.
-std::optional<Node> readNode(ByteReader& in, std::size_t limit)
-{
+std::optional<Node> readNode(ByteReader& in, std::size_t limit) {
     if (!in.align(4))
         return std::nullopt;
     std::size_t start = in.position();
@@ -55,8 +54,7 @@ std::optional<Node> readNode(ByteReader& in, std::size_t limit)
     return Node{start + *length, *valueLength, *type, *key};
 }
 
-bool readStrings(ByteReader& in, std::size_t end, VersionInfo& info)
-{
+bool readStrings(ByteReader& in, std::size_t end, VersionInfo& info) {
     auto table = readNode(in, end);
     if (!table)
         return false;
@@ -79,18 +77,18 @@ bool readStrings(ByteReader& in, std::size_t end, VersionInfo& info)
 
 } // namespace
 
-std::vector<BYTE> encodeVersionInfo(const VersionInfo& version)
-{
+std::vector<BYTE> encodeVersionInfo(const VersionInfo& version) {
     ByteWriter out;
     std::size_t root = beginNode(out, sizeof(VS_FIXEDFILEINFO), kBinary, u"VS_VERSION_INFO");
     const VS_FIXEDFILEINFO& f = version.fixed;
-    for (DWORD v : {f.dwSignature, f.dwStrucVersion, f.dwFileVersionMS, f.dwFileVersionLS, f.dwProductVersionMS,
-             f.dwProductVersionLS, f.dwFileFlagsMask, f.dwFileFlags, f.dwFileOS, f.dwFileType, f.dwFileSubtype,
-             f.dwFileDateMS, f.dwFileDateLS})
+    for (DWORD v : {f.dwSignature, f.dwStrucVersion, f.dwFileVersionMS, f.dwFileVersionLS,
+                    f.dwProductVersionMS, f.dwProductVersionLS, f.dwFileFlagsMask, f.dwFileFlags,
+                    f.dwFileOS, f.dwFileType, f.dwFileSubtype, f.dwFileDateMS, f.dwFileDateLS})
         out.dword(v);
 
     std::size_t fileInfo = beginNode(out, 0, kText, u"StringFileInfo");
-    std::size_t table = beginNode(out, 0, kText, translationKey(version.language, version.codePage));
+    std::size_t table =
+        beginNode(out, 0, kText, translationKey(version.language, version.codePage));
     for (const auto& [key, value] : version.strings) {
         WORD valueLength = value.empty() ? 0 : static_cast<WORD>(value.size() + 1);
         std::size_t entry = beginNode(out, valueLength, kText, key);
@@ -111,8 +109,7 @@ std::vector<BYTE> encodeVersionInfo(const VersionInfo& version)
     return out.take();
 }
 
-std::optional<VersionInfo> parseVersionInfo(std::span<const BYTE> bytes)
-{
+std::optional<VersionInfo> parseVersionInfo(std::span<const BYTE> bytes) {
     ByteReader in(bytes);
     auto root = readNode(in, bytes.size());
     if (!root || root->key != u"VS_VERSION_INFO" || root->valueLength != sizeof(VS_FIXEDFILEINFO))
@@ -144,8 +141,7 @@ std::optional<VersionInfo> parseVersionInfo(std::span<const BYTE> bytes)
     return info;
 }
 
-std::vector<BYTE> encodeStringBlock(const std::u16string (&strings)[16])
-{
+std::vector<BYTE> encodeStringBlock(const std::u16string (&strings)[16]) {
     ByteWriter out;
     for (const std::u16string& s : strings) {
         out.word(static_cast<WORD>(s.size()));

@@ -1,27 +1,37 @@
 #pragma once
 // DispatchImpl<T, I>: IDispatch (or a described dispatch interface I deriving from it) for a
 // class T that lists its members in `static const kavo::ole::DispatchTable<T>& dispatchTable()`.
-// Calls go to the table; an object is re-entrant (a member may call back into it).
+// Calls go to the table; an object is re-entrant (a member may call back into it). When T
+// also has `static kavo::ole::ComPtr<ITypeInfo> typeInfo()` (for example from
+// kavo::ole::embeddedTypeInfo), GetTypeInfo hands it out.
 
+#include "platform/ole/com_ptr.h"
 #include "platform/ole/dispatch_table.h"
 
 namespace kavo::ole {
 
 template <typename T, typename I = IDispatch>
 class DispatchImpl : public I {
+    static constexpr bool kHasTypeInfo = requires { T::typeInfo(); };
+
 public:
     HRESULT GetTypeInfoCount(UINT* count) override
     {
         if (!count)
             return E_POINTER;
-        *count = 0;
+        *count = kHasTypeInfo ? 1 : 0;
         return S_OK;
     }
-    HRESULT GetTypeInfo(UINT, LCID, ITypeInfo** info) override
+    HRESULT GetTypeInfo(UINT index, LCID, ITypeInfo** info) override
     {
-        if (info)
-            *info = nullptr;
-        return DISP_E_BADINDEX;
+        if (!info)
+            return E_POINTER;
+        *info = nullptr;
+        if constexpr (kHasTypeInfo) {
+            if (index == 0)
+                *info = T::typeInfo().detach();
+        }
+        return *info ? S_OK : DISP_E_BADINDEX;
     }
     HRESULT GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, DISPID* ids) override
     {

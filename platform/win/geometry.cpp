@@ -6,34 +6,46 @@
 
 namespace kavo::win {
 
-bool hasCaption(DWORD style) { return (style & WS_CAPTION) == WS_CAPTION; }
+bool hasCaption(DWORD style) {
+    return (style & WS_CAPTION) == WS_CAPTION;
+}
 
-RECT frameInsets(DWORD style, DWORD exStyle)
-{
-    int frame = 0;
-    if (style & WS_THICKFRAME)
-        frame = kSizingFrameWidth;
-    else if ((exStyle & WS_EX_DLGMODALFRAME) || hasCaption(style) ||
-             ((style & WS_DLGFRAME) && !(style & WS_BORDER)))
-        frame = kDialogFrameWidth;
-    else if (style & WS_BORDER)
-        frame = kBorderWidth;
-    if (exStyle & WS_EX_CLIENTEDGE)
-        frame += kEdgeWidth;
-    else if (exStyle & WS_EX_STATICEDGE)
-        frame += kBorderWidth;
+FrameParts frameParts(DWORD style, DWORD exStyle) {
+    FrameParts parts;
+    if (style & WS_THICKFRAME) {
+        parts.outer = FrameParts::Outer::SizingFrame;
+        parts.outerWidth = kSizingFrameWidth;
+    } else if ((exStyle & WS_EX_DLGMODALFRAME) || hasCaption(style) ||
+               ((style & WS_DLGFRAME) && !(style & WS_BORDER))) {
+        parts.outer = FrameParts::Outer::DialogFrame;
+        parts.outerWidth = kDialogFrameWidth;
+    } else if (style & WS_BORDER) {
+        parts.outer = FrameParts::Outer::Border;
+        parts.outerWidth = kBorderWidth;
+    }
+    parts.edgeWidth = (exStyle & WS_EX_CLIENTEDGE)   ? kEdgeWidth
+                      : (exStyle & WS_EX_STATICEDGE) ? kBorderWidth
+                                                     : 0;
+    parts.caption = hasCaption(style);
+    parts.verticalScrollBar = style & WS_VSCROLL;
+    parts.horizontalScrollBar = style & WS_HSCROLL;
+    return parts;
+}
+
+RECT frameInsets(DWORD style, DWORD exStyle) {
+    FrameParts parts = frameParts(style, exStyle);
+    int frame = parts.outerWidth + parts.edgeWidth;
     RECT insets{frame, frame, frame, frame};
-    if (hasCaption(style))
+    if (parts.caption)
         insets.top += kCaptionHeight;
-    if (style & WS_VSCROLL)
+    if (parts.verticalScrollBar)
         insets.right += kScrollBarWidth;
-    if (style & WS_HSCROLL)
+    if (parts.horizontalScrollBar)
         insets.bottom += kScrollBarWidth;
     return insets;
 }
 
-RECT clientRectInWindow(const Window& w)
-{
+RECT clientRectInWindow(const Window& w) {
     RECT insets = frameInsets(w.style, w.exStyle);
     LONG width = w.rect.right - w.rect.left;
     LONG height = w.rect.bottom - w.rect.top;
@@ -43,8 +55,7 @@ RECT clientRectInWindow(const Window& w)
     return client;
 }
 
-RECT windowRectOnScreen(const Window& w)
-{
+RECT windowRectOnScreen(const Window& w) {
     RECT r = w.rect;
     if (Window* parent = findWindow(w.parent)) {
         POINT origin = clientOriginOnScreen(*parent);
@@ -53,21 +64,18 @@ RECT windowRectOnScreen(const Window& w)
     return r;
 }
 
-POINT clientOriginOnScreen(const Window& w)
-{
+POINT clientOriginOnScreen(const Window& w) {
     RECT wr = windowRectOnScreen(w);
     RECT client = clientRectInWindow(w);
     return {wr.left + client.left, wr.top + client.top};
 }
 
-RECT clientRectOnScreen(const Window& w)
-{
+RECT clientRectOnScreen(const Window& w) {
     RECT wr = windowRectOnScreen(w);
     return offset(clientRectInWindow(w), wr.left, wr.top);
 }
 
-RECT intersect(const RECT& a, const RECT& b)
-{
+RECT intersect(const RECT& a, const RECT& b) {
     RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
            std::min(a.bottom, b.bottom)};
     if (r.right <= r.left || r.bottom <= r.top)
@@ -75,8 +83,7 @@ RECT intersect(const RECT& a, const RECT& b)
     return r;
 }
 
-RECT unite(const RECT& a, const RECT& b)
-{
+RECT unite(const RECT& a, const RECT& b) {
     if (isEmpty(a))
         return b;
     if (isEmpty(b))
@@ -85,13 +92,31 @@ RECT unite(const RECT& a, const RECT& b)
             std::max(a.bottom, b.bottom)};
 }
 
-bool isEmpty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
+bool isEmpty(const RECT& r) {
+    return r.right <= r.left || r.bottom <= r.top;
+}
 
-RECT offset(RECT r, int dx, int dy) { return {r.left + dx, r.top + dy, r.right + dx, r.bottom + dy}; }
+RECT offset(RECT r, int dx, int dy) {
+    return {r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
+}
 
-bool contains(const RECT& r, POINT p)
-{
+bool contains(const RECT& r, POINT p) {
     return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
+}
+
+int hitTestAt(Window& w, POINT p) {
+    RECT whole = windowRectOnScreen(w);
+    if (!contains(whole, p))
+        return HTNOWHERE;
+    if (contains(clientRectOnScreen(w), p))
+        return HTCLIENT;
+    if (hasCaption(w.style)) {
+        RECT insets = frameInsets(w.style, w.exStyle);
+        int top = whole.top + insets.top;
+        if (p.y >= top - kCaptionHeight && p.y < top)
+            return HTCAPTION;
+    }
+    return HTBORDER;
 }
 
 } // namespace kavo::win

@@ -13,6 +13,17 @@ constexpr int kSizingFrameWidth = 4;
 constexpr int kEdgeWidth = 2;
 constexpr int kScrollBarWidth = 16;
 
+// The parts of a window's non-client frame, from the outside in.
+struct FrameParts {
+    enum class Outer { None, Border, DialogFrame, SizingFrame };
+    Outer outer = Outer::None;
+    int outerWidth = 0;
+    int edgeWidth = 0; // WS_EX_CLIENTEDGE (2) or WS_EX_STATICEDGE (1), inside the caption
+    bool caption = false;
+    bool verticalScrollBar = false;
+    bool horizontalScrollBar = false;
+};
+FrameParts frameParts(DWORD style, DWORD exStyle);
 // The widths of the frame on each side (the caption is part of `top`).
 RECT frameInsets(DWORD style, DWORD exStyle);
 bool hasCaption(DWORD style);

@@ -6,7 +6,10 @@
 // screen when a check of the running test has failed.
 //
 // Use one Desktop per test (a fixture member); its destructor destroys the windows the test
-// left behind, restores the previous clock and display and resets the window system.
+// left behind, restores the previous clock and display and resets the window system. The
+// windows' procedures still run while they are destroyed, so declare the Desktop after the
+// fixture members those procedures use (members die in reverse order), or destroy the
+// windows in TearDown.
 // Every input call pumps the loop afterwards, so the messages it causes have been handled
 // when it returns.
 
@@ -41,8 +44,10 @@ public:
     // times as it falls due, and pumping the messages each one causes before moving on.
     void advance(std::int64_t ms);
 
-    // Handles every ready message, paints, and returns how many messages were handled.
+    // Handles every ready message, paints, and returns how many messages were handled. A
+    // WM_QUIT met on the way is taken and remembered (quitCode), and pumping goes on.
     int pump();
+    std::optional<int> quitCode() const { return m_quitCode; }
 
     // Input at screen points.
     void moveTo(POINT point);
@@ -74,7 +79,7 @@ public:
     // could not be written).
     std::string savePng(const std::string& name) const;
     // The caret rectangle as the display shows it at the moment, if lit.
-    std::optional<RECT> litCaret() const;
+    std::optional<RECT> litCaret();
 
     // Modal UI that reported itself, in order, and the beeps.
     const std::vector<win::ModalEvent>& modalEvents() const { return m_modalEvents; }
@@ -98,6 +103,7 @@ private:
     std::vector<UINT> m_beeps;
     std::deque<std::function<void()>> m_idleActions;
     int m_idleDepth = 0;
+    std::optional<int> m_quitCode;
 };
 
 } // namespace kavo::test

@@ -10,18 +10,21 @@ constexpr DWORD kCoreHeaderSize = 12;
 constexpr DWORD kBitFields = 3;
 constexpr DWORD kAlphaBitFields = 6;
 
-DWORD read32(const std::vector<BYTE>& b, std::size_t at)
-{
-    return DWORD(b[at]) | (DWORD(b[at + 1]) << 8) | (DWORD(b[at + 2]) << 16) | (DWORD(b[at + 3]) << 24);
+DWORD read32(const std::vector<BYTE>& b, std::size_t at) {
+    return DWORD(b[at]) | (DWORD(b[at + 1]) << 8) | (DWORD(b[at + 2]) << 16) |
+           (DWORD(b[at + 3]) << 24);
 }
 
-WORD read16(const std::vector<BYTE>& b, std::size_t at) { return static_cast<WORD>(b[at] | (b[at + 1] << 8)); }
+WORD read16(const std::vector<BYTE>& b, std::size_t at) {
+    return static_cast<WORD>(b[at] | (b[at + 1] << 8));
+}
 
 } // namespace
 
-std::vector<BYTE> readBitmap(const std::vector<BYTE>& file, const std::string& fileName)
-{
-    auto fail = [&](const std::string& why) -> std::vector<BYTE> { throw SourceError(fileName + ": " + why); };
+std::vector<BYTE> readBitmap(const std::vector<BYTE>& file, const std::string& fileName) {
+    auto fail = [&](const std::string& why) -> std::vector<BYTE> {
+        throw SourceError(fileName + ": " + why);
+    };
     if (file.size() < kFileHeaderSize + kCoreHeaderSize || file[0] != 'B' || file[1] != 'M')
         return fail("not a BMP file");
     DWORD offBits = read32(file, 10);
@@ -52,7 +55,8 @@ std::vector<BYTE> readBitmap(const std::vector<BYTE>& file, const std::string& f
     if (tableEnd > file.size() || offBits < tableEnd || offBits > file.size())
         return fail("the colour table or the pixel offset lies outside the file");
 
-    std::vector<BYTE> dib(file.begin() + kFileHeaderSize, file.begin() + static_cast<std::ptrdiff_t>(tableEnd));
+    std::vector<BYTE> dib(file.begin() + kFileHeaderSize,
+                          file.begin() + static_cast<std::ptrdiff_t>(tableEnd));
     dib.insert(dib.end(), file.begin() + offBits, file.end());
     return dib;
 }

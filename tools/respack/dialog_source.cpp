@@ -13,36 +13,38 @@ using kernel::DialogItemTemplate;
 using kernel::DialogTemplate;
 using kernel::NameOrId;
 
-SHORT coordinate(SourceLine& line)
-{
+SHORT coordinate(SourceLine& line) {
     long long v = line.number();
     if (v < -32768 || v > 32767)
         line.fail("a position or size must fit in 16 bits");
     return static_cast<SHORT>(v);
 }
 
-DWORD styleValue(SourceLine& line) { return static_cast<DWORD>(line.expression(styleSymbols()) & 0xFFFFFFFF); }
+DWORD styleValue(SourceLine& line) {
+    return static_cast<DWORD>(line.expression(styleSymbols()) & 0xFFFFFFFF);
+}
 
-std::u16string text(SourceLine& line, const std::string& where) { return utf8ToUtf16(line.string(), where); }
+std::u16string text(SourceLine& line, const std::string& where) {
+    return utf8ToUtf16(line.string(), where);
+}
 
-NameOrId windowClass(SourceLine& line, const std::string& where)
-{
+NameOrId windowClass(SourceLine& line, const std::string& where) {
     std::string name = line.nextIs(Token::Kind::String) ? line.string() : line.word();
     std::string lower = name;
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     for (WORD atom = kernel::kClassButton; atom <= kernel::kClassComboBox; ++atom) {
         std::u16string known = kernel::predefinedClassName(atom);
         std::string knownLower(known.begin(), known.end());
         std::transform(knownLower.begin(), knownLower.end(), knownLower.begin(),
-            [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
         if (lower == knownLower)
             return {{}, atom};
     }
     return {utf8ToUtf16(name, where), std::nullopt};
 }
 
-WORD itemId(SourceLine& line)
-{
+WORD itemId(SourceLine& line) {
     long long v = line.nextIs(Token::Kind::Word) ? line.expression(idSymbols()) : line.number();
     if (v < -1 || v > 0xFFFF)
         line.fail("an item id must be -1 or 0 to 65535");
@@ -50,8 +52,7 @@ WORD itemId(SourceLine& line)
 }
 
 // control "text" | #ordinal, id, class, style, x, y, cx, cy [, exstyle]
-DialogItemTemplate control(SourceLine& line, const std::string& where)
-{
+DialogItemTemplate control(SourceLine& line, const std::string& where) {
     DialogItemTemplate item;
     if (line.nextIs(Token::Kind::Ordinal)) {
         long long v = line.take().value;
@@ -75,8 +76,7 @@ DialogItemTemplate control(SourceLine& line, const std::string& where)
 
 } // namespace
 
-DialogTemplate readDialog(const std::string& source, const std::string& fileName)
-{
+DialogTemplate readDialog(const std::string& source, const std::string& fileName) {
     DialogTemplate dialog;
     bool hasFont = false;
     for (SourceLine& line : readSourceLines(source, fileName)) {

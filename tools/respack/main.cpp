@@ -12,15 +12,15 @@
 
 namespace {
 
-int usage()
-{
-    std::fputs("usage: kavo-respack --res DIR [--res DIR ...] [--raw TYPE NAME FILE ...] --out FILE.cpp\n", stderr);
+int usage() {
+    std::fputs(
+        "usage: kavo-respack --res DIR [--res DIR ...] [--raw TYPE NAME FILE ...] --out FILE.cpp\n",
+        stderr);
     return 2;
 }
 
 // Writes beside the target and renames, so that a failed run leaves no half-written source.
-bool writeAtomically(const std::filesystem::path& target, const std::string& text)
-{
+bool writeAtomically(const std::filesystem::path& target, const std::string& text) {
     std::filesystem::path temporary = target;
     temporary += ".tmp";
     {
@@ -36,8 +36,7 @@ bool writeAtomically(const std::filesystem::path& target, const std::string& tex
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     kavo::respack::Packer packer;
     std::string out;
     try {

@@ -7,8 +7,7 @@ namespace {
 
 using kernel::MenuItemTemplate;
 
-WORD flags(SourceLine& line)
-{
+WORD flags(SourceLine& line) {
     WORD value = 0;
     while (!line.done()) {
         std::string flag = line.keyword();
@@ -32,8 +31,7 @@ WORD flags(SourceLine& line)
 
 } // namespace
 
-kernel::MenuTemplate readMenu(const std::string& source, const std::string& fileName)
-{
+kernel::MenuTemplate readMenu(const std::string& source, const std::string& fileName) {
     MenuItemTemplate root;
     std::vector<MenuItemTemplate*> open{&root};
     for (SourceLine& line : readSourceLines(source, fileName)) {

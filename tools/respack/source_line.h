@@ -26,7 +26,8 @@ struct Token {
 
 class SourceLine {
 public:
-    SourceLine(std::string where, std::vector<Token> tokens) : m_where(std::move(where)), m_tokens(std::move(tokens)) {}
+    SourceLine(std::string where, std::vector<Token> tokens)
+        : m_where(std::move(where)), m_tokens(std::move(tokens)) {}
 
     bool done() const { return m_next == m_tokens.size(); }
     bool nextIs(Token::Kind kind) const { return !done() && m_tokens[m_next].kind == kind; }

@@ -21,4 +21,13 @@ kernel::VersionInfo readVersion(const std::string& text, const std::string& file
 // directly after the colour table.
 std::vector<BYTE> readBitmap(const std::vector<BYTE>& file, const std::string& fileName);
 
+// One image of an icon file: its directory entry and its bytes (a DIB with the colour and
+// mask rows, or a PNG), as RT_ICON holds it.
+struct IconImage {
+    BYTE width = 0, height = 0, colorCount = 0;
+    WORD planes = 0, bitCount = 0;
+    std::vector<BYTE> data;
+};
+std::vector<IconImage> readIcon(const std::vector<BYTE>& file, const std::string& fileName);
+
 } // namespace kavo::respack

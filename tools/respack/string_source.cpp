@@ -3,8 +3,7 @@
 
 namespace kavo::respack {
 
-std::map<WORD, std::u16string> readStrings(const std::string& source, const std::string& fileName)
-{
+std::map<WORD, std::u16string> readStrings(const std::string& source, const std::string& fileName) {
     std::map<WORD, std::u16string> strings;
     for (SourceLine& line : readSourceLines(source, fileName)) {
         long long id = line.number();

@@ -3,14 +3,17 @@
 
 namespace kavo::respack {
 
-std::u16string utf8ToUtf16(const std::string& text, const std::string& where)
-{
+std::u16string utf8ToUtf16(const std::string& text, const std::string& where) {
     std::u16string out;
     std::size_t i = 0;
     auto fail = [&] { throw SourceError(where + ": the text is not valid UTF-8"); };
     while (i < text.size()) {
         auto c = static_cast<unsigned char>(text[i]);
-        int extra = c < 0x80 ? 0 : (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : -1;
+        int extra = c < 0x80             ? 0
+                    : (c & 0xE0) == 0xC0 ? 1
+                    : (c & 0xF0) == 0xE0 ? 2
+                    : (c & 0xF8) == 0xF0 ? 3
+                                         : -1;
         if (extra < 0 || i + extra + 1 > text.size())
             fail();
         char32_t cp = extra == 0 ? c : c & (0x3F >> extra);

@@ -7,8 +7,7 @@ namespace kavo::respack {
 namespace {
 
 // "a, b, c, d" as the two DWORDs of a version.
-std::pair<DWORD, DWORD> version(SourceLine& line)
-{
+std::pair<DWORD, DWORD> version(SourceLine& line) {
     DWORD parts[4];
     for (DWORD& part : parts) {
         long long v = line.number();
@@ -19,12 +18,13 @@ std::pair<DWORD, DWORD> version(SourceLine& line)
     return {(parts[0] << 16) | parts[1], (parts[2] << 16) | parts[3]};
 }
 
-DWORD flags(SourceLine& line) { return static_cast<DWORD>(line.expression(versionSymbols()) & 0xFFFFFFFF); }
+DWORD flags(SourceLine& line) {
+    return static_cast<DWORD>(line.expression(versionSymbols()) & 0xFFFFFFFF);
+}
 
 } // namespace
 
-kernel::VersionInfo readVersion(const std::string& source, const std::string& fileName)
-{
+kernel::VersionInfo readVersion(const std::string& source, const std::string& fileName) {
     kernel::VersionInfo info;
     VS_FIXEDFILEINFO& f = info.fixed;
     f.dwSignature = VS_FFI_SIGNATURE;

@@ -11,8 +11,7 @@ namespace {
 
 // Runs `operation` and returns the cause of the CFileException it throws (none if it
 // throws nothing), deleting the exception as a catcher must.
-template <typename Operation> int causeOf(Operation&& operation)
-{
+template <typename Operation> int causeOf(Operation&& operation) {
     try {
         operation();
     } catch (CFileException* e) {
@@ -24,8 +23,7 @@ template <typename Operation> int causeOf(Operation&& operation)
     return CFileException::none;
 }
 
-TEST(CFileFlags, HaveTheClassLibraryValues)
-{
+TEST(CFileFlags, HaveTheClassLibraryValues) {
     EXPECT_EQ(CFile::modeRead, 0x0000u);
     EXPECT_EQ(CFile::modeWrite, 0x0001u);
     EXPECT_EQ(CFile::modeReadWrite, 0x0002u);
@@ -37,13 +35,13 @@ TEST(CFileFlags, HaveTheClassLibraryValues)
     EXPECT_EQ(CFile::modeCreate | CFile::modeWrite, 0x1001u);
 }
 
-TEST(CFileRoundTrip, WriteSeekReadAndLength)
-{
+TEST(CFileRoundTrip, WriteSeekReadAndLength) {
     TempFolder folder;
     std::string path = folder.file("data.bin");
     {
         CFile file;
-        ASSERT_TRUE(file.Open(path.c_str(), CFile::modeCreate | CFile::modeWrite | CFile::typeBinary));
+        ASSERT_TRUE(
+            file.Open(path.c_str(), CFile::modeCreate | CFile::modeWrite | CFile::typeBinary));
         file.Write("hello, ", 7);
         file.Write("world", 5);
         EXPECT_EQ(file.GetPosition(), 12u);
@@ -77,14 +75,14 @@ TEST(CFileRoundTrip, WriteSeekReadAndLength)
     EXPECT_STREQ(buffer, "hello, WORLD");
 }
 
-TEST(CFileRoundTrip, CreateTruncatesUnlessAskedNotTo)
-{
+TEST(CFileRoundTrip, CreateTruncatesUnlessAskedNotTo) {
     TempFolder folder;
     std::string path = folder.file("keep.txt");
     std::ofstream(path) << "existing";
     {
         CFile file;
-        ASSERT_TRUE(file.Open(path.c_str(), CFile::modeCreate | CFile::modeNoTruncate | CFile::modeReadWrite));
+        ASSERT_TRUE(file.Open(path.c_str(),
+                              CFile::modeCreate | CFile::modeNoTruncate | CFile::modeReadWrite));
         EXPECT_EQ(file.GetLength(), 8u);
     }
     {
@@ -94,8 +92,7 @@ TEST(CFileRoundTrip, CreateTruncatesUnlessAskedNotTo)
     }
 }
 
-TEST(CFileFailures, OpenReportsTheCauseWithoutThrowing)
-{
+TEST(CFileFailures, OpenReportsTheCauseWithoutThrowing) {
     TempFolder folder;
     struct Case {
         std::string path;
@@ -110,7 +107,8 @@ TEST(CFileFailures, OpenReportsTheCauseWithoutThrowing)
     const Case cases[] = {
         {folder.file("missing.txt"), CFile::modeRead, CFileException::fileNotFound, 2},
         {folder.file("no/such/folder.txt"), CFile::modeRead, CFileException::badPath, 3},
-        {folder.file("no/such/folder.txt"), CFile::modeCreate | CFile::modeWrite, CFileException::badPath, 3},
+        {folder.file("no/such/folder.txt"), CFile::modeCreate | CFile::modeWrite,
+         CFileException::badPath, 3},
         {folder.path().string(), CFile::modeWrite, CFileException::accessDenied, 5},
         {"", CFile::modeRead, CFileException::generic, 87},
         {folder.file("x"), 3, CFileException::generic, 87},
@@ -137,19 +135,21 @@ TEST(CFileFailures, OpenReportsTheCauseWithoutThrowing)
         EXPECT_NE(std::string(message).find("access was denied"), std::string::npos);
     }
     CFile quiet;
-    EXPECT_FALSE(quiet.Open(folder.file("missing.txt").c_str(), CFile::modeRead)); // no exception object
+    EXPECT_FALSE(
+        quiet.Open(folder.file("missing.txt").c_str(), CFile::modeRead)); // no exception object
 }
 
-TEST(CFileFailures, OperationsThrowFileExceptions)
-{
+TEST(CFileFailures, OperationsThrowFileExceptions) {
     TempFolder folder;
     std::string path = folder.file("data.bin");
     std::ofstream(path) << "abc";
 
-    EXPECT_EQ(causeOf([&] { CFile file(folder.file("missing").c_str(), CFile::modeRead); }), CFileException::fileNotFound);
+    EXPECT_EQ(causeOf([&] { CFile file(folder.file("missing").c_str(), CFile::modeRead); }),
+              CFileException::fileNotFound);
 
     CFile reader(path.c_str(), CFile::modeRead);
-    EXPECT_EQ(causeOf([&] { reader.Write("x", 1); }), CFileException::accessDenied); // opened for reading
+    EXPECT_EQ(causeOf([&] { reader.Write("x", 1); }),
+              CFileException::accessDenied); // opened for reading
     EXPECT_EQ(causeOf([&] { reader.Seek(-1, CFile::begin); }), CFileException::badSeek);
     EXPECT_EQ(causeOf([&] { reader.Seek(-4, CFile::end); }), CFileException::badSeek);
     EXPECT_EQ(causeOf([&] { reader.Seek(0, 7); }), CFileException::badSeek);
@@ -161,11 +161,11 @@ TEST(CFileFailures, OperationsThrowFileExceptions)
     EXPECT_EQ(causeOf([&] { closed.Write(buffer, 4); }), CFileException::invalidFile);
     EXPECT_EQ(causeOf([&] { closed.GetLength(); }), CFileException::invalidFile);
     EXPECT_EQ(causeOf([&] { closed.Close(); }), CFileException::none);
-    EXPECT_EQ(causeOf([&] { AfxThrowFileException(CFileException::diskFull, 112); }), CFileException::diskFull);
+    EXPECT_EQ(causeOf([&] { AfxThrowFileException(CFileException::diskFull, 112); }),
+              CFileException::diskFull);
 }
 
-TEST(CFileFailures, ExceptionsKnowTheirClass)
-{
+TEST(CFileFailures, ExceptionsKnowTheirClass) {
     CFileException e;
     EXPECT_TRUE(e.IsKindOf(RUNTIME_CLASS(CFileException)));
     EXPECT_TRUE(e.IsKindOf(RUNTIME_CLASS(CException)));

@@ -4,8 +4,7 @@
 
 namespace {
 
-TEST(CRectGeometry, MeasuresAndCorners)
-{
+TEST(CRectGeometry, MeasuresAndCorners) {
     CRect r(10, 20, 110, 70);
     EXPECT_EQ(r.Width(), 100);
     EXPECT_EQ(r.Height(), 50);
@@ -22,8 +21,7 @@ TEST(CRectGeometry, MeasuresAndCorners)
     EXPECT_EQ(asPointer->right, 110);
 }
 
-TEST(CRectGeometry, EmptinessAndHitTesting)
-{
+TEST(CRectGeometry, EmptinessAndHitTesting) {
     EXPECT_TRUE(CRect().IsRectEmpty());
     EXPECT_TRUE(CRect().IsRectNull());
     EXPECT_TRUE(CRect(5, 5, 5, 10).IsRectEmpty());
@@ -34,13 +32,13 @@ TEST(CRectGeometry, EmptinessAndHitTesting)
         POINT p;
         BOOL inside;
     };
-    const Case cases[] = {{{0, 0}, TRUE}, {{9, 9}, TRUE}, {{10, 5}, FALSE}, {{5, 10}, FALSE}, {{-1, 5}, FALSE}};
+    const Case cases[] = {
+        {{0, 0}, TRUE}, {{9, 9}, TRUE}, {{10, 5}, FALSE}, {{5, 10}, FALSE}, {{-1, 5}, FALSE}};
     for (const Case& c : cases)
         EXPECT_EQ(r.PtInRect(c.p), c.inside) << c.p.x << "," << c.p.y;
 }
 
-TEST(CRectGeometry, MovingAndResizing)
-{
+TEST(CRectGeometry, MovingAndResizing) {
     CRect r(0, 0, 10, 10);
     r.OffsetRect(5, -5);
     EXPECT_EQ(r, CRect(5, -5, 15, 5));
@@ -66,8 +64,7 @@ TEST(CRectGeometry, MovingAndResizing)
     EXPECT_EQ(moved, CRect(1, 0, 2, 1));
 }
 
-TEST(CRectGeometry, IntersectionAndUnion)
-{
+TEST(CRectGeometry, IntersectionAndUnion) {
     struct Case {
         RECT a, b;
         BOOL overlaps;
@@ -98,8 +95,26 @@ TEST(CRectGeometry, IntersectionAndUnion)
     EXPECT_EQ(self, CRect(5, 0, 10, 5));
 }
 
-TEST(CPointAndCSize, Arithmetic)
-{
+TEST(CRectGeometry, SubtractionCutsWholeSidesOnly) {
+    struct Case {
+        RECT a, b;
+        BOOL nonEmpty;
+        RECT result;
+    };
+    const Case cases[] = {
+        {{0, 0, 10, 10}, {0, 0, 4, 10}, TRUE, {4, 0, 10, 10}},
+        {{0, 0, 10, 10}, {0, 6, 10, 20}, TRUE, {0, 0, 10, 6}},
+        {{0, 0, 10, 10}, {2, 2, 4, 4}, TRUE, {0, 0, 10, 10}},
+        {{0, 0, 10, 10}, {-1, -1, 11, 11}, FALSE, {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        CRect r;
+        EXPECT_EQ(r.SubtractRect(&c.a, &c.b), c.nonEmpty);
+        EXPECT_EQ(r, c.result);
+    }
+}
+
+TEST(CPointAndCSize, Arithmetic) {
     CPoint p(3, 4);
     p.Offset(1, 1);
     EXPECT_EQ(p, CPoint(4, 5));

@@ -21,19 +21,16 @@ using ReadFunction = UINT (*)();
 
 class ModuleStates : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         const char* bin = std::getenv("KAVO_BIN");
         m_module = LoadLibraryA((std::string(bin ? bin : ".") + "/AFXTESTMODULE.ocx").c_str());
         ASSERT_NE(m_module, nullptr);
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         if (m_module)
             FreeLibrary(m_module);
     }
-    template <typename F> F function(const char* name) const
-    {
+    template <typename F> F function(const char* name) const {
         auto f = reinterpret_cast<F>(GetProcAddress(m_module, name));
         EXPECT_NE(f, nullptr) << name;
         return f;
@@ -41,8 +38,7 @@ protected:
     HMODULE m_module = nullptr;
 };
 
-TEST_F(ModuleStates, EachModuleHasItsOwnApplicationObject)
-{
+TEST_F(ModuleStates, EachModuleHasItsOwnApplicationObject) {
     EXPECT_EQ(AfxGetApp(), &g_mainApp);
     EXPECT_STREQ(g_mainApp.m_pszAppName, "afx tests");
     EXPECT_EQ(g_mainApp.m_hInstance, GetModuleHandleA(nullptr));
@@ -60,8 +56,7 @@ TEST_F(ModuleStates, EachModuleHasItsOwnApplicationObject)
     EXPECT_EQ(AfxGetResourceHandle(), GetModuleHandleA(nullptr));
 }
 
-TEST_F(ModuleStates, EachModuleFindsItsOwnStrings)
-{
+TEST_F(ModuleStates, EachModuleFindsItsOwnStrings) {
     auto load = function<LoadStringFunction>("afxTestModuleLoadString");
     char buffer[64];
     EXPECT_EQ(load(1, buffer, sizeof buffer), 13);
@@ -79,6 +74,10 @@ TEST_F(ModuleStates, EachModuleFindsItsOwnStrings)
     EXPECT_EQ(text, "Main program string"); // unchanged
     EXPECT_EQ(CString(MAKEINTRESOURCE(2)), "Only in the main program");
 
+    CString formatted;
+    formatted.Format(3, 7, "seven");
+    EXPECT_EQ(formatted, "Value 7 of seven");
+
     HINSTANCE previous = AfxGetResourceHandle();
     AfxSetResourceHandle(m_module);
     EXPECT_TRUE(text.LoadString(1));
@@ -86,8 +85,7 @@ TEST_F(ModuleStates, EachModuleFindsItsOwnStrings)
     AfxSetResourceHandle(previous);
 }
 
-TEST_F(ModuleStates, StateSwitchesNestAndBelongToTheThread)
-{
+TEST_F(ModuleStates, StateSwitchesNestAndBelongToTheThread) {
     AFX_MODULE_STATE* moduleState = moduleStateOf(m_module);
     CWinApp* moduleApp = function<AppFunction>("afxTestModuleApp")();
     {
@@ -107,8 +105,7 @@ TEST_F(ModuleStates, StateSwitchesNestAndBelongToTheThread)
     EXPECT_EQ(AfxGetStaticModuleState(), AfxGetModuleState());
 }
 
-TEST_F(ModuleStates, EachModuleKeepsItsOwnProfile)
-{
+TEST_F(ModuleStates, EachModuleKeepsItsOwnProfile) {
     TempFolder folder;
     setenv("KAVO_PROFILE_DIR", folder.path().c_str(), 1);
     EXPECT_TRUE(function<WriteFunction>("afxTestModuleWriteProfile")(20));
@@ -118,8 +115,7 @@ TEST_F(ModuleStates, EachModuleKeepsItsOwnProfile)
     unsetenv("KAVO_PROFILE_DIR");
 }
 
-TEST_F(ModuleStates, AnUnloadedModuleLeavesNoApplicationObjectBehind)
-{
+TEST_F(ModuleStates, AnUnloadedModuleLeavesNoApplicationObjectBehind) {
     AFX_MODULE_STATE* moduleState = moduleStateOf(m_module);
     ASSERT_NE(moduleState->m_pCurrentWinApp, nullptr);
     ASSERT_TRUE(FreeLibrary(m_module));
@@ -127,8 +123,7 @@ TEST_F(ModuleStates, AnUnloadedModuleLeavesNoApplicationObjectBehind)
     EXPECT_EQ(moduleState->m_pCurrentWinApp, nullptr);
 }
 
-TEST(ApplicationObjects, AnObjectOnTheStackStandsInWhileItLives)
-{
+TEST(ApplicationObjects, AnObjectOnTheStackStandsInWhileItLives) {
     {
         CWinApp local("local");
         EXPECT_EQ(AfxGetApp(), &local);

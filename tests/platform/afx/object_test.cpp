@@ -22,8 +22,7 @@ class CTarget : public CCmdTarget {
 };
 IMPLEMENT_DYNCREATE(CTarget, CCmdTarget)
 
-TEST(RunTimeClasses, NameSizeAndDerivation)
-{
+TEST(RunTimeClasses, NameSizeAndDerivation) {
     CCircle circle;
     const CObject& object = circle;
     EXPECT_EQ(object.GetRuntimeClass(), RUNTIME_CLASS(CCircle));
@@ -38,8 +37,7 @@ TEST(RunTimeClasses, NameSizeAndDerivation)
     EXPECT_TRUE(RUNTIME_CLASS(CWinApp)->IsDerivedFrom(RUNTIME_CLASS(CCmdTarget)));
 }
 
-TEST(RunTimeClasses, CreatableClassesMakeNewObjects)
-{
+TEST(RunTimeClasses, CreatableClassesMakeNewObjects) {
     std::unique_ptr<CObject> made(RUNTIME_CLASS(CCircle)->CreateObject());
     ASSERT_NE(made, nullptr);
     ASSERT_TRUE(made->IsKindOf(RUNTIME_CLASS(CCircle)));

@@ -17,16 +17,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string readAll(const fs::path& file)
-{
+std::string readAll(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
 }
 
-void writeAll(const fs::path& file, const std::string& text)
-{
+void writeAll(const fs::path& file, const std::string& text) {
     std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
 }
 
@@ -37,8 +35,7 @@ protected:
     void TearDown() override { unsetenv("KAVO_PROFILE_DIR"); }
 
     // An application object whose profile file is `name` in the folder.
-    std::unique_ptr<CWinApp> app(const char* name = "KAVOPLAYERVER20.ini")
-    {
+    std::unique_ptr<CWinApp> app(const char* name = "KAVOPLAYERVER20.ini") {
         auto a = std::make_unique<CWinApp>("test");
         m_names.emplace_back(name);
         a->m_pszProfileName = m_names.back().c_str();
@@ -47,8 +44,7 @@ protected:
     fs::path file(const char* name = "KAVOPLAYERVER20.ini") const { return m_folder.path() / name; }
 
     // Runs the profile tool in a new process and returns what it printed.
-    std::string tool(const std::string& arguments) const
-    {
+    std::string tool(const std::string& arguments) const {
         const char* bin = std::getenv("KAVO_BIN");
         std::string command = std::string(bin ? bin : ".") + "/afx_profile_tool " + arguments;
         std::string output;
@@ -65,8 +61,7 @@ protected:
     std::list<std::string> m_names;
 };
 
-TEST_F(Profile, ValuesSurviveARestartOfTheApplication)
-{
+TEST_F(Profile, ValuesSurviveARestartOfTheApplication) {
     {
         auto first = app();
         EXPECT_TRUE(first->WriteProfileInt("KavoPlayerV20", "MoveTime", 15));
@@ -81,8 +76,7 @@ TEST_F(Profile, ValuesSurviveARestartOfTheApplication)
     EXPECT_EQ(readAll(file()), "[KavoPlayerV20]\nMoveTime=20\nName=재생\n");
 }
 
-TEST_F(Profile, ValuesSurviveANewProcess)
-{
+TEST_F(Profile, ValuesSurviveANewProcess) {
     EXPECT_EQ(tool("get KavoPlayerV20 MoveTime 0"), "0\n");
     EXPECT_EQ(tool("set KavoPlayerV20 MoveTime 45"), "");
     EXPECT_TRUE(fs::exists(file("afx_profile_tool.ini")));
@@ -92,8 +86,7 @@ TEST_F(Profile, ValuesSurviveANewProcess)
     EXPECT_EQ(tool("gets KavoPlayerV20 Text"), "written here\n");
 }
 
-TEST_F(Profile, MissingEntriesGiveTheDefault)
-{
+TEST_F(Profile, MissingEntriesGiveTheDefault) {
     auto a = app();
     EXPECT_EQ(a->GetProfileInt("KavoPlayerV20", "MoveTime", 0), 0u); // no file at all
     EXPECT_EQ(static_cast<int>(a->GetProfileInt("KavoPlayerV20", "MoveTime", -7)), -7);
@@ -109,16 +102,15 @@ TEST_F(Profile, MissingEntriesGiveTheDefault)
     EXPECT_EQ(a->GetProfileInt("KavoPlayerV20", "MoveTime", 30), 0u);
 }
 
-TEST_F(Profile, IntegersAreReadAsWindowsReadsThem)
-{
+TEST_F(Profile, IntegersAreReadAsWindowsReadsThem) {
     struct Case {
         const char* text;
         int value;
     };
     const Case cases[] = {
-        {"15", 15},      {"  15  ", 15},  {"-3", -3},         {"+7", 7},        {"12abc", 12},
-        {"abc", 0},      {"0x1F", 31},    {"0X10", 16},       {"0x", 0},        {"-0x10", -16},
-        {"4294967295", -1}, {"3.9", 3},   {"\"8\"", 8},       {"- 5", 0},       {"007", 7},
+        {"15", 15},         {"  15  ", 15}, {"-3", -3},   {"+7", 7},  {"12abc", 12},
+        {"abc", 0},         {"0x1F", 31},   {"0X10", 16}, {"0x", 0},  {"-0x10", -16},
+        {"4294967295", -1}, {"3.9", 3},     {"\"8\"", 8}, {"- 5", 0}, {"007", 7},
     };
     auto a = app();
     for (const Case& c : cases) {
@@ -127,26 +119,27 @@ TEST_F(Profile, IntegersAreReadAsWindowsReadsThem)
     }
 }
 
-TEST_F(Profile, NamesCompareWithoutCaseAndTextsLoseEnclosingQuotes)
-{
-    writeAll(file(), "; comment\n[kavoplayerv20]\n  movetime = 25 \nTitle=\"  quoted  \"\nSingle='x'\nHalf=\"x\n");
+TEST_F(Profile, NamesCompareWithoutCaseAndTextsLoseEnclosingQuotes) {
+    writeAll(file(), "; comment\n[kavoplayerv20]\n  movetime = 25 \nTitle=\"  quoted  "
+                     "\"\nSingle='x'\nHalf=\"x\n");
     auto a = app();
     EXPECT_EQ(a->GetProfileInt("KavoPlayerV20", "MoveTime", 0), 25u);
     EXPECT_EQ(a->GetProfileString("KAVOPLAYERV20", "title"), "  quoted  ");
     EXPECT_EQ(a->GetProfileString("KavoPlayerV20", "Single"), "x");
     EXPECT_EQ(a->GetProfileString("KavoPlayerV20", "Half"), "\"x");
     a->WriteProfileInt("KAVOPLAYERV20", "MOVETIME", 26);
-    EXPECT_EQ(readAll(file()), "; comment\n[kavoplayerv20]\nMOVETIME=26\nTitle=\"  quoted  \"\nSingle='x'\nHalf=\"x\n");
+    EXPECT_EQ(
+        readAll(file()),
+        "; comment\n[kavoplayerv20]\nMOVETIME=26\nTitle=\"  quoted  \"\nSingle='x'\nHalf=\"x\n");
 }
 
-TEST_F(Profile, WritingKeepsEverythingElse)
-{
+TEST_F(Profile, WritingKeepsEverythingElse) {
     writeAll(file(), "# kept\n[A]\nx=1\n\n[B]\ny=2\ngarbage line\n");
     auto a = app();
     EXPECT_TRUE(a->WriteProfileInt("A", "z", 3));
     EXPECT_TRUE(a->WriteProfileString("C", "w", "4"));
     EXPECT_EQ(readAll(file()), "# kept\n[A]\nx=1\nz=3\n\n[B]\ny=2\ngarbage line\n\n[C]\nw=4\n");
-    EXPECT_TRUE(a->WriteProfileString("A", "x", nullptr)); // removes the entry
+    EXPECT_TRUE(a->WriteProfileString("A", "x", nullptr));     // removes the entry
     EXPECT_TRUE(a->WriteProfileString("B", nullptr, nullptr)); // removes the section
     EXPECT_TRUE(a->WriteProfileString("Missing", "q", nullptr));
     EXPECT_EQ(readAll(file()), "# kept\n[A]\nz=3\n\n[C]\nw=4\n");
@@ -159,8 +152,7 @@ TEST_F(Profile, WritingKeepsEverythingElse)
     EXPECT_EQ(files, 1);
 }
 
-TEST_F(Profile, DamagedFilesAreReadWithoutACrash)
-{
+TEST_F(Profile, DamagedFilesAreReadWithoutACrash) {
     std::string binary;
     for (int i = 0; i < 4096; ++i)
         binary.push_back(static_cast<char>((i * 7919) & 0xFF));
@@ -200,8 +192,7 @@ TEST_F(Profile, DamagedFilesAreReadWithoutACrash)
     }
 }
 
-TEST_F(Profile, AFailedWriteLeavesTheOldFile)
-{
+TEST_F(Profile, AFailedWriteLeavesTheOldFile) {
     if (::geteuid() == 0)
         GTEST_SKIP() << "the superuser writes into read-only folders";
     writeAll(file(), "[S]\nK=1\n");
@@ -212,8 +203,7 @@ TEST_F(Profile, AFailedWriteLeavesTheOldFile)
     EXPECT_EQ(readAll(file()), "[S]\nK=1\n");
 }
 
-TEST(ProfileLocation, FollowsTheEnvironment)
-{
+TEST(ProfileLocation, FollowsTheEnvironment) {
     unsetenv("KAVO_PROFILE_DIR");
     const char* oldConfig = std::getenv("XDG_CONFIG_HOME");
     std::string savedConfig = oldConfig ? oldConfig : "";

@@ -15,15 +15,15 @@ CWinApp theApp;
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (argc != 5 && !(argc == 4 && !std::strcmp(argv[1], "gets")))
         return 2;
     CWinApp* app = AfxGetApp();
     if (app != &theApp)
         return 3;
     if (!std::strcmp(argv[1], "get")) {
-        std::printf("%d\n", static_cast<int>(app->GetProfileInt(argv[2], argv[3], std::atoi(argv[4]))));
+        std::printf("%d\n",
+                    static_cast<int>(app->GetProfileInt(argv[2], argv[3], std::atoi(argv[4]))));
         return 0;
     }
     if (!std::strcmp(argv[1], "gets")) {

@@ -11,8 +11,7 @@ const char* const kGa = "\xB0\xA1";
 const char* const kTrailA = "\x81\x41"; // a two-byte character whose trail byte is 'A'
 const char* const kTrailLowerA = "\x81\x61";
 
-TEST(CStringBasics, ConstructionForms)
-{
+TEST(CStringBasics, ConstructionForms) {
     EXPECT_EQ(CString().GetLength(), 0);
     EXPECT_TRUE(CString(static_cast<LPCSTR>(nullptr)).IsEmpty());
     EXPECT_EQ(CString("abcdef", 3), "abc");
@@ -28,16 +27,14 @@ TEST(CStringBasics, ConstructionForms)
     EXPECT_STREQ(static_cast<LPCSTR>(CString("q")), "q");
 }
 
-TEST(CStringBasics, LengthCountsBytes)
-{
+TEST(CStringBasics, LengthCountsBytes) {
     CString s = CString(kGa) + "a";
     EXPECT_EQ(s.GetLength(), 3);
     s.Empty();
     EXPECT_TRUE(s.IsEmpty());
 }
 
-TEST(CStringBasics, ElementAccessStaysInside)
-{
+TEST(CStringBasics, ElementAccessStaysInside) {
     CString s("abc");
     EXPECT_EQ(s.GetAt(1), 'b');
     EXPECT_EQ(s[2], 'c');
@@ -49,8 +46,7 @@ TEST(CStringBasics, ElementAccessStaysInside)
     EXPECT_EQ(s, "Xbc");
 }
 
-TEST(CStringBasics, ComparisonAndConcatenation)
-{
+TEST(CStringBasics, ComparisonAndConcatenation) {
     CString a("apple"), b("Banana");
     EXPECT_TRUE(a == "apple");
     EXPECT_TRUE("apple" == a);
@@ -70,8 +66,7 @@ TEST(CStringBasics, ComparisonAndConcatenation)
     EXPECT_EQ("x" + a, "xapple");
 }
 
-TEST(CStringFormat, PrintfSemanticsWithWidths)
-{
+TEST(CStringFormat, PrintfSemanticsWithWidths) {
     struct Case {
         CString result;
         const char* expected;
@@ -107,26 +102,25 @@ TEST(CStringFormat, PrintfSemanticsWithWidths)
     EXPECT_EQ(longText.Right(3), "end");
 }
 
-TEST(CStringSubstrings, OutOfRangeArgumentsAreClamped)
-{
+TEST(CStringSubstrings, OutOfRangeArgumentsAreClamped) {
     CString s("abcdef");
     struct Case {
         CString result;
         const char* expected;
     };
     const Case cases[] = {
-        {s.Mid(2), "cdef"},       {s.Mid(2, 2), "cd"},    {s.Mid(-3, 2), "ab"},  {s.Mid(4, 100), "ef"},
-        {s.Mid(6), ""},           {s.Mid(100), ""},       {s.Mid(100, 5), ""},   {s.Mid(1, -5), ""},
-        {s.Mid(-1), "abcdef"},    {s.Left(2), "ab"},      {s.Left(-1), ""},      {s.Left(100), "abcdef"},
-        {s.Right(2), "ef"},       {s.Right(-4), ""},      {s.Right(100), "abcdef"},
+        {s.Mid(2), "cdef"},        {s.Mid(2, 2), "cd"},      {s.Mid(-3, 2), "ab"},
+        {s.Mid(4, 100), "ef"},     {s.Mid(6), ""},           {s.Mid(100), ""},
+        {s.Mid(100, 5), ""},       {s.Mid(1, -5), ""},       {s.Mid(-1), "abcdef"},
+        {s.Left(2), "ab"},         {s.Left(-1), ""},         {s.Left(100), "abcdef"},
+        {s.Right(2), "ef"},        {s.Right(-4), ""},        {s.Right(100), "abcdef"},
         {CString().Mid(0, 1), ""}, {CString().Right(1), ""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.result, c.expected);
 }
 
-TEST(CStringSearch, FindAndReverseFind)
-{
+TEST(CStringSearch, FindAndReverseFind) {
     CString s("a,b,,c");
     EXPECT_EQ(s.Find(','), 1);
     EXPECT_EQ(s.Find(',', 2), 3);
@@ -144,8 +138,7 @@ TEST(CStringSearch, FindAndReverseFind)
     EXPECT_EQ(CString("00:10:30").ReverseFind(':'), 5);
 }
 
-TEST(CStringSearch, TrailBytesAreNeverMatched)
-{
+TEST(CStringSearch, TrailBytesAreNeverMatched) {
     CString s = CString(kTrailA) + "A";
     EXPECT_EQ(s.Find('A'), 2);
     EXPECT_EQ(s.ReverseFind('A'), 2);
@@ -156,8 +149,7 @@ TEST(CStringSearch, TrailBytesAreNeverMatched)
     EXPECT_EQ(korean.Find(','), 2);
 }
 
-TEST(CStringReplace, StringAndCharacterForms)
-{
+TEST(CStringReplace, StringAndCharacterForms) {
     CString s("one two one");
     EXPECT_EQ(s.Replace("one", "1"), 2);
     EXPECT_EQ(s, "1 two 1");
@@ -177,8 +169,7 @@ TEST(CStringReplace, StringAndCharacterForms)
     EXPECT_EQ(mixed, kTrailA);
 }
 
-TEST(CStringCase, AsciiOnlyAndTwoByteCharactersKeptWhole)
-{
+TEST(CStringCase, AsciiOnlyAndTwoByteCharactersKeptWhole) {
     CString s = CString("abc") + kTrailLowerA + "XyZ";
     s.MakeUpper();
     EXPECT_EQ(s, CString("ABC") + kTrailLowerA + "XYZ");
@@ -192,8 +183,7 @@ TEST(CStringCase, AsciiOnlyAndTwoByteCharactersKeptWhole)
     EXPECT_EQ(r, CString(kGa) + "ba");
 }
 
-TEST(CStringTrim, BlanksAndTargets)
-{
+TEST(CStringTrim, BlanksAndTargets) {
     CString s(" \t x y \r\n");
     s.TrimLeft();
     EXPECT_EQ(s, "x y \r\n");
@@ -216,8 +206,7 @@ TEST(CStringTrim, BlanksAndTargets)
     EXPECT_EQ(w, kGa);
 }
 
-TEST(CStringBuffer, GetBufferAndReleaseBuffer)
-{
+TEST(CStringBuffer, GetBufferAndReleaseBuffer) {
     CString s("abc");
     char* p = s.GetBuffer(10);
     EXPECT_STREQ(p, "abc");
@@ -244,8 +233,23 @@ TEST(CStringBuffer, GetBufferAndReleaseBuffer)
     EXPECT_EQ(full, "zzzz");
 }
 
-TEST(CStringEdit, InsertAndDelete)
-{
+TEST(CStringBstr, ConvertsToUtf16AndBack) {
+    CString text = CString("\xC0\xE7\xBB\xFD") + " 1"; // 재생 1
+    BSTR b = text.AllocSysString();
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(SysStringLen(b), 4u);
+    EXPECT_EQ(std::u16string(b, SysStringLen(b)), u"재생 1");
+    EXPECT_EQ(CString(static_cast<LPCWSTR>(b)), text);
+    CString("x").SetSysString(&b);
+    EXPECT_EQ(std::u16string(b, SysStringLen(b)), u"x");
+    SysFreeString(b);
+    BSTR empty = CString().AllocSysString();
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(SysStringLen(empty), 0u);
+    SysFreeString(empty);
+}
+
+TEST(CStringEdit, InsertAndDelete) {
     CString s("ace");
     EXPECT_EQ(s.Insert(1, 'b'), 4);
     EXPECT_EQ(s.Insert(100, "f"), 5);

@@ -12,18 +12,18 @@ namespace kavo::afx::test {
 
 class TempFolder {
 public:
-    TempFolder()
-    {
+    TempFolder() {
         const char* output = std::getenv("KAVO_TEST_OUTPUT");
-        std::filesystem::path base = output && *output ? output : std::filesystem::temp_directory_path().string();
+        std::filesystem::path base =
+            output && *output ? output : std::filesystem::temp_directory_path().string();
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = info ? std::string(info->test_suite_name()) + "." + info->name() : "test";
+        std::string name =
+            info ? std::string(info->test_suite_name()) + "." + info->name() : "test";
         m_path = base / (name + "-" + std::to_string(::getpid()));
         std::filesystem::remove_all(m_path);
         std::filesystem::create_directories(m_path);
     }
-    ~TempFolder()
-    {
+    ~TempFolder() {
         std::error_code error;
         std::filesystem::remove_all(m_path, error);
     }

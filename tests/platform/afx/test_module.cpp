@@ -5,30 +5,28 @@
 
 namespace {
 
-class CTestModuleApp : public CWinApp {
-};
+class CTestModuleApp : public CWinApp {};
 
 CTestModuleApp theApp;
 
 } // namespace
 
-extern "C" CWinApp* afxTestModuleApp() { return &theApp; }
+extern "C" CWinApp* afxTestModuleApp() {
+    return &theApp;
+}
 
 // Each entry point switches to the module's state, as exported functions do.
-extern "C" CWinApp* afxTestModuleCurrentApp()
-{
+extern "C" CWinApp* afxTestModuleCurrentApp() {
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
     return AfxGetApp();
 }
 
-extern "C" HINSTANCE afxTestModuleResourceHandle()
-{
+extern "C" HINSTANCE afxTestModuleResourceHandle() {
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
     return AfxGetResourceHandle();
 }
 
-extern "C" int afxTestModuleLoadString(UINT id, char* buffer, int size)
-{
+extern "C" int afxTestModuleLoadString(UINT id, char* buffer, int size) {
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
     CString text;
     if (!text.LoadString(id))
@@ -37,14 +35,12 @@ extern "C" int afxTestModuleLoadString(UINT id, char* buffer, int size)
     return text.GetLength();
 }
 
-extern "C" int afxTestModuleWriteProfile(int value)
-{
+extern "C" int afxTestModuleWriteProfile(int value) {
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
     return AfxGetApp()->WriteProfileInt("KavoPlayerV20", "MoveTime", value);
 }
 
-extern "C" UINT afxTestModuleReadProfile()
-{
+extern "C" UINT afxTestModuleReadProfile() {
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
     return AfxGetApp()->GetProfileInt("KavoPlayerV20", "MoveTime", 0);
 }

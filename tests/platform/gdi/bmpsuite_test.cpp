@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -83,17 +85,16 @@ std::vector<BYTE> oracle(const fs::path& path)
     return out;
 }
 
-// How many bits the narrowest colour channel of a bit-field or 16-bit DIB has (8 for others).
-int narrowestChannel(const DibView& dib)
+// How many bits each colour channel (red, green, blue) of the DIB has: 8 unless bit fields
+// or the 16-bit default make it narrower.
+std::array<int, 3> channelBits(const DibView& dib)
 {
+    std::array<int, 3> bits{8, 8, 8};
     const auto& f = dib.format();
-    if (f.bitCount != 16 && f.bitCount != 32)
-        return 8;
-    int narrowest = 8;
-    for (DWORD mask : f.masks)
-        if (mask)
-            narrowest = std::min(narrowest, std::popcount(mask));
-    return narrowest;
+    if (f.bitCount == 16 || f.bitCount == 32)
+        for (std::size_t c = 0; c < 3; ++c)
+            bits[c] = std::popcount(f.masks[c]);
+    return bits;
 }
 
 } // namespace
@@ -132,8 +133,9 @@ TEST(GdiBmpSuite, GoodFilesMatchAnIndependentDecoder)
         ASSERT_EQ(rgba.size(), std::size_t(w) * std::size_t(h) * 4) << name << ": ImageMagick failed";
         // Windows widens a channel of fewer than 8 bits by repeating its bits; ImageMagick
         // scales it (v · 255 / max, rounded). The two may differ by one step of 8 bits, and
-        // only for such channels.
-        const int tolerance = narrowestChannel(*dib) < 8 ? 1 : 0;
+        // only in such channels; every other channel must match exactly.
+        const auto bits = channelBits(*dib);
+        const int tolerance[3] = {bits[0] < 8, bits[1] < 8, bits[2] < 8};
         int mismatches = 0, widened = 0;
         for (int y = 0; y < h && mismatches == 0; ++y)
             for (int x = 0; x < w; ++x) {
@@ -142,7 +144,7 @@ TEST(GdiBmpSuite, GoodFilesMatchAnIndependentDecoder)
                 int d[3] = {std::abs(int(p >> 16 & 0xFF) - o[0]), std::abs(int(p >> 8 & 0xFF) - o[1]),
                             std::abs(int(p & 0xFF) - o[2])};
                 int worst = std::max({d[0], d[1], d[2]});
-                if (worst > tolerance) {
+                if (d[0] > tolerance[0] || d[1] > tolerance[1] || d[2] > tolerance[2]) {
                     ADD_FAILURE() << name << " differs at " << x << "," << y << ": " << std::hex << p
                                   << " against " << int(o[0]) << " " << int(o[1]) << " " << int(o[2]);
                     ++mismatches;
@@ -152,7 +154,7 @@ TEST(GdiBmpSuite, GoodFilesMatchAnIndependentDecoder)
             }
         if (mismatches)
             savePng(m.surface(), "bmpsuite_failed_" + path.stem().string());
-        if (tolerance == 0) {
+        if (!tolerance[0] && !tolerance[1] && !tolerance[2]) {
             EXPECT_EQ(widened, 0) << name;
         }
         ++compared;

@@ -58,7 +58,9 @@ TEST(GdiObjects, NewMemoryDCHoldsAOneByOneMonochromeBitmap)
         EXPECT_EQ(bm.bmHeight, 1);
         EXPECT_EQ(bm.bmBitsPixel, 1);
         EXPECT_EQ(bm.bmPlanes, 1);
-        EXPECT_EQ(GetDeviceCaps(dc, BITSPIXEL), 1);
+        // The DC still describes the screen device: a bitmap of its bits per pixel is a
+        // colour bitmap.
+        EXPECT_EQ(GetDeviceCaps(dc, BITSPIXEL), 32);
         // A compatible bitmap of a DC that holds a monochrome bitmap is monochrome.
         HBITMAP compatible = CreateCompatibleBitmap(dc, 8, 8);
         ASSERT_EQ(GetObject(compatible, sizeof bm, &bm), int(sizeof bm));
@@ -251,4 +253,28 @@ TEST(GdiFill, PixelsAreSetAndReadBack)
     EXPECT_EQ(SetPixel(mono.dc(), 0, 0, RGB(200, 200, 200)), RGB(255, 255, 255));
     EXPECT_EQ(SetPixel(mono.dc(), 1, 0, RGB(60, 60, 60)), RGB(0, 0, 0));
     EXPECT_EQ(GetPixel(mono.dc(), 0, 0), RGB(255, 255, 255));
+}
+
+TEST(GdiObjects, StockFontsComeFromTheTextLayerAndNewDCsHoldOne)
+{
+    HGDIOBJ gui = GetStockObject(DEFAULT_GUI_FONT);
+    ASSERT_NE(gui, nullptr);
+    EXPECT_EQ(GetObjectType(gui), OBJ_FONT);
+    EXPECT_EQ(GetObjectType(GetStockObject(SYSTEM_FONT)), OBJ_FONT);
+    EXPECT_EQ(GetObjectType(GetStockObject(ANSI_FIXED_FONT)), OBJ_FONT);
+    LOGFONTA log{};
+    EXPECT_EQ(GetObject(gui, sizeof log, &log), int(sizeof log));
+    EXPECT_NE(log.lfHeight, 0);
+    DeleteObject(gui);
+    EXPECT_EQ(GetObjectType(gui), OBJ_FONT) << "stock fonts are never deleted";
+
+    HDC dc = CreateCompatibleDC(nullptr);
+    EXPECT_EQ(GetCurrentObject(dc, OBJ_FONT), gui);
+    HFONT font = CreateFontA(12, 0, 0, 0, 0, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Arial");
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(SelectObject(dc, font), gui);
+    EXPECT_FALSE(DeleteObject(font)) << "selected";
+    EXPECT_EQ(SelectObject(dc, gui), font);
+    EXPECT_TRUE(DeleteObject(font));
+    DeleteDC(dc);
 }

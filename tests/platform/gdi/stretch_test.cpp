@@ -40,8 +40,10 @@ TEST(GdiStretch, NearestPixelMappingEnlargesAndShrinks)
         for (int y = 0; y < c.dh; ++y)
             for (int x = 0; x < c.dw; ++x) {
                 Pixel expected = src.surface().at(nearest(x, c.dw, c.sw), nearest(y, c.dh, c.sh));
-                ASSERT_EQ(dst.surface().at(x, y), expected)
-                    << c.sw << "x" << c.sh << " -> " << c.dw << "x" << c.dh << " at " << x << "," << y;
+                if (dst.surface().at(x, y) != expected) {
+                    savePng(dst.surface(), "stretch_failed_" + std::to_string(c.dw) + "x" + std::to_string(c.dh));
+                    FAIL() << c.sw << "x" << c.sh << " -> " << c.dw << "x" << c.dh << " at " << x << "," << y;
+                }
             }
     }
 }
@@ -114,6 +116,23 @@ TEST(GdiStretch, ShrinkingCombinesByTheStretchMode)
     StretchBlt(dst.dc(), 0, 0, 2, 1, src.dc(), 0, 0, 4, 2, SRCCOPY);
     EXPECT_EQ(dst.surface().at(0, 0), 0xFFFFFFu);
     EXPECT_EQ(dst.surface().at(1, 0), 0x804020u | 0x102040 | 0x808080);
+
+    // Mirrored, the blocks swap places.
+    StretchBlt(dst.dc(), 2, 0, -2, 1, src.dc(), 0, 0, 4, 2, SRCCOPY);
+    EXPECT_EQ(dst.surface().at(1, 0), 0xFFFFFFu);
+    EXPECT_EQ(dst.surface().at(0, 0), 0x804020u | 0x102040 | 0x808080);
+    // Uneven blocks: 7 columns onto 3 combine [0, 2), [2, 4), [4, 7).
+    MemoryDC seven(7, 1), three(3, 1);
+    for (int x = 0; x < 7; ++x)
+        seven.surface().at(x, 0) = Pixel(1) << x;
+    SetStretchBltMode(three.dc(), WHITEONBLACK);
+    StretchBlt(three.dc(), 0, 0, 3, 1, seven.dc(), 0, 0, 7, 1, SRCCOPY);
+    EXPECT_EQ(three.surface().at(0, 0), 0x03u);
+    EXPECT_EQ(three.surface().at(1, 0), 0x0Cu);
+    EXPECT_EQ(three.surface().at(2, 0), 0x70u);
+    StretchBlt(three.dc(), 3, 0, -3, 1, seven.dc(), 0, 0, 7, 1, SRCCOPY);
+    EXPECT_EQ(three.surface().at(2, 0), 0x03u);
+    EXPECT_EQ(three.surface().at(0, 0), 0x70u);
 
     SetStretchBltMode(dst.dc(), HALFTONE);
     StretchBlt(dst.dc(), 0, 0, 2, 1, src.dc(), 0, 0, 4, 2, SRCCOPY);

@@ -8,8 +8,7 @@ namespace {
 
 using ModuleHandleFunction = HINSTANCE (*)();
 
-TEST(ModuleHandles, MainProgramAndPlatformLibraryAreDistinctAndStable)
-{
+TEST(ModuleHandles, MainProgramAndPlatformLibraryAreDistinctAndStable) {
     HMODULE main = GetModuleHandleA(nullptr);
     ASSERT_NE(main, nullptr);
     EXPECT_EQ(main, thisModule());
@@ -22,8 +21,7 @@ TEST(ModuleHandles, MainProgramAndPlatformLibraryAreDistinctAndStable)
     EXPECT_EQ(GetLastError(), ERROR_MOD_NOT_FOUND);
 }
 
-TEST(ModuleHandles, FileNameIsTheFullPathAndIsCutSafely)
-{
+TEST(ModuleHandles, FileNameIsTheFullPathAndIsCutSafely) {
     char path[4096];
     DWORD n = GetModuleFileNameA(nullptr, path, sizeof path);
     ASSERT_GT(n, 0u);
@@ -41,13 +39,13 @@ TEST(ModuleHandles, FileNameIsTheFullPathAndIsCutSafely)
     EXPECT_EQ(GetModuleFileNameA(reinterpret_cast<HMODULE>(0x10), path, sizeof path), 0u);
 }
 
-TEST(ModuleHandles, ALoadedModuleKnowsItsOwnHandle)
-{
+TEST(ModuleHandles, ALoadedModuleKnowsItsOwnHandle) {
     LoadedTestModule module;
     ASSERT_NE(module.handle(), nullptr) << testModulePath();
     EXPECT_EQ(GetModuleHandleA("kerneltestmodule"), module.handle());
     EXPECT_EQ(GetModuleHandleA("KernelTestModule.so"), module.handle());
-    auto own = reinterpret_cast<ModuleHandleFunction>(GetProcAddress(module.handle(), "kernelTestModuleHandle"));
+    auto own = reinterpret_cast<ModuleHandleFunction>(
+        GetProcAddress(module.handle(), "kernelTestModuleHandle"));
     ASSERT_NE(own, nullptr);
     EXPECT_EQ(own(), module.handle());
 
@@ -56,8 +54,7 @@ TEST(ModuleHandles, ALoadedModuleKnowsItsOwnHandle)
     EXPECT_NE(std::string(path).find("kerneltestmodule.so"), std::string::npos);
 }
 
-TEST(ModuleHandles, LoadingByBareNameFindsTheModuleBesideTheProgram)
-{
+TEST(ModuleHandles, LoadingByBareNameFindsTheModuleBesideTheProgram) {
     HMODULE first = LoadLibraryA("kerneltestmodule.so");
     HMODULE second = LoadLibraryA("kerneltestmodule.so");
     ASSERT_NE(first, nullptr);
@@ -68,8 +65,7 @@ TEST(ModuleHandles, LoadingByBareNameFindsTheModuleBesideTheProgram)
     EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
 }
 
-TEST(ModuleHandles, FailuresSetTheLastError)
-{
+TEST(ModuleHandles, FailuresSetTheLastError) {
     EXPECT_EQ(LoadLibraryA("no-such-module.so"), nullptr);
     EXPECT_EQ(GetLastError(), ERROR_MOD_NOT_FOUND);
     EXPECT_EQ(LoadLibraryA(""), nullptr);
@@ -85,8 +81,7 @@ TEST(ModuleHandles, FailuresSetTheLastError)
     EXPECT_EQ(GetProcAddress(reinterpret_cast<HMODULE>(0x10), "kernelTestModuleHandle"), nullptr);
 }
 
-TEST(ModuleHandles, AnUnloadedModuleIsGoneWithItsResources)
-{
+TEST(ModuleHandles, AnUnloadedModuleIsGoneWithItsResources) {
     HMODULE handle = LoadLibraryA(testModulePath().c_str());
     ASSERT_NE(handle, nullptr);
     ASSERT_NE(FindResourceA(handle, MAKEINTRESOURCE(211), RT_DIALOG), nullptr);

@@ -12,8 +12,7 @@ protected:
     void SetUp() override { ASSERT_NE(handle(), nullptr) << testModulePath(); }
     HMODULE handle() const { return m_module.handle(); }
 
-    std::span<const BYTE> bytes(LPCSTR name, LPCSTR type) const
-    {
+    std::span<const BYTE> bytes(LPCSTR name, LPCSTR type) const {
         HRSRC found = FindResourceA(handle(), name, type);
         if (!found)
             return {};
@@ -25,8 +24,7 @@ private:
     LoadedTestModule m_module;
 };
 
-TEST_F(ModuleResources, DialogTemplateWithFontParsesBack)
-{
+TEST_F(ModuleResources, DialogTemplateWithFontParsesBack) {
     auto dialog = parseDialogTemplate(bytes(MAKEINTRESOURCE(211), RT_DIALOG));
     ASSERT_TRUE(dialog);
     EXPECT_EQ(dialog->style, 0x40000040u);
@@ -64,11 +62,11 @@ TEST_F(ModuleResources, DialogTemplateWithFontParsesBack)
     const DialogItemTemplate& custom = dialog->items[6];
     EXPECT_EQ(custom.exStyle, 0x20u);
     EXPECT_EQ(custom.text.name, u"Skin");
-    EXPECT_EQ((std::array{custom.x, custom.y, custom.cx, custom.cy}), (std::array<SHORT, 4>{1, 2, 3, 4}));
+    EXPECT_EQ((std::array{custom.x, custom.y, custom.cx, custom.cy}),
+              (std::array<SHORT, 4>{1, 2, 3, 4}));
 }
 
-TEST_F(ModuleResources, DialogTemplateWithCaptionOrdinalTextsAndStaticIds)
-{
+TEST_F(ModuleResources, DialogTemplateWithCaptionOrdinalTextsAndStaticIds) {
     auto dialog = parseDialogTemplate(bytes(MAKEINTRESOURCE(207), RT_DIALOG));
     ASSERT_TRUE(dialog);
     EXPECT_EQ(dialog->style, 0x80C800C0u);
@@ -90,8 +88,7 @@ TEST_F(ModuleResources, DialogTemplateWithCaptionOrdinalTextsAndStaticIds)
     EXPECT_TRUE(plain->faceName.empty());
 }
 
-TEST_F(ModuleResources, MenuWithSubmenusAndSeparatorsParsesBack)
-{
+TEST_F(ModuleResources, MenuWithSubmenusAndSeparatorsParsesBack) {
     auto menu = parseMenuTemplate(bytes(MAKEINTRESOURCE(202), RT_MENU));
     ASSERT_TRUE(menu);
     ASSERT_EQ(menu->items.size(), 1u);
@@ -116,8 +113,7 @@ TEST_F(ModuleResources, MenuWithSubmenusAndSeparatorsParsesBack)
     EXPECT_FALSE(popup.items[6].popup);
 }
 
-TEST_F(ModuleResources, VersionBlockHoldsTheFixedPartAndTheStrings)
-{
+TEST_F(ModuleResources, VersionBlockHoldsTheFixedPartAndTheStrings) {
     std::span<const BYTE> block = bytes(MAKEINTRESOURCE(1), RT_VERSION);
     ASSERT_GE(block.size(), 92u);
     auto version = parseVersionInfo(block);
@@ -145,31 +141,50 @@ TEST_F(ModuleResources, VersionBlockHoldsTheFixedPartAndTheStrings)
     EXPECT_EQ(signature, VS_FFI_SIGNATURE);
 }
 
-TEST_F(ModuleResources, BitmapIsTheFileWithoutItsFileHeader)
-{
+TEST_F(ModuleResources, BitmapIsTheFileWithoutItsFileHeader) {
     std::span<const BYTE> dib = bytes(MAKEINTRESOURCE(1), RT_BITMAP);
     ASSERT_EQ(dib.size(), 40u + 64u + 8u * 15u);
-    auto dword = [&](std::size_t at) { return dib[at] | (dib[at + 1] << 8) | (dib[at + 2] << 16) | (dib[at + 3] << 24); };
+    auto dword = [&](std::size_t at) {
+        return dib[at] | (dib[at + 1] << 8) | (dib[at + 2] << 16) | (dib[at + 3] << 24);
+    };
     EXPECT_EQ(dword(0), 40);
     EXPECT_EQ(dword(4), 16);
     EXPECT_EQ(dword(8), 15);
-    EXPECT_EQ(dib[14], 4); // bits per pixel
+    EXPECT_EQ(dib[14], 4);                        // bits per pixel
     EXPECT_EQ(dib[40 + 4 * 3 + 2], 255 - 3 * 16); // red of colour 3
     // The bottom row (y = 14 from the top) comes first: indexes 14, 15, 0, 1, ...
     EXPECT_EQ(dib[104], 0xEF);
     EXPECT_EQ(dib[105], 0x01);
 }
 
-TEST_F(ModuleResources, CustomTypesAreFoundByNameWithoutRegardToCase)
-{
+TEST_F(ModuleResources, IconGroupNamesItsImages) {
+    std::span<const BYTE> group = bytes(MAKEINTRESOURCE(1), RT_GROUP_ICON);
+    ASSERT_EQ(group.size(), 6u + 2 * 14u);
+    auto word = [](std::span<const BYTE> b, std::size_t at) { return b[at] | (b[at + 1] << 8); };
+    EXPECT_EQ(word(group, 2), 1); // icons, not cursors
+    ASSERT_EQ(word(group, 4), 2);
+    for (int i = 0; i < 2; ++i) {
+        std::size_t entry = 6 + 14 * i;
+        int size = i == 0 ? 16 : 32;
+        EXPECT_EQ(group[entry], size);
+        EXPECT_EQ(word(group, entry + 6), 4); // bits per pixel
+        int id = word(group, entry + 12);
+        std::span<const BYTE> image = bytes(MAKEINTRESOURCE(id), RT_ICON);
+        EXPECT_EQ(image.size(), static_cast<std::size_t>(word(group, entry + 8)));
+        ASSERT_GE(image.size(), 12u);
+        EXPECT_EQ(image[0], 40);
+        EXPECT_EQ(image[8], size * 2); // colour and mask rows
+    }
+}
+
+TEST_F(ModuleResources, CustomTypesAreFoundByNameWithoutRegardToCase) {
     std::span<const BYTE> upper = bytes(MAKEINTRESOURCE(1), "TYPELIB");
     std::span<const BYTE> lower = bytes("#1", "typelib");
     ASSERT_EQ(std::string(upper.begin(), upper.end()), "not really a type library\n");
     EXPECT_EQ(upper.data(), lower.data());
 }
 
-TEST_F(ModuleResources, MissingResourcesFailCleanly)
-{
+TEST_F(ModuleResources, MissingResourcesFailCleanly) {
     struct Case {
         HMODULE module;
         LPCSTR name;
@@ -179,10 +194,11 @@ TEST_F(ModuleResources, MissingResourcesFailCleanly)
     const Case cases[] = {
         {handle(), MAKEINTRESOURCE(999), RT_DIALOG, ERROR_RESOURCE_NAME_NOT_FOUND},
         {handle(), "NOSUCHNAME", RT_DIALOG, ERROR_RESOURCE_NAME_NOT_FOUND},
-        {handle(), MAKEINTRESOURCE(1), RT_ICON, ERROR_RESOURCE_TYPE_NOT_FOUND},
+        {handle(), MAKEINTRESOURCE(1), RT_CURSOR, ERROR_RESOURCE_TYPE_NOT_FOUND},
         {handle(), MAKEINTRESOURCE(1), "NOSUCHTYPE", ERROR_RESOURCE_TYPE_NOT_FOUND},
         {nullptr, MAKEINTRESOURCE(211), RT_DIALOG, ERROR_RESOURCE_DATA_NOT_FOUND},
-        {GetModuleHandleA("kavoplatform"), MAKEINTRESOURCE(211), RT_DIALOG, ERROR_RESOURCE_DATA_NOT_FOUND},
+        {GetModuleHandleA("kavoplatform"), MAKEINTRESOURCE(211), RT_DIALOG,
+         ERROR_RESOURCE_DATA_NOT_FOUND},
         {handle(), nullptr, RT_DIALOG, ERROR_INVALID_PARAMETER},
         {handle(), MAKEINTRESOURCE(211), nullptr, ERROR_INVALID_PARAMETER},
     };
@@ -200,8 +216,7 @@ TEST_F(ModuleResources, MissingResourcesFailCleanly)
     EXPECT_EQ(LoadResource(handle(), nullptr), nullptr);
 }
 
-TEST_F(ModuleResources, StringsArriveAsCodePage949Text)
-{
+TEST_F(ModuleResources, StringsArriveAsCodePage949Text) {
     struct Case {
         UINT id;
         std::string text;
@@ -212,7 +227,9 @@ TEST_F(ModuleResources, StringsArriveAsCodePage949Text)
         {200, "General"},
         {17, "\xC0\xE7\xBB\xFD\xBD\xC3\xB0\xA3"}, // 재생시간
         {18, "Tab\tand \"quotes\"\r\n"},
-        {31, "\xB0\xA1" "a" "\xB3\xAA"}, // 가a나
+        {31, "\xB0\xA1"
+             "a"
+             "\xB3\xAA"}, // 가a나
     };
     for (const Case& c : cases) {
         char buffer[64];
@@ -222,8 +239,7 @@ TEST_F(ModuleResources, StringsArriveAsCodePage949Text)
     }
 }
 
-TEST_F(ModuleResources, LoadStringCutsAtCharacterBoundariesInsideTheBuffer)
-{
+TEST_F(ModuleResources, LoadStringCutsAtCharacterBoundariesInsideTheBuffer) {
     // "가a나" is 5 bytes: a two-byte character, one byte, a two-byte character.
     struct Case {
         int bufferSize;
@@ -236,12 +252,23 @@ TEST_F(ModuleResources, LoadStringCutsAtCharacterBoundariesInsideTheBuffer)
         EXPECT_EQ(LoadStringA(handle(), 31, buffer, c.bufferSize), c.copied) << c.bufferSize;
         EXPECT_EQ(buffer[c.copied], '\0');
         for (int i = c.copied + 1; i < static_cast<int>(sizeof buffer); ++i)
-            EXPECT_EQ(buffer[i], 'X') << "byte " << i << " written with buffer size " << c.bufferSize;
+            EXPECT_EQ(buffer[i], 'X')
+                << "byte " << i << " written with buffer size " << c.bufferSize;
     }
 }
 
-TEST_F(ModuleResources, MissingStringsGiveZeroAndAnEmptyBuffer)
+TEST_F(ModuleResources, ADamagedStringBlockGivesNoString)
 {
+    // Block 50 (strings 784 to 799) is the text "ZZZZ\n": its first count, 0x5A5A units,
+    // runs past the end of the block.
+    for (UINT id : {784u, 785u, 799u}) {
+        char buffer[16] = "XXXXXXXXXXXXXXX";
+        EXPECT_EQ(LoadStringA(handle(), id, buffer, sizeof buffer), 0) << id;
+        EXPECT_EQ(buffer[0], '\0');
+    }
+}
+
+TEST_F(ModuleResources, MissingStringsGiveZeroAndAnEmptyBuffer) {
     for (UINT id : {3u, 16u, 5000u, 0x10000u}) {
         char buffer[8] = "XXXXXXX";
         EXPECT_EQ(LoadStringA(handle(), id, buffer, sizeof buffer), 0) << id;

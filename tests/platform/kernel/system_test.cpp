@@ -14,15 +14,13 @@ namespace {
 class VersionQuery : public ::testing::Test {
 protected:
     void SetUp() override { unsetenv("KAVO_WINVER"); }
-    void TearDown() override
-    {
+    void TearDown() override {
         unsetenv("KAVO_WINVER");
         setVersion(std::nullopt);
     }
 };
 
-TEST_F(VersionQuery, DefaultIsWindows10)
-{
+TEST_F(VersionQuery, DefaultIsWindows10) {
     OSVERSIONINFOA info{};
     info.dwOSVersionInfoSize = sizeof info;
     ASSERT_TRUE(GetVersionExA(&info));
@@ -40,8 +38,7 @@ TEST_F(VersionQuery, DefaultIsWindows10)
     EXPECT_EQ(ex.wServicePackMajor, 0);
 }
 
-TEST_F(VersionQuery, WrongStructureSizeIsRefusedWithoutWriting)
-{
+TEST_F(VersionQuery, WrongStructureSizeIsRefusedWithoutWriting) {
     for (DWORD size : {0u, 147u, 149u, 156u + 4u}) {
         OSVERSIONINFOA info;
         std::memset(&info, 0x5A, sizeof info);
@@ -59,20 +56,16 @@ TEST_F(VersionQuery, WrongStructureSizeIsRefusedWithoutWriting)
     EXPECT_EQ(ex.wServicePackMajor, 0x5A5A);
 }
 
-TEST_F(VersionQuery, SetterAndEnvironmentChooseOtherSystems)
-{
+TEST_F(VersionQuery, SetterAndEnvironmentChooseOtherSystems) {
     struct Case {
         const char* environment;
         DWORD platform, major, minor, build;
         const char* servicePack;
     };
     const Case cases[] = {
-        {"1.4.10", 1, 4, 10, 0, ""},
-        {"1.4.10/ A", 1, 4, 10, 0, " A"},
-        {"1.4.90", 1, 4, 90, 0, ""},
-        {"2.5.1.2600/Service Pack 2", 2, 5, 1, 2600, "Service Pack 2"},
-        {"2.4.0", 2, 4, 0, 0, ""},
-        {"rubbish", 2, 10, 0, 19045, ""},
+        {"1.4.10", 1, 4, 10, 0, ""}, {"1.4.10/ A", 1, 4, 10, 0, " A"},
+        {"1.4.90", 1, 4, 90, 0, ""}, {"2.5.1.2600/Service Pack 2", 2, 5, 1, 2600, "Service Pack 2"},
+        {"2.4.0", 2, 4, 0, 0, ""},   {"rubbish", 2, 10, 0, 19045, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.environment);
@@ -99,8 +92,7 @@ TEST_F(VersionQuery, SetterAndEnvironmentChooseOtherSystems)
     EXPECT_EQ(info.dwPlatformId, 1u);
 }
 
-TEST(TickCount, ComesFromThePlatformClockTruncatedTo32Bits)
-{
+TEST(TickCount, ComesFromThePlatformClockTruncatedTo32Bits) {
     auto clock = std::make_shared<VirtualClock>(5000);
     auto previous = installClock(clock);
     EXPECT_EQ(GetTickCount(), 5000u);
@@ -109,8 +101,7 @@ TEST(TickCount, ComesFromThePlatformClockTruncatedTo32Bits)
     installClock(previous);
 }
 
-TEST(LastError, IsKeptPerThread)
-{
+TEST(LastError, IsKeptPerThread) {
     SetLastError(1234);
     DWORD seenByOther = 99;
     std::thread other([&] {
@@ -122,28 +113,40 @@ TEST(LastError, IsKeptPerThread)
     EXPECT_EQ(GetLastError(), 1234u);
 }
 
-TEST(MulDivision, RoundsHalfAwayFromZeroAndReportsOverflow)
-{
+TEST(MulDivision, RoundsHalfAwayFromZeroAndReportsOverflow) {
     struct Case {
         int number, numerator, denominator, result;
     };
     const Case cases[] = {
-        {1, 1, 2, 1},           {-1, 1, 2, -1},          {3, 1, 2, 2},
-        {-3, 1, 2, -2},         {5, 1, 3, 2},            {4, 1, 3, 1},
-        {-4, 1, 3, -1},         {10, 3, 4, 8},           {-5, 3, -2, 8},
-        {7, -1, 2, -4},         {7, 1, -2, -4},          {100, 72, 96, 75},
-        {8, 96, 72, 11},        {1, 1, 0, -1},           {0, 5, 0, -1},
-        {INT_MAX, 2, 1, -1},    {INT_MAX, 2, 2, INT_MAX}, {INT_MIN, 1, 1, INT_MIN},
-        {INT_MIN, -1, 1, -1},   {INT_MAX, INT_MAX, INT_MAX, INT_MAX},
-        {65536, 65536, 65536, 65536}, {46341, 46341, 1, -1},
+        {1, 1, 2, 1},
+        {-1, 1, 2, -1},
+        {3, 1, 2, 2},
+        {-3, 1, 2, -2},
+        {5, 1, 3, 2},
+        {4, 1, 3, 1},
+        {-4, 1, 3, -1},
+        {10, 3, 4, 8},
+        {-5, 3, -2, 8},
+        {7, -1, 2, -4},
+        {7, 1, -2, -4},
+        {100, 72, 96, 75},
+        {8, 96, 72, 11},
+        {1, 1, 0, -1},
+        {0, 5, 0, -1},
+        {INT_MAX, 2, 1, -1},
+        {INT_MAX, 2, 2, INT_MAX},
+        {INT_MIN, 1, 1, INT_MIN},
+        {INT_MIN, -1, 1, -1},
+        {INT_MAX, INT_MAX, INT_MAX, INT_MAX},
+        {65536, 65536, 65536, 65536},
+        {46341, 46341, 1, -1},
     };
     for (const Case& c : cases)
         EXPECT_EQ(MulDiv(c.number, c.numerator, c.denominator), c.result)
             << "MulDiv(" << c.number << ", " << c.numerator << ", " << c.denominator << ")";
 }
 
-TEST(AnsiStrings, LengthAndBoundedCopy)
-{
+TEST(AnsiStrings, LengthAndBoundedCopy) {
     EXPECT_EQ(lstrlenA(nullptr), 0);
     EXPECT_EQ(lstrlenA("abc"), 3);
     struct Case {
@@ -151,7 +154,11 @@ TEST(AnsiStrings, LengthAndBoundedCopy)
         int max;
         const char* copied;
     };
-    const Case cases[] = {{"hello", 10, "hello"}, {"hello", 6, "hello"}, {"hello", 5, "hell"}, {"hello", 1, ""}, {nullptr, 4, ""}};
+    const Case cases[] = {{"hello", 10, "hello"},
+                          {"hello", 6, "hello"},
+                          {"hello", 5, "hell"},
+                          {"hello", 1, ""},
+                          {nullptr, 4, ""}};
     for (const Case& c : cases) {
         char buffer[12];
         std::memset(buffer, 'X', sizeof buffer);
@@ -164,8 +171,7 @@ TEST(AnsiStrings, LengthAndBoundedCopy)
     EXPECT_EQ(untouched[0], 'X');
 }
 
-TEST(WallTime, SystemAndLocalTimeAreDates)
-{
+TEST(WallTime, SystemAndLocalTimeAreDates) {
     SYSTEMTIME utc{}, local{};
     GetSystemTime(&utc);
     GetLocalTime(&local);
@@ -178,8 +184,7 @@ TEST(WallTime, SystemAndLocalTimeAreDates)
     GetSystemTime(nullptr);
 }
 
-TEST(DebugOutput, GoesToStandardErrorOnlyWhenAskedFor)
-{
+TEST(DebugOutput, GoesToStandardErrorOnlyWhenAskedFor) {
     unsetenv("KAVO_DEBUG");
     ::testing::internal::CaptureStderr();
     OutputDebugStringA("quiet\n");

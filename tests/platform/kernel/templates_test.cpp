@@ -5,8 +5,7 @@
 namespace kavo::kernel::test {
 namespace {
 
-MenuItemTemplate command(WORD flags, WORD id, std::u16string text)
-{
+MenuItemTemplate command(WORD flags, WORD id, std::u16string text) {
     MenuItemTemplate item;
     item.flags = flags;
     item.id = id;
@@ -14,8 +13,7 @@ MenuItemTemplate command(WORD flags, WORD id, std::u16string text)
     return item;
 }
 
-DialogTemplate sampleDialog()
-{
+DialogTemplate sampleDialog() {
     DialogTemplate d;
     d.style = 0x80C800C0;
     d.exStyle = 0x200;
@@ -46,8 +44,7 @@ DialogTemplate sampleDialog()
     return d;
 }
 
-MenuTemplate sampleMenu()
-{
+MenuTemplate sampleMenu() {
     MenuItemTemplate play = command(MF_CHECKED, 32768, u"&Play");
     MenuItemTemplate separator;
     separator.separator = true;
@@ -61,8 +58,7 @@ MenuTemplate sampleMenu()
     return {{top, command(0, 1, u"Second")}};
 }
 
-TEST(DialogTemplateLayout, RoundTripsAndFollowsTheWindowsLayout)
-{
+TEST(DialogTemplateLayout, RoundTripsAndFollowsTheWindowsLayout) {
     DialogTemplate dialog = sampleDialog();
     std::vector<BYTE> bytes = encodeDialogTemplate(dialog);
     auto parsed = parseDialogTemplate(bytes);
@@ -79,8 +75,7 @@ TEST(DialogTemplateLayout, RoundTripsAndFollowsTheWindowsLayout)
     EXPECT_EQ(bytes[22], 'K');
 }
 
-TEST(DialogTemplateLayout, ItemsStartOnFourByteBoundaries)
-{
+TEST(DialogTemplateLayout, ItemsStartOnFourByteBoundaries) {
     DialogTemplate dialog;
     dialog.caption = u"abc"; // 18 + 2 + 2 + 8 = 30 bytes of header: the first item starts at 32
     DialogItemTemplate item;
@@ -94,8 +89,7 @@ TEST(DialogTemplateLayout, ItemsStartOnFourByteBoundaries)
     EXPECT_EQ(bytes.size(), 86u);
 }
 
-TEST(MenuTemplateLayout, RoundTripsWithNestingAndSeparators)
-{
+TEST(MenuTemplateLayout, RoundTripsWithNestingAndSeparators) {
     MenuTemplate menu = sampleMenu();
     std::vector<BYTE> bytes = encodeMenuTemplate(menu);
     auto parsed = parseMenuTemplate(bytes);
@@ -106,8 +100,7 @@ TEST(MenuTemplateLayout, RoundTripsWithNestingAndSeparators)
     EXPECT_EQ(bytes[4] | (bytes[5] << 8), MF_POPUP);
 }
 
-TEST(VersionBlockLayout, RoundTrips)
-{
+TEST(VersionBlockLayout, RoundTrips) {
     VersionInfo info;
     info.fixed.dwSignature = VS_FFI_SIGNATURE;
     info.fixed.dwFileVersionMS = 0x00010000;
@@ -125,13 +118,12 @@ TEST(VersionBlockLayout, RoundTrips)
 
 // Every prefix of a valid template and every single damaged byte parses or fails without
 // reading outside the bytes (the sanitizer build checks the reads).
-TEST(TemplateParsing, CutOrDamagedBytesNeverReadOutside)
-{
+TEST(TemplateParsing, CutOrDamagedBytesNeverReadOutside) {
     VersionInfo info;
     info.fixed.dwSignature = VS_FFI_SIGNATURE;
     info.strings = {{u"Key", u"Value"}};
-    const std::vector<BYTE> samples[] = {
-        encodeDialogTemplate(sampleDialog()), encodeMenuTemplate(sampleMenu()), encodeVersionInfo(info)};
+    const std::vector<BYTE> samples[] = {encodeDialogTemplate(sampleDialog()),
+                                         encodeMenuTemplate(sampleMenu()), encodeVersionInfo(info)};
     for (const std::vector<BYTE>& sample : samples) {
         for (std::size_t n = 0; n < sample.size(); ++n) {
             std::vector<BYTE> cut(sample.begin(), sample.begin() + static_cast<std::ptrdiff_t>(n));
@@ -155,8 +147,7 @@ TEST(TemplateParsing, CutOrDamagedBytesNeverReadOutside)
     EXPECT_FALSE(parseDialogTemplate(dialog));
 }
 
-TEST(TemplateParsing, TooDeepMenusAreRefused)
-{
+TEST(TemplateParsing, TooDeepMenusAreRefused) {
     MenuItemTemplate leaf = command(0, 1, u"leaf");
     for (int depth = 0; depth < 20; ++depth) {
         MenuItemTemplate popup;

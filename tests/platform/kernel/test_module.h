@@ -9,8 +9,7 @@
 
 namespace kavo::kernel::test {
 
-inline std::string testModulePath()
-{
+inline std::string testModulePath() {
     const char* bin = std::getenv("KAVO_BIN");
     return std::string(bin ? bin : ".") + "/kerneltestmodule.so";
 }
@@ -19,8 +18,7 @@ inline std::string testModulePath()
 class LoadedTestModule {
 public:
     LoadedTestModule() : m_handle(LoadLibraryA(testModulePath().c_str())) {}
-    ~LoadedTestModule()
-    {
+    ~LoadedTestModule() {
         if (m_handle)
             FreeLibrary(m_handle);
     }

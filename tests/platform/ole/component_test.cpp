@@ -12,6 +12,15 @@ namespace {
 constexpr CLSID kLecture = guid("{3F2A6C1E-8B4D-4E7A-9C15-2D6B8F0A4E91}");
 constexpr IID kLectureEvents = guid("{3F2A6C1F-8B4D-4E7A-9C15-2D6B8F0A4E91}");
 constexpr CLSID kBroken = guid("{3F2A6C20-8B4D-4E7A-9C15-2D6B8F0A4E91}");
+constexpr GUID kLibrary = guid("{3F2A6C10-8B4D-4E7A-9C15-2D6B8F0A4E91}");
+constexpr IID kLectureIid = guid("{3F2A6C11-8B4D-4E7A-9C15-2D6B8F0A4E91}");
+
+std::string ansi(BSTR text)
+{
+    std::string out = bstrToAnsi(text);
+    SysFreeString(text);
+    return out;
+}
 
 std::string modulePathOf(const char* name) { return std::string(std::getenv("KAVO_BIN")) + "/" + name; }
 
@@ -34,6 +43,27 @@ std::string text(const std::string& key, const std::string& name = "")
     return value;
 }
 
+// Every key below `path` of HKEY_CLASSES_ROOT that holds a default value or has no subkeys.
+void nonEmptyKeys(const std::string& path, std::vector<std::string>& out)
+{
+    HKEY key = nullptr;
+    if (RegOpenKeyEx(HKEY_CLASSES_ROOT, path.empty() ? nullptr : path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return;
+    DWORD size = 0;
+    bool hasValue = RegQueryValueEx(key, nullptr, nullptr, nullptr, nullptr, &size) == ERROR_SUCCESS;
+    char name[256];
+    DWORD i = 0;
+    for (;; ++i) {
+        DWORD length = sizeof name;
+        if (RegEnumKeyEx(key, i, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+            break;
+        nonEmptyKeys(path.empty() ? name : path + "\\" + name, out);
+    }
+    if (hasValue || (i == 0 && !path.empty()))
+        out.push_back(path);
+    RegCloseKey(key);
+}
+
 HRESULT invoke(IDispatch* object, const char16_t* name, std::vector<Variant> args, Variant* result)
 {
     LPOLESTR names[] = {const_cast<LPOLESTR>(name)};
@@ -51,6 +81,90 @@ HRESULT invoke(IDispatch* object, const char16_t* name, std::vector<Variant> arg
 
 using Components = RegistryFile;
 
+TEST_F(Components, TheTypeLibraryIsRegisteredFromTheDescription)
+{
+    const std::string module = modulePathOf("kavo_test_component.so");
+    ASSERT_EQ(callExport(module, "DllRegisterServer"), S_OK);
+    const std::string lib = "TypeLib\\" + formatGuid(kLibrary) + "\\1.0";
+    EXPECT_EQ(text(lib), "Kavo test component module");
+    EXPECT_EQ(text(lib + "\\0\\win32"), module);
+    EXPECT_EQ(text(lib + "\\FLAGS"), "0");
+    EXPECT_EQ(text("Interface\\" + formatGuid(kLectureIid)), "_DTestLecture");
+    EXPECT_EQ(text("Interface\\" + formatGuid(kLectureIid) + "\\TypeLib"), formatGuid(kLibrary));
+    EXPECT_EQ(text("Interface\\" + formatGuid(kLectureEvents) + "\\TypeLib", "Version"), "1.0");
+    EXPECT_EQ(text("CLSID\\" + formatGuid(kLecture) + "\\TypeLib"), formatGuid(kLibrary));
+
+    // Loaded from its registration: the module is opened for it.
+    ComPtr<ITypeLib> library;
+    ASSERT_EQ(LoadRegTypeLib(kLibrary, 1, 0, 0, library.put()), S_OK);
+    BSTR name = nullptr, doc = nullptr;
+    ASSERT_EQ(library->GetDocumentation(-1, &name, &doc, nullptr, nullptr), S_OK);
+    EXPECT_EQ(ansi(name), "KavoTestLib");
+    EXPECT_EQ(ansi(doc), "Kavo test component module");
+    EXPECT_EQ(library->GetTypeInfoCount(), 3u);
+
+    ComPtr<ITypeInfo> info;
+    ASSERT_EQ(library->GetTypeInfoOfGuid(kLectureIid, info.put()), S_OK);
+    TYPEATTR* attr = nullptr;
+    ASSERT_EQ(info->GetTypeAttr(&attr), S_OK);
+    EXPECT_EQ(attr->typekind, TKIND_DISPATCH);
+    EXPECT_EQ(attr->cFuncs, 4);
+    EXPECT_EQ(attr->wMajorVerNum, 1);
+    info->ReleaseTypeAttr(attr);
+    BSTR names[4] = {};
+    UINT count = 0;
+    ASSERT_EQ(info->GetNames(1, names, 4, &count), S_OK);
+    ASSERT_EQ(count, 2u);
+    EXPECT_EQ(ansi(names[0]), "SetTitle");
+    EXPECT_EQ(ansi(names[1]), "strTitle");
+    ASSERT_EQ(info->GetDocumentation(1, nullptr, &doc, nullptr, nullptr), S_OK);
+    EXPECT_EQ(ansi(doc), "set the title and announce it");
+    FUNCDESC* func = nullptr;
+    ASSERT_EQ(info->GetFuncDesc(2, &func), S_OK);
+    EXPECT_EQ(func->memid, 3);
+    EXPECT_EQ(func->cParams, 2);
+    EXPECT_EQ(func->lprgelemdescParam[1].tdesc.vt, VT_R8);
+    info->ReleaseFuncDesc(func);
+    LPOLESTR wanted[] = {const_cast<LPOLESTR>(u"add"), const_cast<LPOLESTR>(u"B")};
+    MEMBERID ids[2] = {};
+    ASSERT_EQ(info->GetIDsOfNames(wanted, 2, ids), S_OK);
+    EXPECT_EQ(ids[0], 3);
+    EXPECT_EQ(ids[1], 1);
+
+    ComPtr<ITypeInfo> coclass;
+    ASSERT_EQ(library->GetTypeInfoOfGuid(kLecture, coclass.put()), S_OK);
+    INT flags = 0;
+    ASSERT_EQ(coclass->GetImplTypeFlags(1, &flags), S_OK);
+    EXPECT_EQ(flags, IMPLTYPEFLAG_FDEFAULT | IMPLTYPEFLAG_FSOURCE);
+    HREFTYPE source = 0;
+    ASSERT_EQ(coclass->GetRefTypeOfImplType(1, &source), S_OK);
+    ComPtr<ITypeInfo> events;
+    ASSERT_EQ(coclass->GetRefTypeInfo(source, events.put()), S_OK);
+    ASSERT_EQ(events->GetDocumentation(MEMBERID_NIL, &name, nullptr, nullptr, nullptr), S_OK);
+    EXPECT_EQ(ansi(name), "_DTestLectureEvents");
+    EXPECT_EQ(library->GetTypeInfoOfGuid(kBroken, info.put()), TYPE_E_ELEMENTNOTFOUND);
+    events.reset();
+    coclass.reset();
+    info.reset();
+    library.reset();
+
+    // What a container asks to name the events it receives.
+    ComPtr<ITypeInfo> sourceInfo;
+    ASSERT_EQ(eventsTypeInfo(kLecture, sourceInfo), S_OK);
+    BSTR eventNames[2] = {};
+    UINT eventCount = 0;
+    ASSERT_EQ(sourceInfo->GetNames(1, eventNames, 2, &eventCount), S_OK);
+    ASSERT_EQ(eventCount, 2u);
+    EXPECT_EQ(ansi(eventNames[0]), "TitleChanged");
+    SysFreeString(eventNames[1]);
+    sourceInfo.reset();
+    EXPECT_EQ(eventsTypeInfo(kBroken, sourceInfo), REGDB_E_CLASSNOTREG);
+
+    ComPtr<ITypeLib> other;
+    EXPECT_EQ(LoadRegTypeLib(kLibrary, 2, 0, 0, other.put()), TYPE_E_LIBNOTREGISTERED);
+    ASSERT_EQ(callExport(module, "DllUnregisterServer"), S_OK);
+}
+
 TEST_F(Components, RegisteredClassIsCreatedByProgIdThroughItsModule)
 {
     const std::string module = modulePathOf("kavo_test_component.so");
@@ -63,6 +177,7 @@ TEST_F(Components, RegisteredClassIsCreatedByProgIdThroughItsModule)
     EXPECT_EQ(text(key + "\\ToolboxBitmap32"), module + ", 1");
     EXPECT_EQ(text(key + "\\Control"), "");
     EXPECT_EQ(text(key + "\\Version"), "1.0");
+    EXPECT_EQ(text(key), "Test lecture control") << "the type name is string 1 of the module";
     EXPECT_FALSE(registryKeyExists(HKEY_CLASSES_ROOT, key + "\\Insertable"));
     EXPECT_EQ(text("Kavo.TestLecture.1\\CLSID"), formatGuid(kLecture));
     EXPECT_FALSE(isModuleLoaded(module)) << "registration leaves nothing loaded";
@@ -97,6 +212,16 @@ TEST_F(Components, RegisteredClassIsCreatedByProgIdThroughItsModule)
     EXPECT_EQ(result.get().dblVal, 5.5);
     EXPECT_EQ(invoke(lecture.get(), u"Remove", {}, &result), DISP_E_UNKNOWNNAME);
 
+    // The object describes itself from the module's embedded type library.
+    UINT count = 0;
+    ASSERT_EQ(lecture->GetTypeInfoCount(&count), S_OK);
+    EXPECT_EQ(count, 1u);
+    ComPtr<ITypeInfo> own;
+    ASSERT_EQ(lecture->GetTypeInfo(0, 0, own.put()), S_OK);
+    BSTR name = nullptr;
+    ASSERT_EQ(own->GetDocumentation(MEMBERID_NIL, &name, nullptr, nullptr, nullptr), S_OK);
+    EXPECT_EQ(ansi(name), "_DTestLecture");
+
     // The module stays while an object, a factory reference or a lock is alive.
     CoFreeUnusedLibraries();
     EXPECT_TRUE(isModuleLoaded(module));
@@ -118,6 +243,13 @@ TEST_F(Components, RegisteredClassIsCreatedByProgIdThroughItsModule)
     EXPECT_FALSE(isModuleLoaded(module));
 
     ASSERT_EQ(callExport(module, "DllUnregisterServer"), S_OK);
+    std::vector<std::string> left;
+    nonEmptyKeys("", left);
+    EXPECT_EQ(left, (std::vector<std::string>{"CLSID"})) << "only the empty CLSID folder stays, as on Windows";
+    EXPECT_FALSE(registryKeyExists(HKEY_CLASSES_ROOT, "TypeLib"));
+    EXPECT_FALSE(registryKeyExists(HKEY_CLASSES_ROOT, "Interface"));
+    ComPtr<ITypeLib> gone;
+    EXPECT_EQ(LoadRegTypeLib(kLibrary, 1, 0, 0, gone.put()), TYPE_E_LIBNOTREGISTERED);
     EXPECT_FALSE(registryKeyExists(HKEY_CLASSES_ROOT, key));
     EXPECT_FALSE(registryKeyExists(HKEY_CLASSES_ROOT, "Kavo.TestLecture.1"));
     EXPECT_EQ(CLSIDFromProgID(u"Kavo.TestLecture.1", &clsid), CO_E_CLASSSTRING);
@@ -139,6 +271,16 @@ TEST_F(Components, ModulesThatCannotServeFailAsWindowsReports)
 
     const std::string broken = modulePathOf("kavo_test_broken_component.so");
     ASSERT_EQ(callExport(broken, "DllRegisterServer"), S_OK);
+    // Its type library comes from its TYPELIB resource.
+    constexpr GUID brokenLibrary = guid("{3F2A6C21-8B4D-4E7A-9C15-2D6B8F0A4E91}");
+    EXPECT_EQ(text("TypeLib\\" + formatGuid(brokenLibrary) + "\\2.1\\0\\win32"), broken);
+    ComPtr<ITypeLib> library;
+    ASSERT_EQ(LoadRegTypeLib(brokenLibrary, 2, 0, 0, library.put()), S_OK) << "a higher minor version serves";
+    BSTR name = nullptr, doc = nullptr;
+    ASSERT_EQ(library->GetDocumentation(0, &name, &doc, nullptr, nullptr), S_OK);
+    EXPECT_EQ(ansi(name), "_DBroken");
+    SysFreeString(doc);
+    library.reset();
     EXPECT_EQ(CoCreateInstance(kBroken, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, object.putVoid()),
               CO_E_ERRORINDLL);
     EXPECT_FALSE(isModuleLoaded(broken));
@@ -146,4 +288,5 @@ TEST_F(Components, ModulesThatCannotServeFailAsWindowsReports)
               REGDB_E_CLASSNOTREG) << "only in-process servers exist";
     EXPECT_EQ(callExport(broken, "DllUnregisterServer"), S_OK);
     EXPECT_FALSE(registryKeyExists(HKEY_CLASSES_ROOT, "Kavo.Broken.1"));
+    EXPECT_FALSE(registryKeyExists(HKEY_CLASSES_ROOT, "TypeLib"));
 }

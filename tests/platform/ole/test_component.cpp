@@ -1,56 +1,72 @@
-// A small in-process server for the component tests: one class, "Kavo.TestLecture.1", with a
-// dispatch interface and one event interface, registered through the factory list.
+// A small in-process server for the component tests: one class, "Kavo.TestLecture.1", with the
+// dispatch and event interfaces of res/test_lecture.idl, registered through the factory list.
 
 #include "platform/win32.h"
+
+#include "test_lecture_interface.h"
 
 #include <string>
 
 namespace {
 
-constexpr CLSID kClsid = kavo::ole::guid("{3F2A6C1E-8B4D-4E7A-9C15-2D6B8F0A4E91}");
-constexpr IID kEvents = kavo::ole::guid("{3F2A6C1F-8B4D-4E7A-9C15-2D6B8F0A4E91}");
-constexpr GUID kNoLibrary{};
-constexpr DISPID kTitleChanged = 1;
+namespace Lib = kavo::idl::KavoTestLib;
+namespace Iface = Lib::DTestLecture;
+namespace Events = Lib::DTestLectureEvents;
 
+// A hostable control: a click on its window announces the title again.
 class TestLecture : public kavo::ole::ComObject<TestLecture, kavo::ole::DispatchImpl<TestLecture>,
-                                                kavo::ole::EventSource<kEvents>> {
+                                                kavo::ole::EventSource<Events::kIid>, kavo::ole::ControlWindow> {
 public:
     static const kavo::ole::DispatchTable<TestLecture>& dispatchTable()
     {
         using namespace kavo::ole;
         static const DispatchTable<TestLecture> table{
-            dispatchMethod<&TestLecture::setTitle>(1, "SetTitle"),
-            dispatchMethod<&TestLecture::title>(2, "GetTitle"),
-            dispatchMethod<&TestLecture::add>(3, "Add"),
+            dispatchMethod<Iface::SetTitle, &TestLecture::setTitle>(),
+            dispatchMethod<Iface::GetTitle, &TestLecture::title>(),
+            dispatchMethod<Iface::Add, &TestLecture::add>(),
+            dispatchProperty<Iface::Size, &TestLecture::size, &TestLecture::setSize>(),
         };
         return table;
     }
+    static kavo::ole::ComPtr<ITypeInfo> typeInfo() { return kavo::ole::embeddedTypeInfo(Lib::kLibId, Iface::kIid); }
 
     // Fires TitleChanged with the new title.
-    bool setTitle(const char* title)
+    BOOL setTitle(const char* title)
     {
         m_title = title;
-        FireEvent(kTitleChanged, m_title);
-        return true;
+        FireEvent(Events::TitleChanged, m_title);
+        return TRUE;
     }
     std::string title() const { return m_title; }
     double add(double a, double b) { return a + b; }
+    SHORT size() const { return m_size; }
+    void setSize(SHORT size) { m_size = size; }
+
+protected:
+    LRESULT handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_LBUTTONDOWN)
+            FireEvent(Events::TitleChanged, "clicked: " + m_title);
+        return ControlWindow::handleMessage(window, message, wParam, lParam);
+    }
 
 private:
     kavo::ole::ModuleReference m_module;
     std::string m_title;
+    SHORT m_size = 0;
 };
 
 class Factory : public COleObjectFactory {
 public:
-    Factory() : COleObjectFactory(kClsid, "Kavo.TestLecture.1", FALSE) {}
+    Factory() : COleObjectFactory(Lib::TestLecture::kClsid, Lib::TestLecture::kProgId, FALSE) {}
     IUnknown* OnCreateObject() override { return (new TestLecture)->primary(); }
     BOOL UpdateRegistry(BOOL bRegister) override
     {
         if (!bRegister)
             return AfxOleUnregisterClass(m_clsid, GetProgID());
         return AfxOleRegisterControlClass(GetModule(), m_clsid, GetProgID(), 1, 1,
-                                          afxRegApartmentThreading, 0x20191, kNoLibrary, 1, 0);
+                                          afxRegApartmentThreading, 0x20191, Lib::kLibId,
+                                          Lib::kMajorVersion, Lib::kMinorVersion);
     }
 };
 
@@ -65,6 +81,16 @@ STDAPI DllGetClassObject(REFCLSID clsid, REFIID iid, void** object)
 
 STDAPI DllCanUnloadNow() { return AfxDllCanUnloadNow(); }
 
-STDAPI DllRegisterServer() { return COleObjectFactory::UpdateRegistryAll(TRUE) ? S_OK : SELFREG_E_CLASS; }
+STDAPI DllRegisterServer()
+{
+    if (!AfxOleRegisterTypeLib(kavo::ole::moduleInstance(&g_factory), Lib::kLibId))
+        return SELFREG_E_TYPELIB;
+    return COleObjectFactory::UpdateRegistryAll(TRUE) ? S_OK : SELFREG_E_CLASS;
+}
 
-STDAPI DllUnregisterServer() { return COleObjectFactory::UpdateRegistryAll(FALSE) ? S_OK : SELFREG_E_CLASS; }
+STDAPI DllUnregisterServer()
+{
+    if (!AfxOleUnregisterTypeLib(Lib::kLibId, Lib::kMajorVersion, Lib::kMinorVersion))
+        return SELFREG_E_TYPELIB;
+    return COleObjectFactory::UpdateRegistryAll(FALSE) ? S_OK : SELFREG_E_CLASS;
+}

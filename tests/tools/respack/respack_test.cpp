@@ -22,19 +22,18 @@ struct PackResult {
 
 class Packer : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         const char* output = std::getenv("KAVO_TEST_OUTPUT");
         fs::path base = output && *output ? fs::path(output) : fs::temp_directory_path();
-        m_folder = base / (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-"
-                      + std::to_string(::getpid()));
+        m_folder =
+            base / (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                    "-" + std::to_string(::getpid()));
         fs::remove_all(m_folder);
         fs::create_directories(m_folder / "res");
     }
     void TearDown() override { fs::remove_all(m_folder); }
 
-    void put(const std::string& relative, const std::string& content)
-    {
+    void put(const std::string& relative, const std::string& content) {
         fs::path file = m_folder / "res" / relative;
         fs::create_directories(file.parent_path());
         std::ofstream(file, std::ios::binary) << content;
@@ -42,11 +41,11 @@ protected:
 
     fs::path out() const { return m_folder / "out.cpp"; }
 
-    PackResult pack(const std::string& extra = "")
-    {
+    PackResult pack(const std::string& extra = "") {
         const char* bin = std::getenv("KAVO_BIN");
-        std::string command = std::string(bin ? bin : ".") + "/kavo-respack --res " + (m_folder / "res").string()
-            + " --out " + out().string() + " " + extra + " 2>&1";
+        std::string command = std::string(bin ? bin : ".") + "/kavo-respack --res " +
+                              (m_folder / "res").string() + " --out " + out().string() + " " +
+                              extra + " 2>&1";
         PackResult run{-1, {}};
         if (FILE* pipe = ::popen(command.c_str(), "r")) {
             std::array<char, 512> buffer;
@@ -58,8 +57,7 @@ protected:
         return run;
     }
 
-    std::string generated() const
-    {
+    std::string generated() const {
         std::ifstream in(out());
         std::ostringstream text;
         text << in.rdbuf();
@@ -69,11 +67,11 @@ protected:
     fs::path m_folder;
 };
 
-const char* const kGoodDialog = "style WS_CHILD | DS_SETFONT\nposition 0, 0, 10, 10\nfont 8, \"굴림\"\n"
-                                "control \"OK\", IDOK, Button, WS_CHILD | 0x1, 1, 2, 3, 4\n";
+const char* const kGoodDialog =
+    "style WS_CHILD | DS_SETFONT\nposition 0, 0, 10, 10\nfont 8, \"굴림\"\n"
+    "control \"OK\", IDOK, Button, WS_CHILD | 0x1, 1, 2, 3, 4\n";
 
-TEST_F(Packer, PacksEveryKindAndRegistersThem)
-{
+TEST_F(Packer, PacksEveryKindAndRegistersThem) {
     put("dialogs/211.dlg", kGoodDialog);
     put("menus/202.menu", "popup \"&File\"\n item \"Open\", 100\n separator\nend\n");
     put("strings.txt", "1 \"one\"\n17 \"열일곱\"\n");
@@ -87,23 +85,23 @@ TEST_F(Packer, PacksEveryKindAndRegistersThem)
     ASSERT_EQ(run.status, 0) << run.output;
     std::string source = generated();
     // Dialog, menu, three string blocks (1, 2 and 19), version, three raw resources.
-    for (const char* entry : {"{nullptr, 5, nullptr, 211,", "{nullptr, 4, nullptr, 202,", "{nullptr, 6, nullptr, 1,",
-             "{nullptr, 6, nullptr, 2,", "{nullptr, 6, nullptr, 19,", "{nullptr, 16, nullptr, 1,",
-             "{\"TYPELIB\", 0, nullptr, 1,", "{\"RCDATA\", 0, nullptr, 5,", "{nullptr, 10, \"NAMED\", 0,"})
+    for (const char* entry :
+         {"{nullptr, 5, nullptr, 211,", "{nullptr, 4, nullptr, 202,", "{nullptr, 6, nullptr, 1,",
+          "{nullptr, 6, nullptr, 2,", "{nullptr, 6, nullptr, 19,", "{nullptr, 16, nullptr, 1,",
+          "{\"TYPELIB\", 0, nullptr, 1,", "{\"RCDATA\", 0, nullptr, 5,",
+          "{nullptr, 10, \"NAMED\", 0,"})
         EXPECT_NE(source.find(entry), std::string::npos) << entry;
     EXPECT_NE(source.find("registerResources(kavo::kernel::thisModule()"), std::string::npos);
     EXPECT_NE(source.find("unregisterResources"), std::string::npos);
 }
 
-TEST_F(Packer, AnEmptyFolderGivesASourceWithoutRegistration)
-{
+TEST_F(Packer, AnEmptyFolderGivesASourceWithoutRegistration) {
     PackResult run = pack();
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(generated().find("registerResources"), std::string::npos);
 }
 
-TEST_F(Packer, FaultsNameTheFileAndLineAndWriteNothing)
-{
+TEST_F(Packer, FaultsNameTheFileAndLineAndWriteNothing) {
     struct Case {
         const char* file;
         std::string content;
@@ -115,9 +113,12 @@ TEST_F(Packer, FaultsNameTheFileAndLineAndWriteNothing)
         {"dialogs/1.dlg", "caption \"open\n", "1.dlg:1: string without its closing quote"},
         {"dialogs/1.dlg", "caption \"\\q\"\n", "unknown escape"},
         {"dialogs/1.dlg", "font 8, \"x\"\n", "a font line and the DS_SETFONT style go together"},
-        {"dialogs/1.dlg", "position 0, 0, 40000, 1\n", "1.dlg:1: a position or size must fit in 16 bits"},
-        {"dialogs/1.dlg", "control \"x\", 70000, Button, 0, 0, 0, 0, 0\n", "an item id must be -1 or 0 to 65535"},
-        {"dialogs/1.dlg", "control \"x\", 1, Button, 0, 0, 0\n", "1.dlg:1: the line ends too early"},
+        {"dialogs/1.dlg", "position 0, 0, 40000, 1\n",
+         "1.dlg:1: a position or size must fit in 16 bits"},
+        {"dialogs/1.dlg", "control \"x\", 70000, Button, 0, 0, 0, 0, 0\n",
+         "an item id must be -1 or 0 to 65535"},
+        {"dialogs/1.dlg", "control \"x\", 1, Button, 0, 0, 0\n",
+         "1.dlg:1: the line ends too early"},
         {"dialogs/1.dlg", "caption \"\xC0\xE7\"\n", "not valid UTF-8"},
         {"dialogs/0.dlg", "style 0\n", "a resource number must be 1 to 65535"},
         {"menus/2.menu", "popup \"a\"\nend\n", "2.menu:2: a popup needs at least one item"},
@@ -130,8 +131,16 @@ TEST_F(Packer, FaultsNameTheFileAndLineAndWriteNothing)
         {"strings.txt", "70000 \"a\"\n", "a string id must be 0 to 65535"},
         {"version.txt", "fileversion 1, 2, 3\n", "version.txt:1: the line ends too early"},
         {"bitmaps/1.bmp", "PK\x03\x04 not a bitmap at all", "1.bmp: not a BMP file"},
-        {"bitmaps/1.bmp", std::string("BM") + std::string(12, '\0') + std::string("\x28\0\0\0", 4) + std::string(8, '\0'),
-            "the bitmap header is cut short"},
+        {"bitmaps/1.bmp",
+         std::string("BM") + std::string(12, '\0') + std::string("\x28\0\0\0", 4) +
+             std::string(8, '\0'),
+         "the bitmap header is cut short"},
+        {"icons/1.ico", "MZ not an icon", "1.ico: not an icon file"},
+        {"icons/1.ico", std::string("\0\0\1\0\0\0", 6), "the icon holds no images"},
+        {"icons/1.ico",
+         std::string("\0\0\1\0\1\0", 6) + std::string(8, '\0') +
+             std::string("\x10\0\0\0\x16\0\0\0", 8),
+         "image 0 lies outside the file"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file + (": " + c.content));
@@ -146,21 +155,20 @@ TEST_F(Packer, FaultsNameTheFileAndLineAndWriteNothing)
     }
 }
 
-TEST_F(Packer, TheSameResourceTwiceIsRefused)
-{
+TEST_F(Packer, TheSameResourceTwiceIsRefused) {
     put("typelib/1.tlb", "a");
     put("other.tlb", "b");
     PackResult run = pack("--raw TYPELIB 1 " + (m_folder / "res" / "other.tlb").string());
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.output.find("the same resource is already given by"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("the same resource is already given by"), std::string::npos)
+        << run.output;
     EXPECT_EQ(pack("--nonsense").status, 2);
 }
 
-TEST_F(Packer, BitmapsLoseTheFileHeaderAndKeepThePixelsAfterTheColourTable)
-{
+TEST_F(Packer, BitmapsLoseTheFileHeaderAndKeepThePixelsAfterTheColourTable) {
     // A 1 x 1, 24-bit bitmap whose pixels start 4 bytes after the header (a gap).
-    std::vector<unsigned char> bmp = {'B', 'M', 62, 0, 0, 0, 0, 0, 0, 0, 58, 0, 0, 0, 40, 0, 0, 0, 1, 0, 0, 0, 1, 0,
-        0, 0, 1, 0, 24, 0};
+    std::vector<unsigned char> bmp = {'B', 'M', 62, 0, 0, 0, 0, 0, 0, 0, 58, 0, 0, 0,  40,
+                                      0,   0,   0,  1, 0, 0, 0, 1, 0, 0, 0,  1, 0, 24, 0};
     bmp.resize(54, 0);
     bmp.insert(bmp.end(), {0xEE, 0xEE, 0xEE, 0xEE, 0x11, 0x22, 0x33, 0x00});
     put("bitmaps/7.bmp", std::string(bmp.begin(), bmp.end()));

@@ -1,0 +1,49 @@
+#pragma once
+// A real window on an X11 display, through SDL2: it shows the screen surface (with the caret
+// over it), feeds real mouse and keyboard input to the window system, and lets the loop
+// sleep in SDL's event wait. The video driver is chosen explicitly (x11), so a machine
+// without a display gets an error instead of SDL's silent offscreen fallback.
+//
+// Threading: create, use and destroy it on the user-interface thread; wake() may be called
+// from any thread.
+
+#include "platform/display/display.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace kavo::display {
+
+class SdlDisplay final : public Display {
+public:
+    // Opens a window of width × height pixels titled `title`; on failure returns null and
+    // sets `error`.
+    static std::unique_ptr<SdlDisplay> open(int width, int height, const std::string& title,
+                                            std::string& error);
+    ~SdlDisplay() override;
+
+    gdi::Surface& screen() override { return m_screen; }
+    void present(const Overlay& overlay) override;
+    bool pollInput() override;
+    void wait(int timeoutMs) override;
+    void wake() override;
+    void setCursor(CursorShape shape) override;
+    void beep() override;
+    void warpPointer(POINT point) override;
+
+    // The X11 window id of the window (for tools that drive it from outside).
+    unsigned long nativeWindow() const;
+
+private:
+    struct Sdl;
+    explicit SdlDisplay(int width, int height);
+
+    void deliver(const void* sdlEvent);
+
+    gdi::Surface m_screen;
+    std::unique_ptr<Sdl> m_sdl;
+    Overlay m_lastOverlay;
+};
+
+} // namespace kavo::display

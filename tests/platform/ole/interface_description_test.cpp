@@ -1,0 +1,107 @@
+#include "platform/ole/interface_description.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sys/wait.h>
+
+using namespace kavo::ole;
+
+namespace {
+
+const std::string kLibrary = "library Lib\n    uuid {2C991CED-35E9-4D07-8DCE-9264A9EAE1FD}\n    version 1.2\n"
+                             "    helpstring \"A \\\"quoted\\\" library\"\n";
+const std::string kInterface = "dispinterface _DCtrl\n    uuid {E069B614-B6CB-4B73-BD4B-B0821367FFC0}\n";
+const std::string kEvents = "events _DCtrlEvents\n    uuid {B3AA7EA2-1A02-4B28-9D50-6775DCC935B9}\n";
+
+} // namespace
+
+TEST(InterfaceDescription, ReadsLibraryInterfacesAndClasses)
+{
+    std::string text = kLibrary + "\n# a comment\n" + kInterface +
+                       "    method 28 BOOL FileOpen(BSTR strPath, BSTR strUnit_CD, I2 nLec_His_Flag, BSTR strTime)\n"
+                       "    method -552 VOID AboutBox() \"show the About box\"\n"
+                       "    property 1 BSTR URL\nend\n" +
+                       kEvents + "    event 6 SetSpeed(R8 dSpeed)\r\nend\n"
+                       "coclass Ctrl\n    uuid {9C651540-F94A-4AF9-BD85-EEDA21F5F35D}\n    progid LIB.Ctrl.1\n"
+                       "    default _DCtrl\n    source _DCtrlEvents\nend\n";
+    auto result = parseInterfaceDescription(text, "ctrl.idl");
+    ASSERT_TRUE(result.description) << result.error;
+    const auto& d = *result.description;
+    EXPECT_EQ(d.library, "Lib");
+    EXPECT_EQ(d.majorVersion, 1);
+    EXPECT_EQ(d.minorVersion, 2);
+    EXPECT_EQ(d.help, "A \"quoted\" library");
+    ASSERT_EQ(d.interfaces.size(), 2u);
+    const auto& open = d.interfaces[0].members[0];
+    EXPECT_EQ(open.id, 28);
+    EXPECT_EQ(open.type, VT_BOOL);
+    ASSERT_EQ(open.params.size(), 4u);
+    EXPECT_EQ(open.params[2].name, "nLec_His_Flag");
+    EXPECT_EQ(open.params[2].type, VT_I2);
+    EXPECT_EQ(d.interfaces[0].members[1].id, DISPID_ABOUTBOX);
+    EXPECT_EQ(d.interfaces[0].members[1].help, "show the About box");
+    EXPECT_EQ(d.interfaces[0].members[2].kind, MemberKind::Property);
+    EXPECT_TRUE(d.interfaces[1].events);
+    EXPECT_EQ(signatureOf(d.interfaces[1].members[0]).params[0], VT_R8);
+    ASSERT_EQ(d.classes.size(), 1u);
+    EXPECT_EQ(d.classes[0].progId, "LIB.Ctrl.1");
+    EXPECT_EQ(d.findInterface(d.classes[0].sourceInterface), &d.interfaces[1]);
+}
+
+TEST(InterfaceDescription, MistakesAreReportedWithTheirLine)
+{
+    struct Case {
+        std::string text;
+        std::string where; // "name:line:"
+    };
+    const Case cases[] = {
+        {"", "t.idl:0:"},
+        {"dispinterface _D\n", "t.idl:1:"},
+        {kLibrary + "library Again\n", "t.idl:5:"},
+        {"library Lib\n    uuid {2C991CED-35E9-4D07-8DCE-9264A9EAE1F}\n", "t.idl:2:"},
+        {kLibrary + kInterface + "    method 1 BOOL A()\n", "t.idl:7:"}, // no end
+        {kLibrary + kInterface + "    method 1 BOOL A()\n    method 1 BOOL B()\nend\n", "t.idl:8:"},
+        {kLibrary + kInterface + "    method 1 BOOL A()\n    method 2 BOOL a()\nend\n", "t.idl:8:"},
+        {kLibrary + kInterface + "    method 1 BOOLEAN A()\nend\n", "t.idl:7:"},
+        {kLibrary + kInterface + "    method 1 BOOL A(VOID x)\nend\n", "t.idl:7:"},
+        {kLibrary + kInterface + "    method 1 BOOL A(I4 x I4 y)\nend\n", "t.idl:7:"},
+        {kLibrary + kInterface + "    method x BOOL A()\nend\n", "t.idl:7:"},
+        {kLibrary + kInterface + "    method 1 BOOL A() \"open\nend\n", "t.idl:7:"},
+        {kLibrary + kInterface + "    event 1 A()\nend\n", "t.idl:7:"},
+        {kLibrary + kInterface + "    property 1 VOID P\nend\n", "t.idl:7:"},
+        {kLibrary + "dispinterface _D\nend\n", "t.idl:6:"},                                       // no uuid
+        {kLibrary + "coclass C\n    uuid {9C651540-F94A-4AF9-BD85-EEDA21F5F35D}\n    default _Nope\nend\n", "t.idl:8:"},
+        {kLibrary + "coclass C\n    progid 1bad\nend\n", "t.idl:6:"},
+        {kLibrary + "frobnicate\n", "t.idl:5:"},
+    };
+    for (const auto& c : cases) {
+        auto result = parseInterfaceDescription(c.text, "t.idl");
+        EXPECT_FALSE(result.description) << c.text;
+        EXPECT_EQ(result.error.substr(0, c.where.size()), c.where) << result.error << "\n" << c.text;
+    }
+}
+
+TEST(InterfaceDescription, TheCompilerRefusesAMistakenDescription)
+{
+    const char* out = std::getenv("KAVO_TEST_OUTPUT");
+    std::filesystem::path dir = out ? out : std::filesystem::temp_directory_path().string();
+    std::filesystem::create_directories(dir);
+    std::filesystem::path input = dir / "mistaken.idl";
+    std::ofstream(input) << kLibrary << kInterface << "    method 1 BOOL A(\nend\n";
+    std::string command = std::string("'") + std::getenv("KAVO_BIN") + "/kavo-idlc' '" + input.string() + "' '" +
+                          (dir / "m.h").string() + "' '" + (dir / "m.cpp").string() + "' 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    char buffer[512] = {};
+    std::string output;
+    while (fgets(buffer, sizeof buffer, pipe))
+        output += buffer;
+    int status = pclose(pipe);
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_NE(output.find("mistaken.idl:7:"), std::string::npos) << output;
+    EXPECT_FALSE(std::filesystem::exists(dir / "m.h"));
+}

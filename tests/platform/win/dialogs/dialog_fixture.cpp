@@ -1,5 +1,7 @@
 #include "tests/platform/win/dialogs/dialog_fixture.h"
 
+#include "platform/win32.h"
+
 namespace kavo::test {
 
 namespace {
@@ -16,7 +18,7 @@ LRESULT CALLBACK fieldProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
 
 void DialogTest::SetUp()
 {
-    ensureStandardControls();
+    InitCommonControls();
     WNDCLASS wc{};
     wc.lpfnWndProc = DefWindowProc;
     wc.lpszClassName = kOwnerClass;

@@ -1,9 +1,9 @@
 #pragma once
-// The fixture of the dialog and message-box tests: the test desktop, the standard controls,
+// The fixture of the dialog and message-box tests: the test desktop, the standard controls
+// (registered again after the desktop's reset, as the platform registers them at load),
 // an owner window, the test program's own dialog templates, and a dialog procedure that
 // ends on IDOK and IDCANCEL and lets a test choose WM_INITDIALOG's answer.
 
-#include "tests/platform/win/dialogs/stand_in_controls.h"
 #include "tests/support/desktop.h"
 
 #include <gtest/gtest.h>

@@ -14,3 +14,9 @@
 #include "platform/afx/rect.h"
 #include "platform/afx/size.h"
 #include "platform/afx/win_app.h"
+
+// The control classes.
+#include "platform/afx/control_site.h"
+#include "platform/afx/ole_control.h"
+#include "platform/afx/ole_control_factory.h"
+#include "platform/afx/ole_control_module.h"

@@ -20,3 +20,4 @@
 #include "platform/afx/ole_control.h"
 #include "platform/afx/ole_control_factory.h"
 #include "platform/afx/ole_control_module.h"
+#include "platform/afx/ole_property_page.h"

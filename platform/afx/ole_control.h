@@ -16,6 +16,7 @@
 
 #include "platform/afx/cmd_target.h"
 #include "platform/afx/dispatch_map.h"
+#include "platform/afx/event_map.h"
 #include "platform/afx/interface_map.h"
 #include "platform/afx/prop_exchange.h"
 #include "platform/afx/rect.h"
@@ -55,6 +56,14 @@ public:
         (values.emplace_back(std::forward<Args>(args)), ...);
         return fireEvent(event, values);
     }
+    // Fires an event of the class's event map by identifier; E_INVALIDARG when the map
+    // lacks it.
+    template <typename... Args>
+    HRESULT FireEvent(DISPID id, Args&&... args)
+    {
+        const kavo::ole::Member* event = FindEvent(id);
+        return event ? FireEvent(*event, std::forward<Args>(args)...) : E_INVALIDARG;
+    }
 
     virtual void DoPropExchange(CPropExchange* pPX);
     virtual void OnResetState();
@@ -66,6 +75,16 @@ public:
     virtual const kavo::afx::DispatchMap* GetDispatchMap() const { return nullptr; }
     virtual void* GetDispatchSelf() { return this; }
     virtual IUnknown* GetInterfaceFromMap(REFIID) { return nullptr; }
+    virtual const kavo::ole::Member* FindEvent(DISPID) const { return nullptr; }
+    // The string resource with the class's type name (0: none).
+    virtual UINT GetUserTypeNameID() { return 0; }
+    // The class identifiers of the control's property pages; `cPropPages` receives their
+    // number. None by default.
+    virtual LPCLSID GetPropPageIDs(ULONG& cPropPages)
+    {
+        cPropPages = 0;
+        return nullptr;
+    }
 
     // The module state the object was made in; calls from outside switch to it.
     AFX_MODULE_STATE* m_pModuleState;

@@ -273,6 +273,18 @@ TEST_F(OleControlTest, AnswersObjectSafetyThroughItsInterfaceMap)
     EXPECT_EQ(safety->SetInterfaceSafetyOptions(missing, 1, 1), E_NOINTERFACE);
 }
 
+TEST_F(OleControlTest, RegistersItsPropertyPageWhichIsCreatableOnItsTemplate)
+{
+    const CLSID page = kavo::ole::guid("{8D1E5A4D-2C7B-4F19-A6E3-5B0C9D2F7A10}");
+    EXPECT_NE(m_container.registryText().find("Kavo Test Property Page"), std::string::npos);
+    ComPtr<IUnknown> object;
+    ASSERT_EQ(CoCreateInstance(page, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, object.putVoid()), S_OK);
+    object.reset();
+    auto control = create();
+    ASSERT_TRUE(control);
+    EXPECT_EQ(kavo::test::textOf(control->call("DescribePage")), "General|Nothing to set here.");
+}
+
 TEST_F(OleControlTest, ServesItsRegisteredTypeLibrary)
 {
     auto control = create();

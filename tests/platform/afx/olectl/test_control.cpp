@@ -1,5 +1,7 @@
 #include "test_control.h"
 
+#include "platform/base/codepage.h"
+
 #include <cstdio>
 
 namespace {
@@ -7,6 +9,10 @@ namespace {
 constexpr WORD kVersionMajor = 1;
 constexpr WORD kVersionMinor = 0;
 constexpr UINT kTypeNameString = 1;
+constexpr UINT kPageTypeNameString = 2;
+constexpr UINT kPageTemplate = 200;
+constexpr UINT kPageCaption = 200;
+constexpr CLSID kPageClsid = kavo::ole::guid("{8D1E5A4D-2C7B-4F19-A6E3-5B0C9D2F7A10}");
 constexpr UINT kPlayerId = 1000;
 constexpr DWORD kMiscStatus = OLEMISC_ACTIVATEWHENVISIBLE | OLEMISC_SETCLIENTSITEFIRST | OLEMISC_INSIDEOUT |
                               OLEMISC_CANTLINKINSIDE | OLEMISC_RECOMPOSEONRESIZE;
@@ -43,7 +49,13 @@ BEGIN_DISPATCH_MAP(CTestCtl, COleControl)
     DISP_DESCRIBED(TestLib::DTestCtl::GetPlayerPosition, GetPlayerPosition)
     DISP_DESCRIBED(TestLib::DTestCtl::CreateMissing, CreateMissing)
     DISP_DESCRIBED(TestLib::DTestCtl::Negate, Negate)
+    DISP_DESCRIBED(TestLib::DTestCtl::DescribePage, DescribePage)
 END_DISPATCH_MAP()
+
+BEGIN_EVENT_MAP(CTestCtl, COleControl)
+    EVENT_DESCRIBED(TestLib::DTestCtlEvents::CaptionChanged)
+    EVENT_DESCRIBED(TestLib::DTestCtlEvents::Pinged)
+END_EVENT_MAP()
 
 BEGIN_INTERFACE_MAP(CTestCtl, COleControl)
     INTERFACE_PART(CTestCtl, IID_IObjectSafety, ObjectSafety)
@@ -57,6 +69,22 @@ BOOL CTestCtl::CTestCtlFactory::UpdateRegistry(BOOL bRegister)
                                       afxRegApartmentThreading, kMiscStatus, TestLib::kLibId, kVersionMajor,
                                       kVersionMinor);
 }
+
+// The property page.
+
+IMPLEMENT_DYNAMIC(CTestPropPage, COlePropertyPage)
+IMPLEMENT_OLECREATE_EX(CTestPropPage, nullptr, kPageClsid)
+
+BOOL CTestPropPage::CTestPropPageFactory::UpdateRegistry(BOOL bRegister)
+{
+    if (!bRegister)
+        return AfxOleUnregisterClass(m_clsid, nullptr);
+    return AfxOleRegisterPropertyPageClass(AfxGetInstanceHandle(), m_clsid, kPageTypeNameString);
+}
+
+CTestPropPage::CTestPropPage() : COlePropertyPage(kPageTemplate, kPageCaption) {}
+
+// The control.
 
 CTestCtl::CTestCtl()
 {
@@ -76,6 +104,15 @@ HRESULT CTestCtl::GetClassID(LPCLSID pClsid)
 }
 
 DWORD CTestCtl::GetMiscStatus() { return kMiscStatus; }
+
+UINT CTestCtl::GetUserTypeNameID() { return kTypeNameString; }
+
+LPCLSID CTestCtl::GetPropPageIDs(ULONG& cPropPages)
+{
+    static CLSID pages[] = {kPageClsid};
+    cPropPages = 1;
+    return pages;
+}
 
 void CTestCtl::DoPropExchange(CPropExchange* pPX)
 {
@@ -128,7 +165,7 @@ double CTestCtl::Add(double a, LONG b) { return a + b; }
 
 LONG CTestCtl::Ping(SHORT depth)
 {
-    FireEvent(TestLib::DTestCtlEvents::Pinged, depth, depth / 2.0);
+    FireEvent(TestLib::DTestCtlEvents::Pinged.id, depth, depth / 2.0);
     return depth;
 }
 
@@ -140,6 +177,16 @@ BOOL CTestCtl::SetColor(LONG color)
 }
 
 BOOL CTestCtl::Negate(BOOL value) { return !value; }
+
+BSTR CTestCtl::DescribePage()
+{
+    CTestPropPage page;
+    auto dialog = page.LoadTemplate();
+    std::string text = static_cast<LPCSTR>(page.GetCaption());
+    if (dialog && !dialog->items.empty())
+        text += "|" + kavo::utf16ToCp949(dialog->items[0].text.name);
+    return kavo::ole::bstrFromAnsi(text);
+}
 
 BOOL CTestCtl::OpenPlayer(const char* url)
 {

@@ -16,12 +16,20 @@ public:
     int ExitInstance() override;
 };
 
+class CTestPropPage : public COlePropertyPage {
+    DECLARE_DYNAMIC(CTestPropPage)
+    DECLARE_OLECREATE_EX(CTestPropPage)
+public:
+    CTestPropPage();
+};
+
 class CTestCtl : public COleControl {
     DECLARE_DYNAMIC(CTestCtl)
     DECLARE_OLECREATE_EX(CTestCtl)
     DECLARE_OLETYPELIB(CTestCtl)
     DECLARE_DISPATCH_MAP()
     DECLARE_INTERFACE_MAP()
+    DECLARE_EVENT_MAP()
 
 public:
     CTestCtl();
@@ -36,10 +44,13 @@ public:
     double GetPlayerPosition();
     LONG CreateMissing();
     BOOL Negate(BOOL value);
+    BSTR DescribePage();
 
     HRESULT GetClassID(LPCLSID pClsid) override;
     DWORD GetMiscStatus() override;
     void DoPropExchange(CPropExchange* pPX) override;
+    UINT GetUserTypeNameID() override;
+    LPCLSID GetPropPageIDs(ULONG& cPropPages) override;
 
 protected:
     int OnCreate(LPCREATESTRUCT lpCreateStruct) override;

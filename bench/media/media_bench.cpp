@@ -71,7 +71,8 @@ private:
 int playThroughEngine(const std::string& clip)
 {
     Waker waker;
-    auto engine = openEngine(clip, [&] { waker.wake(); }, EngineOptions{.realTime = false});
+    auto engine = openEngine(
+        clip, [&] { waker.wake(); }, EngineOptions{.realTime = false});
     kavo::gdi::Surface window(kWidth, kHeight);
     engine->setOutputSize(kWidth, kHeight);
     engine->play();
@@ -102,7 +103,8 @@ int playThroughBarePipeline(const std::string& clip, const char* chain)
     ensureGstreamer();
     std::string description = "filesrc location=\"" + clip + "\" ! decodebin ! " + chain +
                               " ! video/x-raw,format=BGRx,width=" + std::to_string(kWidth) +
-                              ",height=" + std::to_string(kHeight) + " ! fakesink name=sink sync=false";
+                              ",height=" + std::to_string(kHeight) +
+                              " ! fakesink name=sink sync=false";
     GError* error = nullptr;
     ElementPtr pipeline(gst_parse_launch(description.c_str(), &error));
     if (error) {
@@ -113,7 +115,8 @@ int playThroughBarePipeline(const std::string& clip, const char* chain)
     gst_element_set_state(pipeline.get(), GST_STATE_PLAYING);
     BusPtr bus(gst_element_get_bus(pipeline.get()));
     auto timeout = GstClockTime(std::chrono::nanoseconds(kDeadline).count());
-    MessagePtr message(gst_bus_timed_pop_filtered(bus.get(), timeout, GstMessageType(GST_MESSAGE_EOS | GST_MESSAGE_ERROR)));
+    MessagePtr message(gst_bus_timed_pop_filtered(
+        bus.get(), timeout, GstMessageType(GST_MESSAGE_EOS | GST_MESSAGE_ERROR)));
     bool ended = message && GST_MESSAGE_TYPE(message.get()) == GST_MESSAGE_EOS;
     guint64 rendered = 0;
     ElementPtr sink(gst_bin_get_by_name(GST_BIN(pipeline.get()), "sink"));
@@ -147,14 +150,29 @@ void measure(benchmark::State& state, double& cpuPerRun)
     state.counters["frames"] = frames;
 }
 
-int convertThenScale(const std::string& clip) { return playThroughBarePipeline(clip, "videoconvert ! videoscale"); }
-int scaleThenConvert(const std::string& clip) { return playThroughBarePipeline(clip, "videoscale ! videoconvert"); }
+int convertThenScale(const std::string& clip)
+{
+    return playThroughBarePipeline(clip, "videoconvert ! videoscale");
+}
+int scaleThenConvert(const std::string& clip)
+{
+    return playThroughBarePipeline(clip, "videoscale ! videoconvert");
+}
 
-void BM_Engine(benchmark::State& state) { measure<playThroughEngine>(state, g_engineCpu); }
+void BM_Engine(benchmark::State& state)
+{
+    measure<playThroughEngine>(state, g_engineCpu);
+}
 // The reference: decode, convert to BGRx, scale.
-void BM_BarePipeline(benchmark::State& state) { measure<convertThenScale>(state, g_bareCpu); }
+void BM_BarePipeline(benchmark::State& state)
+{
+    measure<convertThenScale>(state, g_bareCpu);
+}
 // The order the engine uses: scale in the decoder's format, then convert the smaller picture.
-void BM_BarePipelineScaleFirst(benchmark::State& state) { measure<scaleThenConvert>(state, g_bareScaleFirstCpu); }
+void BM_BarePipelineScaleFirst(benchmark::State& state)
+{
+    measure<scaleThenConvert>(state, g_bareScaleFirstCpu);
+}
 
 BENCHMARK(BM_BarePipeline)->Iterations(3)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(BM_BarePipelineScaleFirst)->Iterations(3)->Unit(benchmark::kSecond)->UseRealTime();
@@ -168,10 +186,10 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     if (g_engineCpu > 0 && g_bareCpu > 0)
-        std::printf("CPU seconds per run: engine %.3f, bare pipeline %.3f: ratio %.3f\n", g_engineCpu, g_bareCpu,
-                    g_engineCpu / g_bareCpu);
+        std::printf("CPU seconds per run: engine %.3f, bare pipeline %.3f: ratio %.3f\n",
+                    g_engineCpu, g_bareCpu, g_engineCpu / g_bareCpu);
     if (g_engineCpu > 0 && g_bareScaleFirstCpu > 0)
-        std::printf("against the bare pipeline scaling first (%.3f): ratio %.3f\n", g_bareScaleFirstCpu,
-                    g_engineCpu / g_bareScaleFirstCpu);
+        std::printf("against the bare pipeline scaling first (%.3f): ratio %.3f\n",
+                    g_bareScaleFirstCpu, g_engineCpu / g_bareScaleFirstCpu);
     return 0;
 }

@@ -233,6 +233,11 @@ void Button::paint(HDC hdc, UINT action)
 
 void Button::drawOwner(HDC hdc, UINT action)
 {
+    // Owner-drawn buttons are the ones that use the parent's WM_CTLCOLORBTN brush: it fills
+    // the button before the owner draws it (the panel's skin answers a hollow brush).
+    HBRUSH brush = requestColors(m_hwnd, hdc, WM_CTLCOLORBTN);
+    const RECT client = clientRect(m_hwnd);
+    FillRect(hdc, &client, brush);
     DRAWITEMSTRUCT dis{};
     dis.CtlType = ODT_BUTTON;
     dis.CtlID = UINT(GetDlgCtrlID(m_hwnd));
@@ -240,7 +245,7 @@ void Button::drawOwner(HDC hdc, UINT action)
     dis.itemState = m_state.itemState();
     dis.hwndItem = m_hwnd;
     dis.hDC = hdc;
-    dis.rcItem = clientRect(m_hwnd);
+    dis.rcItem = client;
     if (HWND parent = GetParent(m_hwnd)) {
         SendMessage(parent, WM_DRAWITEM, dis.CtlID, reinterpret_cast<LPARAM>(&dis));
     }

@@ -54,6 +54,12 @@ void ComboBox::fitFace()
 LRESULT ComboBox::handle(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
+    case WM_NCCREATE: {
+        // The scroll bar of the style belongs to the list; the face has none of its own.
+        const DWORD style = styleOf(m_hwnd);
+        SetWindowLongPtr(m_hwnd, GWL_STYLE, LONG_PTR(style & ~(WS_VSCROLL | WS_HSCROLL)));
+        break;
+    }
     case WM_CREATE:
         fitFace();
         return 0;

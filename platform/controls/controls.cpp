@@ -45,7 +45,7 @@ std::function<void(HWND, POINT)>& contextMenuHandler()
 }
 
 // The classes exist from the moment the platform is loaded, as Windows' do.
-const bool kRegisteredAtLoad = (registerControlClasses(), true);
+[[maybe_unused]] const bool kRegisteredAtLoad = (registerControlClasses(), true);
 
 } // namespace
 

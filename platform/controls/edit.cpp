@@ -110,8 +110,12 @@ LRESULT Edit::handle(UINT message, WPARAM wParam, LPARAM lParam)
             selectionChanged();
         }
         return 0;
-    case WM_LBUTTONUP:
     case WM_CAPTURECHANGED:
+        if (reinterpret_cast<HWND>(lParam) == m_hwnd) {
+            return 0;
+        }
+        [[fallthrough]];
+    case WM_LBUTTONUP:
         if (m_selecting) {
             m_selecting = false;
             if (GetCapture() == m_hwnd) {
@@ -349,8 +353,8 @@ void Edit::mouseDown(POINT point)
         SetFocus(m_hwnd);
     }
     m_model.placeCaret(offsetAt(point), shiftDown());
-    m_selecting = true;
     SetCapture(m_hwnd);
+    m_selecting = true;
     selectionChanged();
 }
 

@@ -22,8 +22,9 @@ template <class Control>
 LRESULT CALLBACK controlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_NCCREATE) {
-        auto* create = reinterpret_cast<CREATESTRUCT*>(lParam);
-        auto state = std::make_unique<Control>(hwnd, *create);
+        static const CREATESTRUCT kNone{};
+        const auto* create = reinterpret_cast<const CREATESTRUCT*>(lParam);
+        auto state = std::make_unique<Control>(hwnd, create ? *create : kNone);
         SetWindowLongPtr(hwnd, 0, reinterpret_cast<LONG_PTR>(state.release()));
     }
     Control* control = stateOf<Control>(hwnd);

@@ -6,8 +6,7 @@ namespace kavo::display {
 
 HeadlessDisplay::HeadlessDisplay(int width, int height) : m_screen(width, height) {}
 
-void HeadlessDisplay::wait(int timeoutMs)
-{
+void HeadlessDisplay::wait(int timeoutMs) {
     std::unique_lock lock(m_mutex);
     auto woken = [this] { return m_wakePending; };
     if (timeoutMs < 0)
@@ -17,8 +16,7 @@ void HeadlessDisplay::wait(int timeoutMs)
     m_wakePending = false;
 }
 
-void HeadlessDisplay::wake()
-{
+void HeadlessDisplay::wake() {
     {
         std::lock_guard lock(m_mutex);
         m_wakePending = true;

@@ -12,10 +12,10 @@ enum class MouseButton { Left, Right, Middle };
 
 struct InputEvent {
     InputKind kind = InputKind::MouseMove;
-    POINT point{0, 0};                     // mouse events: screen coordinates
+    POINT point{0, 0};                      // mouse events: screen coordinates
     MouseButton button = MouseButton::Left; // ButtonDown and ButtonUp
-    int wheelDelta = 0;                     // Wheel: multiples of WHEEL_DELTA, away from the user > 0
-    int virtualKey = 0;                     // KeyDown and KeyUp
+    int wheelDelta = 0; // Wheel: multiples of WHEEL_DELTA, away from the user > 0
+    int virtualKey = 0; // KeyDown and KeyUp
     int scanCode = 0;
     bool extended = false;
 };

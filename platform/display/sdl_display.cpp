@@ -22,33 +22,54 @@ struct KeyMapping {
 };
 
 constexpr std::array<KeyMapping, 44> kKeys{{
-    {SDL_SCANCODE_RETURN, VK_RETURN, false},      {SDL_SCANCODE_ESCAPE, VK_ESCAPE, false},
-    {SDL_SCANCODE_BACKSPACE, VK_BACK, false},     {SDL_SCANCODE_TAB, VK_TAB, false},
-    {SDL_SCANCODE_SPACE, VK_SPACE, false},        {SDL_SCANCODE_MINUS, VK_OEM_MINUS, false},
-    {SDL_SCANCODE_EQUALS, VK_OEM_PLUS, false},    {SDL_SCANCODE_LEFTBRACKET, VK_OEM_4, false},
-    {SDL_SCANCODE_RIGHTBRACKET, VK_OEM_6, false}, {SDL_SCANCODE_BACKSLASH, VK_OEM_5, false},
-    {SDL_SCANCODE_SEMICOLON, VK_OEM_1, false},    {SDL_SCANCODE_APOSTROPHE, VK_OEM_7, false},
-    {SDL_SCANCODE_GRAVE, VK_OEM_3, false},        {SDL_SCANCODE_COMMA, VK_OEM_COMMA, false},
-    {SDL_SCANCODE_PERIOD, VK_OEM_PERIOD, false},  {SDL_SCANCODE_SLASH, VK_OEM_2, false},
-    {SDL_SCANCODE_CAPSLOCK, VK_CAPITAL, false},   {SDL_SCANCODE_INSERT, VK_INSERT, true},
-    {SDL_SCANCODE_HOME, VK_HOME, true},           {SDL_SCANCODE_PAGEUP, VK_PRIOR, true},
-    {SDL_SCANCODE_DELETE, VK_DELETE, true},       {SDL_SCANCODE_END, VK_END, true},
-    {SDL_SCANCODE_PAGEDOWN, VK_NEXT, true},       {SDL_SCANCODE_RIGHT, VK_RIGHT, true},
-    {SDL_SCANCODE_LEFT, VK_LEFT, true},           {SDL_SCANCODE_DOWN, VK_DOWN, true},
-    {SDL_SCANCODE_UP, VK_UP, true},               {SDL_SCANCODE_NUMLOCKCLEAR, VK_NUMLOCK, true},
-    {SDL_SCANCODE_KP_DIVIDE, VK_DIVIDE, true},    {SDL_SCANCODE_KP_MULTIPLY, VK_MULTIPLY, false},
-    {SDL_SCANCODE_KP_MINUS, VK_SUBTRACT, false},  {SDL_SCANCODE_KP_PLUS, VK_ADD, false},
-    {SDL_SCANCODE_KP_ENTER, VK_RETURN, true},     {SDL_SCANCODE_KP_0, VK_NUMPAD0, false},
-    {SDL_SCANCODE_KP_PERIOD, VK_DECIMAL, false},  {SDL_SCANCODE_LCTRL, VK_CONTROL, false},
-    {SDL_SCANCODE_RCTRL, VK_CONTROL, true},       {SDL_SCANCODE_LSHIFT, VK_SHIFT, false},
-    {SDL_SCANCODE_RSHIFT, VK_SHIFT, false},       {SDL_SCANCODE_LALT, VK_MENU, false},
-    {SDL_SCANCODE_RALT, VK_MENU, true},           {SDL_SCANCODE_LGUI, VK_LWIN, true},
-    {SDL_SCANCODE_APPLICATION, VK_APPS, true},    {SDL_SCANCODE_PAUSE, VK_PAUSE, false},
+    {SDL_SCANCODE_RETURN, VK_RETURN, false},
+    {SDL_SCANCODE_ESCAPE, VK_ESCAPE, false},
+    {SDL_SCANCODE_BACKSPACE, VK_BACK, false},
+    {SDL_SCANCODE_TAB, VK_TAB, false},
+    {SDL_SCANCODE_SPACE, VK_SPACE, false},
+    {SDL_SCANCODE_MINUS, VK_OEM_MINUS, false},
+    {SDL_SCANCODE_EQUALS, VK_OEM_PLUS, false},
+    {SDL_SCANCODE_LEFTBRACKET, VK_OEM_4, false},
+    {SDL_SCANCODE_RIGHTBRACKET, VK_OEM_6, false},
+    {SDL_SCANCODE_BACKSLASH, VK_OEM_5, false},
+    {SDL_SCANCODE_SEMICOLON, VK_OEM_1, false},
+    {SDL_SCANCODE_APOSTROPHE, VK_OEM_7, false},
+    {SDL_SCANCODE_GRAVE, VK_OEM_3, false},
+    {SDL_SCANCODE_COMMA, VK_OEM_COMMA, false},
+    {SDL_SCANCODE_PERIOD, VK_OEM_PERIOD, false},
+    {SDL_SCANCODE_SLASH, VK_OEM_2, false},
+    {SDL_SCANCODE_CAPSLOCK, VK_CAPITAL, false},
+    {SDL_SCANCODE_INSERT, VK_INSERT, true},
+    {SDL_SCANCODE_HOME, VK_HOME, true},
+    {SDL_SCANCODE_PAGEUP, VK_PRIOR, true},
+    {SDL_SCANCODE_DELETE, VK_DELETE, true},
+    {SDL_SCANCODE_END, VK_END, true},
+    {SDL_SCANCODE_PAGEDOWN, VK_NEXT, true},
+    {SDL_SCANCODE_RIGHT, VK_RIGHT, true},
+    {SDL_SCANCODE_LEFT, VK_LEFT, true},
+    {SDL_SCANCODE_DOWN, VK_DOWN, true},
+    {SDL_SCANCODE_UP, VK_UP, true},
+    {SDL_SCANCODE_NUMLOCKCLEAR, VK_NUMLOCK, true},
+    {SDL_SCANCODE_KP_DIVIDE, VK_DIVIDE, true},
+    {SDL_SCANCODE_KP_MULTIPLY, VK_MULTIPLY, false},
+    {SDL_SCANCODE_KP_MINUS, VK_SUBTRACT, false},
+    {SDL_SCANCODE_KP_PLUS, VK_ADD, false},
+    {SDL_SCANCODE_KP_ENTER, VK_RETURN, true},
+    {SDL_SCANCODE_KP_0, VK_NUMPAD0, false},
+    {SDL_SCANCODE_KP_PERIOD, VK_DECIMAL, false},
+    {SDL_SCANCODE_LCTRL, VK_CONTROL, false},
+    {SDL_SCANCODE_RCTRL, VK_CONTROL, true},
+    {SDL_SCANCODE_LSHIFT, VK_SHIFT, false},
+    {SDL_SCANCODE_RSHIFT, VK_SHIFT, false},
+    {SDL_SCANCODE_LALT, VK_MENU, false},
+    {SDL_SCANCODE_RALT, VK_MENU, true},
+    {SDL_SCANCODE_LGUI, VK_LWIN, true},
+    {SDL_SCANCODE_APPLICATION, VK_APPS, true},
+    {SDL_SCANCODE_PAUSE, VK_PAUSE, false},
 }};
 
 // The virtual key of an SDL key, or 0 for keys the platform does not know.
-KeyMapping virtualKeyOf(SDL_Scancode s)
-{
+KeyMapping virtualKeyOf(SDL_Scancode s) {
     if (s >= SDL_SCANCODE_A && s <= SDL_SCANCODE_Z)
         return {s, 'A' + (s - SDL_SCANCODE_A), false};
     if (s >= SDL_SCANCODE_1 && s <= SDL_SCANCODE_9)
@@ -65,8 +86,7 @@ KeyMapping virtualKeyOf(SDL_Scancode s)
     return {s, 0, false};
 }
 
-SDL_SystemCursor systemCursorOf(CursorShape shape)
-{
+SDL_SystemCursor systemCursorOf(CursorShape shape) {
     switch (shape) {
     case CursorShape::Hand:
         return SDL_SYSTEM_CURSOR_HAND;
@@ -94,8 +114,7 @@ struct SdlDisplay::Sdl {
     std::vector<gdi::Pixel> frame;
     bool videoStarted = false;
 
-    ~Sdl()
-    {
+    ~Sdl() {
         for (SDL_Cursor* c : cursors)
             if (c)
                 SDL_FreeCursor(c);
@@ -111,13 +130,13 @@ struct SdlDisplay::Sdl {
     }
 };
 
-SdlDisplay::SdlDisplay(int width, int height) : m_screen(width, height), m_sdl(std::make_unique<Sdl>()) {}
+SdlDisplay::SdlDisplay(int width, int height)
+    : m_screen(width, height), m_sdl(std::make_unique<Sdl>()) {}
 
 SdlDisplay::~SdlDisplay() = default;
 
 std::unique_ptr<SdlDisplay> SdlDisplay::open(int width, int height, const std::string& title,
-                                             std::string& error)
-{
+                                             std::string& error) {
     std::unique_ptr<SdlDisplay> display(new SdlDisplay(width, height));
     Sdl& sdl = *display->m_sdl;
     if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0 || SDL_VideoInit("x11") != 0) {
@@ -142,8 +161,7 @@ std::unique_ptr<SdlDisplay> SdlDisplay::open(int width, int height, const std::s
     return display;
 }
 
-void SdlDisplay::present(const Overlay& overlay)
-{
+void SdlDisplay::present(const Overlay& overlay) {
     m_lastOverlay = overlay;
     Sdl& sdl = *m_sdl;
     const int w = m_screen.width(), h = m_screen.height();
@@ -161,8 +179,7 @@ void SdlDisplay::present(const Overlay& overlay)
     SDL_RenderPresent(sdl.renderer);
 }
 
-void SdlDisplay::deliver(const void* raw)
-{
+void SdlDisplay::deliver(const void* raw) {
     const SDL_Event& e = *static_cast<const SDL_Event*>(raw);
     InputEvent input;
     switch (e.type) {
@@ -208,8 +225,7 @@ void SdlDisplay::deliver(const void* raw)
     win::injectInput(input);
 }
 
-bool SdlDisplay::pollInput()
-{
+bool SdlDisplay::pollInput() {
     bool any = false;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -221,23 +237,20 @@ bool SdlDisplay::pollInput()
     return any;
 }
 
-void SdlDisplay::wait(int timeoutMs)
-{
+void SdlDisplay::wait(int timeoutMs) {
     if (timeoutMs < 0)
         SDL_WaitEvent(nullptr);
     else
         SDL_WaitEventTimeout(nullptr, timeoutMs);
 }
 
-void SdlDisplay::wake()
-{
+void SdlDisplay::wake() {
     SDL_Event e{};
     e.type = m_sdl->wakeEvent;
     SDL_PushEvent(&e);
 }
 
-void SdlDisplay::setCursor(CursorShape shape)
-{
+void SdlDisplay::setCursor(CursorShape shape) {
     SDL_SystemCursor id = systemCursorOf(shape);
     SDL_Cursor*& cursor = m_sdl->cursors[std::size_t(id)];
     if (!cursor)
@@ -246,10 +259,16 @@ void SdlDisplay::setCursor(CursorShape shape)
         SDL_SetCursor(cursor);
 }
 
-void SdlDisplay::beep() { ringX11Bell(m_sdl->window); }
+void SdlDisplay::beep() {
+    ringX11Bell(m_sdl->window);
+}
 
-void SdlDisplay::warpPointer(POINT point) { SDL_WarpMouseInWindow(m_sdl->window, point.x, point.y); }
+void SdlDisplay::warpPointer(POINT point) {
+    SDL_WarpMouseInWindow(m_sdl->window, point.x, point.y);
+}
 
-unsigned long SdlDisplay::nativeWindow() const { return x11WindowOf(m_sdl->window); }
+unsigned long SdlDisplay::nativeWindow() const {
+    return x11WindowOf(m_sdl->window);
+}
 
 } // namespace kavo::display

@@ -5,8 +5,7 @@
 
 namespace kavo::display {
 
-void ringX11Bell(SDL_Window* window)
-{
+void ringX11Bell(SDL_Window* window) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (window && SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) {
@@ -15,8 +14,7 @@ void ringX11Bell(SDL_Window* window)
     }
 }
 
-unsigned long x11WindowOf(SDL_Window* window)
-{
+unsigned long x11WindowOf(SDL_Window* window) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (window && SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11)

@@ -94,7 +94,7 @@ DWORD HttpRequest::perform(const RequestSpec& spec, Response& response)
     // Nothing is cached here; the no-cache flags ask proxies not to answer from theirs.
     t.headers = curl_slist_append(t.headers, "Accept:");
     t.headers = curl_slist_append(t.headers, "Expect:");
-    if (spec.flags & (INTERNET_FLAG_PRAGMA_NOCACHE | INTERNET_FLAG_RELOAD))
+    if (spec.flags & INTERNET_FLAG_PRAGMA_NOCACHE)
         t.headers = curl_slist_append(t.headers, "Pragma: no-cache");
     for (const auto& h : spec.headers)
         t.headers = curl_slist_append(t.headers, h.c_str());

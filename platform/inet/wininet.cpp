@@ -179,7 +179,7 @@ HINTERNET InternetConnectA(HINTERNET session, LPCSTR serverName, INTERNET_PORT p
 }
 
 HINTERNET HttpOpenRequestA(HINTERNET connection, LPCSTR verb, LPCSTR objectName, LPCSTR version,
-                           LPCSTR, LPCSTR*, DWORD flags, DWORD_PTR)
+                           LPCSTR referrer, LPCSTR* acceptTypes, DWORD flags, DWORD_PTR)
 {
     std::shared_ptr<Handle> keep;
     Connection* c = handleOf<Connection>(connection, keep);
@@ -195,8 +195,18 @@ HINTERNET HttpOpenRequestA(HINTERNET connection, LPCSTR verb, LPCSTR objectName,
     r.spec.proxy = c->session.proxy;
     r.spec.proxyBypass = c->session.bypass;
     r.spec.flags = flags;
-    r.valid = hostAndPort(c->server, c->port, r.spec.host, r.spec.port) && isClean(r.spec.object) &&
-              isClean(r.spec.method);
+    std::string accept;
+    for (LPCSTR* type = acceptTypes; type && *type; ++type)
+        accept += (accept.empty() ? "" : ", ") + std::string(*type);
+    if (!accept.empty())
+        r.spec.headers.push_back("Accept: " + accept);
+    if (referrer && *referrer)
+        r.spec.headers.push_back("Referer: " + std::string(referrer));
+    bool cleanHeaders = std::all_of(r.spec.headers.begin(), r.spec.headers.end(), [](const std::string& h) {
+        return h.find_first_of("\r\n") == std::string::npos;
+    });
+    r.valid = cleanHeaders && hostAndPort(c->server, c->port, r.spec.host, r.spec.port) &&
+              isClean(r.spec.object) && isClean(r.spec.method);
     if (r.spec.object.front() != '/')
         r.spec.object.insert(0, "/");
     return HandleTable::instance().add(std::move(r));

@@ -12,7 +12,7 @@
 // ERROR_INTERNET_INVALID_URL; nothing is sent.
 
 #include "platform/base/types.h"
-#include "platform/ole/lasterror.h"
+#include "platform/kernel/system.h"
 
 #include <functional>
 #include <string>

@@ -12,7 +12,10 @@ std::string Engine::durationText()
     return d > 0 ? timeText(d) : std::string();
 }
 
-std::string Engine::positionText() { return timeText(position()); }
+std::string Engine::positionText()
+{
+    return timeText(position());
+}
 
 void Engine::setVolume(int volume)
 {

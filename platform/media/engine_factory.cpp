@@ -6,7 +6,8 @@
 
 namespace kavo::media {
 
-std::unique_ptr<Engine> openEngine(std::string_view address, Engine::Wake wake, EngineOptions options)
+std::unique_ptr<Engine> openEngine(std::string_view address, Engine::Wake wake,
+                                   EngineOptions options)
 {
     if (isSimAddress(address)) {
         std::string error;

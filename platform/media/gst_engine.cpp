@@ -18,11 +18,15 @@ constexpr guint kPlayFlagVideo = 0x01;
 constexpr guint kPlayFlagAudio = 0x02;
 constexpr guint kPlayFlagSoftVolume = 0x10;
 constexpr guint kPlayFlagNativeVideo = 0x40;
-constexpr guint kPlayFlags = kPlayFlagVideo | kPlayFlagAudio | kPlayFlagSoftVolume | kPlayFlagNativeVideo;
+constexpr guint kPlayFlags =
+    kPlayFlagVideo | kPlayFlagAudio | kPlayFlagSoftVolume | kPlayFlagNativeVideo;
 
 constexpr double kNsPerSecond = 1e9;
 
-gint64 toNs(double seconds) { return static_cast<gint64>(std::llround(seconds * kNsPerSecond)); }
+gint64 toNs(double seconds)
+{
+    return static_cast<gint64>(std::llround(seconds * kNsPerSecond));
+}
 
 // A file path becomes a file:// URI; anything with a scheme is taken as it is.
 std::string uriFor(std::string_view address)
@@ -67,7 +71,8 @@ GstEngine::GstEngine(std::string_view address, Wake wake, EngineOptions options)
         return;
     }
     m_pipeline.reset(GST_ELEMENT(gst_object_ref_sink(playbin)));
-    g_object_set(playbin, "uri", uri.c_str(), "flags", kPlayFlags, "video-sink", m_video->bin(), nullptr);
+    g_object_set(playbin, "uri", uri.c_str(), "flags", kPlayFlags, "video-sink", m_video->bin(),
+                 nullptr);
     if (GstElement* audio = makeAudioSink(options.realTime))
         g_object_set(playbin, "audio-sink", audio, nullptr);
     applyVolume();
@@ -183,7 +188,8 @@ void GstEngine::readMediaFacts()
     g_object_get(m_pipeline.get(), "source", &source, nullptr);
     ElementPtr sourceHolder(source);
     gint64 bytes = 0;
-    if (source && m_duration > 0 && gst_element_query_duration(source, GST_FORMAT_BYTES, &bytes) && bytes > 0)
+    if (source && m_duration > 0 && gst_element_query_duration(source, GST_FORMAT_BYTES, &bytes) &&
+        bytes > 0)
         m_bandwidth = static_cast<int>(std::min(double(bytes) * 8 / m_duration, 2e9));
 }
 
@@ -233,11 +239,11 @@ void GstEngine::seek(double seconds, double rate)
     m_segmentRate = rate;
     auto flags = GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE);
     if (rate > 0)
-        gst_element_seek(m_pipeline.get(), rate, GST_FORMAT_TIME, flags, GST_SEEK_TYPE_SET, toNs(seconds),
-                         GST_SEEK_TYPE_NONE, GST_CLOCK_TIME_NONE);
+        gst_element_seek(m_pipeline.get(), rate, GST_FORMAT_TIME, flags, GST_SEEK_TYPE_SET,
+                         toNs(seconds), GST_SEEK_TYPE_NONE, GST_CLOCK_TIME_NONE);
     else
-        gst_element_seek(m_pipeline.get(), rate, GST_FORMAT_TIME, flags, GST_SEEK_TYPE_SET, 0, GST_SEEK_TYPE_SET,
-                         toNs(seconds));
+        gst_element_seek(m_pipeline.get(), rate, GST_FORMAT_TIME, flags, GST_SEEK_TYPE_SET, 0,
+                         GST_SEEK_TYPE_SET, toNs(seconds));
 }
 
 double GstEngine::queryPosition() const
@@ -245,7 +251,8 @@ double GstEngine::queryPosition() const
     if (m_seekTarget)
         return *m_seekTarget;
     gint64 ns = 0;
-    if (!m_pipeline || !gst_element_query_position(m_pipeline.get(), GST_FORMAT_TIME, &ns) || ns < 0)
+    if (!m_pipeline || !gst_element_query_position(m_pipeline.get(), GST_FORMAT_TIME, &ns) ||
+        ns < 0)
         return 0;
     // After reversed playback the position reads as junk; it never leaves the media.
     double seconds = double(ns) / kNsPerSecond;
@@ -312,7 +319,10 @@ void GstEngine::setRate(double rate)
         follow();
 }
 
-double GstEngine::rate() const { return effectiveRate(); }
+double GstEngine::rate() const
+{
+    return effectiveRate();
+}
 
 double GstEngine::position()
 {
@@ -407,12 +417,15 @@ void GstEngine::applyVolume()
 {
     if (!m_pipeline)
         return;
-    gst_stream_volume_set_volume(GST_STREAM_VOLUME(m_pipeline.get()), GST_STREAM_VOLUME_FORMAT_CUBIC,
-                                 double(volume()) / kMaxVolume);
+    gst_stream_volume_set_volume(GST_STREAM_VOLUME(m_pipeline.get()),
+                                 GST_STREAM_VOLUME_FORMAT_CUBIC, double(volume()) / kMaxVolume);
     g_object_set(m_pipeline.get(), "mute", mute() ? TRUE : FALSE, nullptr);
 }
 
-void GstEngine::setOutputSize(int width, int height) { m_video->setOutputSize(width, height); }
+void GstEngine::setOutputSize(int width, int height)
+{
+    m_video->setOutputSize(width, height);
+}
 
 bool GstEngine::paintFrame(gdi::Surface& target)
 {
@@ -424,6 +437,9 @@ bool GstEngine::paintFrame(gdi::Surface& target)
     return m_video->paint(target);
 }
 
-std::uint64_t GstEngine::frameSerial() { return m_video->serial(); }
+std::uint64_t GstEngine::frameSerial()
+{
+    return m_video->serial();
+}
 
 } // namespace kavo::media

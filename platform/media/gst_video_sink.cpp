@@ -40,7 +40,8 @@ void stretch(const GstVideoFrame& frame, gdi::Surface& target)
     for (int x = 0; x < tw; ++x)
         columns[x] = int(std::int64_t(x) * sw / tw);
     for (int y = 0; y < th; ++y) {
-        const auto* src = reinterpret_cast<const gdi::Pixel*>(base + std::ptrdiff_t(std::int64_t(y) * sh / th) * sstride);
+        const auto* src = reinterpret_cast<const gdi::Pixel*>(
+            base + std::ptrdiff_t(std::int64_t(y) * sh / th) * sstride);
         gdi::Pixel* dst = target.row(y);
         for (int x = 0; x < tw; ++x)
             dst[x] = src[columns[x]] & 0x00FFFFFF;
@@ -68,8 +69,8 @@ GstVideoSink::GstVideoSink(std::function<void()> onFrame, bool sync) : m_onFrame
     g_object_set(scale, "add-borders", FALSE, nullptr);
     CapsPtr caps = outputCaps(0, 0);
     g_object_set(m_capsFilter, "caps", caps.get(), nullptr);
-    g_object_set(sink, "sync", sync ? TRUE : FALSE, "enable-last-sample", FALSE, "max-buffers", 1u, "drop", FALSE,
-                 nullptr);
+    g_object_set(sink, "sync", sync ? TRUE : FALSE, "enable-last-sample", FALSE, "max-buffers", 1u,
+                 "drop", FALSE, nullptr);
     // Scaling comes first, in the decoder's own format (fewer bytes per pixel than BGRx), so
     // that the conversion works on the output size only.
     gst_bin_add_many(GST_BIN(bin), scale, convert, m_capsFilter, sink, nullptr);

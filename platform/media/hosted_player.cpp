@@ -2,7 +2,8 @@
 
 namespace kavo::media {
 
-HRESULT HostedPlayer::CreateControlWindow(HWND parent, const RECT& rect, UINT id, DWORD style, HWND* window)
+HRESULT HostedPlayer::CreateControlWindow(HWND parent, const RECT& rect, UINT id, DWORD style,
+                                          HWND* window)
 {
     if (window)
         *window = nullptr;

@@ -11,7 +11,8 @@ namespace kavo::media {
 
 class HostedPlayer : public ole::IHostedControl {
 public:
-    HRESULT CreateControlWindow(HWND parent, const RECT& rect, UINT id, DWORD style, HWND* window) override;
+    HRESULT CreateControlWindow(HWND parent, const RECT& rect, UINT id, DWORD style,
+                                HWND* window) override;
     HRESULT GetControlWindow(HWND* window) override;
     HRESULT DestroyControlWindow() override;
 

@@ -27,7 +27,8 @@ RECT pictureRect(PictureSize size, int width, int height, int pictureWidth, int 
     height = std::max(height, 0);
     if (size == PictureSize::Fill || pictureWidth <= 0 || pictureHeight <= 0)
         return {0, 0, width, height};
-    double scale = std::min({scaleOf(size), double(width) / pictureWidth, double(height) / pictureHeight});
+    double scale =
+        std::min({scaleOf(size), double(width) / pictureWidth, double(height) / pictureHeight});
     int w = std::min(width, int(std::lround(pictureWidth * scale)));
     int h = std::min(height, int(std::lround(pictureHeight * scale)));
     int x = (width - w) / 2;

@@ -61,9 +61,15 @@ void Player::setRate(double rate)
         m_engine->setRate(rate);
 }
 
-double Player::rate() const { return m_engine ? m_engine->rate() : m_rate; }
+double Player::rate() const
+{
+    return m_engine ? m_engine->rate() : m_rate;
+}
 
-double Player::position() { return m_engine ? m_engine->position() : 0; }
+double Player::position()
+{
+    return m_engine ? m_engine->position() : 0;
+}
 
 void Player::setPosition(double seconds)
 {
@@ -71,21 +77,45 @@ void Player::setPosition(double seconds)
         m_engine->setPosition(seconds);
 }
 
-std::string Player::positionText() { return m_engine ? m_engine->positionText() : std::string(); }
+std::string Player::positionText()
+{
+    return m_engine ? m_engine->positionText() : std::string();
+}
 
-double Player::duration() { return m_engine ? m_engine->duration() : 0; }
+double Player::duration()
+{
+    return m_engine ? m_engine->duration() : 0;
+}
 
-std::string Player::durationText() { return m_engine ? m_engine->durationText() : std::string(); }
+std::string Player::durationText()
+{
+    return m_engine ? m_engine->durationText() : std::string();
+}
 
-int Player::pictureWidth() { return m_engine ? m_engine->pictureWidth() : 0; }
+int Player::pictureWidth()
+{
+    return m_engine ? m_engine->pictureWidth() : 0;
+}
 
-int Player::pictureHeight() { return m_engine ? m_engine->pictureHeight() : 0; }
+int Player::pictureHeight()
+{
+    return m_engine ? m_engine->pictureHeight() : 0;
+}
 
-int Player::playState() { return m_engine ? m_engine->playState() : state::kUndefined; }
+int Player::playState()
+{
+    return m_engine ? m_engine->playState() : state::kUndefined;
+}
 
-int Player::bufferingProgress() { return m_engine ? m_engine->bufferingProgress() : 0; }
+int Player::bufferingProgress()
+{
+    return m_engine ? m_engine->bufferingProgress() : 0;
+}
 
-int Player::bandwidth() { return m_engine ? m_engine->bandwidth() : 0; }
+int Player::bandwidth()
+{
+    return m_engine ? m_engine->bandwidth() : 0;
+}
 
 void Player::setVolume(int volume)
 {
@@ -121,7 +151,10 @@ bool Player::paintFrame(gdi::Surface& target)
     return false;
 }
 
-std::uint64_t Player::frameSerial() { return m_serialBase + (m_engine ? m_engine->frameSerial() : 0); }
+std::uint64_t Player::frameSerial()
+{
+    return m_serialBase + (m_engine ? m_engine->frameSerial() : 0);
+}
 
 void Player::processEvents()
 {

@@ -55,11 +55,11 @@ constexpr int kFullScreen = 3;
 constexpr int kFitToSize = 4;
 } // namespace player64
 
-class Player64Control : public ole::ComObject<Player64Control, RememberingDispatch<Player64Control>, HostedPlayer> {
+class Player64Control
+    : public ole::ComObject<Player64Control, RememberingDispatch<Player64Control>, HostedPlayer> {
 public:
     Player64Control() { setDisplaySize(player64::kOwnSize); }
     static const ole::DispatchTable<Player64Control>& dispatchTable();
-
 
     std::string address() const { return m_address; }
     void setAddress(const std::string& address);
@@ -88,15 +88,22 @@ public:
 
     // The start-up settings, kept as given.
     template <DISPID Id>
-    bool flag() const { return m_flags[flagIndex(Id)]; }
+    bool flag() const
+    {
+        return m_flags[flagIndex(Id)];
+    }
     template <DISPID Id>
-    void setFlag(bool on) { m_flags[flagIndex(Id)] = on; }
+    void setFlag(bool on)
+    {
+        m_flags[flagIndex(Id)] = on;
+    }
     int setting37() const { return m_setting37; }
     void setSetting37(int value) { m_setting37 = value; }
 
 private:
-    static constexpr DISPID kFlagIds[] = {player64::kSetting23,   player64::kSetting1013, player64::kSetting1014,
-                                          player64::kSetting1017, player64::kSetting1021, player64::kSetting1025,
+    static constexpr DISPID kFlagIds[] = {player64::kSetting23,   player64::kSetting1013,
+                                          player64::kSetting1014, player64::kSetting1017,
+                                          player64::kSetting1021, player64::kSetting1025,
                                           player64::kSetting1045, player64::kSetting1108};
     static constexpr int flagIndex(DISPID id)
     {

@@ -19,7 +19,8 @@ const ole::DispatchTable<Player7Control>& Player7Control::dispatchTable()
         dispatchProperty<&C::network>(kNetwork, "network"),
         dispatchProperty<&C::playState>(kPlayState, "playState"),
         dispatchProperty<&C::fullScreen, &C::setFullScreen>(kFullScreen, "fullScreen"),
-        dispatchProperty<&C::enableContextMenu, &C::setEnableContextMenu>(kEnableContextMenu, "enableContextMenu"),
+        dispatchProperty<&C::enableContextMenu, &C::setEnableContextMenu>(kEnableContextMenu,
+                                                                          "enableContextMenu"),
         dispatchProperty<&C::uiMode, &C::setUiMode>(kUiMode, "uiMode"),
         dispatchProperty<&C::stretchToFit, &C::setStretchToFit>(kStretchToFit, "stretchToFit"),
     };
@@ -81,9 +82,21 @@ void Player7Control::setUrl(const std::string& url)
 }
 
 // Each get hands out a new sub-object; the caller owns the one reference it comes with.
-IDispatch* Player7Control::controls() { return (new Player7Controls(*this))->primary(); }
-IDispatch* Player7Control::settings() { return (new Player7Settings(*this))->primary(); }
-IDispatch* Player7Control::currentMedia() { return (new Player7Media(*this))->primary(); }
-IDispatch* Player7Control::network() { return (new Player7Network(*this))->primary(); }
+IDispatch* Player7Control::controls()
+{
+    return (new Player7Controls(*this))->primary();
+}
+IDispatch* Player7Control::settings()
+{
+    return (new Player7Settings(*this))->primary();
+}
+IDispatch* Player7Control::currentMedia()
+{
+    return (new Player7Media(*this))->primary();
+}
+IDispatch* Player7Control::network()
+{
+    return (new Player7Network(*this))->primary();
+}
 
 } // namespace kavo::media

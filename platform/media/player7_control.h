@@ -13,6 +13,7 @@
 #include "platform/ole/com_object.h"
 #include "platform/ole/guid.h"
 
+#include <map>
 #include <string>
 
 namespace kavo::media {
@@ -53,12 +54,15 @@ constexpr DISPID kBandwidth = 801;
 constexpr DISPID kBuffering = 808;
 } // namespace player7
 
-class Player7Control : public ole::ComObject<Player7Control, RememberingDispatch<Player7Control>, HostedPlayer> {
+class Player7Control
+    : public ole::ComObject<Player7Control, RememberingDispatch<Player7Control>, HostedPlayer> {
 public:
     // The picture keeps its own size until stretchToFit is put.
     Player7Control() { playerWindow().setPictureSize(PictureSize::Own); }
     static const ole::DispatchTable<Player7Control>& dispatchTable();
 
+    // The remembered values of the sub-object handed out for `kind` (controls, settings, ...).
+    RememberedProperties& partMemory(DISPID kind) { return m_partMemory[kind]; }
 
     std::string url() const { return m_url; }
     void setUrl(const std::string& url);
@@ -74,9 +78,13 @@ public:
     std::string uiMode() const { return m_uiMode; }
     void setUiMode(const std::string& mode) { m_uiMode = mode; }
     bool stretchToFit() { return playerWindow().pictureSize() == PictureSize::Fill; }
-    void setStretchToFit(bool on) { playerWindow().setPictureSize(on ? PictureSize::Fill : PictureSize::Own); }
+    void setStretchToFit(bool on)
+    {
+        playerWindow().setPictureSize(on ? PictureSize::Fill : PictureSize::Own);
+    }
 
 private:
+    std::map<DISPID, RememberedProperties> m_partMemory;
     std::string m_url;
     bool m_enableContextMenu = true;
     std::string m_uiMode = "full";

@@ -8,8 +8,9 @@ namespace {
 
 constexpr char kProgId[] = "Kavo.MediaPlayer7.1";
 constexpr GUID kNoTypeLibrary{};
-constexpr DWORD kMiscStatus = OLEMISC_SETCLIENTSITEFIRST | OLEMISC_ACTIVATEWHENVISIBLE | OLEMISC_INSIDEOUT |
-                              OLEMISC_CANTLINKINSIDE | OLEMISC_RECOMPOSEONRESIZE;
+constexpr DWORD kMiscStatus = OLEMISC_SETCLIENTSITEFIRST | OLEMISC_ACTIVATEWHENVISIBLE |
+                              OLEMISC_INSIDEOUT | OLEMISC_CANTLINKINSIDE |
+                              OLEMISC_RECOMPOSEONRESIZE;
 
 class Factory : public COleObjectFactory {
 public:
@@ -19,8 +20,9 @@ public:
     {
         if (!bRegister)
             return AfxOleUnregisterClass(m_clsid, GetProgID());
-        return AfxOleRegisterControlClass(GetModule(), m_clsid, GetProgID(), 0, 0, afxRegApartmentThreading,
-                                          kMiscStatus, kNoTypeLibrary, 1, 0);
+        return AfxOleRegisterControlClass(GetModule(), m_clsid, GetProgID(), 0, 0,
+                                          afxRegApartmentThreading, kMiscStatus, kNoTypeLibrary, 1,
+                                          0);
     }
 };
 
@@ -28,7 +30,19 @@ Factory g_factory;
 
 } // namespace
 
-STDAPI DllGetClassObject(REFCLSID clsid, REFIID iid, void** object) { return AfxDllGetClassObject(clsid, iid, object); }
-STDAPI DllCanUnloadNow() { return AfxDllCanUnloadNow(); }
-STDAPI DllRegisterServer() { return COleObjectFactory::UpdateRegistryAll(TRUE) ? S_OK : SELFREG_E_CLASS; }
-STDAPI DllUnregisterServer() { return COleObjectFactory::UpdateRegistryAll(FALSE) ? S_OK : SELFREG_E_CLASS; }
+STDAPI DllGetClassObject(REFCLSID clsid, REFIID iid, void** object)
+{
+    return AfxDllGetClassObject(clsid, iid, object);
+}
+STDAPI DllCanUnloadNow()
+{
+    return AfxDllCanUnloadNow();
+}
+STDAPI DllRegisterServer()
+{
+    return COleObjectFactory::UpdateRegistryAll(TRUE) ? S_OK : SELFREG_E_CLASS;
+}
+STDAPI DllUnregisterServer()
+{
+    return COleObjectFactory::UpdateRegistryAll(FALSE) ? S_OK : SELFREG_E_CLASS;
+}

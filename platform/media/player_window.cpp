@@ -6,10 +6,19 @@ namespace kavo::media {
 
 namespace {
 
-PlayerWindow* windowObject(HWND hwnd) { return reinterpret_cast<PlayerWindow*>(GetWindowLongPtr(hwnd, GWLP_USERDATA)); }
+PlayerWindow* windowObject(HWND hwnd)
+{
+    return reinterpret_cast<PlayerWindow*>(GetWindowLongPtr(hwnd, GWLP_USERDATA));
+}
 
-int widthOf(const RECT& r) { return r.right - r.left; }
-int heightOf(const RECT& r) { return r.bottom - r.top; }
+int widthOf(const RECT& r)
+{
+    return r.right - r.left;
+}
+int heightOf(const RECT& r)
+{
+    return r.bottom - r.top;
+}
 
 // Copies a top-down 0x00RRGGBB surface to (x, y) of a device context.
 void showSurface(HDC hdc, int x, int y, const gdi::Surface& surface)
@@ -21,13 +30,16 @@ void showSurface(HDC hdc, int x, int y, const gdi::Surface& surface)
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
-    SetDIBitsToDevice(hdc, x, y, DWORD(surface.width()), DWORD(surface.height()), 0, 0, 0, UINT(surface.height()),
-                      surface.row(0), &info, DIB_RGB_COLORS);
+    SetDIBitsToDevice(hdc, x, y, DWORD(surface.width()), DWORD(surface.height()), 0, 0, 0,
+                      UINT(surface.height()), surface.row(0), &info, DIB_RGB_COLORS);
 }
 
 } // namespace
 
-PlayerWindow::~PlayerWindow() { destroy(); }
+PlayerWindow::~PlayerWindow()
+{
+    destroy();
+}
 
 void PlayerWindow::attach(Player* player)
 {
@@ -59,8 +71,9 @@ bool PlayerWindow::create(HWND parent, const RECT& rect, UINT id, DWORD style)
 {
     if (hwnd() || !registerClass())
         return false;
-    HWND hwnd = CreateWindowEx(0, kPlayerWindowClass, "", WS_CHILD | style, rect.left, rect.top, widthOf(rect),
-                               heightOf(rect), parent, reinterpret_cast<HMENU>(UINT_PTR(id)), nullptr, this);
+    HWND hwnd = CreateWindowEx(0, kPlayerWindowClass, "", WS_CHILD | style, rect.left, rect.top,
+                               widthOf(rect), heightOf(rect), parent,
+                               reinterpret_cast<HMENU>(UINT_PTR(id)), nullptr, this);
     if (!hwnd)
         return false;
     SetTimer(hwnd, kRefreshTimer, kRefreshMs, nullptr);
@@ -86,7 +99,8 @@ LRESULT CALLBACK PlayerWindow::windowProc(HWND hwnd, UINT message, WPARAM wParam
             self->m_hwnd = hwnd;
     }
     PlayerWindow* self = windowObject(hwnd);
-    return self ? self->handle(hwnd, message, wParam, lParam) : DefWindowProc(hwnd, message, wParam, lParam);
+    return self ? self->handle(hwnd, message, wParam, lParam)
+                : DefWindowProc(hwnd, message, wParam, lParam);
 }
 
 LRESULT PlayerWindow::handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
@@ -136,7 +150,10 @@ LRESULT PlayerWindow::handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
     return DefWindowProc(hwnd, message, wParam, lParam);
 }
 
-HWND PlayerWindow::shownWindow() const { return m_fullScreen ? m_fullScreen : m_hwnd.load(); }
+HWND PlayerWindow::shownWindow() const
+{
+    return m_fullScreen ? m_fullScreen : m_hwnd.load();
+}
 
 void PlayerWindow::refresh()
 {
@@ -157,7 +174,8 @@ void PlayerWindow::updateOutputSize()
     if (!m_player || !hwnd || !GetClientRect(hwnd, &client))
         return;
     PictureSize size = m_fullScreen ? PictureSize::Fill : m_pictureSize;
-    RECT picture = pictureRect(size, client.right, client.bottom, m_player->pictureWidth(), m_player->pictureHeight());
+    RECT picture = pictureRect(size, client.right, client.bottom, m_player->pictureWidth(),
+                               m_player->pictureHeight());
     m_player->setOutputSize(widthOf(picture), heightOf(picture));
 }
 
@@ -170,8 +188,8 @@ void PlayerWindow::paint(HWND hwnd)
     FillRect(hdc, &client, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
     if (m_player && hwnd == shownWindow()) {
         PictureSize size = hwnd == m_fullScreen ? PictureSize::Fill : m_pictureSize;
-        RECT picture =
-            pictureRect(size, client.right, client.bottom, m_player->pictureWidth(), m_player->pictureHeight());
+        RECT picture = pictureRect(size, client.right, client.bottom, m_player->pictureWidth(),
+                                   m_player->pictureHeight());
         int w = widthOf(picture), h = heightOf(picture);
         if (w > 0 && h > 0) {
             m_player->setOutputSize(w, h);
@@ -199,9 +217,10 @@ void PlayerWindow::setFullScreen(bool on)
     if (on) {
         if (!registerClass())
             return;
-        m_fullScreen = CreateWindowEx(WS_EX_TOPMOST, kPlayerWindowClass, "", WS_POPUP | WS_VISIBLE, 0, 0,
-                                      GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), nullptr, nullptr,
-                                      nullptr, this);
+        m_fullScreen =
+            CreateWindowEx(WS_EX_TOPMOST, kPlayerWindowClass, "", WS_POPUP | WS_VISIBLE, 0, 0,
+                           GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), nullptr,
+                           nullptr, nullptr, this);
         if (m_fullScreen)
             SetFocus(m_fullScreen);
     } else {

@@ -2,7 +2,8 @@
 
 namespace kavo::media {
 
-HRESULT RememberedProperties::invoke(DISPID id, WORD flags, const DISPPARAMS* params, VARIANT* result)
+HRESULT RememberedProperties::invoke(DISPID id, WORD flags, const DISPPARAMS* params,
+                                     VARIANT* result)
 {
     UINT count = params ? params->cArgs : 0;
     if (count > 0 && !params->rgvarg)

@@ -22,18 +22,22 @@ private:
     std::map<DISPID, ole::Variant> m_values;
 };
 
+// The values live in the object, unless T declares its own `RememberedProperties& memory()`
+// (the sub-objects of a control keep theirs in the control, so that they outlive each
+// sub-object).
 template <typename T>
 class RememberingDispatch : public ole::DispatchImpl<T> {
 public:
-    HRESULT Invoke(DISPID id, REFIID iid, LCID lcid, WORD flags, DISPPARAMS* params, VARIANT* result,
-                   EXCEPINFO* exception, UINT* argError) override
+    HRESULT Invoke(DISPID id, REFIID iid, LCID lcid, WORD flags, DISPPARAMS* params,
+                   VARIANT* result, EXCEPINFO* exception, UINT* argError) override
     {
         if (T::dispatchTable().find(id))
-            return ole::DispatchImpl<T>::Invoke(id, iid, lcid, flags, params, result, exception, argError);
-        return m_remembered.invoke(id, flags, params, result);
+            return ole::DispatchImpl<T>::Invoke(id, iid, lcid, flags, params, result, exception,
+                                                argError);
+        return static_cast<T*>(this)->memory().invoke(id, flags, params, result);
     }
 
-    const RememberedProperties& remembered() const { return m_remembered; }
+    RememberedProperties& memory() { return m_remembered; }
 
 private:
     RememberedProperties m_remembered;

@@ -14,8 +14,8 @@ bool parseNumber(std::string_view text, double limit, double& out)
 {
     double value = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value) || value < 0 ||
-        value > limit)
+    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value) ||
+        value < 0 || value > limit)
         return false;
     out = value;
     return true;
@@ -54,7 +54,10 @@ bool applyParameter(std::string_view key, std::string_view value, SimMedia& medi
 
 } // namespace
 
-bool isSimAddress(std::string_view address) { return address.starts_with(kSimScheme); }
+bool isSimAddress(std::string_view address)
+{
+    return address.starts_with(kSimScheme);
+}
 
 std::optional<SimMedia> parseSimAddress(std::string_view address, std::string& error)
 {
@@ -77,7 +80,8 @@ std::optional<SimMedia> parseSimAddress(std::string_view address, std::string& e
             continue;
         std::size_t eq = pair.find('=');
         std::string_view key = pair.substr(0, eq);
-        std::string_view value = eq == std::string_view::npos ? std::string_view() : pair.substr(eq + 1);
+        std::string_view value =
+            eq == std::string_view::npos ? std::string_view() : pair.substr(eq + 1);
         if (!applyParameter(key, value, media)) {
             error = "bad parameter \"" + std::string(pair) + "\" in " + std::string(address);
             return std::nullopt;

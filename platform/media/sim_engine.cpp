@@ -14,7 +14,10 @@ namespace {
 
 constexpr double kMsPerSecond = 1000.0;
 
-std::int64_t now() { return currentClock().now(); }
+std::int64_t now()
+{
+    return currentClock().now();
+}
 
 std::int64_t later(std::int64_t t, double seconds)
 {
@@ -168,7 +171,10 @@ void SimEngine::setRate(double rate)
     m_scan = 0;
 }
 
-double SimEngine::rate() const { return m_scan != 0 ? m_scan * kScanRate : m_rate; }
+double SimEngine::rate() const
+{
+    return m_scan != 0 ? m_scan * kScanRate : m_rate;
+}
 
 double SimEngine::position()
 {
@@ -295,6 +301,9 @@ std::uint64_t SimEngine::frameSerial()
     return m_frameSerial;
 }
 
-void SimEngine::processEvents() { update(); }
+void SimEngine::processEvents()
+{
+    update();
+}
 
 } // namespace kavo::media

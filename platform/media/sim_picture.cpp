@@ -16,8 +16,16 @@ constexpr gdi::Pixel kInk = 0x00FFFFFF;
 // Each glyph is five rows of three bits, the leftmost pixel in the highest bit.
 using Glyph = std::array<std::uint8_t, kGlyphHeight>;
 constexpr std::array<Glyph, 10> kDigits = {{
-    {7, 5, 5, 5, 7}, {2, 6, 2, 2, 7}, {7, 1, 7, 4, 7}, {7, 1, 7, 1, 7}, {5, 5, 7, 1, 1},
-    {7, 4, 7, 1, 7}, {7, 4, 7, 5, 7}, {7, 1, 1, 1, 1}, {7, 5, 7, 5, 7}, {7, 5, 7, 1, 7},
+    {7, 5, 5, 5, 7},
+    {2, 6, 2, 2, 7},
+    {7, 1, 7, 4, 7},
+    {7, 1, 7, 1, 7},
+    {5, 5, 7, 1, 1},
+    {7, 4, 7, 1, 7},
+    {7, 4, 7, 5, 7},
+    {7, 1, 1, 1, 1},
+    {7, 5, 7, 5, 7},
+    {7, 5, 7, 1, 7},
 }};
 constexpr Glyph kColon = {0, 2, 0, 2, 0};
 constexpr Glyph kBlank = {0, 0, 0, 0, 0};

@@ -1,12 +1,12 @@
 #include "platform/ole/com.h"
 
-#include "platform/ole/lasterror.h"
+#include "platform/kernel/module.h"
+#include "platform/kernel/system.h"
 #include "platform/ole/module_table.h"
 #include "platform/ole/registry.h"
 
 #include <cstdlib>
 #include <cstring>
-#include <dlfcn.h>
 
 namespace {
 
@@ -117,20 +117,13 @@ void CoTaskMemFree(LPVOID block) { std::free(block); }
 
 namespace kavo::ole {
 
-HINSTANCE moduleInstance(const void* addressInModule)
-{
-    Dl_info info{};
-    if (!dladdr(addressInModule, &info))
-        return nullptr;
-    return static_cast<HINSTANCE>(info.dli_fbase);
-}
+HINSTANCE moduleInstance(const void* addressInModule) { return kernel::moduleFromAddress(addressInModule); }
 
 std::string modulePath(HINSTANCE instance)
 {
-    Dl_info info{};
-    if (!instance || !dladdr(instance, &info) || !info.dli_fname)
-        return {};
-    return info.dli_fname;
+    char path[4096];
+    DWORD length = instance ? GetModuleFileNameA(instance, path, sizeof path) : 0;
+    return length > 0 && length < sizeof path ? std::string(path, length) : std::string();
 }
 
 bool isModuleLoaded(const std::string& path) { return ModuleTable::instance().isLoaded(path); }

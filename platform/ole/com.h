@@ -4,8 +4,7 @@
 // loads it once with dlopen and asks its exported DllGetClassObject for the class object.
 // CoFreeUnusedLibraries unloads the modules whose DllCanUnloadNow answers S_OK.
 //
-// A module's HINSTANCE is its load address (as on Windows, the base of the mapped image);
-// kavo::ole::moduleInstance gives it for any address inside the module.
+// A module's HINSTANCE is its load address, as the kernel area gives it.
 
 #include "platform/ole/automation.h"
 
@@ -52,6 +51,7 @@ void CoTaskMemFree(LPVOID block);
 
 namespace kavo::ole {
 
+// The module containing an address (kavo::kernel::moduleFromAddress).
 HINSTANCE moduleInstance(const void* addressInModule);
 // The file of a module given by its HINSTANCE (empty when unknown).
 std::string modulePath(HINSTANCE instance);

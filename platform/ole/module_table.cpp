@@ -1,6 +1,6 @@
 #include "platform/ole/module_table.h"
 
-#include "platform/ole/lasterror.h"
+#include "platform/kernel/system.h"
 
 #include <cstdio>
 #include <dlfcn.h>

@@ -14,7 +14,6 @@
 #include "platform/ole/guid.h"
 #include "platform/ole/hosting.h"
 #include "platform/ole/hresult.h"
-#include "platform/ole/lasterror.h"
 #include "platform/ole/object_factory.h"
 #include "platform/ole/registration.h"
 #include "platform/ole/registry.h"

@@ -1,21 +1,19 @@
 #include "platform/ole/registration.h"
 
+#include "platform/kernel/resource.h"
 #include "platform/ole/com.h"
 #include "platform/ole/registry.h"
-
-#include <atomic>
 
 using kavo::ole::formatGuid;
 using kavo::ole::setRegistryText;
 
 namespace {
 
-std::atomic<kavo::ole::StringLoader> g_stringLoader{nullptr};
-
 std::string typeNameOf(HINSTANCE module, UINT id, const std::string& fallback)
 {
-    std::string name = kavo::ole::loadModuleString(module, id);
-    return name.empty() ? fallback : name;
+    char name[256];
+    int length = LoadStringA(module, id, name, sizeof name);
+    return length > 0 ? std::string(name, size_t(length)) : fallback;
 }
 
 bool writeInproc(const std::string& classKey, HINSTANCE module, int flags)
@@ -36,14 +34,6 @@ bool writeInproc(const std::string& classKey, HINSTANCE module, int flags)
 } // namespace
 
 namespace kavo::ole {
-
-void setStringLoader(StringLoader loader) { g_stringLoader = loader; }
-
-std::string loadModuleString(HINSTANCE module, UINT id)
-{
-    StringLoader loader = g_stringLoader;
-    return loader ? loader(module, id) : std::string();
-}
 
 BOOL registerServerClass(HINSTANCE module, REFCLSID clsid, const std::string& progId,
                          const std::string& typeName, int regFlags)

@@ -2,9 +2,8 @@
 // The class library's registration helpers: registry entries for controls, property pages
 // and plain server classes, written under HKEY_CLASSES_ROOT.
 //
-// Type names are string resources of the module. The resource area installs the loader
-// with kavo::ole::setStringLoader; until one is installed (or when it finds nothing) the
-// ProgID, else the CLSID text, stands in.
+// Type names are string resources of the module (LoadString); where the module has no such
+// string, the ProgID, else the CLSID text, stands in.
 
 #include "platform/ole/guid.h"
 
@@ -49,10 +48,6 @@ BOOL AfxOleRegisterPropertyPageClass(HINSTANCE hInstance, REFCLSID clsid, UINT i
 BOOL AfxOleUnregisterClass(REFCLSID clsid, LPCSTR pszProgID);
 
 namespace kavo::ole {
-
-using StringLoader = std::string (*)(HINSTANCE module, UINT id);
-void setStringLoader(StringLoader loader);
-std::string loadModuleString(HINSTANCE module, UINT id);
 
 // CLSID\{clsid} (type name), ProgID, InprocServer32 = the module's file (+ ThreadingModel),
 // and <ProgID>\CLSID.

@@ -159,7 +159,10 @@ void RegistryStore::load(const std::string& path)
             m_roots[i] = RegistryKey{};
             m_roots[i].name = kRootNames[i];
         }
-        complainOnce(path, "is damaged; it reads as an empty registry");
+        // Kept aside before the next change replaces it, so that nothing is lost.
+        std::string kept = path + ".damaged";
+        std::ofstream(kept, std::ios::binary | std::ios::trunc) << text.str();
+        complainOnce(path, ("is damaged; it reads as an empty registry (a copy is in " + kept + ")").c_str());
     }
 }
 

@@ -2,7 +2,7 @@
 
 #include "platform/base/codepage.h"
 #include "platform/ole/hresult.h"
-#include "platform/ole/lasterror.h"
+#include "platform/kernel/system.h"
 
 #include <cstring>
 #include <string>

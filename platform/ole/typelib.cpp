@@ -1,11 +1,13 @@
 #include "platform/ole/typelib.h"
 
+#include "platform/kernel/resource.h"
 #include "platform/ole/com.h"
 #include "platform/ole/registry.h"
 #include "platform/ole/type_library.h"
 
 #include <cstdio>
 #include <dlfcn.h>
+#include <link.h>
 #include <filesystem>
 #include <mutex>
 #include <vector>
@@ -149,6 +151,47 @@ bool registeredPath(const GUID& libId, WORD major, WORD minor, std::string& path
     return best >= 0;
 }
 
+// The description packed as the module's TYPELIB resource 1, when it describes `libId`.
+std::shared_ptr<const InterfaceDescription> resourceDescription(HINSTANCE module, const GUID& libId)
+{
+    if (!module)
+        return nullptr;
+    HRSRC found = FindResourceA(module, MAKEINTRESOURCE(1), "TYPELIB");
+    if (!found)
+        return nullptr;
+    const void* data = LockResource(LoadResource(module, found));
+    DWORD size = SizeofResource(module, found);
+    if (!data)
+        return nullptr;
+    DescriptionResult result = parseInterfaceDescription(
+        std::string_view(static_cast<const char*>(data), size), modulePath(module) + " TYPELIB 1");
+    if (!result.description) {
+        std::fprintf(stderr, "kavo: the type library of %s is damaged: %s\n", modulePath(module).c_str(),
+                     result.error.c_str());
+        return nullptr;
+    }
+    if (!(result.description->libId == libId))
+        return nullptr;
+    return std::make_shared<const InterfaceDescription>(std::move(*result.description));
+}
+
+// The description of `libId` that `module` serves: embedded in it, else its resource.
+std::shared_ptr<const InterfaceDescription> moduleDescription(HINSTANCE module, const GUID& libId)
+{
+    auto embedded = EmbeddedList::instance().find(libId, module);
+    if (embedded && embedded->module == module)
+        return embedded->description;
+    return resourceDescription(module, libId);
+}
+
+HINSTANCE instanceOf(void* handle)
+{
+    link_map* map = nullptr;
+    if (dlinfo(handle, RTLD_DI_LINKMAP, &map) != 0 || !map)
+        return nullptr;
+    return moduleInstance(map->l_ld); // the dynamic section lies inside the module
+}
+
 std::string narrow(LPCOLESTR text)
 {
     std::string out;
@@ -196,20 +239,56 @@ ComPtr<ITypeInfo> embeddedTypeInfo(const GUID& libId, const IID& iid)
     return info;
 }
 
+HRESULT classTypeInfo(REFCLSID clsid, ComPtr<ITypeInfo>& info)
+{
+    info.reset();
+    std::string classKey = "CLSID\\" + formatGuid(clsid);
+    std::string libText, version;
+    if (!registryText(HKEY_CLASSES_ROOT, classKey + "\\TypeLib", "", libText))
+        return REGDB_E_CLASSNOTREG;
+    auto libId = parseGuid(libText);
+    if (!libId)
+        return TYPE_E_LIBNOTREGISTERED;
+    unsigned major = 1, minor = 0;
+    if (registryText(HKEY_CLASSES_ROOT, classKey + "\\Version", "", version))
+        std::sscanf(version.c_str(), "%u.%u", &major, &minor);
+    ComPtr<ITypeLib> lib;
+    if (HRESULT hr = LoadRegTypeLib(*libId, WORD(major), WORD(minor), 0, lib.put()); FAILED(hr))
+        return hr;
+    return lib->GetTypeInfoOfGuid(clsid, info.put());
+}
+
+HRESULT eventsTypeInfo(REFCLSID clsid, ComPtr<ITypeInfo>& events)
+{
+    events.reset();
+    ComPtr<ITypeInfo> info;
+    if (HRESULT hr = classTypeInfo(clsid, info); FAILED(hr))
+        return hr;
+    for (UINT i = 0;; ++i) {
+        INT flags = 0;
+        if (FAILED(info->GetImplTypeFlags(i, &flags)))
+            return TYPE_E_ELEMENTNOTFOUND;
+        HREFTYPE ref = 0;
+        if ((flags & IMPLTYPEFLAG_FDEFAULT) && (flags & IMPLTYPEFLAG_FSOURCE) &&
+            SUCCEEDED(info->GetRefTypeOfImplType(i, &ref)))
+            return info->GetRefTypeInfo(ref, events.put());
+    }
+}
+
 } // namespace kavo::ole
 
 using namespace kavo::ole;
 
 BOOL AfxOleRegisterTypeLib(HINSTANCE hInstance, REFGUID tlid, LPCSTR pszFileName, LPCSTR pszHelpDir)
 {
-    auto found = EmbeddedList::instance().find(tlid, hInstance);
-    if (!found)
+    auto description = moduleDescription(hInstance, tlid);
+    if (!description)
         return FALSE;
-    std::string path = pszFileName && *pszFileName ? pszFileName : modulePath(found->module);
+    std::string path = pszFileName && *pszFileName ? pszFileName : modulePath(hInstance);
     if (path.empty())
         return FALSE;
     std::string helpDir = pszHelpDir ? pszHelpDir : std::filesystem::path(path).parent_path().string();
-    return writeRegistration(*found->description, path, helpDir) ? TRUE : FALSE;
+    return writeRegistration(*description, path, helpDir) ? TRUE : FALSE;
 }
 
 BOOL AfxOleUnregisterTypeLib(REFGUID tlid, WORD wVerMajor, WORD wVerMinor, LCID)
@@ -246,19 +325,14 @@ HRESULT LoadRegTypeLib(REFGUID libId, WORD major, WORD minor, LCID, ITypeLib** l
     std::string path;
     if (!registeredPath(libId, major, minor, path))
         return TYPE_E_LIBNOTREGISTERED;
-    HINSTANCE module = nullptr;
-    auto description = embeddedDescription(libId, &module);
-    void* handle = nullptr;
-    if (!description || modulePath(module) != path) {
-        // Not served by a loaded module: load the registered one, which embeds it.
-        handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (!handle)
-            return TYPE_E_CANTLOADLIBRARY;
-        description = embeddedDescription(libId, &module);
-        if (!description) {
-            dlclose(handle);
-            return TYPE_E_CANTLOADLIBRARY;
-        }
+    // The registered module serves it (loaded for as long as the library is used).
+    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle)
+        return TYPE_E_CANTLOADLIBRARY;
+    auto description = moduleDescription(instanceOf(handle), libId);
+    if (!description) {
+        dlclose(handle);
+        return TYPE_E_CANTLOADLIBRARY;
     }
     *lib = makeTypeLib(description, handle).detach();
     return S_OK;

@@ -1,6 +1,8 @@
 #pragma once
-// Type libraries. A module embeds its interface description (the interface compiler writes
-// the EmbeddedTypeLibrary object); registering it writes TypeLib\{libid}\<major.minor>
+// Type libraries. A module serves its interface description as its type library: embedded
+// (the interface compiler writes the EmbeddedTypeLibrary object) or packed as its TYPELIB
+// resource 1 (the description text, e.g. the interface compiler's .tlb output packed with
+// kavo_resources(... RAW TYPELIB 1 file)). Registering it writes TypeLib\{libid}\<major.minor>
 // (help string, 0\win32 = the module's file, FLAGS, HELPDIR) and Interface\{iid} for each of
 // its interfaces; LoadRegTypeLib finds the registered module, loads it if needed and serves
 // its description through ITypeLib and ITypeInfo.
@@ -40,6 +42,10 @@ std::shared_ptr<const InterfaceDescription> embeddedDescription(const GUID& libI
                                                                 HINSTANCE* module = nullptr);
 // Type information of one interface of a loaded library, for IDispatch::GetTypeInfo.
 ComPtr<ITypeInfo> embeddedTypeInfo(const GUID& libId, const IID& iid);
+// The registered type information of a class (CLSID\{...}\TypeLib and Version), and its
+// default source (events) interface, as a container needs it to name the events it receives.
+HRESULT classTypeInfo(REFCLSID clsid, ComPtr<ITypeInfo>& info);
+HRESULT eventsTypeInfo(REFCLSID clsid, ComPtr<ITypeInfo>& events);
 // An ITypeLib over a description.
 ComPtr<ITypeLib> makeTypeLib(std::shared_ptr<const InterfaceDescription> description,
                              void* moduleHandle = nullptr);

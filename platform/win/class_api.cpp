@@ -1,26 +1,32 @@
 // RegisterClass and its relatives.
 #include "platform/win/state.h"
+#include "platform/win/window_system.h"
 
 using namespace kavo;
 using namespace kavo::win;
 
-ATOM RegisterClassEx(const WNDCLASSEX* wc)
-{
+namespace kavo::win {
+
+ATOM registerSystemClass(const WNDCLASSEX& description) {
+    return ws().classes.add(description, true);
+}
+
+} // namespace kavo::win
+
+ATOM RegisterClassEx(const WNDCLASSEX* wc) {
     return wc ? ws().classes.add(*wc) : 0;
 }
 
-ATOM RegisterClass(const WNDCLASS* wc)
-{
+ATOM RegisterClass(const WNDCLASS* wc) {
     if (!wc)
         return 0;
-    WNDCLASSEX ex{sizeof(WNDCLASSEX), wc->style,         wc->lpfnWndProc,  wc->cbClsExtra,
-                  wc->cbWndExtra,     wc->hInstance,     wc->hIcon,        wc->hCursor,
-                  wc->hbrBackground,  wc->lpszMenuName,  wc->lpszClassName, nullptr};
+    WNDCLASSEX ex{sizeof(WNDCLASSEX), wc->style,        wc->lpfnWndProc,   wc->cbClsExtra,
+                  wc->cbWndExtra,     wc->hInstance,    wc->hIcon,         wc->hCursor,
+                  wc->hbrBackground,  wc->lpszMenuName, wc->lpszClassName, nullptr};
     return ws().classes.add(ex);
 }
 
-BOOL UnregisterClass(LPCSTR className, HINSTANCE instance)
-{
+BOOL UnregisterClass(LPCSTR className, HINSTANCE instance) {
     WindowSystem& system = ws();
     WindowClass* c = system.classes.find(className, instance);
     if (!c)
@@ -32,8 +38,7 @@ BOOL UnregisterClass(LPCSTR className, HINSTANCE instance)
     return system.classes.remove(className, instance, inUse) ? TRUE : FALSE;
 }
 
-BOOL GetClassInfo(HINSTANCE instance, LPCSTR className, WNDCLASS* wc)
-{
+BOOL GetClassInfo(HINSTANCE instance, LPCSTR className, WNDCLASS* wc) {
     WindowClass* c = ws().classes.find(className, instance);
     if (!c || !wc)
         return FALSE;

@@ -8,8 +8,7 @@ namespace kavo::win {
 namespace {
 
 // A class name given as MAKEINTATOM(atom).
-std::string nameOf(LPCSTR name, const std::vector<std::unique_ptr<WindowClass>>& classes)
-{
+std::string nameOf(LPCSTR name, const std::vector<std::unique_ptr<WindowClass>>& classes) {
     if (!name)
         return {};
     if (IS_INTRESOURCE(name)) {
@@ -24,24 +23,22 @@ std::string nameOf(LPCSTR name, const std::vector<std::unique_ptr<WindowClass>>&
 
 } // namespace
 
-bool sameClassName(const std::string& a, const std::string& b)
-{
+bool sameClassName(const std::string& a, const std::string& b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                return std::tolower(static_cast<unsigned char>(x)) ==
                       std::tolower(static_cast<unsigned char>(y));
            });
 }
 
-ATOM ClassRegistry::add(const WNDCLASSEX& d, bool system)
-{
+ATOM ClassRegistry::add(const WNDCLASSEX& d, bool system) {
     if (!d.lpszClassName || !d.lpfnWndProc || IS_INTRESOURCE(d.lpszClassName) ||
         !*d.lpszClassName || d.cbWndExtra < 0 || d.cbClsExtra < 0)
         return 0;
     std::string name = d.lpszClassName;
     bool global = system || (d.style & CS_GLOBALCLASS);
     for (const auto& c : m_classes)
-        if (sameClassName(c->name, name) && (c->instance == d.hInstance || global ||
-                                              c->system || (c->style & CS_GLOBALCLASS)))
+        if (sameClassName(c->name, name) &&
+            (c->instance == d.hInstance || global || c->system || (c->style & CS_GLOBALCLASS)))
             return 0;
     auto c = std::make_unique<WindowClass>();
     c->name = name;
@@ -63,16 +60,14 @@ ATOM ClassRegistry::add(const WNDCLASSEX& d, bool system)
     return atom;
 }
 
-WindowClass* ClassRegistry::findExact(const std::string& name, HINSTANCE instance) const
-{
+WindowClass* ClassRegistry::findExact(const std::string& name, HINSTANCE instance) const {
     for (const auto& c : m_classes)
         if (c->instance == instance && sameClassName(c->name, name))
             return c.get();
     return nullptr;
 }
 
-WindowClass* ClassRegistry::find(LPCSTR className, HINSTANCE instance) const
-{
+WindowClass* ClassRegistry::find(LPCSTR className, HINSTANCE instance) const {
     std::string name = nameOf(className, m_classes);
     if (name.empty())
         return nullptr;
@@ -89,8 +84,7 @@ WindowClass* ClassRegistry::find(LPCSTR className, HINSTANCE instance) const
     return nullptr;
 }
 
-bool ClassRegistry::remove(LPCSTR className, HINSTANCE instance, bool inUse)
-{
+bool ClassRegistry::remove(LPCSTR className, HINSTANCE instance, bool inUse) {
     WindowClass* c = find(className, instance);
     if (!c || c->system || inUse)
         return false;
@@ -98,8 +92,7 @@ bool ClassRegistry::remove(LPCSTR className, HINSTANCE instance, bool inUse)
     return true;
 }
 
-void ClassRegistry::removeApplicationClasses()
-{
+void ClassRegistry::removeApplicationClasses() {
     std::erase_if(m_classes, [](const auto& p) { return !p->system; });
 }
 

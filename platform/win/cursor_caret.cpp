@@ -12,8 +12,7 @@ namespace {
 
 constexpr WORD kFirstStandardCursor = 32512;
 
-display::CursorShape shapeOf(HCURSOR cursor)
-{
+display::CursorShape shapeOf(HCURSOR cursor) {
     switch (WORD(reinterpret_cast<ULONG_PTR>(cursor))) {
     case 32649:
         return display::CursorShape::Hand;
@@ -32,16 +31,14 @@ display::CursorShape shapeOf(HCURSOR cursor)
 
 } // namespace
 
-BOOL GetCursorPos(LPPOINT point)
-{
+BOOL GetCursorPos(LPPOINT point) {
     if (!point)
         return FALSE;
     *point = ws().cursorPos;
     return TRUE;
 }
 
-BOOL SetCursorPos(int x, int y)
-{
+BOOL SetCursorPos(int x, int y) {
     gdi::Surface& screen = screenSurface();
     POINT p{std::clamp(x, 0, std::max(screen.width() - 1, 0)),
             std::clamp(y, 0, std::max(screen.height() - 1, 0))};
@@ -55,8 +52,7 @@ BOOL SetCursorPos(int x, int y)
 
 // Standard cursors are handles made of their resource numbers; cursors from modules'
 // resources are not offered.
-HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name)
-{
+HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name) {
     if (instance || !IS_INTRESOURCE(name))
         return nullptr;
     WORD id = WORD(reinterpret_cast<ULONG_PTR>(name));
@@ -65,8 +61,7 @@ HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name)
     return reinterpret_cast<HCURSOR>(ULONG_PTR(id));
 }
 
-HCURSOR SetCursor(HCURSOR cursor)
-{
+HCURSOR SetCursor(HCURSOR cursor) {
     WindowSystem& system = ws();
     HCURSOR old = system.cursor;
     system.cursor = cursor;
@@ -75,17 +70,17 @@ HCURSOR SetCursor(HCURSOR cursor)
     return old;
 }
 
-HCURSOR GetCursor() { return ws().cursor; }
+HCURSOR GetCursor() {
+    return ws().cursor;
+}
 
-int ShowCursor(BOOL show)
-{
+int ShowCursor(BOOL show) {
     WindowSystem& system = ws();
     system.cursorShowCount += show ? 1 : -1;
     return system.cursorShowCount;
 }
 
-BOOL CreateCaret(HWND hwnd, HBITMAP bitmap, int width, int height)
-{
+BOOL CreateCaret(HWND hwnd, HBITMAP bitmap, int width, int height) {
     if (!IsWindow(hwnd))
         return FALSE;
     ws().caret.create(hwnd, width > 0 ? width : GetSystemMetrics(SM_CXBORDER),
@@ -93,8 +88,7 @@ BOOL CreateCaret(HWND hwnd, HBITMAP bitmap, int width, int height)
     return TRUE;
 }
 
-BOOL DestroyCaret()
-{
+BOOL DestroyCaret() {
     WindowSystem& system = ws();
     if (!system.caret.exists())
         return FALSE;
@@ -102,24 +96,21 @@ BOOL DestroyCaret()
     return TRUE;
 }
 
-BOOL ShowCaret(HWND hwnd)
-{
+BOOL ShowCaret(HWND hwnd) {
     WindowSystem& system = ws();
     if (hwnd && system.caret.owner() != hwnd)
         return FALSE;
     return system.caret.show(now()) ? TRUE : FALSE;
 }
 
-BOOL HideCaret(HWND hwnd)
-{
+BOOL HideCaret(HWND hwnd) {
     WindowSystem& system = ws();
     if (hwnd && system.caret.owner() != hwnd)
         return FALSE;
     return system.caret.hide() ? TRUE : FALSE;
 }
 
-BOOL SetCaretPos(int x, int y)
-{
+BOOL SetCaretPos(int x, int y) {
     WindowSystem& system = ws();
     if (!system.caret.exists())
         return FALSE;
@@ -127,8 +118,7 @@ BOOL SetCaretPos(int x, int y)
     return TRUE;
 }
 
-BOOL GetCaretPos(LPPOINT point)
-{
+BOOL GetCaretPos(LPPOINT point) {
     WindowSystem& system = ws();
     if (!point || !system.caret.exists())
         return FALSE;
@@ -136,4 +126,6 @@ BOOL GetCaretPos(LPPOINT point)
     return TRUE;
 }
 
-UINT GetCaretBlinkTime() { return Caret::kBlinkTime; }
+UINT GetCaretBlinkTime() {
+    return Caret::kBlinkTime;
+}

@@ -12,10 +12,11 @@ using namespace kavo::win;
 
 namespace {
 
-bool isChild(const Window& w) { return (w.style & WS_CHILD) != 0; }
+bool isChild(const Window& w) {
+    return (w.style & WS_CHILD) != 0;
+}
 
-LRESULT getText(Window& w, WPARAM capacity, LPARAM lParam)
-{
+LRESULT getText(Window& w, WPARAM capacity, LPARAM lParam) {
     auto* buffer = reinterpret_cast<char*>(lParam);
     if (!buffer || capacity == 0)
         return 0;
@@ -25,27 +26,9 @@ LRESULT getText(Window& w, WPARAM capacity, LPARAM lParam)
     return LRESULT(n);
 }
 
-LRESULT hitTest(Window& w, LPARAM lParam)
-{
-    POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-    RECT whole = windowRectOnScreen(w);
-    if (!contains(whole, p))
-        return HTNOWHERE;
-    if (contains(clientRectOnScreen(w), p))
-        return HTCLIENT;
-    if (hasCaption(w.style)) {
-        RECT insets = frameInsets(w.style, w.exStyle);
-        int top = whole.top + insets.top;
-        if (p.y >= top - kCaptionHeight && p.y < top)
-            return HTCAPTION;
-    }
-    return HTBORDER;
-}
-
 } // namespace
 
-LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
+LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     Window* w = findWindow(hwnd);
     if (!w)
         return 0;
@@ -89,18 +72,20 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         }
         return TRUE;
     case WM_NCHITTEST:
-        return hitTest(*w, lParam);
+        return hitTestAt(*w, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
     case WM_WINDOWPOSCHANGED: {
         auto* pos = reinterpret_cast<const WINDOWPOS*>(lParam);
         if (!pos)
             return 0;
         RECT client = clientRectInWindow(*w);
         if (!(pos->flags & SWP_NOMOVE))
-            SendMessage(hwnd, WM_MOVE, 0,
-                        MAKELPARAM(WORD(w->rect.left + client.left), WORD(w->rect.top + client.top)));
+            SendMessage(
+                hwnd, WM_MOVE, 0,
+                MAKELPARAM(WORD(w->rect.left + client.left), WORD(w->rect.top + client.top)));
         if (!(pos->flags & SWP_NOSIZE) && (w = findWindow(hwnd)))
-            SendMessage(hwnd, WM_SIZE, SIZE_RESTORED,
-                        MAKELPARAM(WORD(client.right - client.left), WORD(client.bottom - client.top)));
+            SendMessage(
+                hwnd, WM_SIZE, SIZE_RESTORED,
+                MAKELPARAM(WORD(client.right - client.left), WORD(client.bottom - client.top)));
         return 0;
     }
     case WM_ACTIVATE:

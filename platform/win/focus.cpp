@@ -7,8 +7,7 @@ using namespace kavo::win;
 
 namespace kavo::win {
 
-void activateWindow(HWND hwnd, WORD how)
-{
+void activateWindow(HWND hwnd, WORD how) {
     WindowSystem& system = ws();
     hwnd = hwnd ? rootWindow(hwnd) : nullptr;
     if (hwnd == system.desktop)
@@ -37,8 +36,7 @@ void activateWindow(HWND hwnd, WORD how)
         SetFocus(nullptr);
 }
 
-void forgetWindowFocus(HWND hwnd)
-{
+void forgetWindowFocus(HWND hwnd) {
     WindowSystem& system = ws();
     if (system.capture && isDescendant(hwnd, system.capture))
         ReleaseCapture();
@@ -66,8 +64,7 @@ void forgetWindowFocus(HWND hwnd)
 
 } // namespace kavo::win
 
-HWND SetFocus(HWND hwnd)
-{
+HWND SetFocus(HWND hwnd) {
     WindowSystem& system = ws();
     HWND old = system.focus;
     if (hwnd) {
@@ -94,10 +91,11 @@ HWND SetFocus(HWND hwnd)
     return IsWindow(old) ? old : nullptr;
 }
 
-HWND GetFocus() { return ws().focus; }
+HWND GetFocus() {
+    return ws().focus;
+}
 
-HWND SetActiveWindow(HWND hwnd)
-{
+HWND SetActiveWindow(HWND hwnd) {
     WindowSystem& system = ws();
     HWND old = system.active;
     if (hwnd && !IsWindow(hwnd))
@@ -106,20 +104,22 @@ HWND SetActiveWindow(HWND hwnd)
     return old;
 }
 
-HWND GetActiveWindow() { return ws().active; }
+HWND GetActiveWindow() {
+    return ws().active;
+}
 
-BOOL SetForegroundWindow(HWND hwnd)
-{
+BOOL SetForegroundWindow(HWND hwnd) {
     if (!IsWindow(hwnd))
         return FALSE;
     activateWindow(hwnd, WA_ACTIVE);
     return TRUE;
 }
 
-HWND GetForegroundWindow() { return ws().active; }
+HWND GetForegroundWindow() {
+    return ws().active;
+}
 
-HWND SetCapture(HWND hwnd)
-{
+HWND SetCapture(HWND hwnd) {
     WindowSystem& system = ws();
     HWND old = system.capture;
     if (!IsWindow(hwnd))
@@ -130,8 +130,7 @@ HWND SetCapture(HWND hwnd)
     return old;
 }
 
-BOOL ReleaseCapture()
-{
+BOOL ReleaseCapture() {
     WindowSystem& system = ws();
     HWND old = system.capture;
     system.capture = nullptr;
@@ -140,4 +139,6 @@ BOOL ReleaseCapture()
     return TRUE;
 }
 
-HWND GetCapture() { return ws().capture; }
+HWND GetCapture() {
+    return ws().capture;
+}

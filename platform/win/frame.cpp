@@ -1,9 +1,8 @@
 // Solid fills for the window system's own drawing, and the non-client frame.
-#include "platform/win32.h"
 #include "platform/win/geometry.h"
 #include "platform/win/painting.h"
 #include "platform/win/state.h"
-
+#include "platform/win32.h"
 
 namespace kavo::win {
 
@@ -18,8 +17,7 @@ constexpr int kColorBtnShadow = COLOR_BTNSHADOW;
 constexpr int kColorBtnHighlight = COLOR_BTNHIGHLIGHT;
 constexpr int kColor3dDkShadow = COLOR_3DDKSHADOW;
 
-void frameRect(HDC hdc, RECT r, int width, COLORREF color)
-{
+void frameRect(HDC hdc, RECT r, int width, COLORREF color) {
     for (int i = 0; i < width; ++i) {
         fillOnDC(hdc, {r.left, r.top, r.right, r.top + 1}, color);
         fillOnDC(hdc, {r.left, r.bottom - 1, r.right, r.bottom}, color);
@@ -29,8 +27,7 @@ void frameRect(HDC hdc, RECT r, int width, COLORREF color)
     }
 }
 
-void paintCaptionText(HDC hdc, RECT caption, const std::string& text, bool active)
-{
+void paintCaptionText(HDC hdc, RECT caption, const std::string& text, bool active) {
     if (text.empty())
         return;
     caption.left += 4;
@@ -38,7 +35,8 @@ void paintCaptionText(HDC hdc, RECT caption, const std::string& text, bool activ
     int oldMode = SetBkMode(hdc, TRANSPARENT);
     COLORREF oldColor =
         SetTextColor(hdc, GetSysColor(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
-    DrawText(hdc, text.c_str(), int(text.size()), &caption, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    DrawText(hdc, text.c_str(), int(text.size()), &caption,
+             DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
     SetTextColor(hdc, oldColor);
     SetBkMode(hdc, oldMode);
     SelectObject(hdc, oldFont);
@@ -46,22 +44,21 @@ void paintCaptionText(HDC hdc, RECT caption, const std::string& text, bool activ
 
 } // namespace
 
-COLORREF systemColor(int index) { return GetSysColor(index); }
+COLORREF systemColor(int index) {
+    return GetSysColor(index);
+}
 
-void fillOnDC(HDC hdc, const RECT& rect, COLORREF color)
-{
+void fillOnDC(HDC hdc, const RECT& rect, COLORREF color) {
     HBRUSH brush = CreateSolidBrush(color);
     FillRect(hdc, &rect, brush);
     DeleteObject(brush);
 }
 
-bool fillWithBrush(HDC hdc, const RECT& rect, HBRUSH brush)
-{
+bool fillWithBrush(HDC hdc, const RECT& rect, HBRUSH brush) {
     return FillRect(hdc, &rect, brush) != 0;
 }
 
-void paintFrame(HWND hwnd)
-{
+void paintFrame(HWND hwnd) {
     Window* w = findWindow(hwnd);
     if (!w)
         return;

@@ -6,10 +6,11 @@
 
 namespace kavo::win {
 
-bool hasCaption(DWORD style) { return (style & WS_CAPTION) == WS_CAPTION; }
+bool hasCaption(DWORD style) {
+    return (style & WS_CAPTION) == WS_CAPTION;
+}
 
-FrameParts frameParts(DWORD style, DWORD exStyle)
-{
+FrameParts frameParts(DWORD style, DWORD exStyle) {
     FrameParts parts;
     if (style & WS_THICKFRAME) {
         parts.outer = FrameParts::Outer::SizingFrame;
@@ -31,8 +32,7 @@ FrameParts frameParts(DWORD style, DWORD exStyle)
     return parts;
 }
 
-RECT frameInsets(DWORD style, DWORD exStyle)
-{
+RECT frameInsets(DWORD style, DWORD exStyle) {
     FrameParts parts = frameParts(style, exStyle);
     int frame = parts.outerWidth + parts.edgeWidth;
     RECT insets{frame, frame, frame, frame};
@@ -45,8 +45,7 @@ RECT frameInsets(DWORD style, DWORD exStyle)
     return insets;
 }
 
-RECT clientRectInWindow(const Window& w)
-{
+RECT clientRectInWindow(const Window& w) {
     RECT insets = frameInsets(w.style, w.exStyle);
     LONG width = w.rect.right - w.rect.left;
     LONG height = w.rect.bottom - w.rect.top;
@@ -56,8 +55,7 @@ RECT clientRectInWindow(const Window& w)
     return client;
 }
 
-RECT windowRectOnScreen(const Window& w)
-{
+RECT windowRectOnScreen(const Window& w) {
     RECT r = w.rect;
     if (Window* parent = findWindow(w.parent)) {
         POINT origin = clientOriginOnScreen(*parent);
@@ -66,21 +64,18 @@ RECT windowRectOnScreen(const Window& w)
     return r;
 }
 
-POINT clientOriginOnScreen(const Window& w)
-{
+POINT clientOriginOnScreen(const Window& w) {
     RECT wr = windowRectOnScreen(w);
     RECT client = clientRectInWindow(w);
     return {wr.left + client.left, wr.top + client.top};
 }
 
-RECT clientRectOnScreen(const Window& w)
-{
+RECT clientRectOnScreen(const Window& w) {
     RECT wr = windowRectOnScreen(w);
     return offset(clientRectInWindow(w), wr.left, wr.top);
 }
 
-RECT intersect(const RECT& a, const RECT& b)
-{
+RECT intersect(const RECT& a, const RECT& b) {
     RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
            std::min(a.bottom, b.bottom)};
     if (r.right <= r.left || r.bottom <= r.top)
@@ -88,8 +83,7 @@ RECT intersect(const RECT& a, const RECT& b)
     return r;
 }
 
-RECT unite(const RECT& a, const RECT& b)
-{
+RECT unite(const RECT& a, const RECT& b) {
     if (isEmpty(a))
         return b;
     if (isEmpty(b))
@@ -98,13 +92,31 @@ RECT unite(const RECT& a, const RECT& b)
             std::max(a.bottom, b.bottom)};
 }
 
-bool isEmpty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
+bool isEmpty(const RECT& r) {
+    return r.right <= r.left || r.bottom <= r.top;
+}
 
-RECT offset(RECT r, int dx, int dy) { return {r.left + dx, r.top + dy, r.right + dx, r.bottom + dy}; }
+RECT offset(RECT r, int dx, int dy) {
+    return {r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
+}
 
-bool contains(const RECT& r, POINT p)
-{
+bool contains(const RECT& r, POINT p) {
     return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
+}
+
+int hitTestAt(Window& w, POINT p) {
+    RECT whole = windowRectOnScreen(w);
+    if (!contains(whole, p))
+        return HTNOWHERE;
+    if (contains(clientRectOnScreen(w), p))
+        return HTCLIENT;
+    if (hasCaption(w.style)) {
+        RECT insets = frameInsets(w.style, w.exStyle);
+        int top = whole.top + insets.top;
+        if (p.y >= top - kCaptionHeight && p.y < top)
+            return HTCAPTION;
+    }
+    return HTBORDER;
 }
 
 } // namespace kavo::win

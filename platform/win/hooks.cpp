@@ -4,8 +4,7 @@
 
 namespace kavo::win {
 
-HHOOK HookChain::add(int type, HOOKPROC proc)
-{
+HHOOK HookChain::add(int type, HOOKPROC proc) {
     if (type != WH_JOURNALRECORD || !proc)
         return nullptr;
     m_next += 4;
@@ -14,23 +13,22 @@ HHOOK HookChain::add(int type, HOOKPROC proc)
     return handle;
 }
 
-bool HookChain::remove(HHOOK hook)
-{
+bool HookChain::remove(HHOOK hook) {
     return std::erase_if(m_hooks, [hook](const Hook& h) { return h.handle == hook; }) > 0;
 }
 
-void HookChain::clear() { m_hooks.clear(); }
+void HookChain::clear() {
+    m_hooks.clear();
+}
 
-void HookChain::record(EVENTMSG event)
-{
+void HookChain::record(EVENTMSG event) {
     if (m_hooks.empty())
         return;
     Hook first = m_hooks.front();
     first.proc(HC_ACTION, 0, reinterpret_cast<LPARAM>(&event));
 }
 
-LRESULT HookChain::callNext(HHOOK hook, int code, WPARAM wParam, LPARAM lParam)
-{
+LRESULT HookChain::callNext(HHOOK hook, int code, WPARAM wParam, LPARAM lParam) {
     auto it = std::find_if(m_hooks.begin(), m_hooks.end(),
                            [hook](const Hook& h) { return h.handle == hook; });
     if (it == m_hooks.end() || ++it == m_hooks.end())

@@ -20,18 +20,18 @@ namespace {
 constexpr std::int64_t kDoubleClickTime = 500;
 constexpr int kDoubleClickHalfBox = 2; // SM_CXDOUBLECLK and SM_CYDOUBLECLK are 4
 
-bool keyDown(const KeyStates& keys, int vk) { return keys.async[std::size_t(vk)] & KeyStates::kDown; }
+bool keyDown(const KeyStates& keys, int vk) {
+    return keys.async[std::size_t(vk)] & KeyStates::kDown;
+}
 
-void setAsync(KeyStates& keys, int vk, bool down)
-{
+void setAsync(KeyStates& keys, int vk, bool down) {
     BYTE& state = keys.async[std::size_t(vk) & 0xFF];
     if (down && !(state & KeyStates::kDown))
         state ^= KeyStates::kToggled;
     state = BYTE((state & KeyStates::kToggled) | (down ? KeyStates::kDown : 0));
 }
 
-WPARAM mouseKeys(const KeyStates& keys)
-{
+WPARAM mouseKeys(const KeyStates& keys) {
     WPARAM flags = 0;
     if (keyDown(keys, VK_LBUTTON))
         flags |= MK_LBUTTON;
@@ -46,20 +46,17 @@ WPARAM mouseKeys(const KeyStates& keys)
     return flags;
 }
 
-int buttonKey(MouseButton b)
-{
+int buttonKey(MouseButton b) {
     return b == MouseButton::Left ? VK_LBUTTON : b == MouseButton::Right ? VK_RBUTTON : VK_MBUTTON;
 }
 
-UINT downMessage(MouseButton b)
-{
+UINT downMessage(MouseButton b) {
     return b == MouseButton::Left    ? WM_LBUTTONDOWN
            : b == MouseButton::Right ? WM_RBUTTONDOWN
                                      : WM_MBUTTONDOWN;
 }
 
-bool acceptsInput(HWND hwnd)
-{
+bool acceptsInput(HWND hwnd) {
     WindowSystem& system = ws();
     if (!hwnd || hwnd == system.desktop || !IsWindow(hwnd))
         return false;
@@ -69,8 +66,7 @@ bool acceptsInput(HWND hwnd)
     return true;
 }
 
-UINT doubleClickOrDown(WindowSystem& system, HWND target, UINT down, POINT pt, std::int64_t time)
-{
+UINT doubleClickOrDown(WindowSystem& system, HWND target, UINT down, POINT pt, std::int64_t time) {
     ClickMemory& last = system.lastClick;
     bool repeat = last.valid && last.downMessage == down && last.hwnd == target &&
                   time - last.time <= kDoubleClickTime &&
@@ -85,8 +81,7 @@ UINT doubleClickOrDown(WindowSystem& system, HWND target, UINT down, POINT pt, s
     return down;
 }
 
-void injectMouse(const InputEvent& event)
-{
+void injectMouse(const InputEvent& event) {
     WindowSystem& system = ws();
     std::int64_t time = now();
     gdi::Surface& screen = screenSurface();
@@ -110,6 +105,11 @@ void injectMouse(const InputEvent& event)
     if (!acceptsInput(target))
         return;
 
+    // Outside the client area (and without capture) the mouse messages are the non-client ones.
+    int hit = HTCLIENT;
+    if (!system.capture)
+        if (Window* w = findWindow(target))
+            hit = hitTestAt(*w, pt);
     UINT message = raw;
     bool eat = false;
     if (event.kind == InputKind::ButtonDown) {
@@ -117,7 +117,7 @@ void injectMouse(const InputEvent& event)
         HWND root = rootWindow(target);
         if (!system.capture && root != system.active) {
             LRESULT answer = sendMessage(target, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(root),
-                                         MAKELPARAM(HTCLIENT, WORD(raw)));
+                                         MAKELPARAM(WORD(SHORT(hit)), WORD(raw)));
             if (answer == MA_ACTIVATE || answer == MA_ACTIVATEANDEAT || answer == 0)
                 activateWindow(root, WA_CLICKACTIVE);
             eat = answer == MA_ACTIVATEANDEAT || answer == MA_NOACTIVATEANDEAT;
@@ -125,12 +125,16 @@ void injectMouse(const InputEvent& event)
     }
     if (!system.capture && IsWindow(target))
         sendMessage(target, WM_SETCURSOR, reinterpret_cast<WPARAM>(target),
-                    MAKELPARAM(HTCLIENT, WORD(raw)));
+                    MAKELPARAM(WORD(SHORT(hit)), WORD(raw)));
     if (eat || !IsWindow(target))
         return;
 
     MSG msg{target, message, mouseKeys(system.keys), 0, DWORD(time), pt};
-    if (message == WM_MOUSEWHEEL) {
+    if (message != WM_MOUSEWHEEL && hit != HTCLIENT) {
+        msg.message = message - WM_MOUSEMOVE + WM_NCMOUSEMOVE;
+        msg.wParam = WPARAM(hit);
+        msg.lParam = MAKELPARAM(WORD(SHORT(pt.x)), WORD(SHORT(pt.y)));
+    } else if (message == WM_MOUSEWHEEL) {
         msg.wParam = MAKEWPARAM(WORD(msg.wParam), WORD(SHORT(event.wheelDelta)));
         msg.lParam = MAKELPARAM(WORD(SHORT(pt.x)), WORD(SHORT(pt.y)));
     } else {
@@ -141,8 +145,7 @@ void injectMouse(const InputEvent& event)
     system.queue.postInput(msg);
 }
 
-void injectKey(const InputEvent& event)
-{
+void injectKey(const InputEvent& event) {
     WindowSystem& system = ws();
     std::int64_t time = now();
     int vk = event.virtualKey & 0xFF;
@@ -178,8 +181,7 @@ void injectKey(const InputEvent& event)
 
 namespace kavo::win {
 
-void injectInput(const InputEvent& event)
-{
+void injectInput(const InputEvent& event) {
     if (event.kind == InputKind::KeyDown || event.kind == InputKind::KeyUp)
         injectKey(event);
     else
@@ -188,8 +190,7 @@ void injectInput(const InputEvent& event)
 
 } // namespace kavo::win
 
-BOOL TranslateMessage(const MSG* msg)
-{
+BOOL TranslateMessage(const MSG* msg) {
     if (!msg || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN))
         return FALSE;
     KeyModifiers modifiers;
@@ -205,8 +206,7 @@ BOOL TranslateMessage(const MSG* msg)
 
 namespace {
 
-int genericKey(int vk)
-{
+int genericKey(int vk) {
     switch (vk) {
     case VK_LSHIFT:
     case VK_RSHIFT:
@@ -222,28 +222,28 @@ int genericKey(int vk)
     }
 }
 
-SHORT keyState(BYTE state)
-{
+SHORT keyState(BYTE state) {
     return SHORT(((state & KeyStates::kDown) ? 0x8000 : 0) | (state & KeyStates::kToggled));
 }
 
 } // namespace
 
-SHORT GetKeyState(int virtualKey) { return keyState(ws().keys.sync[std::size_t(genericKey(virtualKey))]); }
+SHORT GetKeyState(int virtualKey) {
+    return keyState(ws().keys.sync[std::size_t(genericKey(virtualKey))]);
+}
 
-SHORT GetAsyncKeyState(int virtualKey)
-{
+SHORT GetAsyncKeyState(int virtualKey) {
     return SHORT(keyState(ws().keys.async[std::size_t(genericKey(virtualKey))]) & 0x8000);
 }
 
-HHOOK SetWindowsHookEx(int type, HOOKPROC proc, HINSTANCE module, DWORD threadId)
-{
+HHOOK SetWindowsHookEx(int type, HOOKPROC proc, HINSTANCE module, DWORD threadId) {
     return ws().hooks.add(type, proc);
 }
 
-BOOL UnhookWindowsHookEx(HHOOK hook) { return ws().hooks.remove(hook) ? TRUE : FALSE; }
+BOOL UnhookWindowsHookEx(HHOOK hook) {
+    return ws().hooks.remove(hook) ? TRUE : FALSE;
+}
 
-LRESULT CallNextHookEx(HHOOK hook, int code, WPARAM wParam, LPARAM lParam)
-{
+LRESULT CallNextHookEx(HHOOK hook, int code, WPARAM wParam, LPARAM lParam) {
     return ws().hooks.callNext(hook, code, wParam, lParam);
 }

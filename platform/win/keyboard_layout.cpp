@@ -16,18 +16,19 @@ struct Pair {
 };
 
 constexpr std::array<Pair, 22> kPunctuation{{
-    {'0', '0', ')'}, {'1', '1', '!'}, {'2', '2', '@'}, {'3', '3', '#'}, {'4', '4', '$'},
-    {'5', '5', '%'}, {'6', '6', '^'}, {'7', '7', '&'}, {'8', '8', '*'}, {'9', '9', '('},
-    {VK_OEM_1, ';', ':'}, {VK_OEM_PLUS, '=', '+'}, {VK_OEM_COMMA, ',', '<'},
-    {VK_OEM_MINUS, '-', '_'}, {VK_OEM_PERIOD, '.', '>'}, {VK_OEM_2, '/', '?'},
-    {VK_OEM_3, '`', '~'}, {VK_OEM_4, '[', '{'}, {VK_OEM_5, '\\', '|'}, {VK_OEM_6, ']', '}'},
-    {VK_OEM_7, '\'', '"'}, {VK_SPACE, ' ', ' '},
+    {'0', '0', ')'},          {'1', '1', '!'},          {'2', '2', '@'},
+    {'3', '3', '#'},          {'4', '4', '$'},          {'5', '5', '%'},
+    {'6', '6', '^'},          {'7', '7', '&'},          {'8', '8', '*'},
+    {'9', '9', '('},          {VK_OEM_1, ';', ':'},     {VK_OEM_PLUS, '=', '+'},
+    {VK_OEM_COMMA, ',', '<'}, {VK_OEM_MINUS, '-', '_'}, {VK_OEM_PERIOD, '.', '>'},
+    {VK_OEM_2, '/', '?'},     {VK_OEM_3, '`', '~'},     {VK_OEM_4, '[', '{'},
+    {VK_OEM_5, '\\', '|'},    {VK_OEM_6, ']', '}'},     {VK_OEM_7, '\'', '"'},
+    {VK_SPACE, ' ', ' '},
 }};
 
 } // namespace
 
-std::optional<char> characterOfKey(int vk, KeyModifiers m)
-{
+std::optional<char> characterOfKey(int vk, KeyModifiers m) {
     if (vk >= 'A' && vk <= 'Z') {
         if (m.control)
             return char(vk - 'A' + 1);
@@ -78,8 +79,7 @@ std::optional<char> characterOfKey(int vk, KeyModifiers m)
     return std::nullopt;
 }
 
-std::optional<KeyStroke> keyOfCharacter(char c)
-{
+std::optional<KeyStroke> keyOfCharacter(char c) {
     if (c >= 'a' && c <= 'z')
         return KeyStroke{c - 'a' + 'A', false};
     if (c >= 'A' && c <= 'Z')

@@ -8,26 +8,21 @@ using namespace kavo::win;
 
 namespace {
 
-template <typename T>
-bool readExtra(const std::vector<BYTE>& bytes, int offset, T& value)
-{
+template <typename T> bool readExtra(const std::vector<BYTE>& bytes, int offset, T& value) {
     if (offset < 0 || std::size_t(offset) + sizeof(T) > bytes.size())
         return false;
     std::memcpy(&value, bytes.data() + offset, sizeof(T));
     return true;
 }
 
-template <typename T>
-bool writeExtra(std::vector<BYTE>& bytes, int offset, T value, T& previous)
-{
+template <typename T> bool writeExtra(std::vector<BYTE>& bytes, int offset, T value, T& previous) {
     if (!readExtra(bytes, offset, previous))
         return false;
     std::memcpy(bytes.data() + offset, &value, sizeof(T));
     return true;
 }
 
-LONG_PTR getLong(HWND hwnd, int index, bool pointerSized)
-{
+LONG_PTR getLong(HWND hwnd, int index, bool pointerSized) {
     Window* w = findWindow(hwnd);
     if (!w)
         return 0;
@@ -57,8 +52,7 @@ LONG_PTR getLong(HWND hwnd, int index, bool pointerSized)
     return readExtra(w->extra, index, value) ? value : 0;
 }
 
-void changeStyle(HWND hwnd, int index, DWORD newStyle)
-{
+void changeStyle(HWND hwnd, int index, DWORD newStyle) {
     Window* w = findWindow(hwnd);
     DWORD& field = index == GWL_STYLE ? w->style : w->exStyle;
     STYLESTRUCT change{field, newStyle};
@@ -70,8 +64,7 @@ void changeStyle(HWND hwnd, int index, DWORD newStyle)
     sendMessage(hwnd, WM_STYLECHANGED, WPARAM(index), reinterpret_cast<LPARAM>(&change));
 }
 
-LONG_PTR setLong(HWND hwnd, int index, LONG_PTR value, bool pointerSized)
-{
+LONG_PTR setLong(HWND hwnd, int index, LONG_PTR value, bool pointerSized) {
     Window* w = findWindow(hwnd);
     if (!w)
         return 0;
@@ -111,27 +104,32 @@ LONG_PTR setLong(HWND hwnd, int index, LONG_PTR value, bool pointerSized)
 
 } // namespace
 
-LONG_PTR GetWindowLong(HWND hwnd, int index) { return getLong(hwnd, index, false); }
-LONG_PTR SetWindowLong(HWND hwnd, int index, LONG_PTR value) { return setLong(hwnd, index, value, false); }
-LONG_PTR GetWindowLongPtr(HWND hwnd, int index) { return getLong(hwnd, index, true); }
-LONG_PTR SetWindowLongPtr(HWND hwnd, int index, LONG_PTR value) { return setLong(hwnd, index, value, true); }
+LONG_PTR GetWindowLong(HWND hwnd, int index) {
+    return getLong(hwnd, index, false);
+}
+LONG_PTR SetWindowLong(HWND hwnd, int index, LONG_PTR value) {
+    return setLong(hwnd, index, value, false);
+}
+LONG_PTR GetWindowLongPtr(HWND hwnd, int index) {
+    return getLong(hwnd, index, true);
+}
+LONG_PTR SetWindowLongPtr(HWND hwnd, int index, LONG_PTR value) {
+    return setLong(hwnd, index, value, true);
+}
 
-WORD GetWindowWord(HWND hwnd, int index)
-{
+WORD GetWindowWord(HWND hwnd, int index) {
     Window* w = findWindow(hwnd);
     WORD value = 0;
     return w && readExtra(w->extra, index, value) ? value : 0;
 }
 
-WORD SetWindowWord(HWND hwnd, int index, WORD value)
-{
+WORD SetWindowWord(HWND hwnd, int index, WORD value) {
     Window* w = findWindow(hwnd);
     WORD old = 0;
     return w && writeExtra(w->extra, index, value, old) ? old : 0;
 }
 
-ULONG_PTR GetClassLongPtr(HWND hwnd, int index)
-{
+ULONG_PTR GetClassLongPtr(HWND hwnd, int index) {
     Window* w = findWindow(hwnd);
     if (!w)
         return 0;
@@ -160,8 +158,7 @@ ULONG_PTR GetClassLongPtr(HWND hwnd, int index)
     }
 }
 
-ULONG_PTR SetClassLongPtr(HWND hwnd, int index, LONG_PTR value)
-{
+ULONG_PTR SetClassLongPtr(HWND hwnd, int index, LONG_PTR value) {
     Window* w = findWindow(hwnd);
     if (!w)
         return 0;

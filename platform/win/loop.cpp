@@ -8,8 +8,7 @@
 
 namespace kavo::win {
 
-void collectEvents()
-{
+void collectEvents() {
     WindowSystem& system = ws();
     displayOf(system).pollInput();
     std::int64_t t = now();
@@ -17,8 +16,7 @@ void collectEvents()
     system.caret.update(t);
 }
 
-std::optional<std::int64_t> nextScheduledTime()
-{
+std::optional<std::int64_t> nextScheduledTime() {
     WindowSystem& system = ws();
     auto timer = system.timers.nextDue();
     auto caret = system.caret.nextToggle();
@@ -27,34 +25,46 @@ std::optional<std::int64_t> nextScheduledTime()
     return timer ? timer : caret;
 }
 
-void setMessageFilter(MessageFilterFunction filter) { ws().messageFilter = std::move(filter); }
+void setMessageFilter(MessageFilterFunction filter) {
+    ws().messageFilter = std::move(filter);
+}
 
-bool filterMessage(MSG& msg)
-{
+bool filterMessage(MSG& msg) {
     auto& filter = ws().messageFilter;
     return filter && filter(msg);
 }
 
-void setIdleHandler(IdleHandler handler) { ws().idleHandler = std::move(handler); }
+void setIdleHandler(IdleHandler handler) {
+    ws().idleHandler = std::move(handler);
+}
 
-void handleMessage(MSG& msg)
-{
+void handleMessage(MSG& msg) {
     if (filterMessage(msg))
         return;
     TranslateMessage(&msg);
     DispatchMessage(&msg);
 }
 
-int MessageLoop::run()
-{
+int MessageLoop::run() {
     MSG msg{};
     while (GetMessage(&msg, nullptr, 0, 0))
         handleMessage(msg);
     return int(msg.wParam);
 }
 
-bool MessageLoop::step()
-{
+bool MessageLoop::runUntil(const std::function<bool()>& finished) {
+    MSG msg{};
+    while (!finished()) {
+        if (!GetMessage(&msg, nullptr, 0, 0)) {
+            PostQuitMessage(int(msg.wParam));
+            return false;
+        }
+        handleMessage(msg);
+    }
+    return true;
+}
+
+bool MessageLoop::step() {
     MSG msg{};
     if (!PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
         return false;
@@ -66,8 +76,7 @@ bool MessageLoop::step()
     return true;
 }
 
-int MessageLoop::pump()
-{
+int MessageLoop::pump() {
     int handled = 0;
     while (step())
         ++handled;
@@ -75,6 +84,8 @@ int MessageLoop::pump()
     return handled;
 }
 
-void MessageLoop::wake() { displayOf(ws()).wake(); }
+void MessageLoop::wake() {
+    displayOf(ws()).wake();
+}
 
 } // namespace kavo::win

@@ -16,6 +16,9 @@ class MessageLoop {
 public:
     // Runs until WM_QUIT and returns its exit code.
     int run();
+    // A modal loop: runs until `finished` holds (checked before each wait) and returns true,
+    // or until WM_QUIT, which it posts again for the loops outside it and returns false.
+    bool runUntil(const std::function<bool()>& finished);
     // Handles one message if one is ready (posted, input, paint or timer) without waiting;
     // returns false when there was none. WM_QUIT is left pending for run().
     bool step();

@@ -29,6 +29,7 @@ public:
     void setWakeFunction(std::function<void()> wake);
 
     void post(const MSG& msg);
+    // Input messages come after posted ones; consecutive mouse moves to one window merge.
     void postInput(const MSG& msg);
     void postQuit(int exitCode);
 

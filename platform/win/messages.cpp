@@ -1,16 +1,15 @@
 // Sending, posting, retrieving and dispatching messages.
 #include "platform/base/clock.h"
 #include "platform/win/geometry.h"
-#include "platform/win/window_system.h"
 #include "platform/win/state.h"
+#include "platform/win/window_system.h"
 
 using namespace kavo;
 using namespace kavo::win;
 
 namespace kavo::win {
 
-LRESULT sendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
+LRESULT sendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     Window* w = findWindow(hwnd);
     if (!w || !w->proc)
         return 0;
@@ -24,8 +23,7 @@ LRESULT sendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 
 namespace {
 
-std::optional<MSG> takeMessage(const MessageFilter& filter, bool remove)
-{
+std::optional<MSG> takeMessage(const MessageFilter& filter, bool remove) {
     WindowSystem& system = ws();
     collectEvents();
     if (auto msg = system.queue.takePosted(filter, remove))
@@ -43,8 +41,8 @@ std::optional<MSG> takeMessage(const MessageFilter& filter, bool remove)
             MSG msg{hwnd, WM_PAINT, 0, 0, DWORD(now()), system.cursorPos};
             return msg;
         }
-    if (auto msg = system.timers.takeReady([&](const MSG& m) { return filter.accepts(m); },
-                                           remove, now())) {
+    if (auto msg = system.timers.takeReady([&](const MSG& m) { return filter.accepts(m); }, remove,
+                                           now())) {
         msg->pt = system.cursorPos;
         return msg;
     }
@@ -54,8 +52,7 @@ std::optional<MSG> takeMessage(const MessageFilter& filter, bool remove)
 
 } // namespace
 
-void noteMessageTaken(const MSG& msg)
-{
+void noteMessageTaken(const MSG& msg) {
     WindowSystem& system = ws();
     system.lastMessageTime = msg.time;
     system.lastMessagePos = msg.pt;
@@ -102,18 +99,15 @@ void noteMessageTaken(const MSG& msg)
 
 } // namespace kavo::win
 
-LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
+LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     return sendMessage(hwnd, message, wParam, lParam);
 }
 
-LRESULT CallWindowProc(WNDPROC proc, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
+LRESULT CallWindowProc(WNDPROC proc, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     return proc ? proc(hwnd, message, wParam, lParam) : 0;
 }
 
-BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
+BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     WindowSystem& system = ws();
     if (hwnd && !system.windows.contains(hwnd))
         return FALSE;
@@ -122,10 +116,11 @@ BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     return TRUE;
 }
 
-void PostQuitMessage(int exitCode) { ws().queue.postQuit(exitCode); }
+void PostQuitMessage(int exitCode) {
+    ws().queue.postQuit(exitCode);
+}
 
-BOOL PeekMessage(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeFlags)
-{
+BOOL PeekMessage(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeFlags) {
     auto taken = takeMessage(MessageFilter{hwnd, filterMin, filterMax}, removeFlags & PM_REMOVE);
     if (!taken)
         return FALSE;
@@ -134,23 +129,29 @@ BOOL PeekMessage(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT remo
     return TRUE;
 }
 
-BOOL WaitMessage()
-{
+namespace {
+
+// Sleeps until input, a post, a wake-up or the next timer (on the real clock); the idle
+// handler may make something happen instead.
+void waitForEvents() {
     WindowSystem& system = ws();
-    for (;;) {
-        if (takeMessage(MessageFilter{}, false))
-            return TRUE;
-        if (system.idleHandler && system.idleHandler())
-            continue;
-        int timeout = -1;
-        if (auto due = nextScheduledTime(); due && !currentClock().isVirtual())
-            timeout = int(std::max<std::int64_t>(*due - now(), 0));
-        displayOf(system).wait(timeout);
-    }
+    if (system.idleHandler && system.idleHandler())
+        return;
+    int timeout = -1;
+    if (auto due = nextScheduledTime(); due && !currentClock().isVirtual())
+        timeout = int(std::max<std::int64_t>(*due - now(), 0));
+    displayOf(system).wait(timeout);
 }
 
-BOOL GetMessage(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax)
-{
+} // namespace
+
+BOOL WaitMessage() {
+    while (!takeMessage(MessageFilter{}, false))
+        waitForEvents();
+    return TRUE;
+}
+
+BOOL GetMessage(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax) {
     MessageFilter filter{hwnd, filterMin, filterMax};
     for (;;) {
         if (auto taken = takeMessage(filter, true)) {
@@ -158,12 +159,11 @@ BOOL GetMessage(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax)
                 *msg = *taken;
             return taken->message == WM_QUIT ? FALSE : TRUE;
         }
-        WaitMessage();
+        waitForEvents();
     }
 }
 
-LRESULT DispatchMessage(const MSG* msg)
-{
+LRESULT DispatchMessage(const MSG* msg) {
     if (!msg)
         return 0;
     WindowSystem& system = ws();
@@ -179,12 +179,15 @@ LRESULT DispatchMessage(const MSG* msg)
     return sendMessage(msg->hwnd, msg->message, msg->wParam, msg->lParam);
 }
 
-BOOL InSendMessage() { return FALSE; }
+BOOL InSendMessage() {
+    return FALSE;
+}
 
-DWORD GetMessageTime() { return ws().lastMessageTime; }
+DWORD GetMessageTime() {
+    return ws().lastMessageTime;
+}
 
-DWORD GetMessagePos()
-{
+DWORD GetMessagePos() {
     POINT p = ws().lastMessagePos;
     return MAKELONG(WORD(SHORT(p.x)), WORD(SHORT(p.y)));
 }

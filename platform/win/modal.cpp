@@ -3,22 +3,19 @@
 namespace kavo::win {
 
 namespace {
-ModalResponder& responder()
-{
+ModalResponder& responder() {
     static ModalResponder* instance = new ModalResponder;
     return *instance;
 }
 } // namespace
 
-ModalResponder setModalResponder(ModalResponder next)
-{
+ModalResponder setModalResponder(ModalResponder next) {
     ModalResponder previous = std::move(responder());
     responder() = std::move(next);
     return previous;
 }
 
-std::optional<INT_PTR> reportModal(const ModalEvent& event)
-{
+std::optional<INT_PTR> reportModal(const ModalEvent& event) {
     ModalResponder current = responder(); // a responder may replace itself
     return current ? current(event) : std::nullopt;
 }

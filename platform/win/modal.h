@@ -19,10 +19,10 @@ struct ModalEvent {
     Kind kind = Kind::MessageBox;
     HWND window = nullptr; // the modal window, once it exists
     HWND owner = nullptr;
-    std::string caption;   // CP949 bytes
-    std::string text;      // CP949 bytes
-    UINT style = 0;        // MB_ flags of a message box, TPM_ flags of a menu
-    int resourceId = 0;    // the template of a dialog, the menu of a popup menu
+    std::string caption; // CP949 bytes
+    std::string text;    // CP949 bytes
+    UINT style = 0;      // MB_ flags of a message box, TPM_ flags of a menu
+    int resourceId = 0;  // the template of a dialog, the menu of a popup menu
 };
 
 // Returns the result the modal UI ends with (IDOK, a dialog's result, a menu command), or

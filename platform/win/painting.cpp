@@ -3,15 +3,16 @@
 // Painting order is bottom to top: the desktop, then each window before its children and
 // lower siblings before higher ones. Window DCs clip to one rectangle (the window's visible
 // part within its ancestors), so a window may paint over siblings above it or its own
-// children; whatever a window paints over is invalidated at BeginPaint and painted again
-// after it, so after a pump the screen shows every window as it painted itself.
+// children; whatever a window paints over (at BeginPaint, or when a DC from GetDC or
+// GetWindowDC is released) is invalidated and painted again after it, so after a pump the
+// screen shows every window as it painted itself.
 #include "platform/win/painting.h"
 
 #include "platform/gdi/dc.h"
-#include "platform/win32.h"
 #include "platform/win/geometry.h"
 #include "platform/win/state.h"
 #include "platform/win/window_system.h"
+#include "platform/win32.h"
 
 #include <algorithm>
 #include <functional>
@@ -24,20 +25,17 @@ namespace kavo::win {
 
 namespace {
 
-bool hasFrame(const Window& w)
-{
+bool hasFrame(const Window& w) {
     RECT insets = frameInsets(w.style, w.exStyle);
     return insets.left || insets.top || insets.right || insets.bottom;
 }
 
-bool needsPaint(const Window& w)
-{
+bool needsPaint(const Window& w) {
     return !isEmpty(w.update) || w.internalPaint || (w.frameDirty && hasFrame(w));
 }
 
 // Visits visible windows in painting order; the visitor returns false to stop.
-bool visitPaintOrder(HWND hwnd, const std::function<bool(Window&)>& visit)
-{
+bool visitPaintOrder(HWND hwnd, const std::function<bool(Window&)>& visit) {
     Window* w = findWindow(hwnd);
     if (!w || !(w->style & WS_VISIBLE))
         return true;
@@ -51,8 +49,7 @@ bool visitPaintOrder(HWND hwnd, const std::function<bool(Window&)>& visit)
 }
 
 // Invalidates everything painted after `hwnd` that overlaps `area` (screen coordinates).
-void invalidateAbove(HWND hwnd, const RECT& area)
-{
+void invalidateAbove(HWND hwnd, const RECT& area) {
     if (isEmpty(area))
         return;
     bool passed = false;
@@ -75,8 +72,7 @@ void invalidateAbove(HWND hwnd, const RECT& area)
     });
 }
 
-HDC makeDC(Window& w, bool wholeWindow, const RECT* clipScreen)
-{
+HDC makeDC(Window& w, bool wholeWindow, const RECT* clipScreen) {
     POINT origin;
     if (wholeWindow) {
         RECT wr = windowRectOnScreen(w);
@@ -94,8 +90,7 @@ std::optional<RECT> g_presentedCaret;
 
 } // namespace
 
-bool isReallyVisible(const Window& w)
-{
+bool isReallyVisible(const Window& w) {
     const Window* p = &w;
     while (p) {
         if (!(p->style & WS_VISIBLE))
@@ -105,8 +100,7 @@ bool isReallyVisible(const Window& w)
     return true;
 }
 
-RECT visibleClip(const Window& w, bool wholeWindow)
-{
+RECT visibleClip(const Window& w, bool wholeWindow) {
     if (!isReallyVisible(w))
         return {0, 0, 0, 0};
     RECT clip = wholeWindow ? windowRectOnScreen(w) : clientRectOnScreen(w);
@@ -115,8 +109,7 @@ RECT visibleClip(const Window& w, bool wholeWindow)
     return intersect(clip, screenSurface().bounds());
 }
 
-void invalidateClient(Window& w, const RECT* clientRect, bool erase)
-{
+void invalidateClient(Window& w, const RECT* clientRect, bool erase) {
     RECT client = clientRectInWindow(w);
     RECT bounds{0, 0, client.right - client.left, client.bottom - client.top};
     RECT r = clientRect ? intersect(*clientRect, bounds) : bounds;
@@ -126,8 +119,7 @@ void invalidateClient(Window& w, const RECT* clientRect, bool erase)
     w.updateErase = w.updateErase || erase;
 }
 
-void invalidateScreenArea(HWND hwnd, RECT area)
-{
+void invalidateScreenArea(HWND hwnd, RECT area) {
     Window* w = findWindow(hwnd);
     if (!w || !isReallyVisible(*w))
         return;
@@ -138,8 +130,7 @@ void invalidateScreenArea(HWND hwnd, RECT area)
     invalidateClient(*w, &part, true);
 }
 
-HWND windowToPaint(HWND filter)
-{
+HWND windowToPaint(HWND filter) {
     if (filter) {
         Window* w = findWindow(filter);
         return w && isReallyVisible(*w) && needsPaint(*w) ? filter : nullptr;
@@ -154,8 +145,7 @@ HWND windowToPaint(HWND filter)
     return found;
 }
 
-void presentScreen()
-{
+void presentScreen() {
     WindowSystem& system = ws();
     display::Overlay overlay;
     if (system.caret.lit())
@@ -183,8 +173,7 @@ void presentScreen()
 
 } // namespace kavo::win
 
-HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT paint)
-{
+HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT paint) {
     Window* w = findWindow(hwnd);
     if (!w || !paint)
         return nullptr;
@@ -196,7 +185,8 @@ HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT paint)
             return nullptr;
     }
     RECT client = clientRectInWindow(*w);
-    RECT update = intersect(w->update, {0, 0, client.right - client.left, client.bottom - client.top});
+    RECT update =
+        intersect(w->update, {0, 0, client.right - client.left, client.bottom - client.top});
     bool erase = w->updateErase;
     w->update = {0, 0, 0, 0};
     w->updateErase = false;
@@ -210,26 +200,25 @@ HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT paint)
     invalidateAbove(hwnd, painted);
 
     HDC hdc = makeDC(*w, false, &updateScreen);
+    ws().paintDCs.insert(hdc);
     *paint = PAINTSTRUCT{};
     paint->hdc = hdc;
     paint->rcPaint = update;
     if (erase)
-        paint->fErase = sendMessage(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(hdc), 0) ? FALSE
-                                                                                            : TRUE;
+        paint->fErase =
+            sendMessage(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(hdc), 0) ? FALSE : TRUE;
     markScreenDirty();
     return hdc;
 }
 
-BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* paint)
-{
+BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* paint) {
     if (!paint)
         return FALSE;
     ReleaseDC(hwnd, paint->hdc);
     return TRUE;
 }
 
-BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase)
-{
+BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase) {
     WindowSystem& system = ws();
     if (!hwnd) {
         Window* desktop = findWindow(system.desktop);
@@ -243,8 +232,7 @@ BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase)
     return TRUE;
 }
 
-BOOL ValidateRect(HWND hwnd, const RECT* rect)
-{
+BOOL ValidateRect(HWND hwnd, const RECT* rect) {
     Window* w = findWindow(hwnd);
     if (!w)
         return FALSE;
@@ -262,8 +250,7 @@ BOOL ValidateRect(HWND hwnd, const RECT* rect)
     return TRUE;
 }
 
-BOOL UpdateWindow(HWND hwnd)
-{
+BOOL UpdateWindow(HWND hwnd) {
     if (!IsWindow(hwnd))
         return FALSE;
     std::set<HWND> painted;
@@ -282,8 +269,7 @@ BOOL UpdateWindow(HWND hwnd)
     }
 }
 
-BOOL GetUpdateRect(HWND hwnd, LPRECT rect, BOOL erase)
-{
+BOOL GetUpdateRect(HWND hwnd, LPRECT rect, BOOL erase) {
     Window* w = findWindow(hwnd);
     if (!w)
         return FALSE;
@@ -292,30 +278,30 @@ BOOL GetUpdateRect(HWND hwnd, LPRECT rect, BOOL erase)
     return !isEmpty(w->update);
 }
 
-HDC GetDC(HWND hwnd)
-{
+HDC GetDC(HWND hwnd) {
     Window* w = findWindow(hwnd ? hwnd : ws().desktop);
     return w ? makeDC(*w, false, nullptr) : nullptr;
 }
 
-HDC GetWindowDC(HWND hwnd)
-{
+HDC GetWindowDC(HWND hwnd) {
     Window* w = findWindow(hwnd ? hwnd : ws().desktop);
     return w ? makeDC(*w, true, nullptr) : nullptr;
 }
 
-int ReleaseDC(HWND hwnd, HDC hdc)
-{
+int ReleaseDC(HWND hwnd, HDC hdc) {
     gdi::DeviceContext* dc = gdi::lookupDC(hdc);
     if (!dc || dc->type != gdi::DeviceContext::Type::Window)
         return 0;
+    WindowSystem& system = ws();
+    bool fromBeginPaint = system.paintDCs.erase(hdc) > 0;
+    if (!fromBeginPaint && dc->window && dc->window != system.desktop)
+        invalidateAbove(dc->window, dc->clip);
     DeleteDC(hdc);
     markScreenDirty();
     return 1;
 }
 
-HWND WindowFromDC(HDC hdc)
-{
+HWND WindowFromDC(HDC hdc) {
     gdi::DeviceContext* dc = gdi::lookupDC(hdc);
     return dc ? dc->window : nullptr;
 }

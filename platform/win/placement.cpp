@@ -9,11 +9,12 @@ using namespace kavo::win;
 
 namespace {
 
-bool isTopLevelWindow(const Window& w) { return w.parent == ws().desktop; }
+bool isTopLevelWindow(const Window& w) {
+    return w.parent == ws().desktop;
+}
 
 // The next visible top-level window that may take the activation when `leaving` goes.
-HWND nextActivatable(HWND leaving)
-{
+HWND nextActivatable(HWND leaving) {
     Window* desktop = findWindow(ws().desktop);
     for (HWND hwnd : desktop->children) {
         Window* w = findWindow(hwnd);
@@ -26,8 +27,7 @@ HWND nextActivatable(HWND leaving)
 
 } // namespace
 
-BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags)
-{
+BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags) {
     WindowSystem& system = ws();
     Window* w = findWindow(hwnd);
     if (!w || hwnd == system.desktop)
@@ -101,19 +101,16 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
     return TRUE;
 }
 
-BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint)
-{
+BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint) {
     return SetWindowPos(hwnd, nullptr, x, y, width, height,
                         SWP_NOZORDER | SWP_NOACTIVATE | (repaint ? 0 : SWP_NOREDRAW));
 }
 
-BOOL BringWindowToTop(HWND hwnd)
-{
+BOOL BringWindowToTop(HWND hwnd) {
     return SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
 }
 
-BOOL ShowWindow(HWND hwnd, int command)
-{
+BOOL ShowWindow(HWND hwnd, int command) {
     Window* w = findWindow(hwnd);
     if (!w || hwnd == ws().desktop)
         return FALSE;
@@ -141,8 +138,7 @@ BOOL ShowWindow(HWND hwnd, int command)
     return wasVisible;
 }
 
-BOOL GetClientRect(HWND hwnd, LPRECT rect)
-{
+BOOL GetClientRect(HWND hwnd, LPRECT rect) {
     Window* w = findWindow(hwnd);
     if (!w || !rect)
         return FALSE;
@@ -151,8 +147,7 @@ BOOL GetClientRect(HWND hwnd, LPRECT rect)
     return TRUE;
 }
 
-BOOL GetWindowRect(HWND hwnd, LPRECT rect)
-{
+BOOL GetWindowRect(HWND hwnd, LPRECT rect) {
     Window* w = findWindow(hwnd);
     if (!w || !rect)
         return FALSE;
@@ -160,8 +155,7 @@ BOOL GetWindowRect(HWND hwnd, LPRECT rect)
     return TRUE;
 }
 
-BOOL ClientToScreen(HWND hwnd, LPPOINT point)
-{
+BOOL ClientToScreen(HWND hwnd, LPPOINT point) {
     Window* w = findWindow(hwnd);
     if (!w || !point)
         return FALSE;
@@ -171,8 +165,7 @@ BOOL ClientToScreen(HWND hwnd, LPPOINT point)
     return TRUE;
 }
 
-BOOL ScreenToClient(HWND hwnd, LPPOINT point)
-{
+BOOL ScreenToClient(HWND hwnd, LPPOINT point) {
     Window* w = findWindow(hwnd);
     if (!w || !point)
         return FALSE;
@@ -182,8 +175,7 @@ BOOL ScreenToClient(HWND hwnd, LPPOINT point)
     return TRUE;
 }
 
-int MapWindowPoints(HWND from, HWND to, LPPOINT points, UINT count)
-{
+int MapWindowPoints(HWND from, HWND to, LPPOINT points, UINT count) {
     POINT a{0, 0}, b{0, 0};
     if (from && !ClientToScreen(from, &a))
         return 0;
@@ -197,8 +189,7 @@ int MapWindowPoints(HWND from, HWND to, LPPOINT points, UINT count)
     return MAKELONG(WORD(SHORT(dx)), WORD(SHORT(dy)));
 }
 
-BOOL AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL menu, DWORD exStyle)
-{
+BOOL AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL menu, DWORD exStyle) {
     if (!rect)
         return FALSE;
     RECT insets = frameInsets(style & ~(WS_VSCROLL | WS_HSCROLL), exStyle);
@@ -213,8 +204,7 @@ namespace kavo::win {
 
 // The deepest visible window under the screen point, skipping disabled child windows (their
 // parent takes the point, as on Windows); disabled top-level windows are returned.
-HWND hitWindow(POINT point)
-{
+HWND hitWindow(POINT point) {
     WindowSystem& system = ws();
     Window* desktop = findWindow(system.desktop);
     HWND found = system.desktop;
@@ -240,15 +230,13 @@ HWND hitWindow(POINT point)
 
 } // namespace kavo::win
 
-HWND WindowFromPoint(POINT point)
-{
+HWND WindowFromPoint(POINT point) {
     HWND hwnd = hitWindow(point);
     Window* w = findWindow(hwnd);
     return w && (w->style & WS_DISABLED) && hwnd != ws().desktop ? nullptr : hwnd;
 }
 
-HWND ChildWindowFromPointEx(HWND parent, POINT point, UINT flags)
-{
+HWND ChildWindowFromPointEx(HWND parent, POINT point, UINT flags) {
     Window* p = findWindow(parent);
     if (!p)
         return nullptr;
@@ -269,7 +257,6 @@ HWND ChildWindowFromPointEx(HWND parent, POINT point, UINT flags)
     return parent;
 }
 
-HWND ChildWindowFromPoint(HWND parent, POINT point)
-{
+HWND ChildWindowFromPoint(HWND parent, POINT point) {
     return ChildWindowFromPointEx(parent, point, CWP_ALL);
 }

@@ -1,60 +1,59 @@
 // The rectangle helpers of USER.
 #include "platform/win/geometry.h"
 
-BOOL SetRect(LPRECT rect, int left, int top, int right, int bottom)
-{
+BOOL SetRect(LPRECT rect, int left, int top, int right, int bottom) {
     if (!rect)
         return FALSE;
     *rect = {left, top, right, bottom};
     return TRUE;
 }
 
-BOOL SetRectEmpty(LPRECT rect) { return SetRect(rect, 0, 0, 0, 0); }
+BOOL SetRectEmpty(LPRECT rect) {
+    return SetRect(rect, 0, 0, 0, 0);
+}
 
-BOOL CopyRect(LPRECT dst, const RECT* src)
-{
+BOOL CopyRect(LPRECT dst, const RECT* src) {
     if (!dst || !src)
         return FALSE;
     *dst = *src;
     return TRUE;
 }
 
-BOOL IsRectEmpty(const RECT* rect) { return !rect || kavo::win::isEmpty(*rect); }
+BOOL IsRectEmpty(const RECT* rect) {
+    return !rect || kavo::win::isEmpty(*rect);
+}
 
-BOOL EqualRect(const RECT* a, const RECT* b)
-{
+BOOL EqualRect(const RECT* a, const RECT* b) {
     return a && b && a->left == b->left && a->top == b->top && a->right == b->right &&
            a->bottom == b->bottom;
 }
 
-BOOL PtInRect(const RECT* rect, POINT point) { return rect && kavo::win::contains(*rect, point); }
+BOOL PtInRect(const RECT* rect, POINT point) {
+    return rect && kavo::win::contains(*rect, point);
+}
 
-BOOL OffsetRect(LPRECT rect, int dx, int dy)
-{
+BOOL OffsetRect(LPRECT rect, int dx, int dy) {
     if (!rect)
         return FALSE;
     *rect = kavo::win::offset(*rect, dx, dy);
     return TRUE;
 }
 
-BOOL InflateRect(LPRECT rect, int dx, int dy)
-{
+BOOL InflateRect(LPRECT rect, int dx, int dy) {
     if (!rect)
         return FALSE;
     *rect = {rect->left - dx, rect->top - dy, rect->right + dx, rect->bottom + dy};
     return TRUE;
 }
 
-BOOL IntersectRect(LPRECT dst, const RECT* a, const RECT* b)
-{
+BOOL IntersectRect(LPRECT dst, const RECT* a, const RECT* b) {
     if (!dst || !a || !b)
         return FALSE;
     *dst = kavo::win::intersect(*a, *b);
     return !kavo::win::isEmpty(*dst);
 }
 
-BOOL UnionRect(LPRECT dst, const RECT* a, const RECT* b)
-{
+BOOL UnionRect(LPRECT dst, const RECT* a, const RECT* b) {
     if (!dst || !a || !b)
         return FALSE;
     *dst = kavo::win::unite(*a, *b);
@@ -63,8 +62,7 @@ BOOL UnionRect(LPRECT dst, const RECT* a, const RECT* b)
     return !kavo::win::isEmpty(*dst);
 }
 
-BOOL SubtractRect(LPRECT dst, const RECT* a, const RECT* b)
-{
+BOOL SubtractRect(LPRECT dst, const RECT* a, const RECT* b) {
     if (!dst || !a || !b)
         return FALSE;
     RECT r = *a;

@@ -20,6 +20,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <set>
 
 namespace kavo::win {
 
@@ -58,6 +59,7 @@ struct WindowSystem {
     DWORD lastMessageTime = 0;
     POINT lastMessagePos{0, 0};
     int sendDepth = 0;
+    std::set<HDC> paintDCs; // handed out by BeginPaint and not yet released
     bool screenDirty = true;
 
     MessageFilterFunction messageFilter;
@@ -84,12 +86,14 @@ void markScreenDirty();
 // clipped by its ancestors and the screen.
 RECT visibleClip(const Window& w, bool wholeWindow);
 bool isReallyVisible(const Window& w);
-void forgetWindowFocus(HWND hwnd);   // focus, activation, capture and caret leave `hwnd`
+void forgetWindowFocus(HWND hwnd); // focus, activation, capture and caret leave `hwnd`
 void activateWindow(HWND hwnd, WORD how);
 void relinkZOrder(Window& w, HWND insertAfter);
 HWND rootWindow(HWND hwnd);
 bool isDescendant(HWND ancestor, HWND hwnd); // true also when they are the same window
 HWND hitWindow(POINT screenPoint);
+// Where a screen point lies on the window: HTCLIENT, HTCAPTION, HTBORDER or HTNOWHERE.
+int hitTestAt(Window& w, POINT screenPoint);
 // The window that needs WM_PAINT first (bottom to top, parents before children), if any.
 HWND windowToPaint(HWND filter);
 // Polls the display's input and brings the timers and the caret up to the clock.

@@ -12,8 +12,7 @@ namespace {
 
 constexpr char kDesktopClass[] = "#32769";
 
-void createDesktop(WindowSystem& system)
-{
+void createDesktop(WindowSystem& system) {
     WNDCLASSEX wc{};
     wc.cbSize = sizeof wc;
     wc.lpfnWndProc = DefWindowProc;
@@ -35,8 +34,7 @@ void createDesktop(WindowSystem& system)
 
 } // namespace
 
-WindowSystem& ws()
-{
+WindowSystem& ws() {
     // Never destroyed: windows may still be destroyed from static destructors of modules.
     static WindowSystem* system = [] {
         auto* s = new WindowSystem;
@@ -55,20 +53,22 @@ WindowSystem& ws()
     return *system;
 }
 
-Window* findWindow(HWND hwnd) { return ws().windows.find(hwnd); }
+Window* findWindow(HWND hwnd) {
+    return ws().windows.find(hwnd);
+}
 
-std::int64_t now() { return currentClock().now(); }
+std::int64_t now() {
+    return currentClock().now();
+}
 
-display::Display& displayOf(WindowSystem& system)
-{
+display::Display& displayOf(WindowSystem& system) {
     std::lock_guard lock(system.displayMutex);
     if (!system.display)
         system.display = std::make_shared<display::HeadlessDisplay>();
     return *system.display;
 }
 
-std::shared_ptr<display::Display> installDisplay(std::shared_ptr<display::Display> display)
-{
+std::shared_ptr<display::Display> installDisplay(std::shared_ptr<display::Display> display) {
     WindowSystem& system = ws();
     std::shared_ptr<display::Display> previous;
     {
@@ -84,16 +84,23 @@ std::shared_ptr<display::Display> installDisplay(std::shared_ptr<display::Displa
     return previous;
 }
 
-display::Display& currentDisplay() { return displayOf(ws()); }
+display::Display& currentDisplay() {
+    return displayOf(ws());
+}
 
-gdi::Surface& screenSurface() { return currentDisplay().screen(); }
+gdi::Surface& screenSurface() {
+    return currentDisplay().screen();
+}
 
-void markScreenDirty() { ws().screenDirty = true; }
+void markScreenDirty() {
+    ws().screenDirty = true;
+}
 
-void setBeepObserver(std::function<void(UINT)> observer) { ws().beepObserver = std::move(observer); }
+void setBeepObserver(std::function<void(UINT)> observer) {
+    ws().beepObserver = std::move(observer);
+}
 
-void resetWindowSystem()
-{
+void resetWindowSystem() {
     WindowSystem& system = ws();
     ReleaseCapture();
     for (int pass = 0; pass < 4; ++pass) {
@@ -126,8 +133,7 @@ void resetWindowSystem()
 using namespace kavo;
 using namespace kavo::win;
 
-int GetSystemMetrics(int index)
-{
+int GetSystemMetrics(int index) {
     gdi::Surface& screen = currentDisplay().screen();
     switch (index) {
     case SM_CXSCREEN:
@@ -175,10 +181,11 @@ int GetSystemMetrics(int index)
     }
 }
 
-UINT GetDoubleClickTime() { return 500; }
+UINT GetDoubleClickTime() {
+    return 500;
+}
 
-BOOL MessageBeep(UINT type)
-{
+BOOL MessageBeep(UINT type) {
     WindowSystem& system = ws();
     if (system.beepObserver)
         system.beepObserver(type);

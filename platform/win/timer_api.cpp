@@ -4,12 +4,12 @@
 using namespace kavo;
 using namespace kavo::win;
 
-UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc)
-{
+UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc) {
     if (hwnd && !IsWindow(hwnd))
         return 0;
     return ws().timers.set(hwnd, id, elapse, proc, now());
 }
 
-BOOL KillTimer(HWND hwnd, UINT_PTR id) { return ws().timers.kill(hwnd, id) ? TRUE : FALSE; }
-
+BOOL KillTimer(HWND hwnd, UINT_PTR id) {
+    return ws().timers.kill(hwnd, id) ? TRUE : FALSE;
+}

@@ -9,8 +9,7 @@ namespace {
 constexpr UINT kMinimumPeriod = 10;
 } // namespace
 
-UINT_PTR TimerTable::set(HWND hwnd, UINT_PTR id, UINT period, TIMERPROC proc, std::int64_t now)
-{
+UINT_PTR TimerTable::set(HWND hwnd, UINT_PTR id, UINT period, TIMERPROC proc, std::int64_t now) {
     period = std::max(period, kMinimumPeriod);
     if (!hwnd) {
         auto found = std::find_if(m_timers.begin(), m_timers.end(),
@@ -28,21 +27,20 @@ UINT_PTR TimerTable::set(HWND hwnd, UINT_PTR id, UINT period, TIMERPROC proc, st
     return hwnd && id == 0 ? 1 : id;
 }
 
-bool TimerTable::kill(HWND hwnd, UINT_PTR id)
-{
+bool TimerTable::kill(HWND hwnd, UINT_PTR id) {
     return std::erase_if(m_timers, [&](const Timer& t) { return t.hwnd == hwnd && t.id == id; }) >
            0;
 }
 
-void TimerTable::killAllOf(HWND hwnd)
-{
+void TimerTable::killAllOf(HWND hwnd) {
     std::erase_if(m_timers, [hwnd](const Timer& t) { return t.hwnd == hwnd; });
 }
 
-void TimerTable::clear() { m_timers.clear(); }
+void TimerTable::clear() {
+    m_timers.clear();
+}
 
-void TimerTable::update(std::int64_t now)
-{
+void TimerTable::update(std::int64_t now) {
     for (Timer& t : m_timers) {
         if (now < t.due)
             continue;
@@ -53,8 +51,7 @@ void TimerTable::update(std::int64_t now)
     }
 }
 
-std::optional<std::int64_t> TimerTable::nextDue() const
-{
+std::optional<std::int64_t> TimerTable::nextDue() const {
     std::optional<std::int64_t> earliest;
     for (const Timer& t : m_timers)
         if (!earliest || t.due < *earliest)
@@ -62,8 +59,7 @@ std::optional<std::int64_t> TimerTable::nextDue() const
     return earliest;
 }
 
-bool TimerTable::isTimer(HWND hwnd, UINT_PTR id, TIMERPROC proc) const
-{
+bool TimerTable::isTimer(HWND hwnd, UINT_PTR id, TIMERPROC proc) const {
     return std::any_of(m_timers.begin(), m_timers.end(), [&](const Timer& t) {
         return t.hwnd == hwnd && t.id == id && t.proc == proc;
     });

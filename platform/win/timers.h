@@ -46,8 +46,7 @@ private:
 };
 
 template <typename Accepts>
-std::optional<MSG> TimerTable::takeReady(Accepts accepts, bool remove, std::int64_t now)
-{
+std::optional<MSG> TimerTable::takeReady(Accepts accepts, bool remove, std::int64_t now) {
     for (Timer& t : m_timers) {
         if (!t.ready)
             continue;

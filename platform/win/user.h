@@ -159,16 +159,16 @@ BOOL GetClassInfo(HINSTANCE instance, LPCSTR className, WNDCLASS* wc);
 int GetClassName(HWND hwnd, LPSTR buffer, int maxCount);
 ULONG_PTR GetClassLongPtr(HWND hwnd, int index);
 ULONG_PTR SetClassLongPtr(HWND hwnd, int index, LONG_PTR value);
-inline DWORD GetClassLong(HWND hwnd, int index) { return DWORD(GetClassLongPtr(hwnd, index)); }
+inline DWORD GetClassLong(HWND hwnd, int index) {
+    return DWORD(GetClassLongPtr(hwnd, index));
+}
 
 // Windows.
 HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
                     int width, int height, HWND parent, HMENU menu, HINSTANCE instance,
                     LPVOID param);
-inline HWND CreateWindow(LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
-                         int width, int height, HWND parent, HMENU menu, HINSTANCE instance,
-                         LPVOID param)
-{
+inline HWND CreateWindow(LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
+                         int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param) {
     return CreateWindowEx(0, className, windowName, style, x, y, width, height, parent, menu,
                           instance, param);
 }
@@ -182,7 +182,9 @@ HWND GetAncestor(HWND hwnd, UINT flags);
 HWND GetDesktopWindow();
 HWND GetWindow(HWND hwnd, UINT relation);
 HWND GetTopWindow(HWND hwnd);
-inline HWND GetNextWindow(HWND hwnd, UINT relation) { return GetWindow(hwnd, relation); }
+inline HWND GetNextWindow(HWND hwnd, UINT relation) {
+    return GetWindow(hwnd, relation);
+}
 HWND GetDlgItem(HWND dialog, int id);
 int GetDlgCtrlID(HWND hwnd);
 HWND FindWindow(LPCSTR className, LPCSTR windowName);
@@ -198,8 +200,7 @@ BOOL ClientToScreen(HWND hwnd, LPPOINT point);
 BOOL ScreenToClient(HWND hwnd, LPPOINT point);
 int MapWindowPoints(HWND from, HWND to, LPPOINT points, UINT count);
 BOOL AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL menu, DWORD exStyle);
-inline BOOL AdjustWindowRect(LPRECT rect, DWORD style, BOOL menu)
-{
+inline BOOL AdjustWindowRect(LPRECT rect, DWORD style, BOOL menu) {
     return AdjustWindowRectEx(rect, style, menu, 0);
 }
 HWND WindowFromPoint(POINT point);
@@ -306,35 +307,61 @@ BOOL UnionRect(LPRECT dst, const RECT* a, const RECT* b);
 BOOL SubtractRect(LPRECT dst, const RECT* a, const RECT* b);
 
 // The A-suffixed spellings.
-inline ATOM RegisterClassA(const WNDCLASSA* wc) { return RegisterClass(wc); }
-inline ATOM RegisterClassExA(const WNDCLASSEXA* wc) { return RegisterClassEx(wc); }
-inline HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style,
-                            int x, int y, int width, int height, HWND parent, HMENU menu,
-                            HINSTANCE instance, LPVOID param)
-{
+inline ATOM RegisterClassA(const WNDCLASSA* wc) {
+    return RegisterClass(wc);
+}
+inline ATOM RegisterClassExA(const WNDCLASSEXA* wc) {
+    return RegisterClassEx(wc);
+}
+inline HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x,
+                            int y, int width, int height, HWND parent, HMENU menu,
+                            HINSTANCE instance, LPVOID param) {
     return CreateWindowEx(exStyle, className, windowName, style, x, y, width, height, parent, menu,
                           instance, param);
 }
-inline LRESULT DefWindowProcA(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProc(h, m, w, l); }
-inline LRESULT CallWindowProcA(WNDPROC p, HWND h, UINT m, WPARAM w, LPARAM l)
-{
+inline LRESULT DefWindowProcA(HWND h, UINT m, WPARAM w, LPARAM l) {
+    return DefWindowProc(h, m, w, l);
+}
+inline LRESULT CallWindowProcA(WNDPROC p, HWND h, UINT m, WPARAM w, LPARAM l) {
     return CallWindowProc(p, h, m, w, l);
 }
-inline LRESULT SendMessageA(HWND h, UINT m, WPARAM w, LPARAM l) { return SendMessage(h, m, w, l); }
-inline BOOL PostMessageA(HWND h, UINT m, WPARAM w, LPARAM l) { return PostMessage(h, m, w, l); }
-inline BOOL GetMessageA(LPMSG msg, HWND h, UINT lo, UINT hi) { return GetMessage(msg, h, lo, hi); }
-inline BOOL PeekMessageA(LPMSG msg, HWND h, UINT lo, UINT hi, UINT f)
-{
+inline LRESULT SendMessageA(HWND h, UINT m, WPARAM w, LPARAM l) {
+    return SendMessage(h, m, w, l);
+}
+inline BOOL PostMessageA(HWND h, UINT m, WPARAM w, LPARAM l) {
+    return PostMessage(h, m, w, l);
+}
+inline BOOL GetMessageA(LPMSG msg, HWND h, UINT lo, UINT hi) {
+    return GetMessage(msg, h, lo, hi);
+}
+inline BOOL PeekMessageA(LPMSG msg, HWND h, UINT lo, UINT hi, UINT f) {
     return PeekMessage(msg, h, lo, hi, f);
 }
-inline LRESULT DispatchMessageA(const MSG* msg) { return DispatchMessage(msg); }
-inline BOOL SetWindowTextA(HWND h, LPCSTR t) { return SetWindowText(h, t); }
-inline int GetWindowTextA(HWND h, LPSTR b, int n) { return GetWindowText(h, b, n); }
-inline int GetWindowTextLengthA(HWND h) { return GetWindowTextLength(h); }
-inline LONG_PTR GetWindowLongA(HWND h, int i) { return GetWindowLong(h, i); }
-inline LONG_PTR SetWindowLongA(HWND h, int i, LONG_PTR v) { return SetWindowLong(h, i, v); }
-inline HCURSOR LoadCursorA(HINSTANCE i, LPCSTR n) { return LoadCursor(i, n); }
-inline HHOOK SetWindowsHookExA(int t, HOOKPROC p, HINSTANCE m, DWORD id)
-{
+inline LRESULT DispatchMessageA(const MSG* msg) {
+    return DispatchMessage(msg);
+}
+inline BOOL SetWindowTextA(HWND h, LPCSTR t) {
+    return SetWindowText(h, t);
+}
+inline int GetWindowTextA(HWND h, LPSTR b, int n) {
+    return GetWindowText(h, b, n);
+}
+inline int GetWindowTextLengthA(HWND h) {
+    return GetWindowTextLength(h);
+}
+inline LONG_PTR GetWindowLongA(HWND h, int i) {
+    return GetWindowLong(h, i);
+}
+inline LONG_PTR SetWindowLongA(HWND h, int i, LONG_PTR v) {
+    return SetWindowLong(h, i, v);
+}
+inline HCURSOR LoadCursorA(HINSTANCE i, LPCSTR n) {
+    return LoadCursor(i, n);
+}
+inline HHOOK SetWindowsHookExA(int t, HOOKPROC p, HINSTANCE m, DWORD id) {
     return SetWindowsHookEx(t, p, m, id);
 }
+
+// Dialogs and message boxes, and menus.
+#include "platform/win/dialogs/dialogs.h"
+#include "platform/win/menus/menus.h"

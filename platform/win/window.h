@@ -53,7 +53,7 @@ struct Window {
     bool frameDirty = false;
     bool internalPaint = false;
 
-    bool created = false;   // WM_NCCREATE has been answered
+    bool created = false;    // WM_NCCREATE has been answered
     bool destroying = false; // DestroyWindow has begun
 };
 

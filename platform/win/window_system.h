@@ -19,6 +19,11 @@ std::shared_ptr<display::Display> installDisplay(std::shared_ptr<display::Displa
 display::Display& currentDisplay();
 gdi::Surface& screenSurface();
 
+// Registers a class of the platform itself (the controls' Button, Edit, ...): found for
+// every instance, never unregistered, and kept by resetWindowSystem. Returns 0 when a class
+// of that name exists already.
+ATOM registerSystemClass(const WNDCLASSEX& description);
+
 // Turns a raw input event into window messages (through the journal-record hooks first).
 // User-interface thread.
 void injectInput(const display::InputEvent& event);

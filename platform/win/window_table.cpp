@@ -4,8 +4,7 @@
 
 namespace kavo::win {
 
-HWND WindowTable::add(std::unique_ptr<Window> window)
-{
+HWND WindowTable::add(std::unique_ptr<Window> window) {
     std::lock_guard lock(m_mutex);
     m_next += 2; // even values stay clear of HWND_BOTTOM, HWND_TOPMOST and HWND_NOTOPMOST
     HWND handle = reinterpret_cast<HWND>(m_next);
@@ -14,8 +13,7 @@ HWND WindowTable::add(std::unique_ptr<Window> window)
     return handle;
 }
 
-Window* WindowTable::find(HWND hwnd) const
-{
+Window* WindowTable::find(HWND hwnd) const {
     if (!hwnd)
         return nullptr;
     std::lock_guard lock(m_mutex);
@@ -23,10 +21,11 @@ Window* WindowTable::find(HWND hwnd) const
     return it == m_windows.end() ? nullptr : it->second.get();
 }
 
-bool WindowTable::contains(HWND hwnd) const { return find(hwnd) != nullptr; }
+bool WindowTable::contains(HWND hwnd) const {
+    return find(hwnd) != nullptr;
+}
 
-void WindowTable::remove(HWND hwnd)
-{
+void WindowTable::remove(HWND hwnd) {
     std::unique_ptr<Window> doomed;
     {
         std::lock_guard lock(m_mutex);
@@ -38,8 +37,7 @@ void WindowTable::remove(HWND hwnd)
     }
 }
 
-std::vector<HWND> WindowTable::handles() const
-{
+std::vector<HWND> WindowTable::handles() const {
     std::vector<HWND> result;
     {
         std::lock_guard lock(m_mutex);

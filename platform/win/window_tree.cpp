@@ -16,8 +16,7 @@ namespace {
 // Links `hwnd` into its parent's children: top-level windows go to the top of their group
 // (topmost windows stay above the others), child windows to the bottom, as CreateWindowEx
 // places them.
-void link(Window& parent, Window& w, bool atTop)
-{
+void link(Window& parent, Window& w, bool atTop) {
     auto& siblings = parent.children;
     if (!atTop) {
         siblings.push_back(w.handle);
@@ -34,22 +33,19 @@ void link(Window& parent, Window& w, bool atTop)
     siblings.insert(it, w.handle);
 }
 
-void unlink(Window& w)
-{
+void unlink(Window& w) {
     if (Window* parent = findWindow(w.parent))
         std::erase(parent->children, w.handle);
 }
 
-HWND rootOf(HWND hwnd)
-{
+HWND rootOf(HWND hwnd) {
     Window* w = findWindow(hwnd);
     while (w && w->parent && w->parent != ws().desktop)
         w = findWindow(w->parent);
     return w ? w->handle : nullptr;
 }
 
-void sendDestroyTree(HWND hwnd)
-{
+void sendDestroyTree(HWND hwnd) {
     if (Window* w = findWindow(hwnd))
         w->destroying = true;
     sendMessage(hwnd, WM_DESTROY, 0, 0);
@@ -61,8 +57,7 @@ void sendDestroyTree(HWND hwnd)
         sendDestroyTree(child);
 }
 
-void freeTree(HWND hwnd)
-{
+void freeTree(HWND hwnd) {
     Window* w = findWindow(hwnd);
     if (!w)
         return;
@@ -82,8 +77,7 @@ void freeTree(HWND hwnd)
 
 } // namespace
 
-void relinkZOrder(Window& w, HWND insertAfter)
-{
+void relinkZOrder(Window& w, HWND insertAfter) {
     Window* parent = findWindow(w.parent);
     if (!parent)
         return;
@@ -107,10 +101,11 @@ void relinkZOrder(Window& w, HWND insertAfter)
         parent->children.insert(it + 1, w.handle);
 }
 
-HWND rootWindow(HWND hwnd) { return rootOf(hwnd); }
+HWND rootWindow(HWND hwnd) {
+    return rootOf(hwnd);
+}
 
-bool isDescendant(HWND ancestor, HWND hwnd)
-{
+bool isDescendant(HWND ancestor, HWND hwnd) {
     for (Window* w = findWindow(hwnd); w; w = findWindow(w->parent))
         if (w->handle == ancestor)
             return true;
@@ -121,8 +116,7 @@ bool isDescendant(HWND ancestor, HWND hwnd)
 
 HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
                     int width, int height, HWND parent, HMENU menu, HINSTANCE instance,
-                    LPVOID param)
-{
+                    LPVOID param) {
     WindowSystem& system = ws();
     WindowClass* windowClass = system.classes.find(className, instance);
     if (!windowClass)
@@ -169,8 +163,8 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
     HWND hwnd = system.windows.add(std::move(w));
     link(*findWindow(parentHandle), record, !(style & WS_CHILD));
 
-    CREATESTRUCT cs{param,  instance, menu,       parent,    height, width,
-                    y,      x,        LONG(style), windowName, className, exStyle};
+    CREATESTRUCT cs{param, instance, menu,        parent,     height,    width,
+                    y,     x,        LONG(style), windowName, className, exStyle};
     if (!sendMessage(hwnd, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs))) {
         DestroyWindow(hwnd);
         return nullptr;
@@ -198,8 +192,7 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
     return IsWindow(hwnd) ? hwnd : nullptr;
 }
 
-BOOL DestroyWindow(HWND hwnd)
-{
+BOOL DestroyWindow(HWND hwnd) {
     WindowSystem& system = ws();
     Window* w = findWindow(hwnd);
     if (!w || hwnd == system.desktop || w->destroying)
@@ -222,16 +215,16 @@ BOOL DestroyWindow(HWND hwnd)
     return TRUE;
 }
 
-BOOL IsWindow(HWND hwnd) { return ws().windows.contains(hwnd); }
+BOOL IsWindow(HWND hwnd) {
+    return ws().windows.contains(hwnd);
+}
 
-BOOL IsWindowVisible(HWND hwnd)
-{
+BOOL IsWindowVisible(HWND hwnd) {
     Window* w = findWindow(hwnd);
     return w && isReallyVisible(*w);
 }
 
-BOOL IsChild(HWND parent, HWND hwnd)
-{
+BOOL IsChild(HWND parent, HWND hwnd) {
     Window* w = findWindow(hwnd);
     while (w && (w->style & WS_CHILD)) {
         if (w->parent == parent)
@@ -241,16 +234,14 @@ BOOL IsChild(HWND parent, HWND hwnd)
     return FALSE;
 }
 
-HWND GetParent(HWND hwnd)
-{
+HWND GetParent(HWND hwnd) {
     Window* w = findWindow(hwnd);
     if (!w)
         return nullptr;
     return (w->style & WS_CHILD) ? w->parent : w->owner;
 }
 
-HWND SetParent(HWND child, HWND newParent)
-{
+HWND SetParent(HWND child, HWND newParent) {
     WindowSystem& system = ws();
     Window* w = findWindow(child);
     if (!newParent)
@@ -271,8 +262,7 @@ HWND SetParent(HWND child, HWND newParent)
     return old;
 }
 
-HWND GetAncestor(HWND hwnd, UINT flags)
-{
+HWND GetAncestor(HWND hwnd, UINT flags) {
     WindowSystem& system = ws();
     Window* w = findWindow(hwnd);
     if (!w || hwnd == system.desktop)
@@ -296,10 +286,11 @@ HWND GetAncestor(HWND hwnd, UINT flags)
     }
 }
 
-HWND GetDesktopWindow() { return ws().desktop; }
+HWND GetDesktopWindow() {
+    return ws().desktop;
+}
 
-HWND GetWindow(HWND hwnd, UINT relation)
-{
+HWND GetWindow(HWND hwnd, UINT relation) {
     Window* w = findWindow(hwnd);
     if (!w)
         return nullptr;
@@ -326,10 +317,11 @@ HWND GetWindow(HWND hwnd, UINT relation)
     }
 }
 
-HWND GetTopWindow(HWND hwnd) { return GetWindow(hwnd ? hwnd : ws().desktop, GW_CHILD); }
+HWND GetTopWindow(HWND hwnd) {
+    return GetWindow(hwnd ? hwnd : ws().desktop, GW_CHILD);
+}
 
-HWND GetDlgItem(HWND dialog, int id)
-{
+HWND GetDlgItem(HWND dialog, int id) {
     Window* w = findWindow(dialog);
     if (!w)
         return nullptr;
@@ -339,14 +331,12 @@ HWND GetDlgItem(HWND dialog, int id)
     return nullptr;
 }
 
-int GetDlgCtrlID(HWND hwnd)
-{
+int GetDlgCtrlID(HWND hwnd) {
     Window* w = findWindow(hwnd);
     return w && (w->style & WS_CHILD) ? int(w->id) : 0;
 }
 
-HWND FindWindow(LPCSTR className, LPCSTR windowName)
-{
+HWND FindWindow(LPCSTR className, LPCSTR windowName) {
     Window* desktop = findWindow(ws().desktop);
     for (HWND hwnd : desktop->children) {
         Window* w = findWindow(hwnd);
@@ -362,8 +352,7 @@ HWND FindWindow(LPCSTR className, LPCSTR windowName)
     return nullptr;
 }
 
-BOOL EnableWindow(HWND hwnd, BOOL enable)
-{
+BOOL EnableWindow(HWND hwnd, BOOL enable) {
     WindowSystem& system = ws();
     Window* w = findWindow(hwnd);
     if (!w)
@@ -384,14 +373,12 @@ BOOL EnableWindow(HWND hwnd, BOOL enable)
     return wasDisabled;
 }
 
-BOOL IsWindowEnabled(HWND hwnd)
-{
+BOOL IsWindowEnabled(HWND hwnd) {
     Window* w = findWindow(hwnd);
     return w && !(w->style & WS_DISABLED);
 }
 
-int GetClassName(HWND hwnd, LPSTR buffer, int maxCount)
-{
+int GetClassName(HWND hwnd, LPSTR buffer, int maxCount) {
     Window* w = findWindow(hwnd);
     if (!w || !buffer || maxCount <= 0)
         return 0;
@@ -401,16 +388,14 @@ int GetClassName(HWND hwnd, LPSTR buffer, int maxCount)
     return n;
 }
 
-BOOL SetWindowText(HWND hwnd, LPCSTR text)
-{
+BOOL SetWindowText(HWND hwnd, LPCSTR text) {
     if (!IsWindow(hwnd))
         return FALSE;
     return sendMessage(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text ? text : "")) ? TRUE
                                                                                         : FALSE;
 }
 
-int GetWindowText(HWND hwnd, LPSTR buffer, int maxCount)
-{
+int GetWindowText(HWND hwnd, LPSTR buffer, int maxCount) {
     if (!buffer || maxCount <= 0)
         return 0;
     buffer[0] = '\0';
@@ -419,7 +404,6 @@ int GetWindowText(HWND hwnd, LPSTR buffer, int maxCount)
     return int(sendMessage(hwnd, WM_GETTEXT, WPARAM(maxCount), reinterpret_cast<LPARAM>(buffer)));
 }
 
-int GetWindowTextLength(HWND hwnd)
-{
+int GetWindowTextLength(HWND hwnd) {
     return IsWindow(hwnd) ? int(sendMessage(hwnd, WM_GETTEXTLENGTH, 0, 0)) : 0;
 }

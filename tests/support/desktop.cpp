@@ -15,14 +15,12 @@ namespace kavo::test {
 
 namespace {
 
-std::string outputFolder()
-{
+std::string outputFolder() {
     const char* folder = std::getenv("KAVO_TEST_OUTPUT");
     return folder && *folder ? folder : "test-output";
 }
 
-std::string currentTestName()
-{
+std::string currentTestName() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     if (!info)
         return "desktop";
@@ -37,8 +35,7 @@ std::string currentTestName()
 
 Desktop::Desktop(int width, int height)
     : m_clock(std::make_shared<VirtualClock>(0)),
-      m_display(std::make_shared<display::HeadlessDisplay>(width, height))
-{
+      m_display(std::make_shared<display::HeadlessDisplay>(width, height)) {
     win::resetWindowSystem();
     m_previousClock = installClock(m_clock);
     m_previousDisplay = win::installDisplay(m_display);
@@ -51,8 +48,7 @@ Desktop::Desktop(int width, int height)
     pump();
 }
 
-Desktop::~Desktop()
-{
+Desktop::~Desktop() {
     if (::testing::Test::HasFailure())
         savePng(currentTestName() + ".failed");
     win::resetWindowSystem();
@@ -62,10 +58,11 @@ Desktop::~Desktop()
     installClock(m_previousClock);
 }
 
-std::int64_t Desktop::now() const { return m_clock->now(); }
+std::int64_t Desktop::now() const {
+    return m_clock->now();
+}
 
-int Desktop::pump()
-{
+int Desktop::pump() {
     int handled = 0;
     for (;;) {
         handled += win::MessageLoop().pump();
@@ -76,8 +73,7 @@ int Desktop::pump()
     }
 }
 
-void Desktop::advance(std::int64_t ms)
-{
+void Desktop::advance(std::int64_t ms) {
     std::int64_t target = m_clock->now() + std::max<std::int64_t>(ms, 0);
     pump();
     while (auto due = win::nextScheduledTime()) {
@@ -90,28 +86,24 @@ void Desktop::advance(std::int64_t ms)
     pump();
 }
 
-void Desktop::inject(const display::InputEvent& event)
-{
+void Desktop::inject(const display::InputEvent& event) {
     win::injectInput(event);
     afterInput();
 }
 
-void Desktop::afterInput()
-{
+void Desktop::afterInput() {
     if (m_idleDepth == 0)
         pump();
 }
 
-void Desktop::moveTo(POINT point)
-{
+void Desktop::moveTo(POINT point) {
     display::InputEvent e;
     e.kind = display::InputKind::MouseMove;
     e.point = point;
     inject(e);
 }
 
-void Desktop::press(POINT point, display::MouseButton button)
-{
+void Desktop::press(POINT point, display::MouseButton button) {
     moveTo(point);
     display::InputEvent e;
     e.kind = display::InputKind::ButtonDown;
@@ -120,8 +112,7 @@ void Desktop::press(POINT point, display::MouseButton button)
     inject(e);
 }
 
-void Desktop::release(POINT point, display::MouseButton button)
-{
+void Desktop::release(POINT point, display::MouseButton button) {
     display::InputEvent e;
     e.kind = display::InputKind::ButtonUp;
     e.point = point;
@@ -129,26 +120,22 @@ void Desktop::release(POINT point, display::MouseButton button)
     inject(e);
 }
 
-void Desktop::click(POINT point)
-{
+void Desktop::click(POINT point) {
     press(point);
     release(point);
 }
 
-void Desktop::doubleClick(POINT point)
-{
+void Desktop::doubleClick(POINT point) {
     click(point);
     click(point);
 }
 
-void Desktop::rightClick(POINT point)
-{
+void Desktop::rightClick(POINT point) {
     press(point, display::MouseButton::Right);
     release(point, display::MouseButton::Right);
 }
 
-void Desktop::wheel(POINT point, int delta)
-{
+void Desktop::wheel(POINT point, int delta) {
     moveTo(point);
     display::InputEvent e;
     e.kind = display::InputKind::Wheel;
@@ -157,37 +144,32 @@ void Desktop::wheel(POINT point, int delta)
     inject(e);
 }
 
-void Desktop::keyDown(int virtualKey)
-{
+void Desktop::keyDown(int virtualKey) {
     display::InputEvent e;
     e.kind = display::InputKind::KeyDown;
     e.virtualKey = virtualKey;
     inject(e);
 }
 
-void Desktop::keyUp(int virtualKey)
-{
+void Desktop::keyUp(int virtualKey) {
     display::InputEvent e;
     e.kind = display::InputKind::KeyUp;
     e.virtualKey = virtualKey;
     inject(e);
 }
 
-void Desktop::key(int virtualKey)
-{
+void Desktop::key(int virtualKey) {
     keyDown(virtualKey);
     keyUp(virtualKey);
 }
 
-void Desktop::chord(int modifier, int virtualKey)
-{
+void Desktop::chord(int modifier, int virtualKey) {
     keyDown(modifier);
     key(virtualKey);
     keyUp(modifier);
 }
 
-void Desktop::type(std::string_view text)
-{
+void Desktop::type(std::string_view text) {
     for (char c : text) {
         auto stroke = win::keyOfCharacter(c);
         if (!stroke) {
@@ -201,10 +183,11 @@ void Desktop::type(std::string_view text)
     }
 }
 
-void Desktop::whenIdle(std::function<void()> action) { m_idleActions.push_back(std::move(action)); }
+void Desktop::whenIdle(std::function<void()> action) {
+    m_idleActions.push_back(std::move(action));
+}
 
-bool Desktop::onIdle()
-{
+bool Desktop::onIdle() {
     if (!m_idleActions.empty()) {
         auto action = std::move(m_idleActions.front());
         m_idleActions.pop_front();
@@ -230,18 +213,20 @@ bool Desktop::onIdle()
     return true;
 }
 
-const gdi::Surface& Desktop::screen() const { return m_display->screen(); }
+const gdi::Surface& Desktop::screen() const {
+    return m_display->screen();
+}
 
-gdi::Pixel Desktop::pixel(int x, int y) const
-{
+gdi::Pixel Desktop::pixel(int x, int y) const {
     const gdi::Surface& s = screen();
     return s.contains(x, y) ? s.at(x, y) : 0;
 }
 
-COLORREF Desktop::color(int x, int y) const { return gdi::colorFromPixel(pixel(x, y)); }
+COLORREF Desktop::color(int x, int y) const {
+    return gdi::colorFromPixel(pixel(x, y));
+}
 
-std::string Desktop::savePng(const std::string& name) const
-{
+std::string Desktop::savePng(const std::string& name) const {
     std::filesystem::path folder = outputFolder();
     std::error_code ignored;
     std::filesystem::create_directories(folder, ignored);
@@ -254,14 +239,12 @@ std::string Desktop::savePng(const std::string& name) const
     return path;
 }
 
-std::optional<RECT> Desktop::litCaret() const
-{
-    const_cast<Desktop*>(this)->pump();
+std::optional<RECT> Desktop::litCaret() {
+    pump();
     return m_display->lastOverlay().caret;
 }
 
-std::vector<std::string> Desktop::messageBoxTexts() const
-{
+std::vector<std::string> Desktop::messageBoxTexts() const {
     std::vector<std::string> texts;
     for (const auto& e : m_modalEvents)
         if (e.kind == win::ModalEvent::Kind::MessageBox)

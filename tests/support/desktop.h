@@ -6,7 +6,10 @@
 // screen when a check of the running test has failed.
 //
 // Use one Desktop per test (a fixture member); its destructor destroys the windows the test
-// left behind, restores the previous clock and display and resets the window system.
+// left behind, restores the previous clock and display and resets the window system. The
+// windows' procedures still run while they are destroyed, so declare the Desktop after the
+// fixture members those procedures use (members die in reverse order), or destroy the
+// windows in TearDown.
 // Every input call pumps the loop afterwards, so the messages it causes have been handled
 // when it returns.
 
@@ -76,7 +79,7 @@ public:
     // could not be written).
     std::string savePng(const std::string& name) const;
     // The caret rectangle as the display shows it at the moment, if lit.
-    std::optional<RECT> litCaret() const;
+    std::optional<RECT> litCaret();
 
     // Modal UI that reported itself, in order, and the beeps.
     const std::vector<win::ModalEvent>& modalEvents() const { return m_modalEvents; }

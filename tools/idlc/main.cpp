@@ -2,7 +2,10 @@
 // header of GUIDs and dispatch members) and a source file that embeds the description, so
 // that the module serves it as its type library.
 //
-//   kavo-idlc DESCRIPTION HEADER SOURCE
+//   kavo-idlc DESCRIPTION HEADER SOURCE [TYPELIB]
+//
+// TYPELIB, when given, receives the checked description as the type library file that a
+// module may pack as its TYPELIB resource 1.
 
 #include "platform/ole/interface_description.h"
 
@@ -156,8 +159,8 @@ bool writeIfChanged(const std::string& path, const std::string& text)
 
 int main(int argc, char** argv)
 {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: kavo-idlc DESCRIPTION HEADER SOURCE\n");
+    if (argc != 4 && argc != 5) {
+        std::fprintf(stderr, "usage: kavo-idlc DESCRIPTION HEADER SOURCE [TYPELIB]\n");
         return 2;
     }
     std::ifstream in(argv[1], std::ios::binary);
@@ -174,7 +177,8 @@ int main(int argc, char** argv)
     }
     std::string headerName = std::filesystem::path(argv[2]).filename().string();
     if (!writeIfChanged(argv[2], header(*result.description, source)) ||
-        !writeIfChanged(argv[3], sourceFile(text, source, headerName))) {
+        !writeIfChanged(argv[3], sourceFile(text, source, headerName)) ||
+        (argc == 5 && !writeIfChanged(argv[4], text))) {
         std::fprintf(stderr, "kavo-idlc: cannot write the output files\n");
         return 1;
     }

@@ -30,15 +30,13 @@ struct ShowState {
 };
 ShowState g_state;
 
-void fill(HDC hdc, RECT r, COLORREF color)
-{
+void fill(HDC hdc, RECT r, COLORREF color) {
     HBRUSH brush = CreateSolidBrush(color);
     FillRect(hdc, &r, brush);
     DeleteObject(brush);
 }
 
-void paint(HWND hwnd)
-{
+void paint(HWND hwnd) {
     PAINTSTRUCT ps;
     HDC hdc = BeginPaint(hwnd, &ps);
     RECT client;
@@ -48,7 +46,8 @@ void paint(HWND hwnd)
          kDarkTone);
     SetBkMode(hdc, TRANSPARENT);
     SetTextColor(hdc, RGB(0, 0, 0));
-    HFONT font = CreateFont(16, 0, 0, 0, 0, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, 0, 0, "굴림");
+    HFONT font =
+        CreateFont(16, 0, 0, 0, 0, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, 0, 0, "굴림");
     HGDIOBJ old = SelectObject(hdc, font);
     RECT text{20, client.bottom - 50, client.right - 20, client.bottom - 10};
     DrawText(hdc, g_state.line.c_str(), int(g_state.line.size()), &text,
@@ -58,8 +57,7 @@ void paint(HWND hwnd)
     EndPaint(hwnd, &ps);
 }
 
-LRESULT CALLBACK showProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
+LRESULT CALLBACK showProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_PAINT:
         paint(hwnd);
@@ -80,8 +78,7 @@ LRESULT CALLBACK showProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     }
 }
 
-HWND createShowWindow()
-{
+HWND createShowWindow() {
     WNDCLASS wc{};
     wc.lpfnWndProc = showProc;
     wc.hbrBackground = reinterpret_cast<HBRUSH>(ULONG_PTR(COLOR_BTNFACE + 1));
@@ -89,20 +86,19 @@ HWND createShowWindow()
     wc.lpszClassName = kClassName;
     if (!RegisterClass(&wc))
         return nullptr;
-    return CreateWindowEx(0, kClassName, "kavo-winshow", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE,
-                          40, 30, 560, 320, nullptr, nullptr, nullptr, nullptr);
+    return CreateWindowEx(0, kClassName, "kavo-winshow",
+                          WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, 40, 30, 560, 320,
+                          nullptr, nullptr, nullptr, nullptr);
 }
 
-int usage()
-{
+int usage() {
     std::fprintf(stderr, "usage: kavo-winshow [--snapshot FILE.png]\n");
     return 2;
 }
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     std::string snapshot;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--snapshot") == 0 && i + 1 < argc)

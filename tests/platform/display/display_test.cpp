@@ -5,15 +5,18 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 
 using kavo::display::HeadlessDisplay;
 
-TEST(HeadlessDisplay, AWakeFromAnotherThreadEndsTheWait)
-{
+TEST(HeadlessDisplay, AWakeFromAnotherThreadEndsTheWait) {
     HeadlessDisplay display(320, 200);
     EXPECT_EQ(display.screen().width(), 320);
     EXPECT_EQ(display.screen().height(), 200);
@@ -32,8 +35,7 @@ TEST(HeadlessDisplay, AWakeFromAnotherThreadEndsTheWait)
         << "with no wake pending the wait lasts its timeout";
 }
 
-TEST(SdlDisplay, WithoutAnX11DisplayOpeningFailsWithAReason)
-{
+TEST(SdlDisplay, WithoutAnX11DisplayOpeningFailsWithAReason) {
     std::string saved = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
     unsetenv("DISPLAY");
     std::string error;
@@ -42,4 +44,21 @@ TEST(SdlDisplay, WithoutAnX11DisplayOpeningFailsWithAReason)
     EXPECT_NE(error.find("X11"), std::string::npos) << error;
     if (!saved.empty())
         setenv("DISPLAY", saved.c_str(), 1);
+}
+
+TEST(WinShow, WritesAHeadlessSnapshotAndRefusesUnknownArguments) {
+    const char* bin = std::getenv("KAVO_BIN");
+    const char* output = std::getenv("KAVO_TEST_OUTPUT");
+    ASSERT_TRUE(bin && output);
+    std::filesystem::create_directories(output);
+    std::string png = std::string(output) + "/winshow-snapshot.png";
+    std::filesystem::remove(png);
+    std::string program = std::string(bin) + "/kavo-winshow";
+    EXPECT_EQ(std::system((program + " --snapshot " + png).c_str()), 0);
+    std::ifstream file(png, std::ios::binary);
+    char signature[8] = {};
+    file.read(signature, sizeof signature);
+    EXPECT_EQ(std::string(signature + 1, 3), "PNG");
+    int status = std::system((program + " --bogus 2>/dev/null").c_str());
+    EXPECT_EQ(WEXITSTATUS(status), 2);
 }

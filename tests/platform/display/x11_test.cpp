@@ -36,8 +36,7 @@ struct Seen {
 };
 std::vector<Seen> g_seen;
 
-LRESULT CALLBACK probeProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
+LRESULT CALLBACK probeProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
@@ -62,8 +61,7 @@ LRESULT CALLBACK probeProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
 }
 
 // Runs a command line and returns its standard output (empty on failure).
-std::string run(const std::string& command)
-{
+std::string run(const std::string& command) {
     std::string output;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe)
@@ -78,14 +76,13 @@ std::string run(const std::string& command)
 // An Xvfb server on a display number it picks itself (-displayfd), stopped at the end.
 class XvfbServer {
 public:
-    XvfbServer()
-    {
+    XvfbServer() {
         int fds[2];
         if (pipe(fds) != 0)
             return;
         std::string fd = std::to_string(fds[1]);
-        std::vector<std::string> args{"Xvfb",        "-displayfd", fd,         "-screen", "0",
-                                      "1024x768x24", "-nolisten",  "tcp",      "-nocursor"};
+        std::vector<std::string> args{"Xvfb",        "-displayfd", fd,    "-screen",  "0",
+                                      "1024x768x24", "-nolisten",  "tcp", "-nocursor"};
         std::vector<char*> argv;
         for (auto& a : args)
             argv.push_back(a.data());
@@ -110,8 +107,7 @@ public:
         if (!number.empty())
             m_display = ":" + number;
     }
-    ~XvfbServer()
-    {
+    ~XvfbServer() {
         if (m_pid > 0) {
             kill(m_pid, SIGTERM);
             int status;
@@ -127,8 +123,7 @@ private:
 
 class RealWindow : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
         setenv("DISPLAY", server.display().c_str(), 1);
         kavo::win::resetWindowSystem();
@@ -144,8 +139,8 @@ protected:
         wc.lpfnWndProc = probeProc;
         wc.lpszClassName = kClass;
         ASSERT_TRUE(RegisterClass(&wc));
-        frame = CreateWindowEx(0, kClass, "", WS_POPUP | WS_VISIBLE, 0, 0, kWidth, kHeight,
-                               nullptr, nullptr, nullptr, nullptr);
+        frame = CreateWindowEx(0, kClass, "", WS_POPUP | WS_VISIBLE, 0, 0, kWidth, kHeight, nullptr,
+                               nullptr, nullptr, nullptr);
         left = CreateWindowEx(0, kClass, "", WS_CHILD | WS_VISIBLE, 0, 0, 512, kHeight, frame,
                               reinterpret_cast<HMENU>(1), nullptr, nullptr);
         right = CreateWindowEx(0, kClass, "", WS_CHILD | WS_VISIBLE, 512, 0, 512, kHeight, frame,
@@ -155,8 +150,7 @@ protected:
         g_seen.clear();
         pumpFor(std::chrono::milliseconds(200));
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         kavo::win::resetWindowSystem();
         kavo::win::installDisplay(previous);
         display.reset();
@@ -164,8 +158,7 @@ protected:
 
     // Pumps the real loop until `done` holds or `limit` passes.
     template <typename Done>
-    bool pumpUntil(Done done, std::chrono::milliseconds limit = std::chrono::seconds(5))
-    {
+    bool pumpUntil(Done done, std::chrono::milliseconds limit = std::chrono::seconds(5)) {
         auto deadline = std::chrono::steady_clock::now() + limit;
         while (std::chrono::steady_clock::now() < deadline) {
             kavo::win::MessageLoop().pump();
@@ -175,19 +168,16 @@ protected:
         }
         return false;
     }
-    void pumpFor(std::chrono::milliseconds span)
-    {
+    void pumpFor(std::chrono::milliseconds span) {
         pumpUntil([] { return false; }, span);
     }
-    std::string xdotool(const std::string& arguments)
-    {
+    std::string xdotool(const std::string& arguments) {
         std::string command = "xdotool " + arguments;
         EXPECT_EQ(std::system(command.c_str()), 0) << command;
         return command;
     }
     std::string windowArgument() const { return "--window " + std::to_string(window); }
-    const Seen* find(UINT message, WPARAM wParam = WPARAM(-1))
-    {
+    const Seen* find(UINT message, WPARAM wParam = WPARAM(-1)) {
         for (const Seen& s : g_seen)
             if (s.message == message && (wParam == WPARAM(-1) || s.wParam == wParam))
                 return &s;
@@ -203,8 +193,7 @@ protected:
 
 } // namespace
 
-TEST_F(RealWindow, AClickAndKeysReachTheRightWindowsAndTheScreenShowsThePainting)
-{
+TEST_F(RealWindow, AClickAndKeysReachTheRightWindowsAndTheScreenShowsThePainting) {
     ASSERT_NE(window, 0u);
     xdotool("mousemove " + windowArgument() + " --sync 700 300 click 1");
     ASSERT_TRUE(pumpUntil([&] { return find(WM_LBUTTONDOWN) != nullptr; }))
@@ -223,11 +212,11 @@ TEST_F(RealWindow, AClickAndKeysReachTheRightWindowsAndTheScreenShowsThePainting
         int virtualKey;
     };
     const Key keys[] = {
-        {"Escape", VK_ESCAPE},      {"Return", VK_RETURN},     {"space", VK_SPACE},
-        {"Left", VK_LEFT},          {"Right", VK_RIGHT},       {"Up", VK_UP},
-        {"Down", VK_DOWN},          {"equal", VK_OEM_PLUS},    {"minus", VK_OEM_MINUS},
-        {"KP_Add", VK_ADD},         {"KP_Subtract", VK_SUBTRACT}, {"m", 'M'},
-        {"slash", VK_OEM_2},        {"comma", VK_OEM_COMMA},   {"period", VK_OEM_PERIOD},
+        {"Escape", VK_ESCAPE}, {"Return", VK_RETURN},        {"space", VK_SPACE},
+        {"Left", VK_LEFT},     {"Right", VK_RIGHT},          {"Up", VK_UP},
+        {"Down", VK_DOWN},     {"equal", VK_OEM_PLUS},       {"minus", VK_OEM_MINUS},
+        {"KP_Add", VK_ADD},    {"KP_Subtract", VK_SUBTRACT}, {"m", 'M'},
+        {"slash", VK_OEM_2},   {"comma", VK_OEM_COMMA},      {"period", VK_OEM_PERIOD},
     };
     for (const Key& key : keys) {
         g_seen.clear();
@@ -269,18 +258,18 @@ TEST_F(RealWindow, AClickAndKeysReachTheRightWindowsAndTheScreenShowsThePainting
     EXPECT_EQ(pixelAt(900, 600), "0,0,255");
 }
 
-TEST(WinShow, ShowsItsWindowOnTheXScreenAndEndsOnEscape)
-{
+TEST(WinShow, ShowsItsWindowOnTheXScreenAndEndsOnEscape) {
     XvfbServer server;
     ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
     const char* bin = std::getenv("KAVO_BIN");
     ASSERT_TRUE(bin);
     std::string program = std::string(bin) + "/kavo-winshow";
     std::string env = "DISPLAY=" + server.display() + " ";
-    std::string command = env + program + " & pid=$!; " + env +
-                          "xdotool search --sync --name '^kavo-winshow$' >/dev/null && sleep 0.3 && " +
-                          env + "/usr/bin/import -window root \"$SHOT\" && " + env +
-                          "xdotool mousemove --sync 400 300 key Escape && wait $pid && echo done";
+    std::string command =
+        env + program + " & pid=$!; " + env +
+        "xdotool search --sync --name '^kavo-winshow$' >/dev/null && sleep 0.3 && " + env +
+        "/usr/bin/import -window root \"$SHOT\" && " + env +
+        "xdotool mousemove --sync 400 300 key Escape && wait $pid && echo done";
     const char* output = std::getenv("KAVO_TEST_OUTPUT");
     std::filesystem::path folder = output ? output : ".";
     std::filesystem::create_directories(folder);
@@ -289,8 +278,9 @@ TEST(WinShow, ShowsItsWindowOnTheXScreenAndEndsOnEscape)
     EXPECT_EQ(run(command), "done\n");
     // The window opens in the middle of the X screen, and the middle of the program's screen
     // is its panel rectangle (RGB(178,180,165)).
-    std::string pixel = run("/usr/bin/convert " + shot +
-                            " -format '%[fx:int(255*p{512,384}.r+0.5)],%[fx:int(255*p{512,384}.g+0.5)],"
-                            "%[fx:int(255*p{512,384}.b+0.5)]' info:");
+    std::string pixel =
+        run("/usr/bin/convert " + shot +
+            " -format '%[fx:int(255*p{512,384}.r+0.5)],%[fx:int(255*p{512,384}.g+0.5)],"
+            "%[fx:int(255*p{512,384}.b+0.5)]' info:");
     EXPECT_EQ(pixel, "178,180,165");
 }

@@ -93,6 +93,35 @@ TEST_F(Http, SendsTheExactRequestLineAndHost)
     EXPECT_TRUE(seen[0].sent);
 }
 
+TEST_F(Http, AcceptTypesReferrerAndExtraHeadersAreSent)
+{
+    Listener server(kNotFound);
+    HINTERNET session = InternetOpenA("KavoAgent/1.0", INTERNET_OPEN_TYPE_DIRECT, nullptr, nullptr, 0);
+    HINTERNET connection = InternetConnectA(session, "127.0.0.1", INTERNET_PORT(server.port()), "", "",
+                                            INTERNET_SERVICE_HTTP, 0, 0);
+    LPCSTR accept[] = {"text/html", "*/*", nullptr};
+    HINTERNET request = HttpOpenRequestA(connection, "GET", "/a", "HTTP/1.0", "http://lecture/page", accept, 0, 0);
+    const char extra[] = "X-Unit: 7\r\n";
+    ASSERT_TRUE(HttpSendRequestA(request, extra, DWORD(-1), nullptr, 0));
+    char status[8];
+    DWORD length = sizeof status;
+    ASSERT_TRUE(HttpQueryInfoA(request, HTTP_QUERY_STATUS_CODE, status, &length, nullptr));
+    EXPECT_STREQ(status, "404");
+    EXPECT_FALSE(HttpSendRequestA(request, "Bad\r\nheader", DWORD(-1), nullptr, 0)) << "no name: value";
+    EXPECT_EQ(GetLastError(), ERROR_INTERNET_INVALID_URL);
+    InternetCloseHandle(request);
+    InternetCloseHandle(connection);
+    InternetCloseHandle(session);
+    auto heads = server.requests();
+    ASSERT_EQ(heads.size(), 1u);
+    EXPECT_EQ(requestLine(heads[0]), "GET /a HTTP/1.0");
+    EXPECT_TRUE(hasHeader(heads[0], "Accept: text/html, */*")) << heads[0];
+    EXPECT_TRUE(hasHeader(heads[0], "Referer: http://lecture/page")) << heads[0];
+    EXPECT_TRUE(hasHeader(heads[0], "User-Agent: KavoAgent/1.0")) << heads[0];
+    EXPECT_TRUE(hasHeader(heads[0], "X-Unit: 7")) << heads[0];
+    EXPECT_TRUE(hasHeader(heads[0], "Host: 127.0.0.1:" + std::to_string(server.port()))) << heads[0];
+}
+
 TEST_F(Http, ThePreconfiguredProxyIsHonoured)
 {
     Listener proxy("HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok");

@@ -17,8 +17,10 @@ inline HRESULT invoke(IDispatch* object, DISPID id, WORD flags, std::vector<ole:
         reversed.push_back(it->get());
     DISPID put = DISPID_PROPERTYPUT;
     bool isPut = flags == DISPATCH_PROPERTYPUT;
-    DISPPARAMS params{reversed.data(), isPut ? &put : nullptr, UINT(reversed.size()), isPut ? 1u : 0u};
-    return object->Invoke(id, IID_NULL, 0, flags, &params, result ? result->put() : nullptr, nullptr, nullptr);
+    DISPPARAMS params{reversed.data(), isPut ? &put : nullptr, UINT(reversed.size()),
+                      isPut ? 1u : 0u};
+    return object->Invoke(id, IID_NULL, 0, flags, &params, result ? result->put() : nullptr,
+                          nullptr, nullptr);
 }
 
 inline ole::Variant get(IDispatch* object, DISPID id)
@@ -33,7 +35,10 @@ inline HRESULT put(IDispatch* object, DISPID id, ole::Variant value)
     return invoke(object, id, DISPATCH_PROPERTYPUT, {std::move(value)});
 }
 
-inline HRESULT call(IDispatch* object, DISPID id) { return invoke(object, id, DISPATCH_METHOD); }
+inline HRESULT call(IDispatch* object, DISPID id)
+{
+    return invoke(object, id, DISPATCH_METHOD);
+}
 
 // A sub-object property (VT_DISPATCH), adopted.
 inline ole::ComPtr<IDispatch> part(IDispatch* object, DISPID id)
@@ -59,7 +64,10 @@ inline double asDouble(const ole::Variant& v)
     return copy.changeType(VT_R8) ? copy.get().dblVal : -99999;
 }
 
-inline bool asBool(const ole::Variant& v) { return v.type() == VT_BOOL && v.get().boolVal == VARIANT_TRUE; }
+inline bool asBool(const ole::Variant& v)
+{
+    return v.type() == VT_BOOL && v.get().boolVal == VARIANT_TRUE;
+}
 
 inline std::string asText(const ole::Variant& v)
 {

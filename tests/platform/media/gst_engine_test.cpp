@@ -2,16 +2,21 @@
 // a tone), from a file and over HTTP from a listener on 127.0.0.1. Every wait has a deadline,
 // so a broken pipeline fails the test instead of hanging it.
 
+#include "dispatch_caller.h"
 #include "http_file_server.h"
 
+#include "platform/display/headless_display.h"
 #include "platform/gdi/png.h"
 #include "platform/media/engine.h"
 #include "platform/media/gst_engine.h"
 #include "platform/media/play_state.h"
+#include "platform/media/player64_control.h"
 #include "platform/media/player7_control.h"
-#include "platform/display/headless_display.h"
+#include "platform/ole/com.h"
 #include "platform/win/window_system.h"
 
+#include <dlfcn.h>
+#include <unistd.h>
 #include <gst/audio/streamvolume.h>
 #include <gtest/gtest.h>
 
@@ -73,7 +78,8 @@ void run(Engine& engine, std::chrono::milliseconds time)
 
 bool waitForState(Engine& engine, int state, double seconds = 10)
 {
-    return waitUntil(engine, [&] { return engine.playState() == state; }, seconds);
+    return waitUntil(
+        engine, [&] { return engine.playState() == state; }, seconds);
 }
 
 // How many distinct colours and how many black pixels a frame has.
@@ -99,7 +105,10 @@ FrameLook look(const kavo::gdi::Surface& frame)
 
 class GstEngineTest : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(std::filesystem::exists(clipPath())) << "KAVO_MEDIA_CLIP=" << clipPath(); }
+    void SetUp() override
+    {
+        ASSERT_TRUE(std::filesystem::exists(clipPath())) << "KAVO_MEDIA_CLIP=" << clipPath();
+    }
 
     std::unique_ptr<Engine> openReady(const std::string& address)
     {
@@ -200,13 +209,15 @@ TEST_F(GstEngineTest, ScansAndPlaysAtAnyRate)
     EXPECT_EQ(engine->playState(), state::kScanReverse);
     EXPECT_DOUBLE_EQ(engine->rate(), -kScanRate);
     double from = engine->position();
-    ASSERT_TRUE(waitUntil(*engine, [&] { return engine->position() < from - 1; }, 5))
+    ASSERT_TRUE(waitUntil(
+        *engine, [&] { return engine->position() < from - 1; }, 5))
         << "reverse playback moves back from " << from;
 
     engine->setRate(2);
     EXPECT_EQ(engine->playState(), state::kPlaying);
     from = engine->position();
-    ASSERT_TRUE(waitUntil(*engine, [&] { return engine->position() > from + 1; }, 5));
+    ASSERT_TRUE(waitUntil(
+        *engine, [&] { return engine->position() > from + 1; }, 5));
 
     // Back to the start in reverse: the end of the media once, then stopped.
     engine->setRate(-10);
@@ -259,7 +270,8 @@ TEST_F(GstEngineTest, VolumeAndMuteReachThePipeline)
     auto* gst = dynamic_cast<GstEngine*>(engine.get());
     ASSERT_NE(gst, nullptr);
     auto pipelineVolume = [&] {
-        return gst_stream_volume_get_volume(GST_STREAM_VOLUME(gst->pipeline()), GST_STREAM_VOLUME_FORMAT_CUBIC);
+        return gst_stream_volume_get_volume(GST_STREAM_VOLUME(gst->pipeline()),
+                                            GST_STREAM_VOLUME_FORMAT_CUBIC);
     };
     auto pipelineMute = [&] {
         gboolean mute = FALSE;
@@ -332,31 +344,34 @@ TEST_F(GstEngineTest, ASlowStreamBuffersWithRisingPercentages)
     engine->play();
     std::vector<int> percentages;
     bool sawBuffering = false;
-    ASSERT_TRUE(waitUntil(*engine, [&] {
-        int s = engine->playState();
-        if (s == state::kBuffering) {
-            sawBuffering = true;
-            int p = engine->bufferingProgress();
-            if (percentages.empty() || percentages.back() != p)
-                percentages.push_back(p);
-        }
-        return s == state::kPlaying || s == state::kMediaEnded || s == state::kUndefined;
-    }, 20)) << engine->errorText();
+    ASSERT_TRUE(waitUntil(
+        *engine,
+        [&] {
+            int s = engine->playState();
+            if (s == state::kBuffering) {
+                sawBuffering = true;
+                int p = engine->bufferingProgress();
+                if (percentages.empty() || percentages.back() != p)
+                    percentages.push_back(p);
+            }
+            return s == state::kPlaying || s == state::kMediaEnded || s == state::kUndefined;
+        },
+        20))
+        << engine->errorText();
     EXPECT_TRUE(sawBuffering);
     ASSERT_GE(percentages.size(), 2u);
     EXPECT_LT(percentages.front(), percentages.back());
     EXPECT_GE(percentages.back(), 50);
-    // The percentage rises; it may start again once, when the demuxer reads the end of the
-    // file with a range request while the stream opens.
+    // The percentage rises; it may start again while the stream opens (each range request
+    // the demuxer makes, e.g. for the end of the file, refills the queue), so only the last
+    // run, after the last restart, must rise steadily.
     std::string seen;
-    int rises = 0, falls = 0;
+    int lastRun = 0;
     for (std::size_t i = 0; i < percentages.size(); ++i) {
         seen += std::to_string(percentages[i]) + " ";
-        if (i > 0)
-            (percentages[i] > percentages[i - 1] ? rises : falls) += 1;
+        lastRun = (i > 0 && percentages[i] > percentages[i - 1]) ? lastRun + 1 : 0;
     }
-    EXPECT_GE(rises, 3) << seen;
-    EXPECT_LE(falls, 1) << seen;
+    EXPECT_GE(lastRun, 3) << seen;
     EXPECT_EQ(playState64(state::kBuffering), state64::kWaiting);
 }
 
@@ -392,8 +407,8 @@ TEST_F(GstEngineTest, APlayerWindowIsWokenAndPaintsRealFrames)
     wc.lpfnWndProc = DefWindowProc;
     wc.lpszClassName = "GstPlayerHost";
     RegisterClass(&wc);
-    HWND host = CreateWindowEx(0, "GstPlayerHost", "", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, nullptr, nullptr,
-                               nullptr, nullptr);
+    HWND host = CreateWindowEx(0, "GstPlayerHost", "", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480,
+                               nullptr, nullptr, nullptr, nullptr);
     auto* raw = new Player7Control;
     auto control = kavo::ole::ComPtr<IDispatch>::adopt(raw->primary());
     HWND window = nullptr;
@@ -419,8 +434,57 @@ TEST_F(GstEngineTest, APlayerWindowIsWokenAndPaintsRealFrames)
     EXPECT_GT(wakes, 5);
     EXPECT_TRUE(pictureShown());
     EXPECT_EQ(raw->playState(), state::kPlaying);
-    EXPECT_EQ(kavo::gdi::writePng(kavo::win::screenSurface(), (outputDir() / "player_window_real_frame.png").string()), "");
+    EXPECT_EQ(kavo::gdi::writePng(kavo::win::screenSurface(),
+                                  (outputDir() / "player_window_real_frame.png").string()),
+              "");
     raw->DestroyControlWindow();
     DestroyWindow(host);
     kavo::win::resetWindowSystem();
+}
+
+// The 6.4 player module, registered and created by class identifier, plays the real clip
+// with GStreamer inside the loaded module.
+TEST_F(GstEngineTest, ThePlayerModulePlaysARealClip)
+{
+    std::string registry = (outputDir() / ("registry-gst-" + std::to_string(getpid()))).string();
+    std::filesystem::remove(registry);
+    setenv("KAVO_REGISTRY", registry.c_str(), 1);
+    const char* bin = std::getenv("KAVO_BIN");
+    std::string module = (std::filesystem::path(bin ? bin : ".") / "kavoplayer64.so").string();
+    void* handle = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(handle, nullptr) << dlerror();
+    auto registerServer = reinterpret_cast<DllRegisterServerFn>(dlsym(handle, "DllRegisterServer"));
+    ASSERT_NE(registerServer, nullptr);
+    ASSERT_EQ(registerServer(), S_OK);
+
+    kavo::ole::ComPtr<IDispatch> player;
+    ASSERT_EQ(CoCreateInstance(kPlayer64Clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch,
+                               player.putVoid()),
+              S_OK);
+    auto playerState = [&] {
+        return kavo::test::asInt(kavo::test::get(player.get(), player64::kPlayState));
+    };
+    ASSERT_EQ(kavo::test::put(player.get(), player64::kAddress, kavo::ole::Variant(clipPath())),
+              S_OK);
+    auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (playerState() != state64::kReady && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(10ms);
+    ASSERT_EQ(playerState(), state64::kReady);
+    EXPECT_NEAR(kavo::test::asDouble(kavo::test::get(player.get(), player64::kDuration)),
+                kClipSeconds, 0.1);
+    EXPECT_EQ(kavo::test::asInt(kavo::test::get(player.get(), player64::kPictureWidth)),
+              kClipWidth);
+    EXPECT_EQ(kavo::test::asInt(kavo::test::get(player.get(), player64::kPictureHeight)),
+              kClipHeight);
+    EXPECT_EQ(kavo::test::call(player.get(), player64::kPlay), S_OK);
+    deadline = std::chrono::steady_clock::now() + 10s;
+    while (kavo::test::asDouble(kavo::test::get(player.get(), player64::kPosition)) < 0.5 &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(10ms);
+    EXPECT_EQ(playerState(), state64::kPlaying);
+    EXPECT_GE(kavo::test::asDouble(kavo::test::get(player.get(), player64::kPosition)), 0.5);
+    player.reset();
+    dlclose(handle);
+    unsetenv("KAVO_REGISTRY");
+    std::filesystem::remove(registry);
 }

@@ -34,7 +34,8 @@ Range parseRange(const std::string& request, std::size_t size)
     Range range;
     range.last = size ? size - 1 : 0;
     std::string lower = request;
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
     std::size_t at = lower.find("\r\nrange: bytes=");
     if (at == std::string::npos)
         return range;
@@ -55,7 +56,8 @@ Range parseRange(const std::string& request, std::size_t size)
 
 } // namespace
 
-HttpFileServer::HttpFileServer(const std::string& path, std::size_t bytesPerSecond) : m_bytesPerSecond(bytesPerSecond)
+HttpFileServer::HttpFileServer(const std::string& path, std::size_t bytesPerSecond)
+    : m_bytesPerSecond(bytesPerSecond)
 {
     std::ifstream file(path, std::ios::binary);
     if (!file)
@@ -69,7 +71,8 @@ HttpFileServer::HttpFileServer(const std::string& path, std::size_t bytesPerSeco
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t length = sizeof address;
-    if (m_listener < 0 || ::bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+    if (m_listener < 0 ||
+        ::bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
         ::listen(m_listener, 16) != 0 ||
         ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
         if (m_listener >= 0)
@@ -164,7 +167,8 @@ void HttpFileServer::serve(int socket)
         buffer.erase(0, end + 4);
         bool head = request.starts_with("HEAD ");
         if (!head && !request.starts_with("GET ")) {
-            const char reply[] = "HTTP/1.1 405 Method Not Allowed\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+            const char reply[] =
+                "HTTP/1.1 405 Method Not Allowed\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
             sendAll(socket, reply, sizeof reply - 1, false);
             return;
         }
@@ -173,8 +177,8 @@ void HttpFileServer::serve(int socket)
             ++m_rangeRequests;
         std::ostringstream header;
         if (!range.valid) {
-            header << "HTTP/1.1 416 Range Not Satisfiable\r\nContent-Range: bytes */" << m_content.size()
-                   << "\r\nContent-Length: 0\r\n\r\n";
+            header << "HTTP/1.1 416 Range Not Satisfiable\r\nContent-Range: bytes */"
+                   << m_content.size() << "\r\nContent-Length: 0\r\n\r\n";
             std::string text = header.str();
             if (!sendAll(socket, text.data(), text.size(), false))
                 return;
@@ -182,9 +186,11 @@ void HttpFileServer::serve(int socket)
         }
         std::size_t length = m_content.empty() ? 0 : range.last - range.first + 1;
         header << (range.given ? "HTTP/1.1 206 Partial Content\r\n" : "HTTP/1.1 200 OK\r\n")
-               << "Content-Type: video/webm\r\nAccept-Ranges: bytes\r\nContent-Length: " << length << "\r\n";
+               << "Content-Type: video/webm\r\nAccept-Ranges: bytes\r\nContent-Length: " << length
+               << "\r\n";
         if (range.given)
-            header << "Content-Range: bytes " << range.first << "-" << range.last << "/" << m_content.size() << "\r\n";
+            header << "Content-Range: bytes " << range.first << "-" << range.last << "/"
+                   << m_content.size() << "\r\n";
         header << "\r\n";
         std::string text = header.str();
         if (!sendAll(socket, text.data(), text.size(), false))

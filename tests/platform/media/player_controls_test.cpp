@@ -24,7 +24,8 @@ using kavo::ole::Variant;
 
 namespace {
 
-constexpr char kMedia[] = "sim:lecture1?duration=600&width=320&height=240&connect=1&buffer=2&bandwidth=300000";
+constexpr char kMedia[] =
+    "sim:lecture1?duration=600&width=320&height=240&connect=1&buffer=2&bandwidth=300000";
 
 std::string outputPath(const std::string& name)
 {
@@ -55,15 +56,18 @@ protected:
         wc.lpfnWndProc = DefWindowProc;
         wc.lpszClassName = "PlayerTestHost";
         RegisterClass(&wc);
-        return CreateWindowEx(0, "PlayerTestHost", "", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, nullptr, nullptr,
-                              nullptr, nullptr);
+        return CreateWindowEx(0, "PlayerTestHost", "", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480,
+                              nullptr, nullptr, nullptr, nullptr);
     }
 
     std::shared_ptr<kavo::VirtualClock> m_clock = std::make_shared<kavo::VirtualClock>(0);
     std::shared_ptr<kavo::Clock> m_previousClock;
 };
 
-kavo::gdi::Pixel screenAt(int x, int y) { return kavo::win::screenSurface().at(x, y); }
+kavo::gdi::Pixel screenAt(int x, int y)
+{
+    return kavo::win::screenSurface().at(x, y);
+}
 
 } // namespace
 
@@ -141,7 +145,11 @@ TEST_F(PlayerControlTest, UnlistedPutsAreRememberedListedReadOnlyOnesRefused)
     EXPECT_EQ(asText(get(p, 101)), "again");
     auto settings = part(p, player7::kSettings);
     EXPECT_EQ(put(settings.get(), 113, Variant(3)), S_OK);
-    EXPECT_EQ(asInt(get(part(p, player7::kSettings).get(), 113)), -99999) << "each get is a new sub-object";
+    EXPECT_EQ(asInt(get(part(p, player7::kSettings).get(), 113)), 3)
+        << "a later settings object gives the value back";
+    EXPECT_EQ(invoke(part(p, player7::kNetwork).get(), 113, DISPATCH_PROPERTYGET),
+              DISP_E_MEMBERNOTFOUND)
+        << "each kind of sub-object keeps its own";
     EXPECT_EQ(asInt(get(settings.get(), 113)), 3);
 
     EXPECT_NE(put(p, player7::kPlayState, Variant(3)), S_OK);
@@ -165,8 +173,8 @@ TEST_F(PlayerControlTest, Player64AnswersEveryIdentifierInItsOwnNumbering)
         DISPID id;
         bool value;
     };
-    const Flag flags[] = {{23, false}, {1017, false}, {1021, false}, {1045, false},
-                          {1025, false}, {1013, true}, {1014, true},  {1108, false}};
+    const Flag flags[] = {{23, false},   {1017, false}, {1021, false}, {1045, false},
+                          {1025, false}, {1013, true},  {1014, true},  {1108, false}};
     for (const Flag& f : flags)
         EXPECT_EQ(put(p, f.id, Variant(f.value)), S_OK) << f.id;
     for (const Flag& f : flags)
@@ -241,19 +249,22 @@ TEST_F(PlayerControlTest, WindowShowsThePictureInTheLayoutAskedFor)
     EXPECT_EQ(screenAt(478, 276), colour);
     EXPECT_EQ(screenAt(100, 150), 0u);
     EXPECT_EQ(screenAt(320, 20), 0u);
-    EXPECT_EQ(kavo::gdi::writePng(kavo::win::screenSurface(), outputPath("player7_own_size.png")), "");
+    EXPECT_EQ(kavo::gdi::writePng(kavo::win::screenSurface(), outputPath("player7_own_size.png")),
+              "");
 
     put(control.get(), player7::kStretchToFit, Variant(true));
     UpdateWindow(window);
     EXPECT_EQ(screenAt(2, 2), colour);
     EXPECT_EQ(screenAt(637, 314), colour);
-    EXPECT_EQ(kavo::gdi::writePng(kavo::win::screenSurface(), outputPath("player7_stretched.png")), "");
+    EXPECT_EQ(kavo::gdi::writePng(kavo::win::screenSurface(), outputPath("player7_stretched.png")),
+              "");
 
     put(control.get(), player7::kFullScreen, Variant(true));
     EXPECT_TRUE(asBool(get(control.get(), player7::kFullScreen)));
     UpdateWindow(GetFocus()); // the full-screen window has the focus
     EXPECT_EQ(screenAt(790, 590), colour) << "the picture covers the screen";
-    EXPECT_EQ(kavo::gdi::writePng(kavo::win::screenSurface(), outputPath("player7_full_screen.png")), "");
+    EXPECT_EQ(
+        kavo::gdi::writePng(kavo::win::screenSurface(), outputPath("player7_full_screen.png")), "");
     put(control.get(), player7::kFullScreen, Variant(false));
     EXPECT_EQ(asInt(get(control.get(), player7::kFullScreen)), 0);
     DestroyWindow(host);

@@ -15,6 +15,7 @@
 #include "platform/win/window_system.h"
 
 #include <dlfcn.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -63,7 +64,9 @@ class PlayerModuleTest : public ::testing::TestWithParam<Module> {
 protected:
     void SetUp() override
     {
-        m_registry = (outputDir() / (std::string("registry-") + GetParam().file)).string();
+        m_registry = (outputDir() / (std::string("registry-") + GetParam().file + "-" +
+                                   std::to_string(getpid())))
+                         .string();
         std::filesystem::remove(m_registry);
         setenv("KAVO_REGISTRY", m_registry.c_str(), 1);
         m_previousClock = kavo::installClock(m_clock);
@@ -76,6 +79,7 @@ protected:
         CoUninitialize();
         kavo::installClock(m_previousClock);
         unsetenv("KAVO_REGISTRY");
+        std::filesystem::remove(m_registry);
     }
 
     std::string m_registry;
@@ -90,12 +94,15 @@ TEST_P(PlayerModuleTest, RegistersIsCreatedByClassAndShowsItsPicture)
     const Module& module = GetParam();
     std::string path = modulePath(module.file);
     ComPtr<IDispatch> none;
-    EXPECT_EQ(CoCreateInstance(module.clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, none.putVoid()),
+    EXPECT_EQ(CoCreateInstance(module.clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch,
+                               none.putVoid()),
               REGDB_E_CLASSNOTREG);
     ASSERT_EQ(callExport(path, "DllRegisterServer"), S_OK) << path;
 
     ComPtr<IDispatch> player;
-    ASSERT_EQ(CoCreateInstance(module.clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, player.putVoid()), S_OK);
+    ASSERT_EQ(CoCreateInstance(module.clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch,
+                               player.putVoid()),
+              S_OK);
     auto hosted = player.query<kavo::ole::IHostedControl>();
     ASSERT_TRUE(hosted);
 
@@ -103,14 +110,17 @@ TEST_P(PlayerModuleTest, RegistersIsCreatedByClassAndShowsItsPicture)
     wc.lpfnWndProc = DefWindowProc;
     wc.lpszClassName = "PlayerModuleHost";
     RegisterClass(&wc);
-    HWND host = CreateWindowEx(0, "PlayerModuleHost", "", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, nullptr, nullptr,
-                               nullptr, nullptr);
+    HWND host = CreateWindowEx(0, "PlayerModuleHost", "", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480,
+                               nullptr, nullptr, nullptr, nullptr);
     HWND window = nullptr;
-    ASSERT_EQ(hosted->CreateControlWindow(host, RECT{0, 0, 640, 317}, 100, WS_VISIBLE, &window), S_OK);
+    ASSERT_EQ(hosted->CreateControlWindow(host, RECT{0, 0, 640, 317}, 100, WS_VISIBLE, &window),
+              S_OK);
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(GetParent(window), host);
 
-    ASSERT_EQ(put(player.get(), module.address, Variant("sim:module?duration=60&width=640&height=317")), S_OK);
+    ASSERT_EQ(
+        put(player.get(), module.address, Variant("sim:module?duration=60&width=640&height=317")),
+        S_OK);
     if (module.address == player7::kUrl)
         call(part(player.get(), player7::kControls).get(), player7::kPlay);
     else
@@ -119,7 +129,8 @@ TEST_P(PlayerModuleTest, RegistersIsCreatedByClassAndShowsItsPicture)
     InvalidateRect(window, nullptr, FALSE);
     UpdateWindow(window);
     EXPECT_EQ(kavo::win::screenSurface().at(5, 5), colourForName("module"));
-    EXPECT_EQ(kavo::gdi::writePng(kavo::win::screenSurface(), (outputDir() / (std::string(module.file) + ".png")).string()),
+    EXPECT_EQ(kavo::gdi::writePng(kavo::win::screenSurface(),
+                                  (outputDir() / (std::string(module.file) + ".png")).string()),
               "");
 
     EXPECT_EQ(hosted->DestroyControlWindow(), S_OK);
@@ -129,11 +140,13 @@ TEST_P(PlayerModuleTest, RegistersIsCreatedByClassAndShowsItsPicture)
     DestroyWindow(host);
 
     EXPECT_EQ(callExport(path, "DllUnregisterServer"), S_OK);
-    EXPECT_EQ(CoCreateInstance(module.clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, none.putVoid()),
+    EXPECT_EQ(CoCreateInstance(module.clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch,
+                               none.putVoid()),
               REGDB_E_CLASSNOTREG);
 }
 
-INSTANTIATE_TEST_SUITE_P(BothPlayers, PlayerModuleTest,
-                         ::testing::Values(Module{"kavoplayer7.so", kPlayer7Clsid, player7::kUrl},
-                                           Module{"kavoplayer64.so", kPlayer64Clsid, player64::kAddress}),
-                         [](const auto& info) { return info.param.address == player7::kUrl ? "Player7" : "Player64"; });
+INSTANTIATE_TEST_SUITE_P(
+    BothPlayers, PlayerModuleTest,
+    ::testing::Values(Module{"kavoplayer7.so", kPlayer7Clsid, player7::kUrl},
+                      Module{"kavoplayer64.so", kPlayer64Clsid, player64::kAddress}),
+    [](const auto& info) { return info.param.address == player7::kUrl ? "Player7" : "Player64"; });

@@ -7,8 +7,9 @@ using namespace kavo::media;
 TEST(SimAddress, ReadsEveryParameter)
 {
     std::string error;
-    auto media = parseSimAddress(
-        "sim:lecture1?duration=600.5&width=640&height=480&connect=1&buffer=2.5&bandwidth=300000&fail=open", error);
+    auto media = parseSimAddress("sim:lecture1?duration=600.5&width=640&height=480&connect=1&"
+                                 "buffer=2.5&bandwidth=300000&fail=open",
+                                 error);
     ASSERT_TRUE(media) << error;
     EXPECT_EQ(media->name, "lecture1");
     EXPECT_DOUBLE_EQ(media->duration, 600.5);
@@ -34,8 +35,10 @@ TEST(SimAddress, DefaultsWithoutParameters)
 TEST(SimAddress, RejectsMalformedAddressesWithAReason)
 {
     const char* bad[] = {
-        "file:x", "sim:a?duration=-1", "sim:a?duration=abc", "sim:a?width=1.5", "sim:a?height=99999",
-        "sim:a?colour=red", "sim:a?fail=later", "sim:a?duration=1e400", "sim:a?duration=nan", "sim:a?connect",
+        "file:x",           "sim:a?duration=-1",    "sim:a?duration=abc",
+        "sim:a?width=1.5",  "sim:a?height=99999",   "sim:a?colour=red",
+        "sim:a?fail=later", "sim:a?duration=1e400", "sim:a?duration=nan",
+        "sim:a?connect",
     };
     for (const char* address : bad) {
         std::string error;

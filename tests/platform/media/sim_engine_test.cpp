@@ -37,7 +37,8 @@ std::string outputPath(const std::string& name)
 
 TEST_F(SimEngineTest, NetworkMediaFromOpeningToTheEndInBothNumberings)
 {
-    auto engine = open("sim:net?duration=10&connect=2&buffer=4&width=320&height=240&bandwidth=250000");
+    auto engine =
+        open("sim:net?duration=10&connect=2&buffer=4&width=320&height=240&bandwidth=250000");
     engine->play();
     struct Step {
         double at;
@@ -92,8 +93,8 @@ TEST_F(SimEngineTest, PositionAdvancesAtTheRate)
 {
     struct Case {
         const char* how;
-        double rate;   // 0: scan instead
-        int scan;      // +1 forward, -1 back
+        double rate; // 0: scan instead
+        int scan;    // +1 forward, -1 back
         double from;
         double expected; // after four seconds
         int state;

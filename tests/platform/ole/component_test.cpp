@@ -43,6 +43,27 @@ std::string text(const std::string& key, const std::string& name = "")
     return value;
 }
 
+// Every key below `path` of HKEY_CLASSES_ROOT that holds a default value or has no subkeys.
+void nonEmptyKeys(const std::string& path, std::vector<std::string>& out)
+{
+    HKEY key = nullptr;
+    if (RegOpenKeyEx(HKEY_CLASSES_ROOT, path.empty() ? nullptr : path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return;
+    DWORD size = 0;
+    bool hasValue = RegQueryValueEx(key, nullptr, nullptr, nullptr, nullptr, &size) == ERROR_SUCCESS;
+    char name[256];
+    DWORD i = 0;
+    for (;; ++i) {
+        DWORD length = sizeof name;
+        if (RegEnumKeyEx(key, i, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+            break;
+        nonEmptyKeys(path.empty() ? name : path + "\\" + name, out);
+    }
+    if (hasValue || (i == 0 && !path.empty()))
+        out.push_back(path);
+    RegCloseKey(key);
+}
+
 HRESULT invoke(IDispatch* object, const char16_t* name, std::vector<Variant> args, Variant* result)
 {
     LPOLESTR names[] = {const_cast<LPOLESTR>(name)};
@@ -127,6 +148,18 @@ TEST_F(Components, TheTypeLibraryIsRegisteredFromTheDescription)
     info.reset();
     library.reset();
 
+    // What a container asks to name the events it receives.
+    ComPtr<ITypeInfo> sourceInfo;
+    ASSERT_EQ(eventsTypeInfo(kLecture, sourceInfo), S_OK);
+    BSTR eventNames[2] = {};
+    UINT eventCount = 0;
+    ASSERT_EQ(sourceInfo->GetNames(1, eventNames, 2, &eventCount), S_OK);
+    ASSERT_EQ(eventCount, 2u);
+    EXPECT_EQ(ansi(eventNames[0]), "TitleChanged");
+    SysFreeString(eventNames[1]);
+    sourceInfo.reset();
+    EXPECT_EQ(eventsTypeInfo(kBroken, sourceInfo), REGDB_E_CLASSNOTREG);
+
     ComPtr<ITypeLib> other;
     EXPECT_EQ(LoadRegTypeLib(kLibrary, 2, 0, 0, other.put()), TYPE_E_LIBNOTREGISTERED);
     ASSERT_EQ(callExport(module, "DllUnregisterServer"), S_OK);
@@ -144,6 +177,7 @@ TEST_F(Components, RegisteredClassIsCreatedByProgIdThroughItsModule)
     EXPECT_EQ(text(key + "\\ToolboxBitmap32"), module + ", 1");
     EXPECT_EQ(text(key + "\\Control"), "");
     EXPECT_EQ(text(key + "\\Version"), "1.0");
+    EXPECT_EQ(text(key), "Test lecture control") << "the type name is string 1 of the module";
     EXPECT_FALSE(registryKeyExists(HKEY_CLASSES_ROOT, key + "\\Insertable"));
     EXPECT_EQ(text("Kavo.TestLecture.1\\CLSID"), formatGuid(kLecture));
     EXPECT_FALSE(isModuleLoaded(module)) << "registration leaves nothing loaded";
@@ -209,6 +243,9 @@ TEST_F(Components, RegisteredClassIsCreatedByProgIdThroughItsModule)
     EXPECT_FALSE(isModuleLoaded(module));
 
     ASSERT_EQ(callExport(module, "DllUnregisterServer"), S_OK);
+    std::vector<std::string> left;
+    nonEmptyKeys("", left);
+    EXPECT_EQ(left, (std::vector<std::string>{"CLSID"})) << "only the empty CLSID folder stays, as on Windows";
     EXPECT_FALSE(registryKeyExists(HKEY_CLASSES_ROOT, "TypeLib"));
     EXPECT_FALSE(registryKeyExists(HKEY_CLASSES_ROOT, "Interface"));
     ComPtr<ITypeLib> gone;
@@ -234,6 +271,16 @@ TEST_F(Components, ModulesThatCannotServeFailAsWindowsReports)
 
     const std::string broken = modulePathOf("kavo_test_broken_component.so");
     ASSERT_EQ(callExport(broken, "DllRegisterServer"), S_OK);
+    // Its type library comes from its TYPELIB resource.
+    constexpr GUID brokenLibrary = guid("{3F2A6C21-8B4D-4E7A-9C15-2D6B8F0A4E91}");
+    EXPECT_EQ(text("TypeLib\\" + formatGuid(brokenLibrary) + "\\2.1\\0\\win32"), broken);
+    ComPtr<ITypeLib> library;
+    ASSERT_EQ(LoadRegTypeLib(brokenLibrary, 2, 0, 0, library.put()), S_OK) << "a higher minor version serves";
+    BSTR name = nullptr, doc = nullptr;
+    ASSERT_EQ(library->GetDocumentation(0, &name, &doc, nullptr, nullptr), S_OK);
+    EXPECT_EQ(ansi(name), "_DBroken");
+    SysFreeString(doc);
+    library.reset();
     EXPECT_EQ(CoCreateInstance(kBroken, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, object.putVoid()),
               CO_E_ERRORINDLL);
     EXPECT_FALSE(isModuleLoaded(broken));
@@ -241,4 +288,5 @@ TEST_F(Components, ModulesThatCannotServeFailAsWindowsReports)
               REGDB_E_CLASSNOTREG) << "only in-process servers exist";
     EXPECT_EQ(callExport(broken, "DllUnregisterServer"), S_OK);
     EXPECT_FALSE(registryKeyExists(HKEY_CLASSES_ROOT, "Kavo.Broken.1"));
+    EXPECT_FALSE(registryKeyExists(HKEY_CLASSES_ROOT, "TypeLib"));
 }

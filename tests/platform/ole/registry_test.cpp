@@ -130,6 +130,8 @@ TEST_F(Registry, DamagedFilesReadAsEmpty)
         writeFile(path(), text);
         std::string value;
         EXPECT_FALSE(registryText(HKEY_CLASSES_ROOT, "Lecture\\Unit", "Name", value)) << text;
+        std::ifstream kept(path() + ".damaged", std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), text) << "the damaged file is kept";
         EXPECT_FALSE(kavo::ole::registryKeyExists(HKEY_CLASSES_ROOT, "a")) << text;
         // Writing again gives a sound file.
         ASSERT_TRUE(setRegistryText(HKEY_CLASSES_ROOT, "After", "", "ok"));

@@ -13,8 +13,9 @@ namespace Lib = kavo::idl::KavoTestLib;
 namespace Iface = Lib::DTestLecture;
 namespace Events = Lib::DTestLectureEvents;
 
+// A hostable control: a click on its window announces the title again.
 class TestLecture : public kavo::ole::ComObject<TestLecture, kavo::ole::DispatchImpl<TestLecture>,
-                                                kavo::ole::EventSource<Events::kIid>> {
+                                                kavo::ole::EventSource<Events::kIid>, kavo::ole::ControlWindow> {
 public:
     static const kavo::ole::DispatchTable<TestLecture>& dispatchTable()
     {
@@ -40,6 +41,14 @@ public:
     double add(double a, double b) { return a + b; }
     SHORT size() const { return m_size; }
     void setSize(SHORT size) { m_size = size; }
+
+protected:
+    LRESULT handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_LBUTTONDOWN)
+            FireEvent(Events::TitleChanged, "clicked: " + m_title);
+        return ControlWindow::handleMessage(window, message, wParam, lParam);
+    }
 
 private:
     kavo::ole::ModuleReference m_module;

@@ -1,4 +1,4 @@
-#include "platform/ole/lasterror.h"
+#include "platform/kernel/system.h"
 #include "platform/ole/textconv.h"
 #include "platform/ole/hresult.h"
 

@@ -11,15 +11,15 @@ namespace {
 std::vector<std::string>* g_hookLog = nullptr;
 HHOOK g_hook = nullptr;
 
-LRESULT CALLBACK journalHook(int code, WPARAM wParam, LPARAM lParam)
-{
+LRESULT CALLBACK journalHook(int code, WPARAM wParam, LPARAM lParam) {
     if (code == HC_ACTION && g_hookLog) {
         const auto* event = reinterpret_cast<const EVENTMSG*>(lParam);
         std::string entry = "hook:" + kavo::test::messageName(event->message);
         if (event->message == WM_KEYDOWN)
             entry += "(" + std::to_string(event->paramL & 0xFF) + ")";
         else if (event->message >= WM_MOUSEFIRST && event->message <= WM_MOUSELAST)
-            entry += "(" + std::to_string(event->paramL) + "," + std::to_string(event->paramH) + ")";
+            entry +=
+                "(" + std::to_string(event->paramL) + "," + std::to_string(event->paramH) + ")";
         g_hookLog->push_back(entry);
     }
     return CallNextHookEx(g_hook, code, wParam, lParam);
@@ -29,8 +29,7 @@ LRESULT CALLBACK journalHook(int code, WPARAM wParam, LPARAM lParam)
 
 class InputTest : public WindowTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         WindowTest::SetUp();
         top = make("top", WS_POPUP | WS_VISIBLE, {0, 0, 400, 300});
         dbl = make("dbl", WS_CHILD | WS_VISIBLE, {0, 0, 100, 100}, top, 1);
@@ -42,8 +41,7 @@ protected:
     HWND top = nullptr, dbl = nullptr, plain = nullptr;
 };
 
-TEST_F(InputTest, DoubleClicksOnlyWithTheClassStyleWithinTimeAndDistance)
-{
+TEST_F(InputTest, DoubleClicksOnlyWithTheClassStyleWithinTimeAndDistance) {
     record({WM_LBUTTONDOWN, WM_LBUTTONDBLCLK});
     struct Case {
         const char* what;
@@ -68,7 +66,8 @@ TEST_F(InputTest, DoubleClicksOnlyWithTheClassStyleWithinTimeAndDistance)
         desktop.advance(c.delayMs);
         desktop.click(c.second);
         std::string name = nameOf(c.window);
-        EXPECT_EQ(takeLog(), (Log{name + ":WM_LBUTTONDOWN", name + ":" + c.secondMessage})) << c.what;
+        EXPECT_EQ(takeLog(), (Log{name + ":WM_LBUTTONDOWN", name + ":" + c.secondMessage}))
+            << c.what;
     }
     desktop.advance(2000);
     desktop.click({50, 50});
@@ -78,8 +77,7 @@ TEST_F(InputTest, DoubleClicksOnlyWithTheClassStyleWithinTimeAndDistance)
         << "a third click starts over";
 }
 
-TEST_F(InputTest, MouseMessagesCarryClientCoordinatesAndKeyFlags)
-{
+TEST_F(InputTest, MouseMessagesCarryClientCoordinatesAndKeyFlags) {
     POINT seen{};
     WPARAM flags = 0;
     on(plain, WM_LBUTTONDOWN, [&](HWND, WPARAM w, LPARAM l) -> LRESULT {
@@ -102,8 +100,7 @@ TEST_F(InputTest, MouseMessagesCarryClientCoordinatesAndKeyFlags)
     EXPECT_EQ(cursor.x, 230);
 }
 
-TEST_F(InputTest, CaptureRoutesTheMouseToTheCapturingWindow)
-{
+TEST_F(InputTest, CaptureRoutesTheMouseToTheCapturingWindow) {
     record({WM_MOUSEMOVE, WM_LBUTTONUP, WM_CAPTURECHANGED});
     on(dbl, WM_LBUTTONDOWN, [&](HWND h, WPARAM, LPARAM) -> LRESULT {
         SetCapture(h);
@@ -132,8 +129,7 @@ TEST_F(InputTest, CaptureRoutesTheMouseToTheCapturingWindow)
     ReleaseCapture();
 }
 
-TEST_F(InputTest, FocusMessagesAndKeysGoToTheFocusWindow)
-{
+TEST_F(InputTest, FocusMessagesAndKeysGoToTheFocusWindow) {
     record({WM_SETFOCUS, WM_KILLFOCUS, WM_KEYDOWN, WM_KEYUP, WM_CHAR});
     HWND previous{};
     on(plain, WM_SETFOCUS, [&](HWND, WPARAM w, LPARAM) -> LRESULT {
@@ -152,8 +148,7 @@ TEST_F(InputTest, FocusMessagesAndKeysGoToTheFocusWindow)
     EXPECT_EQ(GetFocus(), top) << "the focus goes to the parent of a destroyed child";
 }
 
-TEST_F(InputTest, TranslateMessageTypesTheUsLayout)
-{
+TEST_F(InputTest, TranslateMessageTypesTheUsLayout) {
     std::string typed;
     SetFocus(dbl);
     on(dbl, WM_CHAR, [&](HWND, WPARAM c, LPARAM) -> LRESULT {
@@ -171,8 +166,7 @@ TEST_F(InputTest, TranslateMessageTypesTheUsLayout)
     EXPECT_EQ(typed, std::string("\x03\r+-"));
 }
 
-TEST_F(InputTest, AltKeysAreSystemKeys)
-{
+TEST_F(InputTest, AltKeysAreSystemKeys) {
     record({WM_SYSKEYDOWN, WM_KEYDOWN});
     SetFocus(dbl);
     takeLog();
@@ -180,8 +174,7 @@ TEST_F(InputTest, AltKeysAreSystemKeys)
     EXPECT_EQ(takeLog(), (Log{"dbl:WM_SYSKEYDOWN", "dbl:WM_SYSKEYDOWN"}));
 }
 
-TEST_F(InputTest, TheJournalHookSeesClicksAndKeysBeforeTheWindow)
-{
+TEST_F(InputTest, TheJournalHookSeesClicksAndKeysBeforeTheWindow) {
     g_hookLog = &m_log;
     record({WM_LBUTTONDOWN, WM_LBUTTONUP, WM_RBUTTONUP, WM_KEYDOWN});
     g_hook = SetWindowsHookEx(WH_JOURNALRECORD, journalHook, nullptr, 0);
@@ -191,11 +184,17 @@ TEST_F(InputTest, TheJournalHookSeesClicksAndKeysBeforeTheWindow)
     desktop.rightClick({30, 40});
     desktop.key(VK_ESCAPE);
     Log entries = takeLog();
-    Log expected{"hook:WM_MOUSEMOVE(30,40)", "hook:WM_LBUTTONDOWN(30,40)", "dbl:WM_LBUTTONDOWN",
-                 "hook:WM_LBUTTONUP(30,40)",  "dbl:WM_LBUTTONUP",
-                 "hook:WM_MOUSEMOVE(30,40)",  "hook:WM_RBUTTONDOWN(30,40)",
-                 "hook:WM_RBUTTONUP(30,40)",  "dbl:WM_RBUTTONUP",
-                 "hook:WM_KEYDOWN(27)",       "dbl:WM_KEYDOWN",
+    Log expected{"hook:WM_MOUSEMOVE(30,40)",
+                 "hook:WM_LBUTTONDOWN(30,40)",
+                 "dbl:WM_LBUTTONDOWN",
+                 "hook:WM_LBUTTONUP(30,40)",
+                 "dbl:WM_LBUTTONUP",
+                 "hook:WM_MOUSEMOVE(30,40)",
+                 "hook:WM_RBUTTONDOWN(30,40)",
+                 "hook:WM_RBUTTONUP(30,40)",
+                 "dbl:WM_RBUTTONUP",
+                 "hook:WM_KEYDOWN(27)",
+                 "dbl:WM_KEYDOWN",
                  "hook:WM_KEYUP"};
     EXPECT_EQ(entries, expected);
     EXPECT_TRUE(UnhookWindowsHookEx(g_hook));
@@ -205,8 +204,7 @@ TEST_F(InputTest, TheJournalHookSeesClicksAndKeysBeforeTheWindow)
     g_hookLog = nullptr;
 }
 
-TEST_F(InputTest, RightClickGivesAContextMenuMessageThatBubblesToTheParent)
-{
+TEST_F(InputTest, RightClickGivesAContextMenuMessageThatBubblesToTheParent) {
     POINT at{};
     HWND from{};
     on(top, WM_CONTEXTMENU, [&](HWND, WPARAM w, LPARAM l) -> LRESULT {
@@ -221,8 +219,7 @@ TEST_F(InputTest, RightClickGivesAContextMenuMessageThatBubblesToTheParent)
     EXPECT_EQ(at.y, 70);
 }
 
-TEST_F(InputTest, DisabledWindowsGetNoInputAndDisabledChildrenPassItToTheParent)
-{
+TEST_F(InputTest, DisabledWindowsGetNoInputAndDisabledChildrenPassItToTheParent) {
     record({WM_LBUTTONDOWN, WM_KEYDOWN});
     EnableWindow(dbl, FALSE);
     desktop.click({50, 50});
@@ -233,15 +230,14 @@ TEST_F(InputTest, DisabledWindowsGetNoInputAndDisabledChildrenPassItToTheParent)
     EXPECT_TRUE(takeLog().empty());
 }
 
-TEST_F(InputTest, SetCursorAndMouseActivateComeBeforeTheClick)
-{
+TEST_F(InputTest, SetCursorAndMouseActivateComeBeforeTheClick) {
     HWND other = make("other", WS_POPUP | WS_VISIBLE, {450, 0, 600, 100});
     EXPECT_EQ(GetActiveWindow(), other);
     record({WM_SETCURSOR, WM_MOUSEACTIVATE, WM_LBUTTONDOWN, WM_ACTIVATE});
     desktop.press({50, 50});
-    EXPECT_EQ(takeLog(), (Log{"dbl:WM_SETCURSOR", "top:WM_SETCURSOR", "dbl:WM_MOUSEACTIVATE", "top:WM_MOUSEACTIVATE", "other:WM_ACTIVATE",
-                              "top:WM_ACTIVATE", "dbl:WM_SETCURSOR", "top:WM_SETCURSOR",
-                              "dbl:WM_LBUTTONDOWN"}));
+    EXPECT_EQ(takeLog(), (Log{"dbl:WM_SETCURSOR", "top:WM_SETCURSOR", "dbl:WM_MOUSEACTIVATE",
+                              "top:WM_MOUSEACTIVATE", "other:WM_ACTIVATE", "top:WM_ACTIVATE",
+                              "dbl:WM_SETCURSOR", "top:WM_SETCURSOR", "dbl:WM_LBUTTONDOWN"}));
     EXPECT_EQ(GetActiveWindow(), top);
     desktop.release({50, 50});
 
@@ -251,8 +247,7 @@ TEST_F(InputTest, SetCursorAndMouseActivateComeBeforeTheClick)
     EXPECT_NE(LoadCursor(nullptr, IDC_ARROW), LoadCursor(nullptr, IDC_HAND));
 }
 
-TEST_F(InputTest, ActivationMessagesAndTheFocus)
-{
+TEST_F(InputTest, ActivationMessagesAndTheFocus) {
     HWND second = make("second", WS_POPUP | WS_VISIBLE, {0, 0, 50, 50});
     record({WM_ACTIVATE, WM_SETFOCUS, WM_KILLFOCUS});
     std::vector<WORD> states;
@@ -272,8 +267,7 @@ TEST_F(InputTest, ActivationMessagesAndTheFocus)
     EXPECT_EQ(GetActiveWindow(), top);
 }
 
-TEST_F(InputTest, TheWheelGoesToTheFocusWindowAndBubbles)
-{
+TEST_F(InputTest, TheWheelGoesToTheFocusWindowAndBubbles) {
     int delta = 0;
     on(top, WM_MOUSEWHEEL, [&](HWND, WPARAM w, LPARAM) -> LRESULT {
         delta = GET_WHEEL_DELTA_WPARAM(w);
@@ -282,4 +276,45 @@ TEST_F(InputTest, TheWheelGoesToTheFocusWindowAndBubbles)
     SetFocus(plain);
     desktop.wheel({50, 50}, -WHEEL_DELTA);
     EXPECT_EQ(delta, -WHEEL_DELTA);
+}
+
+TEST_F(InputTest, ClicksOnTheFrameAreNonClientMessages) {
+    HWND box = make("box", WS_POPUP | WS_CAPTION | WS_VISIBLE, {100, 100, 300, 200});
+    UINT message = 0;
+    WPARAM hit = 0;
+    for (UINT m : {WM_NCLBUTTONDOWN, WM_LBUTTONDOWN})
+        on(box, m, [&, m](HWND, WPARAM w, LPARAM) -> LRESULT {
+            message = m;
+            hit = w;
+            return 0;
+        });
+    desktop.click({150, 110}); // on the caption
+    EXPECT_EQ(message, WM_NCLBUTTONDOWN);
+    EXPECT_EQ(hit, WPARAM(HTCAPTION));
+    desktop.advance(1000);
+    desktop.click({150, 150});
+    EXPECT_EQ(message, WM_LBUTTONDOWN);
+}
+
+TEST_F(InputTest, MovesWaitingInTheQueueMergeButTheHookSeesEach) {
+    g_hookLog = &m_log;
+    g_hook = SetWindowsHookEx(WH_JOURNALRECORD, journalHook, nullptr, 0);
+    POINT last{};
+    on(dbl, WM_MOUSEMOVE, [&](HWND, WPARAM, LPARAM l) -> LRESULT {
+        m_log.push_back("dbl:WM_MOUSEMOVE");
+        last = {GET_X_LPARAM(l), GET_Y_LPARAM(l)};
+        return 0;
+    });
+    for (int x : {10, 20, 30}) {
+        kavo::display::InputEvent move;
+        move.kind = kavo::display::InputKind::MouseMove;
+        move.point = {x, 5};
+        kavo::win::injectInput(move);
+    }
+    desktop.pump();
+    EXPECT_EQ(takeLog(), (Log{"hook:WM_MOUSEMOVE(10,5)", "hook:WM_MOUSEMOVE(20,5)",
+                              "hook:WM_MOUSEMOVE(30,5)", "dbl:WM_MOUSEMOVE"}));
+    EXPECT_EQ(last.x, 30);
+    UnhookWindowsHookEx(g_hook);
+    g_hookLog = nullptr;
 }

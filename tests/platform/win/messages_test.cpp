@@ -16,8 +16,7 @@ constexpr UINT kPong = WM_USER + 2;
 WNDPROC g_previousProc = nullptr;
 std::vector<UINT> g_seenByReplacement;
 
-LRESULT CALLBACK replacementProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
+LRESULT CALLBACK replacementProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     g_seenByReplacement.push_back(message);
     if (message == WM_LBUTTONDBLCLK)
         return 1; // swallowed: the window's own procedure never sees it
@@ -26,8 +25,7 @@ LRESULT CALLBACK replacementProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
 
 } // namespace
 
-TEST_F(WindowTest, CreationSendsNcCreateCreateSizeMoveAndShowsVisibleWindows)
-{
+TEST_F(WindowTest, CreationSendsNcCreateCreateSizeMoveAndShowsVisibleWindows) {
     record({WM_NCCREATE, WM_CREATE, WM_SIZE, WM_MOVE, WM_SHOWWINDOW, WM_ACTIVATE});
     CREATESTRUCT seen{};
     std::string nameDuringCreate;
@@ -60,8 +58,9 @@ TEST_F(WindowTest, CreationSendsNcCreateCreateSizeMoveAndShowsVisibleWindows)
     wc.lpszClassName = "CreateProbe";
     ASSERT_TRUE(RegisterClass(&wc));
     int marker = 7;
-    child = CreateWindowEx(WS_EX_TOPMOST, "CreateProbe", "probe", WS_CHILD | WS_VISIBLE | WS_TABSTOP,
-                           5, 6, 30, 40, top, reinterpret_cast<HMENU>(1000), nullptr, &marker);
+    child =
+        CreateWindowEx(WS_EX_TOPMOST, "CreateProbe", "probe", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 5,
+                       6, 30, 40, top, reinterpret_cast<HMENU>(1000), nullptr, &marker);
     ASSERT_TRUE(child);
     EXPECT_EQ(seen.lpCreateParams, &marker);
     EXPECT_EQ(seen.hwndParent, top);
@@ -73,7 +72,8 @@ TEST_F(WindowTest, CreationSendsNcCreateCreateSizeMoveAndShowsVisibleWindows)
     EXPECT_EQ(seen.dwExStyle, WS_EX_TOPMOST);
     EXPECT_STREQ(seen.lpszClass, "CreateProbe");
     EXPECT_EQ(nameDuringCreate, "probe");
-    EXPECT_FALSE(styleDuringCreate & WS_VISIBLE) << "WS_VISIBLE is set only by the show after WM_CREATE";
+    EXPECT_FALSE(styleDuringCreate & WS_VISIBLE)
+        << "WS_VISIBLE is set only by the show after WM_CREATE";
     EXPECT_TRUE(IsWindowVisible(child));
     EXPECT_EQ(GetDlgCtrlID(child), 1000);
     EXPECT_EQ(GetDlgItem(top, 1000), child);
@@ -84,8 +84,7 @@ TEST_F(WindowTest, CreationSendsNcCreateCreateSizeMoveAndShowsVisibleWindows)
     EXPECT_STREQ(className, "CreateProbe");
 }
 
-TEST_F(WindowTest, CreationFailsHonestly)
-{
+TEST_F(WindowTest, CreationFailsHonestly) {
     EXPECT_EQ(CreateWindowEx(0, "NoSuchClass", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
                              nullptr, nullptr),
               nullptr);
@@ -110,8 +109,7 @@ TEST_F(WindowTest, CreationFailsHonestly)
     EXPECT_EQ(s_destroyed, 1) << "a window whose WM_CREATE fails is destroyed";
 }
 
-TEST_F(WindowTest, DestroySendsDestroyTopDownAndNcDestroyBottomUp)
-{
+TEST_F(WindowTest, DestroySendsDestroyTopDownAndNcDestroyBottomUp) {
     HWND parent = make("parent", WS_POPUP | WS_VISIBLE, {0, 0, 200, 200});
     HWND a = make("a", WS_CHILD | WS_VISIBLE, {0, 0, 50, 50}, parent, 1);
     HWND a1 = make("a1", WS_CHILD | WS_VISIBLE, {0, 0, 10, 10}, a, 2);
@@ -123,9 +121,9 @@ TEST_F(WindowTest, DestroySendsDestroyTopDownAndNcDestroyBottomUp)
     });
     record({WM_DESTROY, WM_NCDESTROY});
     EXPECT_TRUE(DestroyWindow(parent));
-    EXPECT_EQ(takeLog(), (Log{"parent:WM_DESTROY", "a:WM_DESTROY", "a1:WM_DESTROY", "b:WM_DESTROY",
-                              "a1:WM_NCDESTROY", "a:WM_NCDESTROY", "b:WM_NCDESTROY",
-                              "parent:WM_NCDESTROY"}));
+    EXPECT_EQ(takeLog(),
+              (Log{"parent:WM_DESTROY", "a:WM_DESTROY", "a1:WM_DESTROY", "b:WM_DESTROY",
+                   "a1:WM_NCDESTROY", "a:WM_NCDESTROY", "b:WM_NCDESTROY", "parent:WM_NCDESTROY"}));
     EXPECT_TRUE(childrenExistDuringDestroy);
     for (HWND h : {parent, a, a1, b})
         EXPECT_FALSE(IsWindow(h));
@@ -137,8 +135,7 @@ TEST_F(WindowTest, DestroySendsDestroyTopDownAndNcDestroyBottomUp)
     EXPECT_FALSE(GetWindowRect(a, &r));
 }
 
-TEST_F(WindowTest, DestroyingWindowsOwnedPopupsGoFirstAndTheirMessagesAreDropped)
-{
+TEST_F(WindowTest, DestroyingWindowsOwnedPopupsGoFirstAndTheirMessagesAreDropped) {
     HWND owner = make("owner", WS_POPUP | WS_VISIBLE, {0, 0, 100, 100});
     HWND popup = make("popup", WS_POPUP | WS_VISIBLE, {10, 10, 50, 50}, owner);
     EXPECT_EQ(GetParent(popup), owner) << "GetParent of a popup gives its owner";
@@ -151,8 +148,7 @@ TEST_F(WindowTest, DestroyingWindowsOwnedPopupsGoFirstAndTheirMessagesAreDropped
     EXPECT_EQ(takeLog(), (Log{"popup:WM_NCDESTROY", "owner:WM_NCDESTROY"}));
 }
 
-TEST_F(WindowTest, SendIsSynchronousAndReentrantPostWaitsForTheLoop)
-{
+TEST_F(WindowTest, SendIsSynchronousAndReentrantPostWaitsForTheLoop) {
     HWND a = make("a", WS_POPUP, {0, 0, 10, 10});
     HWND b = make("b", WS_POPUP, {0, 0, 10, 10});
     record({kPing, kPong});
@@ -163,20 +159,18 @@ TEST_F(WindowTest, SendIsSynchronousAndReentrantPostWaitsForTheLoop)
         m_log.push_back("a:leave" + std::to_string(depth));
         return inner + 1;
     });
-    on(b, kPing, [&](HWND, WPARAM depth, LPARAM) -> LRESULT {
-        return SendMessage(a, kPing, depth, 0) + 10;
-    });
+    on(b, kPing,
+       [&](HWND, WPARAM depth, LPARAM) -> LRESULT { return SendMessage(a, kPing, depth, 0) + 10; });
     EXPECT_EQ(SendMessage(a, kPing, 0, 0), 1 + 10 + 1 + 10 + 1);
-    EXPECT_EQ(takeLog(), (Log{"a:WM_USER+1", "a:enter0", "b:WM_USER+1", "a:WM_USER+1", "a:enter1",
-                              "b:WM_USER+1", "a:WM_USER+1", "a:enter2", "a:leave2", "a:leave1",
-                              "a:leave0"}))
+    EXPECT_EQ(takeLog(),
+              (Log{"a:WM_USER+1", "a:enter0", "b:WM_USER+1", "a:WM_USER+1", "a:enter1",
+                   "b:WM_USER+1", "a:WM_USER+1", "a:enter2", "a:leave2", "a:leave1", "a:leave0"}))
         << "posted messages wait while sends run at once";
     desktop.pump();
     EXPECT_EQ(takeLog(), (Log{"b:WM_USER+2", "b:WM_USER+2", "b:WM_USER+2"}));
 }
 
-TEST_F(WindowTest, PostedMessagesKeepTheirOrderAndPeekFiltersThem)
-{
+TEST_F(WindowTest, PostedMessagesKeepTheirOrderAndPeekFiltersThem) {
     HWND a = make("a", WS_POPUP, {0, 0, 10, 10});
     HWND b = make("b", WS_POPUP, {0, 0, 10, 10});
     PostMessage(a, kPing, 1, 0);
@@ -195,8 +189,7 @@ TEST_F(WindowTest, PostedMessagesKeepTheirOrderAndPeekFiltersThem)
     EXPECT_FALSE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE));
 }
 
-TEST_F(WindowTest, QuitEndsTheLoopAfterPostedMessagesAndCarriesItsCode)
-{
+TEST_F(WindowTest, QuitEndsTheLoopAfterPostedMessagesAndCarriesItsCode) {
     HWND a = make("a", WS_POPUP, {0, 0, 10, 10});
     record({kPing});
     PostMessage(a, kPing, 0, 0);
@@ -206,8 +199,7 @@ TEST_F(WindowTest, QuitEndsTheLoopAfterPostedMessagesAndCarriesItsCode)
     EXPECT_EQ(takeLog(), (Log{"a:WM_USER+1", "a:WM_USER+1"}));
 }
 
-TEST_F(WindowTest, PostMessageFromOtherThreadsWakesAWaitingLoop)
-{
+TEST_F(WindowTest, PostMessageFromOtherThreadsWakesAWaitingLoop) {
     HWND a = make("a", WS_POPUP, {0, 0, 10, 10});
     int received = 0;
     on(a, kPing, [&](HWND, WPARAM w, LPARAM) -> LRESULT {
@@ -225,8 +217,7 @@ TEST_F(WindowTest, PostMessageFromOtherThreadsWakesAWaitingLoop)
     EXPECT_EQ(received, 10);
 }
 
-TEST_F(WindowTest, AReplacedProcedureSeesMessagesFirstAndCanBePutBack)
-{
+TEST_F(WindowTest, AReplacedProcedureSeesMessagesFirstAndCanBePutBack) {
     HWND player = make("player", WS_POPUP | WS_VISIBLE, {0, 0, 100, 100});
     record({WM_LBUTTONDOWN, WM_LBUTTONDBLCLK, kPing});
     g_seenByReplacement.clear();
@@ -250,8 +241,7 @@ TEST_F(WindowTest, AReplacedProcedureSeesMessagesFirstAndCanBePutBack)
     EXPECT_EQ(takeLog(), (Log{"player:WM_LBUTTONDOWN", "player:WM_LBUTTONDBLCLK"}));
 }
 
-TEST_F(WindowTest, WindowLongsTextAndExtraBytes)
-{
+TEST_F(WindowTest, WindowLongsTextAndExtraBytes) {
     HWND w = make("caption", WS_POPUP | WS_BORDER, {0, 0, 100, 100});
     EXPECT_EQ(GetWindowLong(w, GWL_USERDATA), 0);
     SetWindowLong(w, GWL_USERDATA, 0x1234);
@@ -284,8 +274,7 @@ TEST_F(WindowTest, WindowLongsTextAndExtraBytes)
     EXPECT_EQ(GetWindowTextLength(w), 4);
 }
 
-TEST_F(WindowTest, GeometryOfFramesClientAreasAndCoordinates)
-{
+TEST_F(WindowTest, GeometryOfFramesClientAreasAndCoordinates) {
     HWND top = make("top", WS_POPUP | WS_BORDER | WS_VISIBLE, {100, 50, 300, 250});
     HWND child = make("child", WS_CHILD | WS_VISIBLE, {10, 20, 60, 70}, top, 5);
     RECT r;
@@ -318,11 +307,11 @@ TEST_F(WindowTest, GeometryOfFramesClientAreasAndCoordinates)
 
     record({WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED, WM_MOVE, WM_SIZE});
     SetWindowPos(child, nullptr, 30, 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-    EXPECT_EQ(takeLog(), (Log{"child:WM_WINDOWPOSCHANGING", "child:WM_WINDOWPOSCHANGED",
-                              "child:WM_MOVE"}));
+    EXPECT_EQ(takeLog(),
+              (Log{"child:WM_WINDOWPOSCHANGING", "child:WM_WINDOWPOSCHANGED", "child:WM_MOVE"}));
     MoveWindow(child, 30, 40, 80, 90, TRUE);
-    EXPECT_EQ(takeLog(), (Log{"child:WM_WINDOWPOSCHANGING", "child:WM_WINDOWPOSCHANGED",
-                              "child:WM_SIZE"}));
+    EXPECT_EQ(takeLog(),
+              (Log{"child:WM_WINDOWPOSCHANGING", "child:WM_WINDOWPOSCHANGED", "child:WM_SIZE"}));
     GetClientRect(child, &r);
     EXPECT_EQ(r.right, 80);
     EXPECT_EQ(r.bottom, 90);
@@ -330,8 +319,7 @@ TEST_F(WindowTest, GeometryOfFramesClientAreasAndCoordinates)
     EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), 480);
 }
 
-TEST_F(WindowTest, ZOrderOfChildrenAndTopLevelWindows)
-{
+TEST_F(WindowTest, ZOrderOfChildrenAndTopLevelWindows) {
     HWND parent = make("parent", WS_POPUP | WS_VISIBLE, {0, 0, 300, 300});
     HWND first = make("first", WS_CHILD | WS_VISIBLE, {0, 0, 100, 100}, parent, 1);
     HWND second = make("second", WS_CHILD | WS_VISIBLE, {50, 50, 150, 150}, parent, 2);
@@ -350,8 +338,7 @@ TEST_F(WindowTest, ZOrderOfChildrenAndTopLevelWindows)
     EXPECT_EQ(WindowFromPoint({10, 10}), topmost);
 }
 
-TEST_F(WindowTest, EnableWindowAndShowWindow)
-{
+TEST_F(WindowTest, EnableWindowAndShowWindow) {
     HWND top = make("top", WS_POPUP | WS_VISIBLE, {0, 0, 100, 100});
     HWND child = make("child", WS_CHILD, {0, 0, 10, 10}, top, 1);
     EXPECT_FALSE(IsWindowVisible(child));
@@ -367,4 +354,54 @@ TEST_F(WindowTest, EnableWindowAndShowWindow)
     EXPECT_TRUE(EnableWindow(child, TRUE)) << "it was disabled";
     EXPECT_EQ(takeLog(), (Log{"child:WM_SHOWWINDOW", "top:WM_SHOWWINDOW", "child:WM_ENABLE",
                               "child:WM_ENABLE"}));
+}
+
+TEST_F(WindowTest, SetWindowPosHonoursItsFlags) {
+    struct Case {
+        const char* what;
+        UINT flags;
+        RECT expected; // the window rectangle of `a` afterwards
+        bool aOnTop;
+        bool aActive;
+    };
+    const Case cases[] = {
+        {"all", 0, {5, 6, 25, 36}, true, true},
+        {"no move", SWP_NOMOVE, {100, 100, 120, 130}, true, true},
+        {"no size", SWP_NOSIZE, {5, 6, 55, 56}, true, true},
+        {"no z-order, but activated and so raised", SWP_NOZORDER, {5, 6, 25, 36}, true, true},
+        {"no activation", SWP_NOACTIVATE | SWP_NOZORDER, {5, 6, 25, 36}, false, false},
+    };
+    for (const Case& c : cases) {
+        HWND a = make("a", WS_POPUP | WS_VISIBLE, {100, 100, 150, 150});
+        HWND b = make("b", WS_POPUP | WS_VISIBLE, {300, 300, 350, 350});
+        ASSERT_EQ(GetActiveWindow(), b);
+        SetWindowPos(a, HWND_TOP, 5, 6, 20, 30, c.flags);
+        RECT r;
+        GetWindowRect(a, &r);
+        EXPECT_TRUE(EqualRect(&r, &c.expected))
+            << c.what << ": " << r.left << "," << r.top << "," << r.right << "," << r.bottom;
+        EXPECT_EQ(GetTopWindow(nullptr) == a, c.aOnTop) << c.what;
+        EXPECT_EQ(GetActiveWindow() == a, c.aActive) << c.what;
+        DestroyWindow(a);
+        DestroyWindow(b);
+    }
+}
+
+TEST_F(WindowTest, SystemClassesSurviveTheResetBetweenTests) {
+    static bool s_registered = false;
+    if (!s_registered) {
+        WNDCLASSEX wc{};
+        wc.cbSize = sizeof wc;
+        wc.lpfnWndProc = DefWindowProc;
+        wc.lpszClassName = "KavoSystemProbe";
+        ASSERT_TRUE(kavo::win::registerSystemClass(wc));
+        s_registered = true;
+    }
+    EXPECT_FALSE(UnregisterClass("KavoSystemProbe", nullptr));
+    kavo::win::resetWindowSystem();
+    WNDCLASS info;
+    EXPECT_TRUE(GetClassInfo(reinterpret_cast<HINSTANCE>(0x1234), "kavosystemprobe", &info))
+        << "found for any instance, by a name in any case";
+    EXPECT_FALSE(GetClassInfo(nullptr, kavo::test::kRecordingClass, &info))
+        << "the application's classes are gone";
 }

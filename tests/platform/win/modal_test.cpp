@@ -16,8 +16,7 @@ class ModalTest : public WindowTest {
 protected:
     // A stand-in for a message box: reports itself, then runs a nested loop until its window
     // is clicked, with its owner disabled meanwhile.
-    INT_PTR runBox(HWND owner, const char* text)
-    {
+    INT_PTR runBox(HWND owner, const char* text) {
         kavo::win::ModalEvent event;
         event.kind = kavo::win::ModalEvent::Kind::MessageBox;
         event.owner = owner;
@@ -32,17 +31,14 @@ protected:
             result = kAnswerOk;
             return 0;
         });
-        MSG msg;
-        while (!result && GetMessage(&msg, nullptr, 0, 0))
-            kavo::win::handleMessage(msg);
+        kavo::win::MessageLoop().runUntil([&] { return result != 0; });
         EnableWindow(owner, TRUE);
         DestroyWindow(box);
         return result;
     }
 };
 
-TEST_F(ModalTest, ANestedLoopRunsTimersAndIsAnsweredByInputWhileItsOwnerIsDisabled)
-{
+TEST_F(ModalTest, ANestedLoopRunsTimersAndIsAnsweredByInputWhileItsOwnerIsDisabled) {
     HWND owner = make("owner", WS_POPUP | WS_VISIBLE, {0, 0, 640, 480});
     INT_PTR answer = -1;
     on(owner, kOpenBox, [&](HWND h, WPARAM, LPARAM) -> LRESULT {
@@ -67,8 +63,7 @@ TEST_F(ModalTest, ANestedLoopRunsTimersAndIsAnsweredByInputWhileItsOwnerIsDisabl
     EXPECT_EQ(desktop.messageBoxTexts(), (std::vector<std::string>{"Body"}));
 }
 
-TEST_F(ModalTest, TheResponderAnswersWithoutALoopAndEveryBoxIsRecorded)
-{
+TEST_F(ModalTest, TheResponderAnswersWithoutALoopAndEveryBoxIsRecorded) {
     HWND owner = make("owner", WS_POPUP | WS_VISIBLE, {0, 0, 100, 100});
     desktop.setResponder([](const kavo::win::ModalEvent& e) -> std::optional<INT_PTR> {
         return e.text == "second" ? std::optional<INT_PTR>(7) : std::nullopt;
@@ -81,8 +76,7 @@ TEST_F(ModalTest, TheResponderAnswersWithoutALoopAndEveryBoxIsRecorded)
     EXPECT_EQ(desktop.messageBoxTexts(), (std::vector<std::string>{"first", "second"}));
 }
 
-TEST_F(ModalTest, BeepsAndQuitRequestsAreRecorded)
-{
+TEST_F(ModalTest, BeepsAndQuitRequestsAreRecorded) {
     HWND w = make("w", WS_POPUP | WS_VISIBLE, {0, 0, 100, 100});
     on(w, WM_DESTROY, [](HWND, WPARAM, LPARAM) -> LRESULT {
         PostQuitMessage(4);
@@ -101,16 +95,28 @@ TEST_F(ModalTest, BeepsAndQuitRequestsAreRecorded)
     EXPECT_EQ(desktop.beeps(), (std::vector<UINT>{MB_ICONEXCLAMATION, MB_OK}));
 }
 
-TEST_F(ModalTest, TheMessageFilterPreTranslatesBeforeDispatch)
-{
+TEST_F(ModalTest, QuitEndsANestedLoopAndReachesTheOuterOne) {
+    HWND w = make("w", WS_POPUP | WS_VISIBLE, {0, 0, 100, 100});
+    bool nestedEnded = false;
+    on(w, WM_USER, [&](HWND, WPARAM, LPARAM) -> LRESULT {
+        nestedEnded = !kavo::win::MessageLoop().runUntil([] { return false; });
+        return 0;
+    });
+    PostMessage(w, WM_USER, 0, 0);
+    PostQuitMessage(9);
+    EXPECT_EQ(kavo::win::MessageLoop().run(), 9);
+    EXPECT_TRUE(nestedEnded);
+}
+
+TEST_F(ModalTest, TheMessageFilterPreTranslatesBeforeDispatch) {
     HWND w = make("w", WS_POPUP | WS_VISIBLE, {0, 0, 100, 100});
     SetFocus(w);
     record({WM_KEYDOWN, WM_CHAR});
-    kavo::win::setMessageFilter([](MSG& msg) {
-        return msg.message == WM_KEYDOWN && msg.wParam == WPARAM(VK_ESCAPE);
-    });
+    kavo::win::setMessageFilter(
+        [](MSG& msg) { return msg.message == WM_KEYDOWN && msg.wParam == WPARAM(VK_ESCAPE); });
     desktop.key(VK_ESCAPE);
     desktop.key(VK_LEFT);
-    EXPECT_EQ(takeLog(), (Log{"w:WM_KEYDOWN"})) << "Esc was handled by the filter and never translated";
+    EXPECT_EQ(takeLog(), (Log{"w:WM_KEYDOWN"}))
+        << "Esc was handled by the filter and never translated";
     kavo::win::setMessageFilter(nullptr);
 }

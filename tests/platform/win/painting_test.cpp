@@ -1,7 +1,6 @@
 // Update regions, WM_PAINT and the pixels on the screen after a pump.
 #include "tests/platform/win/test_windows.h"
 
-
 using kavo::test::WindowTest;
 using Log = std::vector<std::string>;
 
@@ -17,8 +16,7 @@ constexpr UINT kPing = WM_USER + 1;
 
 class PaintTest : public WindowTest {
 protected:
-    static void fill(HDC hdc, RECT rect, COLORREF color)
-    {
+    static void fill(HDC hdc, RECT rect, COLORREF color) {
         HBRUSH brush = CreateSolidBrush(color);
         FillRect(hdc, &rect, brush);
         DeleteObject(brush);
@@ -26,8 +24,7 @@ protected:
     const COLORREF kDesktopColor = GetSysColor(COLOR_BACKGROUND);
 
     // Makes `hwnd` paint its whole client area in `color` on WM_PAINT.
-    void paintWith(HWND hwnd, COLORREF color)
-    {
+    void paintWith(HWND hwnd, COLORREF color) {
         on(hwnd, WM_PAINT, [this, color](HWND h, WPARAM, LPARAM) -> LRESULT {
             m_log.push_back(nameOf(h) + ":WM_PAINT");
             PAINTSTRUCT ps;
@@ -39,14 +36,12 @@ protected:
             return 0;
         });
     }
-    void expectColor(int x, int y, COLORREF expected, const char* what)
-    {
+    void expectColor(int x, int y, COLORREF expected, const char* what) {
         EXPECT_EQ(desktop.color(x, y), expected) << what << " at (" << x << "," << y << ")";
     }
 };
 
-TEST_F(PaintTest, ParentErasesAndPaintsThenTheChildPaintsOverIt)
-{
+TEST_F(PaintTest, ParentErasesAndPaintsThenTheChildPaintsOverIt) {
     record({WM_ERASEBKGND, WM_NCPAINT});
     HWND parent = make("parent", WS_POPUP | WS_VISIBLE, {100, 100, 300, 250});
     HWND child = make("child", WS_CHILD | WS_VISIBLE, {20, 20, 70, 60}, parent, 1);
@@ -70,8 +65,7 @@ TEST_F(PaintTest, ParentErasesAndPaintsThenTheChildPaintsOverIt)
     desktop.savePng("paint-parent-child");
 }
 
-TEST_F(PaintTest, DefaultProcessingErasesWithTheClassBrush)
-{
+TEST_F(PaintTest, DefaultProcessingErasesWithTheClassBrush) {
     HWND w = make("w", WS_POPUP | WS_VISIBLE, {10, 10, 60, 60});
     HWND bordered = make("b", WS_POPUP | WS_VISIBLE | WS_BORDER, {100, 10, 150, 60});
     desktop.pump();
@@ -84,8 +78,7 @@ TEST_F(PaintTest, DefaultProcessingErasesWithTheClassBrush)
     (void)bordered;
 }
 
-TEST_F(PaintTest, PaintComesOnlyWhenTheQueueIsEmptyAndValidationStopsIt)
-{
+TEST_F(PaintTest, PaintComesOnlyWhenTheQueueIsEmptyAndValidationStopsIt) {
     HWND w = make("w", WS_POPUP | WS_VISIBLE, {0, 0, 50, 50});
     paintWith(w, kRed);
     record({kPing, WM_ERASEBKGND});
@@ -114,8 +107,7 @@ TEST_F(PaintTest, PaintComesOnlyWhenTheQueueIsEmptyAndValidationStopsIt)
     EXPECT_TRUE(takeLog().empty());
 }
 
-TEST_F(PaintTest, BeginPaintClipsToTheUpdateRectangle)
-{
+TEST_F(PaintTest, BeginPaintClipsToTheUpdateRectangle) {
     HWND w = make("w", WS_POPUP | WS_VISIBLE, {0, 0, 100, 100});
     paintWith(w, kRed);
     desktop.pump();
@@ -129,8 +121,7 @@ TEST_F(PaintTest, BeginPaintClipsToTheUpdateRectangle)
     expectColor(50, 50, kRed, "outside");
 }
 
-TEST_F(PaintTest, HiddenWindowsPaintNothingAndHidingOrMovingRepaintsWhatWasUnder)
-{
+TEST_F(PaintTest, HiddenWindowsPaintNothingAndHidingOrMovingRepaintsWhatWasUnder) {
     HWND parent = make("parent", WS_POPUP | WS_VISIBLE, {0, 0, 200, 200});
     HWND child = make("child", WS_CHILD | WS_VISIBLE, {50, 50, 100, 100}, parent, 1);
     HWND grandchild = make("grandchild", WS_CHILD | WS_VISIBLE, {0, 0, 10, 10}, child, 2);
@@ -144,7 +135,8 @@ TEST_F(PaintTest, HiddenWindowsPaintNothingAndHidingOrMovingRepaintsWhatWasUnder
     desktop.pump();
     expectColor(55, 55, kRed, "the parent where the hidden child was");
     expectColor(75, 75, kRed, "the parent where the hidden child was");
-    EXPECT_EQ(takeLog(), (Log{"parent:WM_PAINT"})) << "the hidden child and its child paint nothing";
+    EXPECT_EQ(takeLog(), (Log{"parent:WM_PAINT"}))
+        << "the hidden child and its child paint nothing";
     InvalidateRect(grandchild, nullptr, TRUE);
     desktop.pump();
     EXPECT_TRUE(takeLog().empty());
@@ -166,8 +158,7 @@ TEST_F(PaintTest, HiddenWindowsPaintNothingAndHidingOrMovingRepaintsWhatWasUnder
     desktop.savePng("paint-moved");
 }
 
-TEST_F(PaintTest, OverlappingWindowsStayInZOrderWhenTheLowerOneRepaints)
-{
+TEST_F(PaintTest, OverlappingWindowsStayInZOrderWhenTheLowerOneRepaints) {
     HWND lower = make("lower", WS_POPUP | WS_VISIBLE, {0, 0, 100, 100});
     HWND upper = make("upper", WS_POPUP | WS_VISIBLE, {50, 50, 150, 150});
     paintWith(lower, kRed);
@@ -184,8 +175,7 @@ TEST_F(PaintTest, OverlappingWindowsStayInZOrderWhenTheLowerOneRepaints)
     expectColor(125, 125, kBlue, "upper");
 }
 
-TEST_F(PaintTest, WindowDCsClipToTheWindowWithinItsAncestors)
-{
+TEST_F(PaintTest, WindowDCsClipToTheWindowWithinItsAncestors) {
     HWND parent = make("parent", WS_POPUP | WS_VISIBLE, {10, 10, 110, 110});
     HWND child = make("child", WS_CHILD | WS_VISIBLE, {80, 80, 180, 180}, parent, 1);
     paintWith(parent, kRed);
@@ -203,12 +193,11 @@ TEST_F(PaintTest, WindowDCsClipToTheWindowWithinItsAncestors)
     EXPECT_EQ(ReleaseDC(child, hdc), 0) << "a released DC is gone";
 }
 
-TEST_F(PaintTest, ACoveringPopupCoversTheWholeScreen)
-{
+TEST_F(PaintTest, ACoveringPopupCoversTheWholeScreen) {
     HWND w = make("w", WS_POPUP | WS_VISIBLE, {10, 10, 60, 60});
     paintWith(w, kRed);
-    HWND full = make("full", WS_POPUP | WS_VISIBLE, {0, 0, GetSystemMetrics(SM_CXSCREEN),
-                                                     GetSystemMetrics(SM_CYSCREEN)});
+    HWND full = make("full", WS_POPUP | WS_VISIBLE,
+                     {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)});
     paintWith(full, kGreen);
     desktop.pump();
     expectColor(0, 0, kGreen, "full screen");
@@ -221,8 +210,7 @@ TEST_F(PaintTest, ACoveringPopupCoversTheWholeScreen)
     (void)w;
 }
 
-TEST_F(PaintTest, TheCaretBlinksOnTheClockOverTheScreen)
-{
+TEST_F(PaintTest, TheCaretBlinksOnTheClockOverTheScreen) {
     HWND w = make("w", WS_POPUP | WS_VISIBLE, {100, 100, 200, 200});
     desktop.pump();
     ASSERT_TRUE(CreateCaret(w, nullptr, 2, 12));
@@ -248,4 +236,22 @@ TEST_F(PaintTest, TheCaretBlinksOnTheClockOverTheScreen)
     EXPECT_EQ(p.x, 10);
     DestroyWindow(w);
     EXPECT_FALSE(GetCaretPos(&p)) << "the caret dies with its window";
+}
+
+TEST_F(PaintTest, DrawingThroughGetDCUnderAnotherWindowIsRepairedByThePump) {
+    HWND video = make("video", WS_POPUP | WS_VISIBLE, {0, 0, 200, 200});
+    HWND menu = make("menu", WS_POPUP | WS_VISIBLE, {50, 50, 100, 100}, nullptr, 0,
+                     kavo::test::kRecordingClass, WS_EX_TOPMOST);
+    paintWith(video, kRed);
+    paintWith(menu, kBlue);
+    desktop.pump();
+    takeLog();
+    HDC hdc = GetDC(video); // a frame drawn outside WM_PAINT
+    fill(hdc, {0, 0, 200, 200}, kGreen);
+    ReleaseDC(video, hdc);
+    expectColor(75, 75, kGreen, "drawn over the window above, for the moment");
+    desktop.pump();
+    EXPECT_EQ(takeLog(), (Log{"menu:WM_PAINT"})) << "only the window above is painted again";
+    expectColor(75, 75, kBlue, "the window above after the pump");
+    expectColor(25, 25, kGreen, "the frame");
 }

@@ -6,8 +6,7 @@ namespace kavo::test {
 
 WindowTest* WindowTest::s_current = nullptr;
 
-std::string messageName(UINT message)
-{
+std::string messageName(UINT message) {
     static const std::map<UINT, std::string> names{
         {WM_CREATE, "WM_CREATE"},
         {WM_NCCREATE, "WM_NCCREATE"},
@@ -54,8 +53,7 @@ std::string messageName(UINT message)
     return "0x" + std::to_string(message);
 }
 
-void WindowTest::SetUp()
-{
+void WindowTest::SetUp() {
     s_current = this;
     WNDCLASS wc{};
     wc.style = CS_DBLCLKS;
@@ -70,11 +68,12 @@ void WindowTest::SetUp()
     ASSERT_NE(RegisterClass(&wc), 0);
 }
 
-void WindowTest::TearDown() { s_current = nullptr; }
+void WindowTest::TearDown() {
+    s_current = nullptr;
+}
 
 HWND WindowTest::make(const std::string& name, DWORD style, RECT r, HWND parent, int id,
-                      const char* className, DWORD exStyle)
-{
+                      const char* className, DWORD exStyle) {
     m_pendingName = name;
     HWND hwnd = CreateWindowEx(exStyle, className, name.c_str(), style, r.left, r.top,
                                r.right - r.left, r.bottom - r.top, parent,
@@ -85,15 +84,13 @@ HWND WindowTest::make(const std::string& name, DWORD style, RECT r, HWND parent,
     return hwnd;
 }
 
-std::vector<std::string> WindowTest::takeLog()
-{
+std::vector<std::string> WindowTest::takeLog() {
     std::vector<std::string> log;
     log.swap(m_log);
     return log;
 }
 
-const std::string& WindowTest::nameOf(HWND hwnd)
-{
+const std::string& WindowTest::nameOf(HWND hwnd) {
     auto it = m_names.find(hwnd);
     if (it == m_names.end() && !m_pendingName.empty())
         it = m_names.emplace(hwnd, m_pendingName).first;
@@ -101,8 +98,7 @@ const std::string& WindowTest::nameOf(HWND hwnd)
     return it == m_names.end() ? unknown : it->second;
 }
 
-LRESULT CALLBACK WindowTest::recordingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
+LRESULT CALLBACK WindowTest::recordingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     WindowTest* test = s_current;
     if (!test)
         return DefWindowProc(hwnd, message, wParam, lParam);

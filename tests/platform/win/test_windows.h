@@ -4,6 +4,7 @@
 // "name:MESSAGE", and lets a test answer chosen messages itself.
 
 #include "platform/win/loop.h"
+#include "platform/win/window_system.h"
 #include "tests/support/desktop.h"
 
 #include <gtest/gtest.h>
@@ -16,8 +17,8 @@
 
 namespace kavo::test {
 
-constexpr char kRecordingClass[] = "KavoRecording";      // CS_DBLCLKS, white background
-constexpr char kPlainClass[] = "KavoRecordingPlain";     // no CS_DBLCLKS, no background
+constexpr char kRecordingClass[] = "KavoRecording";  // CS_DBLCLKS, white background
+constexpr char kPlainClass[] = "KavoRecordingPlain"; // no CS_DBLCLKS, no background
 
 std::string messageName(UINT message);
 
@@ -31,7 +32,9 @@ protected:
     HWND make(const std::string& name, DWORD style, RECT rect, HWND parent = nullptr, int id = 0,
               const char* className = kRecordingClass, DWORD exStyle = 0);
     void record(std::initializer_list<UINT> messages) { m_recorded.insert(messages); }
-    void on(HWND hwnd, UINT message, Handler handler) { m_handlers[{hwnd, message}] = std::move(handler); }
+    void on(HWND hwnd, UINT message, Handler handler) {
+        m_handlers[{hwnd, message}] = std::move(handler);
+    }
     // The log so far, then cleared.
     std::vector<std::string> takeLog();
     const std::string& nameOf(HWND hwnd);

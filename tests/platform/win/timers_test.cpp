@@ -12,14 +12,15 @@ struct Tick {
 
 std::vector<Tick> g_threadTicks;
 
-void CALLBACK timerProc(HWND, UINT, UINT_PTR id, DWORD time) { g_threadTicks.push_back({time, id}); }
+void CALLBACK timerProc(HWND, UINT, UINT_PTR id, DWORD time) {
+    g_threadTicks.push_back({time, id});
+}
 
 } // namespace
 
 class TimerTest : public WindowTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         WindowTest::SetUp();
         window = make("timed", WS_POPUP, {0, 0, 10, 10});
         on(window, WM_TIMER, [this](HWND, WPARAM id, LPARAM) -> LRESULT {
@@ -27,8 +28,7 @@ protected:
             return 0;
         });
     }
-    std::vector<std::int64_t> timesOf(UINT_PTR id) const
-    {
+    std::vector<std::int64_t> timesOf(UINT_PTR id) const {
         std::vector<std::int64_t> times;
         for (const Tick& t : ticks)
             if (t.id == id)
@@ -40,8 +40,7 @@ protected:
     std::vector<Tick> ticks;
 };
 
-TEST_F(TimerTest, FiresEveryPeriodAsOftenAsItFallsDue)
-{
+TEST_F(TimerTest, FiresEveryPeriodAsOftenAsItFallsDue) {
     ASSERT_EQ(SetTimer(window, 10, 1000, nullptr), 10u);
     desktop.advance(999);
     EXPECT_TRUE(ticks.empty());
@@ -50,8 +49,7 @@ TEST_F(TimerTest, FiresEveryPeriodAsOftenAsItFallsDue)
     EXPECT_EQ(timesOf(10), (std::vector<std::int64_t>{1000, 2000, 3000, 4000}));
 }
 
-TEST_F(TimerTest, TimersFireInTimeOrderWithTheMessagesTheyCauseInBetween)
-{
+TEST_F(TimerTest, TimersFireInTimeOrderWithTheMessagesTheyCauseInBetween) {
     SetTimer(window, 1, 300, nullptr);
     SetTimer(window, 2, 500, nullptr);
     std::vector<std::string> order;
@@ -65,12 +63,12 @@ TEST_F(TimerTest, TimersFireInTimeOrderWithTheMessagesTheyCauseInBetween)
         return 0;
     });
     desktop.advance(1000);
-    EXPECT_EQ(order, (std::vector<std::string>{"300:1", "posted1", "500:2", "posted2", "600:1",
-                                               "posted1", "900:1", "posted1", "1000:2", "posted2"}));
+    EXPECT_EQ(order,
+              (std::vector<std::string>{"300:1", "posted1", "500:2", "posted2", "600:1", "posted1",
+                                        "900:1", "posted1", "1000:2", "posted2"}));
 }
 
-TEST_F(TimerTest, SettingAnIdAgainRestartsItAndKillStopsIt)
-{
+TEST_F(TimerTest, SettingAnIdAgainRestartsItAndKillStopsIt) {
     SetTimer(window, 7, 1000, nullptr);
     desktop.advance(600);
     SetTimer(window, 7, 1000, nullptr);
@@ -87,8 +85,7 @@ TEST_F(TimerTest, SettingAnIdAgainRestartsItAndKillStopsIt)
     EXPECT_EQ(timesOf(7).size(), 3u);
 }
 
-TEST_F(TimerTest, ADueTimerNeverPilesUp)
-{
+TEST_F(TimerTest, ADueTimerNeverPilesUp) {
     SetTimer(window, 3, 100, nullptr);
     // The clock jumps far without the loop running: one WM_TIMER, not fifty.
     kavo::VirtualClock* clock = &desktop.clock();
@@ -109,8 +106,7 @@ TEST_F(TimerTest, ADueTimerNeverPilesUp)
         << "at most one WM_TIMER is pending per timer";
 }
 
-TEST_F(TimerTest, TimersDieWithTheirWindowAndCallbacksRun)
-{
+TEST_F(TimerTest, TimersDieWithTheirWindowAndCallbacksRun) {
     SetTimer(window, 1, 100, nullptr);
     DestroyWindow(window);
     desktop.advance(1000);

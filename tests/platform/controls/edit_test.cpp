@@ -1,0 +1,267 @@
+#include "tests/platform/controls/control_fixture.h"
+
+namespace kavo::controls::testing {
+namespace {
+
+class EditTest : public ControlTest {
+protected:
+    HWND makeEdit(DWORD style = ES_AUTOHSCROLL | WS_BORDER)
+    {
+        return create(WC_EDIT, "", style | WS_TABSTOP, 20, 20, 200, 20, 207);
+    }
+    std::pair<DWORD, DWORD> selection(HWND edit)
+    {
+        DWORD start = 0, end = 0;
+        SendMessage(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+        return {start, end};
+    }
+    void typeBytes(HWND edit, const std::string& bytes)
+    {
+        for (char c : bytes) {
+            SendMessage(edit, WM_CHAR, static_cast<unsigned char>(c), 0);
+        }
+    }
+};
+
+// A subclass that drops the messages given and passes on the rest.
+WNDPROC g_original = nullptr;
+UINT g_dropped[2] = {0, 0};
+
+LRESULT CALLBACK droppingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == g_dropped[0] || message == g_dropped[1]) {
+        return 0;
+    }
+    return CallWindowProc(g_original, hwnd, message, wParam, lParam);
+}
+
+TEST_F(EditTest, TypingSelectionAndCaretMovement)
+{
+    HWND edit = makeEdit();
+    m_desktop.click(centreOf(edit));
+    ASSERT_EQ(GetFocus(), edit);
+    EXPECT_EQ(s_log.count(EN_SETFOCUS), 1);
+
+    m_desktop.type("hello");
+    EXPECT_EQ(textOf(edit), "hello");
+    EXPECT_EQ(s_log.count(EN_CHANGE), 5);
+    m_desktop.key(VK_HOME);
+    m_desktop.chord(VK_SHIFT, VK_RIGHT);
+    m_desktop.chord(VK_SHIFT, VK_RIGHT);
+    EXPECT_EQ(selection(edit), std::make_pair(DWORD(0), DWORD(2)));
+    m_desktop.type("J");
+    EXPECT_EQ(textOf(edit), "Jllo");
+    m_desktop.key(VK_END);
+    m_desktop.key(VK_BACK);
+    m_desktop.key(VK_LEFT);
+    m_desktop.key(VK_DELETE);
+    EXPECT_EQ(textOf(edit), "Jl");
+    EXPECT_EQ(SendMessage(edit, EM_GETSEL, 0, 0), LRESULT(MAKELONG(2, 2)));
+
+    SendMessage(edit, EM_SETSEL, 0, -1);
+    EXPECT_EQ(selection(edit), std::make_pair(DWORD(0), DWORD(2)));
+}
+
+TEST_F(EditTest, TwoByteCharactersMoveAndDeleteWhole)
+{
+    HWND edit = makeEdit();
+    SetFocus(edit);
+    typeBytes(edit, "a\xB0\xA1\xB3\xAA"); // a, 가, 나
+    EXPECT_EQ(textOf(edit), "a\xB0\xA1\xB3\xAA");
+    m_desktop.key(VK_LEFT);
+    EXPECT_EQ(selection(edit), std::make_pair(DWORD(3), DWORD(3)));
+    m_desktop.chord(VK_SHIFT, VK_LEFT);
+    EXPECT_EQ(selection(edit), std::make_pair(DWORD(1), DWORD(3)));
+    m_desktop.key(VK_DELETE);
+    EXPECT_EQ(textOf(edit), "a\xB3\xAA");
+    SendMessage(edit, EM_SETSEL, 2, 2);
+    EXPECT_EQ(selection(edit), std::make_pair(DWORD(1), DWORD(1))) << "never inside a character";
+}
+
+TEST_F(EditTest, LimitTextHoldsBackTypingAndPaste)
+{
+    HWND edit = makeEdit();
+    EXPECT_EQ(SendMessage(edit, EM_GETLIMITTEXT, 0, 0), 30000);
+    SendMessage(edit, EM_LIMITTEXT, 4, 0);
+    SetFocus(edit);
+    m_desktop.type("123456");
+    EXPECT_EQ(textOf(edit), "1234");
+    EXPECT_EQ(s_log.count(EN_MAXTEXT), 2);
+    SendMessage(edit, EM_SETSEL, 0, 1);
+    setClipboardText("9876");
+    m_desktop.chord(VK_CONTROL, 'V');
+    EXPECT_EQ(textOf(edit), "9234") << "a paste fills only the room the selection leaves";
+    SetWindowText(edit, "longer than four");
+    EXPECT_EQ(textOf(edit), "longer than four") << "WM_SETTEXT is not limited";
+    SendMessage(edit, EM_LIMITTEXT, 0, 0);
+    EXPECT_EQ(SendMessage(edit, EM_GETLIMITTEXT, 0, 0), 0x7FFFFFFE);
+}
+
+TEST_F(EditTest, PasteComesThroughWmCharAndASubclassCanBlockIt)
+{
+    HWND edit = makeEdit();
+    SetFocus(edit);
+    setClipboardText("45");
+    m_desktop.chord(VK_CONTROL, 'V');
+    EXPECT_EQ(textOf(edit), "45");
+    SendMessage(edit, EM_SETSEL, 0, -1);
+    m_desktop.chord(VK_CONTROL, 'C');
+    m_desktop.key(VK_END);
+    m_desktop.chord(VK_CONTROL, 'V');
+    EXPECT_EQ(textOf(edit), "4545");
+
+    g_dropped[0] = WM_CHAR;
+    g_dropped[1] = WM_RBUTTONUP;
+    g_original = reinterpret_cast<WNDPROC>(SetWindowLongPtr(edit, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(droppingProc)));
+    m_desktop.chord(VK_CONTROL, 'V');
+    m_desktop.type("7");
+    EXPECT_EQ(textOf(edit), "4545") << "no WM_CHAR, no paste and no typing";
+    m_desktop.key(VK_BACK);
+    EXPECT_EQ(textOf(edit), "4545") << "backspace also arrives as WM_CHAR";
+
+    int menus = 0;
+    setEditContextMenuHandler([&](HWND, POINT) { ++menus; });
+    m_desktop.rightClick(centreOf(edit));
+    EXPECT_EQ(menus, 0) << "dropping WM_RBUTTONUP keeps the menu shut";
+    SetWindowLongPtr(edit, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(g_original));
+    m_desktop.rightClick(centreOf(edit));
+    EXPECT_EQ(menus, 1);
+    setEditContextMenuHandler(nullptr);
+}
+
+TEST_F(EditTest, FocusNotificationsAndColours)
+{
+    HWND edit = makeEdit();
+    HWND button = create(WC_BUTTON, "x", BS_PUSHBUTTON, 300, 20, 40, 20, 5);
+    s_log.answerBrush = CreateSolidBrush(RGB(178, 180, 165));
+    SetWindowText(edit, "30");
+    m_desktop.click(centreOf(edit));
+    m_desktop.click(centreOf(button));
+    EXPECT_EQ(s_log.count(EN_SETFOCUS), 1);
+    EXPECT_EQ(s_log.count(EN_KILLFOCUS), 1);
+    ASSERT_FALSE(s_log.colorRequests.empty());
+    EXPECT_EQ(s_log.colorRequests[0], WM_CTLCOLOREDIT);
+    const POINT p = screenPoint(edit, 150, 10);
+    EXPECT_EQ(m_desktop.color(p.x, p.y), RGB(178, 180, 165)) << "the parent's brush fills the edit";
+
+    SendMessage(edit, EM_SETREADONLY, TRUE, 0);
+    s_log.colorRequests.clear();
+    InvalidateRect(edit, nullptr, FALSE);
+    m_desktop.pump();
+    ASSERT_FALSE(s_log.colorRequests.empty());
+    EXPECT_EQ(s_log.colorRequests[0], WM_CTLCOLORSTATIC) << "a read-only edit asks as a static";
+    m_desktop.click(centreOf(edit));
+    m_desktop.type("1");
+    EXPECT_EQ(textOf(edit), "30");
+}
+
+TEST_F(EditTest, MouseAndAutoScroll)
+{
+    HWND edit = create(WC_EDIT, "", ES_AUTOHSCROLL, 20, 20, 40, 16, 9);
+    SetFocus(edit);
+    m_desktop.type("0123456789012345");
+    EXPECT_EQ(textOf(edit), "0123456789012345") << "autoscroll lets text run past the edge";
+    const LRESULT endX = SendMessage(edit, EM_POSFROMCHAR, 16, 0);
+    EXPECT_LE(SHORT(LOWORD(endX)), 40) << "the caret end is in view";
+    m_desktop.key(VK_HOME);
+    EXPECT_EQ(SHORT(LOWORD(SendMessage(edit, EM_POSFROMCHAR, 0, 0))), 1) << "scrolled back";
+    m_desktop.click(screenPoint(edit, 39, 8));
+    const DWORD at = LOWORD(SendMessage(edit, EM_GETSEL, 0, 0));
+    EXPECT_GT(at, 3u);
+    EXPECT_LT(at, 10u);
+
+    HWND fixed = create(WC_EDIT, "", 0, 20, 60, 40, 16, 10);
+    SetFocus(fixed);
+    m_desktop.type("0123456789012345");
+    EXPECT_LT(textOf(fixed).size(), 16u) << "without autoscroll typing stops at the edge";
+}
+
+} // namespace
+} // namespace kavo::controls::testing
+
+namespace kavo::controls::testing {
+namespace {
+
+// A digits-only subclass as the player's jump-step field has: digits and backspace reach
+// the edit, every other character is dropped with a beep, and the right button's release
+// never reaches it.
+WNDPROC g_digitsOriginal = nullptr;
+
+LRESULT CALLBACK digitsOnlyProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_CHAR && !((wParam >= '0' && wParam <= '9') || wParam == '\b')) {
+        MessageBeep(0xFFFFFFFF);
+        return 0;
+    }
+    if (message == WM_RBUTTONUP) {
+        return 0;
+    }
+    return CallWindowProc(g_digitsOriginal, hwnd, message, wParam, lParam);
+}
+
+class DigitsEditTest : public ControlTest {};
+
+TEST_F(DigitsEditTest, TheJumpStepFieldTakesFourDigitsAndNoPaste)
+{
+    HWND edit = create(WC_EDIT, "", WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 20, 20, 30, 16, 207);
+    g_digitsOriginal = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtr(edit, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(digitsOnlyProc)));
+    SendMessage(edit, EM_LIMITTEXT, 4, 0);
+    m_desktop.click(centreOf(edit));
+    m_desktop.type("12a");
+    m_desktop.key(VK_BACK);
+    EXPECT_EQ(textOf(edit), "1");
+    EXPECT_EQ(m_desktop.beeps().size(), 1u) << "one beep, for the a";
+
+    setClipboardText("99");
+    m_desktop.chord(VK_CONTROL, 'V');
+    EXPECT_EQ(textOf(edit), "1") << "Ctrl+V is a character the subclass drops";
+    EXPECT_EQ(m_desktop.beeps().size(), 2u);
+
+    m_desktop.type("23456");
+    EXPECT_EQ(textOf(edit), "1234") << "at most four characters";
+
+    int menus = 0;
+    setEditContextMenuHandler([&](HWND, POINT) { ++menus; });
+    m_desktop.rightClick(centreOf(edit));
+    EXPECT_EQ(menus, 0);
+    setEditContextMenuHandler(nullptr);
+}
+
+TEST_F(DigitsEditTest, TheCaretShowsWhereTheTextEnds)
+{
+    HWND edit = create(WC_EDIT, "", ES_AUTOHSCROLL, 20, 20, 120, 16, 208);
+    m_desktop.click(centreOf(edit));
+    m_desktop.type("1234");
+    const std::optional<RECT> caret = m_desktop.litCaret();
+    ASSERT_TRUE(caret.has_value()) << "a focused edit shows its caret";
+    const LRESULT end = SendMessage(edit, EM_POSFROMCHAR, 4, 0);
+    EXPECT_EQ(caret->left, screenPoint(edit, SHORT(LOWORD(end)), 0).x);
+    EXPECT_EQ(caret->top, screenPoint(edit, 0, 0).y);
+    EXPECT_GT(caret->bottom - caret->top, 8);
+}
+
+} // namespace
+} // namespace kavo::controls::testing
+
+namespace kavo::controls::testing {
+namespace {
+
+class EditDragTest : public ControlTest {};
+
+TEST_F(EditDragTest, DraggingSelects)
+{
+    HWND edit = create(WC_EDIT, "drag across", ES_AUTOHSCROLL, 20, 20, 150, 16, 210);
+    const LRESULT start = SendMessage(edit, EM_POSFROMCHAR, 0, 0);
+    const LRESULT fifth = SendMessage(edit, EM_POSFROMCHAR, 5, 0);
+    m_desktop.press(screenPoint(edit, SHORT(LOWORD(start)), 8));
+    m_desktop.moveTo(screenPoint(edit, SHORT(LOWORD(fifth)), 8));
+    m_desktop.release(screenPoint(edit, SHORT(LOWORD(fifth)), 8));
+    EXPECT_EQ(SendMessage(edit, EM_GETSEL, 0, 0), LRESULT(MAKELONG(0, 5)));
+    EXPECT_EQ(GetCapture(), nullptr);
+    m_desktop.moveTo(screenPoint(edit, 140, 8));
+    EXPECT_EQ(SendMessage(edit, EM_GETSEL, 0, 0), LRESULT(MAKELONG(0, 5))) << "moving after the release";
+}
+
+} // namespace
+} // namespace kavo::controls::testing

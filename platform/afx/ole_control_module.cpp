@@ -1,10 +1,5 @@
 #include "platform/afx/ole_control_module.h"
 
-#include "platform/ole/registration.h"
-#include "platform/win32.h"
-
-#include <string>
-
 IMPLEMENT_DYNAMIC(COleControlModule, CWinApp)
 
 void startControlModuleApp(COleControlModule& app)
@@ -46,18 +41,3 @@ void stopControlModule()
 }
 
 } // namespace kavo::afx
-
-namespace {
-
-// Registration names classes by string resources of their module (their type names); the
-// class library reads them through the module's resources.
-std::string loadTypeName(HINSTANCE module, UINT id)
-{
-    char text[256] = {};
-    int length = LoadStringA(module, id, text, sizeof text);
-    return length > 0 ? std::string(text, size_t(length)) : std::string();
-}
-
-const bool g_typeNamesFromResources = (kavo::ole::setStringLoader(&loadTypeName), true);
-
-} // namespace

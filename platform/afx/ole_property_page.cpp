@@ -9,7 +9,36 @@ COlePropertyPage::COlePropertyPage(UINT idDlg, UINT idCaption)
 {
 }
 
-COlePropertyPage::~COlePropertyPage() = default;
+COlePropertyPage::~COlePropertyPage()
+{
+    if (m_hWnd && IsWindow(m_hWnd))
+        DestroyWindow(m_hWnd);
+}
+
+HWND COlePropertyPage::Create(HWND parent)
+{
+    if (m_hWnd)
+        return nullptr;
+    AFX_MANAGE_STATE(m_pModuleState);
+    return CreateDialogParamA(m_pModuleState->m_hCurrentResourceHandle, MAKEINTRESOURCE(m_idDlg), parent,
+                              &COlePropertyPage::pageProc, reinterpret_cast<LPARAM>(this));
+}
+
+INT_PTR CALLBACK COlePropertyPage::pageProc(HWND hwnd, UINT message, WPARAM, LPARAM lParam)
+{
+    if (message == WM_INITDIALOG) {
+        auto* page = reinterpret_cast<COlePropertyPage*>(lParam);
+        page->m_hWnd = hwnd;
+        SetWindowLongPtr(hwnd, GWLP_USERDATA, lParam);
+        return TRUE;
+    }
+    if (message == WM_NCDESTROY) {
+        if (auto* page = reinterpret_cast<COlePropertyPage*>(GetWindowLongPtr(hwnd, GWLP_USERDATA)))
+            page->m_hWnd = nullptr;
+        SetWindowLongPtr(hwnd, GWLP_USERDATA, 0);
+    }
+    return FALSE;
+}
 
 ULONG COlePropertyPage::ExternalRelease()
 {

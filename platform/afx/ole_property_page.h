@@ -8,6 +8,7 @@
 #include "platform/afx/module_state.h"
 #include "platform/kernel/templates.h"
 #include "platform/ole/unknown.h"
+#include "platform/win32.h"
 
 #include <optional>
 
@@ -26,6 +27,10 @@ public:
     CString GetCaption() const;
     // The page's dialog template as its module holds it.
     std::optional<kavo::kernel::DialogTemplate> LoadTemplate() const;
+    // Creates the page's window on its template as a child of `parent`; NULL when the
+    // template cannot be made into a window. The window is destroyed with the page.
+    HWND Create(HWND parent);
+    HWND GetSafeHwnd() const { return m_hWnd; }
 
     // The module state the page was made in.
     AFX_MODULE_STATE* m_pModuleState;
@@ -42,6 +47,9 @@ private:
         COlePropertyPage& m_page;
     };
 
+    static INT_PTR CALLBACK pageProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+    HWND m_hWnd = nullptr;
     UINT m_idDlg;
     UINT m_idCaption;
     ULONG m_dwRef = 1;

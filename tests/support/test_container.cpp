@@ -253,6 +253,8 @@ TestContainer::TestContainer(int width, int height) : m_desktop(width, height)
     std::filesystem::remove(m_registry);
     setenv("KAVO_REGISTRY", m_registry.c_str(), 1);
     CoInitialize(nullptr);
+    // The system's window classes (Static, Button, ...), as a host process finds them.
+    InitCommonControls();
 }
 
 TestContainer::~TestContainer()

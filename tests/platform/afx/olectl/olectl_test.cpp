@@ -283,6 +283,19 @@ TEST_F(OleControlTest, RegistersItsPropertyPageWhichIsCreatableOnItsTemplate)
     auto control = create();
     ASSERT_TRUE(control);
     EXPECT_EQ(kavo::test::textOf(control->call("DescribePage")), "General|Nothing to set here.");
+
+    ASSERT_EQ(control->call("ShowPage").get().boolVal, VARIANT_TRUE);
+    HWND window = GetWindow(control->window(), GW_CHILD);
+    ASSERT_NE(window, nullptr) << "the page is a child of the control";
+    HWND text = GetWindow(window, GW_CHILD);
+    ASSERT_NE(text, nullptr);
+    char line[64] = {};
+    GetWindowTextA(text, line, sizeof line);
+    EXPECT_STREQ(line, "Nothing to set here.");
+    m_container.desktop().pump();
+    m_container.desktop().savePng("olectl_property_page");
+    control->destroy();
+    EXPECT_FALSE(IsWindow(window));
 }
 
 TEST_F(OleControlTest, ServesItsRegisteredTypeLibrary)

@@ -50,6 +50,7 @@ BEGIN_DISPATCH_MAP(CTestCtl, COleControl)
     DISP_DESCRIBED(TestLib::DTestCtl::CreateMissing, CreateMissing)
     DISP_DESCRIBED(TestLib::DTestCtl::Negate, Negate)
     DISP_DESCRIBED(TestLib::DTestCtl::DescribePage, DescribePage)
+    DISP_DESCRIBED(TestLib::DTestCtl::ShowPage, ShowPage)
 END_DISPATCH_MAP()
 
 BEGIN_EVENT_MAP(CTestCtl, COleControl)
@@ -133,6 +134,7 @@ int CTestCtl::OnCreate(LPCREATESTRUCT lpCreateStruct)
 
 void CTestCtl::OnDestroy()
 {
+    m_page.reset();
     m_player.reset();
     COleControl::OnDestroy();
 }
@@ -227,6 +229,18 @@ LONG CTestCtl::CreateMissing()
     HRESULT hr = S_OK;
     auto site = kavo::afx::ControlSite::create(kMissingClsid, GetSafeHwnd(), RECT{0, 0, 10, 10}, 2000, WS_VISIBLE, hr);
     return site ? 0 : hr;
+}
+
+BOOL CTestCtl::ShowPage()
+{
+    if (!m_page)
+        m_page.reset(new CTestPropPage);
+    HWND page = m_page->GetSafeHwnd() ? m_page->GetSafeHwnd() : m_page->Create(GetSafeHwnd());
+    if (!page)
+        return FALSE;
+    // The template is a hidden child; whoever shows the page shows its window.
+    ShowWindow(page, SW_SHOW);
+    return TRUE;
 }
 
 // IObjectSafety: every interface the control has is safe for scripting and data.

@@ -45,6 +45,7 @@ public:
     LONG CreateMissing();
     BOOL Negate(BOOL value);
     BSTR DescribePage();
+    BOOL ShowPage();
 
     HRESULT GetClassID(LPCLSID pClsid) override;
     DWORD GetMiscStatus() override;
@@ -68,4 +69,8 @@ private:
     COLORREF m_color = RGB(40, 90, 160);
     BOOL m_bCreated = FALSE;
     std::unique_ptr<kavo::afx::ControlSite> m_player;
+    struct ReleasePage {
+        void operator()(CTestPropPage* page) const { page->ExternalRelease(); }
+    };
+    std::unique_ptr<CTestPropPage, ReleasePage> m_page;
 };

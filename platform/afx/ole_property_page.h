@@ -1,0 +1,57 @@
+#pragma once
+// COlePropertyPage: a property page of a control, a dialog on a template of its module with
+// a caption from a string resource. The page is a COM object of its own (created by its
+// class factory, DECLARE_OLECREATE_EX); it lives until its last reference goes.
+
+#include "platform/afx/afx_string.h"
+#include "platform/afx/cmd_target.h"
+#include "platform/afx/module_state.h"
+#include "platform/kernel/templates.h"
+#include "platform/ole/unknown.h"
+#include "platform/win32.h"
+
+#include <optional>
+
+class COlePropertyPage : public CCmdTarget {
+    DECLARE_DYNAMIC(COlePropertyPage)
+public:
+    COlePropertyPage(UINT idDlg, UINT idCaption);
+    ~COlePropertyPage() override;
+
+    IUnknown* GetControllingUnknown() { return &m_unknown; }
+    ULONG ExternalAddRef() { return ++m_dwRef; }
+    ULONG ExternalRelease();
+
+    UINT GetTemplateID() const { return m_idDlg; }
+    // The caption string of the page's module (empty when the module lacks it).
+    CString GetCaption() const;
+    // The page's dialog template as its module holds it.
+    std::optional<kavo::kernel::DialogTemplate> LoadTemplate() const;
+    // Creates the page's window on its template as a child of `parent`; NULL when the
+    // template cannot be made into a window. The window is destroyed with the page.
+    HWND Create(HWND parent);
+    HWND GetSafeHwnd() const { return m_hWnd; }
+
+    // The module state the page was made in.
+    AFX_MODULE_STATE* m_pModuleState;
+
+private:
+    class Unknown final : public IUnknown {
+    public:
+        explicit Unknown(COlePropertyPage& page) : m_page(page) {}
+        HRESULT QueryInterface(REFIID iid, void** object) override;
+        ULONG AddRef() override { return m_page.ExternalAddRef(); }
+        ULONG Release() override { return m_page.ExternalRelease(); }
+
+    private:
+        COlePropertyPage& m_page;
+    };
+
+    static INT_PTR CALLBACK pageProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+    HWND m_hWnd = nullptr;
+    UINT m_idDlg;
+    UINT m_idCaption;
+    ULONG m_dwRef = 1;
+    Unknown m_unknown{*this};
+};

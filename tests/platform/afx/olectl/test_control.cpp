@@ -1,0 +1,308 @@
+#include "test_control.h"
+
+#include "platform/base/codepage.h"
+
+#include <cstdio>
+
+namespace {
+
+constexpr WORD kVersionMajor = 1;
+constexpr WORD kVersionMinor = 0;
+constexpr UINT kTypeNameString = 1;
+constexpr UINT kPageTypeNameString = 2;
+constexpr UINT kPageTemplate = 200;
+constexpr UINT kPageCaption = 200;
+constexpr CLSID kPageClsid = kavo::ole::guid("{8D1E5A4D-2C7B-4F19-A6E3-5B0C9D2F7A10}");
+constexpr UINT kPlayerId = 1000;
+constexpr DWORD kMiscStatus = OLEMISC_ACTIVATEWHENVISIBLE | OLEMISC_SETCLIENTSITEFIRST | OLEMISC_INSIDEOUT |
+                              OLEMISC_CANTLINKINSIDE | OLEMISC_RECOMPOSEONRESIZE;
+constexpr DWORD kSafeForScripting = INTERFACESAFE_FOR_UNTRUSTED_CALLER | INTERFACESAFE_FOR_UNTRUSTED_DATA;
+
+// The media player this control hosts, and a class that no one registers.
+constexpr CLSID kPlayerClsid = kavo::ole::guid("{6BF52A52-394A-11D3-B153-00C04F79FAA6}");
+constexpr CLSID kMissingClsid = kavo::ole::guid("{0BADC1A5-0000-4000-8000-00000000D00D}");
+constexpr DISPID kPlayerUrl = 1;
+constexpr DISPID kPlayerControls = 4;
+constexpr DISPID kControlsPlay = 51;
+constexpr DISPID kControlsPosition = 56;
+constexpr BYTE kNoParams[] = VTS_NONE;
+constexpr BYTE kTextParam[] = VTS_BSTR;
+
+CTestCtlApp theApp;
+
+} // namespace
+
+BOOL CTestCtlApp::InitInstance() { return COleControlModule::InitInstance(); }
+int CTestCtlApp::ExitInstance() { return COleControlModule::ExitInstance(); }
+
+IMPLEMENT_DYNAMIC(CTestCtl, COleControl)
+IMPLEMENT_OLECREATE_EX(CTestCtl, TestLib::TestCtl::kProgId, TestLib::TestCtl::kClsid)
+IMPLEMENT_OLETYPELIB(CTestCtl, TestLib::kLibId, kVersionMajor, kVersionMinor)
+
+BEGIN_DISPATCH_MAP(CTestCtl, COleControl)
+    DISP_DESCRIBED(TestLib::DTestCtl::SetCaption, SetCaption)
+    DISP_DESCRIBED(TestLib::DTestCtl::GetCaption, GetCaption)
+    DISP_DESCRIBED(TestLib::DTestCtl::Add, Add)
+    DISP_DESCRIBED(TestLib::DTestCtl::Ping, Ping)
+    DISP_DESCRIBED(TestLib::DTestCtl::SetColor, SetColor)
+    DISP_DESCRIBED(TestLib::DTestCtl::OpenPlayer, OpenPlayer)
+    DISP_DESCRIBED(TestLib::DTestCtl::GetPlayerPosition, GetPlayerPosition)
+    DISP_DESCRIBED(TestLib::DTestCtl::CreateMissing, CreateMissing)
+    DISP_DESCRIBED(TestLib::DTestCtl::Negate, Negate)
+    DISP_DESCRIBED(TestLib::DTestCtl::DescribePage, DescribePage)
+    DISP_DESCRIBED(TestLib::DTestCtl::ShowPage, ShowPage)
+END_DISPATCH_MAP()
+
+BEGIN_EVENT_MAP(CTestCtl, COleControl)
+    EVENT_DESCRIBED(TestLib::DTestCtlEvents::CaptionChanged)
+    EVENT_DESCRIBED(TestLib::DTestCtlEvents::Pinged)
+END_EVENT_MAP()
+
+BEGIN_INTERFACE_MAP(CTestCtl, COleControl)
+    INTERFACE_PART(CTestCtl, IID_IObjectSafety, ObjectSafety)
+END_INTERFACE_MAP()
+
+BOOL CTestCtl::CTestCtlFactory::UpdateRegistry(BOOL bRegister)
+{
+    if (!bRegister)
+        return AfxOleUnregisterClass(m_clsid, GetProgID());
+    return AfxOleRegisterControlClass(AfxGetInstanceHandle(), m_clsid, GetProgID(), kTypeNameString, 1,
+                                      afxRegApartmentThreading, kMiscStatus, TestLib::kLibId, kVersionMajor,
+                                      kVersionMinor);
+}
+
+// The property page.
+
+IMPLEMENT_DYNAMIC(CTestPropPage, COlePropertyPage)
+IMPLEMENT_OLECREATE_EX(CTestPropPage, nullptr, kPageClsid)
+
+BOOL CTestPropPage::CTestPropPageFactory::UpdateRegistry(BOOL bRegister)
+{
+    if (!bRegister)
+        return AfxOleUnregisterClass(m_clsid, nullptr);
+    return AfxOleRegisterPropertyPageClass(AfxGetInstanceHandle(), m_clsid, kPageTypeNameString);
+}
+
+CTestPropPage::CTestPropPage() : COlePropertyPage(kPageTemplate, kPageCaption) {}
+
+// The control.
+
+CTestCtl::CTestCtl()
+{
+    InitializeIIDs(&TestLib::DTestCtl::kIid, &TestLib::DTestCtlEvents::kIid);
+    AfxEnableControlContainer();
+    EnableSimpleFrame();
+}
+
+CTestCtl::~CTestCtl() = default;
+
+HRESULT CTestCtl::GetClassID(LPCLSID pClsid)
+{
+    if (!pClsid)
+        return E_POINTER;
+    *pClsid = guid;
+    return S_OK;
+}
+
+DWORD CTestCtl::GetMiscStatus() { return kMiscStatus; }
+
+UINT CTestCtl::GetUserTypeNameID() { return kTypeNameString; }
+
+LPCLSID CTestCtl::GetPropPageIDs(ULONG& cPropPages)
+{
+    static CLSID pages[] = {kPageClsid};
+    cPropPages = 1;
+    return pages;
+}
+
+void CTestCtl::DoPropExchange(CPropExchange* pPX)
+{
+    DWORD version = 0;
+    pPX->ExchangeVersion(version, MAKELONG(kVersionMinor, kVersionMajor), TRUE);
+    COleControl::DoPropExchange(pPX);
+    PX_String(pPX, "Caption", m_strCaption, "");
+}
+
+int CTestCtl::OnCreate(LPCREATESTRUCT lpCreateStruct)
+{
+    if (COleControl::OnCreate(lpCreateStruct) == -1)
+        return -1;
+    OnActivateInPlace(TRUE, nullptr);
+    m_bCreated = TRUE;
+    return 0;
+}
+
+void CTestCtl::OnDestroy()
+{
+    m_page.reset();
+    m_player.reset();
+    COleControl::OnDestroy();
+}
+
+// A frame of 4 pixels in the colour around a white field with the caption in black.
+void CTestCtl::OnDraw(HDC hdc, const CRect& rcBounds, const CRect&)
+{
+    HBRUSH frame = CreateSolidBrush(m_color);
+    FillRect(hdc, &rcBounds, frame);
+    DeleteObject(frame);
+    CRect field = rcBounds;
+    field.DeflateRect(4, 4);
+    FillRect(hdc, &field, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    SetBkMode(hdc, TRANSPARENT);
+    SetTextColor(hdc, RGB(0, 0, 0));
+    DrawTextA(hdc, m_strCaption, -1, &field, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+}
+
+BOOL CTestCtl::SetCaption(const char* caption)
+{
+    m_strCaption = caption;
+    InvalidateControl();
+    FireEvent(TestLib::DTestCtlEvents::CaptionChanged, static_cast<LPCSTR>(m_strCaption));
+    return TRUE;
+}
+
+BSTR CTestCtl::GetCaption() { return kavo::ole::bstrFromAnsi(static_cast<LPCSTR>(m_strCaption)); }
+
+double CTestCtl::Add(double a, LONG b) { return a + b; }
+
+LONG CTestCtl::Ping(SHORT depth)
+{
+    FireEvent(TestLib::DTestCtlEvents::Pinged.id, depth, depth / 2.0);
+    return depth;
+}
+
+BOOL CTestCtl::SetColor(LONG color)
+{
+    m_color = static_cast<COLORREF>(color);
+    InvalidateControl();
+    return TRUE;
+}
+
+BOOL CTestCtl::Negate(BOOL value) { return !value; }
+
+BSTR CTestCtl::DescribePage()
+{
+    CTestPropPage page;
+    auto dialog = page.LoadTemplate();
+    std::string text = static_cast<LPCSTR>(page.GetCaption());
+    if (dialog && !dialog->items.empty())
+        text += "|" + kavo::utf16ToCp949(dialog->items[0].text.name);
+    return kavo::ole::bstrFromAnsi(text);
+}
+
+BOOL CTestCtl::OpenPlayer(const char* url)
+{
+    if (!m_player) {
+        HRESULT hr = S_OK;
+        int cx = 0;
+        int cy = 0;
+        GetControlSize(&cx, &cy);
+        m_player = kavo::afx::ControlSite::create(kPlayerClsid, GetSafeHwnd(), RECT{0, 0, cx, cy / 2}, kPlayerId,
+                                                  WS_VISIBLE, hr);
+        if (!m_player)
+            return FALSE;
+    }
+    IDispatch* player = m_player->dispatch();
+    kavo::ole::invokeHelper(player, kPlayerUrl, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, kTextParam, url);
+    LPDISPATCH controls = nullptr;
+    kavo::ole::invokeHelper(player, kPlayerControls, DISPATCH_PROPERTYGET, VT_DISPATCH, &controls, kNoParams);
+    COleDispatchDriver driver(controls);
+    driver.InvokeHelper(kControlsPlay, DISPATCH_METHOD, VT_EMPTY, nullptr, kNoParams);
+    return TRUE;
+}
+
+double CTestCtl::GetPlayerPosition()
+{
+    if (!m_player)
+        return -1;
+    LPDISPATCH controls = nullptr;
+    kavo::ole::invokeHelper(m_player->dispatch(), kPlayerControls, DISPATCH_PROPERTYGET, VT_DISPATCH, &controls,
+                            kNoParams);
+    COleDispatchDriver driver(controls);
+    double position = 0;
+    driver.GetProperty(kControlsPosition, VT_R8, &position);
+    return position;
+}
+
+LONG CTestCtl::CreateMissing()
+{
+    HRESULT hr = S_OK;
+    auto site = kavo::afx::ControlSite::create(kMissingClsid, GetSafeHwnd(), RECT{0, 0, 10, 10}, 2000, WS_VISIBLE, hr);
+    return site ? 0 : hr;
+}
+
+BOOL CTestCtl::ShowPage()
+{
+    if (!m_page)
+        m_page.reset(new CTestPropPage);
+    HWND page = m_page->GetSafeHwnd() ? m_page->GetSafeHwnd() : m_page->Create(GetSafeHwnd());
+    if (!page)
+        return FALSE;
+    // The template is a hidden child; whoever shows the page shows its window.
+    ShowWindow(page, SW_SHOW);
+    return TRUE;
+}
+
+// IObjectSafety: every interface the control has is safe for scripting and data.
+
+IMPLEMENT_INTERFACE_PART_UNKNOWN(CTestCtl, ObjectSafety)
+
+HRESULT CTestCtl::XObjectSafety::GetInterfaceSafetyOptions(REFIID iid, DWORD* supported, DWORD* enabled)
+{
+    METHOD_PROLOGUE(CTestCtl, ObjectSafety);
+    IUnknown* found = nullptr;
+    HRESULT hr = pThis->ExternalQueryInterface(&iid, reinterpret_cast<void**>(&found));
+    if (found)
+        found->Release();
+    if (supported)
+        *supported = kSafeForScripting;
+    if (enabled)
+        *enabled = kSafeForScripting;
+    return hr;
+}
+
+HRESULT CTestCtl::XObjectSafety::SetInterfaceSafetyOptions(REFIID iid, DWORD mask, DWORD enabled)
+{
+    METHOD_PROLOGUE(CTestCtl, ObjectSafety);
+    IUnknown* found = nullptr;
+    pThis->ExternalQueryInterface(&iid, reinterpret_cast<void**>(&found));
+    if (!found)
+        return E_NOINTERFACE;
+    found->Release();
+    if (mask & ~kSafeForScripting)
+        return E_FAIL;
+    return (mask & enabled) == mask ? S_OK : E_FAIL;
+}
+
+// The exports.
+
+STDAPI DllRegisterServer()
+{
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    if (!AfxOleRegisterTypeLib(AfxGetInstanceHandle(), TestLib::kLibId))
+        return SELFREG_E_TYPELIB;
+    return COleObjectFactory::UpdateRegistryAll(TRUE) ? S_OK : SELFREG_E_CLASS;
+}
+
+STDAPI DllUnregisterServer()
+{
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    if (!AfxOleUnregisterTypeLib(TestLib::kLibId, kVersionMajor, kVersionMinor))
+        return SELFREG_E_TYPELIB;
+    return COleObjectFactory::UpdateRegistryAll(FALSE) ? S_OK : SELFREG_E_CLASS;
+}
+
+STDAPI DllGetClassObject(REFCLSID clsid, REFIID iid, void** object)
+{
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    return AfxDllGetClassObject(clsid, iid, object);
+}
+
+STDAPI DllCanUnloadNow()
+{
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    HRESULT hr = AfxDllCanUnloadNow();
+    if (hr == S_OK)
+        kavo::afx::stopControlModule();
+    return hr;
+}

@@ -1,0 +1,76 @@
+#pragma once
+// A small control module for the tests of the control classes: one control with a caption,
+// a colour and a hosted media player, its module object, its factory and the four exports.
+
+#include "platform/afx.h"
+
+#include "test_control_interface.h"
+
+#include <memory>
+
+namespace TestLib = kavo::idl::KavoTestCtlLib;
+
+class CTestCtlApp : public COleControlModule {
+public:
+    BOOL InitInstance() override;
+    int ExitInstance() override;
+};
+
+class CTestPropPage : public COlePropertyPage {
+    DECLARE_DYNAMIC(CTestPropPage)
+    DECLARE_OLECREATE_EX(CTestPropPage)
+public:
+    CTestPropPage();
+};
+
+class CTestCtl : public COleControl {
+    DECLARE_DYNAMIC(CTestCtl)
+    DECLARE_OLECREATE_EX(CTestCtl)
+    DECLARE_OLETYPELIB(CTestCtl)
+    DECLARE_DISPATCH_MAP()
+    DECLARE_INTERFACE_MAP()
+    DECLARE_EVENT_MAP()
+
+public:
+    CTestCtl();
+    ~CTestCtl() override;
+
+    BOOL SetCaption(const char* caption);
+    BSTR GetCaption();
+    double Add(double a, LONG b);
+    LONG Ping(SHORT depth);
+    BOOL SetColor(LONG color);
+    BOOL OpenPlayer(const char* url);
+    double GetPlayerPosition();
+    LONG CreateMissing();
+    BOOL Negate(BOOL value);
+    BSTR DescribePage();
+    BOOL ShowPage();
+
+    HRESULT GetClassID(LPCLSID pClsid) override;
+    DWORD GetMiscStatus() override;
+    void DoPropExchange(CPropExchange* pPX) override;
+    UINT GetUserTypeNameID() override;
+    LPCLSID GetPropPageIDs(ULONG& cPropPages) override;
+
+protected:
+    int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
+    void OnDraw(HDC hdc, const CRect& rcBounds, const CRect& rcInvalid) override;
+    void OnDestroy() override;
+
+    BEGIN_INTERFACE_PART(ObjectSafety, IObjectSafety)
+        HRESULT GetInterfaceSafetyOptions(REFIID iid, DWORD* supported, DWORD* enabled) override;
+        HRESULT SetInterfaceSafetyOptions(REFIID iid, DWORD mask, DWORD enabled) override;
+    END_INTERFACE_PART(ObjectSafety)
+
+private:
+    kavo::ole::ModuleReference m_module;
+    CString m_strCaption;
+    COLORREF m_color = RGB(40, 90, 160);
+    BOOL m_bCreated = FALSE;
+    std::unique_ptr<kavo::afx::ControlSite> m_player;
+    struct ReleasePage {
+        void operator()(CTestPropPage* page) const { page->ExternalRelease(); }
+    };
+    std::unique_ptr<CTestPropPage, ReleasePage> m_page;
+};

@@ -1,5 +1,4 @@
-// The About box, the property page list, and the methods whose work belongs to the panel
-// and the viewing report: until those exist they report failure and change nothing.
+// The About box and the property page list.
 
 #include "control/kavo_player_ver20_ctrl.h"
 
@@ -19,9 +18,3 @@ LPCLSID CKavoPlayerVer20Ctrl::GetPropPageIDs(ULONG& cPropPages)
     cPropPages = 1;
     return pages;
 }
-
-BOOL CKavoPlayerVer20Ctrl::SetLectureInfo(const char*, const char*, const char*) { return FALSE; }
-
-BOOL CKavoPlayerVer20Ctrl::SetDanWonList(const char*, const char*, SHORT) { return FALSE; }
-
-BSTR CKavoPlayerVer20Ctrl::ResultData() { return nullptr; }

@@ -173,6 +173,8 @@ void CKavoPlayerVer20Ctrl::ShowMessage(const char* utf8Text)
 
 void CKavoPlayerVer20Ctrl::OnDestroy()
 {
+    if (HasReportAddress())
+        SendReport();
     if (CWinApp* app = AfxGetApp())
         app->WriteProfileInt(kProfileSection, kProfileMoveTime, m_nMoveTime);
     COleControl::OnDestroy();

@@ -19,6 +19,10 @@ namespace Kavo = kavo::idl::KAVOPLAYERVER20Lib;
 
 class CControlPanelDlg;
 
+namespace kavo::status {
+enum class ReportValues;
+}
+
 // Module-wide values: the control that was created last.
 extern int PlayerKind;
 extern HWND g_hCtrlWnd;
@@ -38,6 +42,7 @@ class CKavoPlayerVer20Ctrl : public COleControl {
     DECLARE_DISPATCH_MAP()
     DECLARE_INTERFACE_MAP()
     DECLARE_EVENT_MAP()
+    DECLARE_MESSAGE_MAP()
 
 public:
     CKavoPlayerVer20Ctrl();
@@ -83,6 +88,13 @@ public:
     void JumpBy(SHORT nSeconds, int nDirection);
     void SetMoveTime(SHORT nSeconds);
     BOOL GoToBookmark(int nNumber);
+    void FireSetSpeed(double dSpeed);
+    void FireChangePageSize(SHORT nMode);
+    void FireSelectBTNSetUp();
+    void OnUnitSelected(const char* code);
+
+    // Keys before they are dispatched: TRUE when the control took the message.
+    BOOL PreTranslateMessage(MSG* pMsg);
 
     HRESULT GetClassID(LPCLSID pClsid) override;
     DWORD GetMiscStatus() override;
@@ -95,6 +107,9 @@ protected:
     int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
     void OnDraw(HDC hdc, const CRect& rcBounds, const CRect& rcInvalid) override;
     void OnDestroy() override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam);
 
     BEGIN_INTERFACE_PART(ObjectSafety, IObjectSafety)
         HRESULT GetInterfaceSafetyOptions(REFIID iid, DWORD* supported, DWORD* enabled) override;
@@ -122,6 +137,47 @@ private:
     void DrawIdleScreen(HDC hdc, const CRect& area);
     void LeaveFullScreen();
     void SelectSpeedOnPanel(double speed);
+
+    // The status timer, the right-button menu, the keys and the viewing report (status/).
+    void OnTimer(UINT_PTR nIDEvent);
+    void WatchFullScreen();
+    int ReadStatus(long& bufferingPercent);
+    void OnSize(UINT nType, int cx, int cy);
+    void OnActivate(UINT nState);
+    void OnRButtonDown(UINT nFlags, CPoint point);
+    void OnContextMenu(HWND window, CPoint point);
+    LRESULT OnPlayerRClick(WPARAM wParam, LPARAM lParam);
+    LRESULT OnFullScreenDblClk(WPARAM wParam, LPARAM lParam);
+    LRESULT OnPlayerDblClk(WPARAM wParam, LPARAM lParam);
+    LRESULT OnFullScreenRClick(WPARAM wParam, LPARAM lParam);
+    LRESULT OnFullScreenKeyDown(WPARAM wParam, LPARAM lParam);
+    void GoToBookmarkItem(UINT id);
+    void OnMenuPlay();
+    void OnMenuPause();
+    void OnMenuStop();
+    void OnMenuLouder();
+    void OnMenuSofter();
+    void OnMenuMute();
+    void OnMenuAddBookmark();
+    void OnMenuFullScreen();
+    void OnMenuLeaveFullScreen();
+    void OnMenuOwnSize();
+    void OnMenuDoubleSize();
+    void OnMenuFillWindow();
+    void StepVolume(int step);
+    void ApplyDisplaySizeFromMenu(SHORT mode);
+    std::string ReportText(kavo::status::ReportValues values);
+    bool HasReportAddress() const;
+    void SendReport();
+    // The panel's operations; nothing while there is no panel.
+    void PanelSetStatusText(const CString& text);
+    void PanelSetSeekPosition(double duration, double position);
+    void PanelUpdatePlayButton(int glyph);
+    void PanelSetVolumePosition(int position);
+    void PanelDock(int cx, int cy);
+    void PanelMoveJumpEditCaret(int step);
+    void PanelAppendLectureInfo(const char* teacher, const char* lecture, const char* unit);
+    void PanelAddUnit(const char* code, const char* name, SHORT nSetValue);
 
     std::unique_ptr<CWMPPlayer4> m_pWmpPlayer;
     std::unique_ptr<CMediaPlayer2> m_pMediaPlayer;

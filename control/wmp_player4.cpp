@@ -157,6 +157,13 @@ void CWMPPlayer4::setFullScreen(BOOL on, short)
     invoke(kFullScreen, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, kBool, on);
 }
 
+BOOL CWMPPlayer4::isFullScreen()
+{
+    BOOL on = FALSE;
+    invoke(kFullScreen, DISPATCH_PROPERTYGET, VT_BOOL, &on, kNone);
+    return on;
+}
+
 void CWMPPlayer4::setStretchToFit() { invoke(kStretchToFit, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, kBool, TRUE); }
 
 void CWMPPlayer4::beforeLayout(short mode)

@@ -25,7 +25,7 @@ int reached(std::int32_t time) {
 } // namespace
 
 std::string ReportText::build(const ReportIdentity& identity, std::int32_t endTime,
-                              std::span<const std::int32_t, kTenthCount> t, ReportValues values) {
+                              std::span<const std::int32_t, kTenths> t, ReportValues values) {
     const std::string record =
         formatText(kRecordFormat, int(endTime), reached(t[0]), reached(t[1]), reached(t[2]),
                    reached(t[3]), reached(t[4]), reached(t[5]), reached(t[6]), reached(t[7]),

@@ -31,7 +31,7 @@ public:
     // `endTime` is the position in whole seconds (-1 without a player); `segTime` the ten
     // slot times.
     static std::string build(const ReportIdentity& identity, std::int32_t endTime,
-                             std::span<const std::int32_t, kTenthCount> segTime,
+                             std::span<const std::int32_t, kTenths> segTime,
                              ReportValues values = ReportValues::AsStored);
 };
 

@@ -8,7 +8,7 @@ constexpr std::int64_t kLastTenthShareOfTenth = 8; // 98 % is 9.8 tenths
 } // namespace
 
 std::int64_t TenthRule::tenthLength(std::int64_t duration) {
-    return duration / kTenthCount;
+    return duration / kTenths;
 }
 
 std::int64_t TenthRule::lastTenthThreshold(std::int64_t duration) {
@@ -17,7 +17,7 @@ std::int64_t TenthRule::lastTenthThreshold(std::int64_t duration) {
 }
 
 std::optional<int> TenthRule::slotAt(std::int64_t position, std::int64_t duration,
-                                     std::span<const BOOL, kTenthCount> done) {
+                                     std::span<const BOOL, kTenths> done) {
     if (duration == 0 || position == 0)
         return std::nullopt;
     const std::int64_t length = tenthLength(duration);
@@ -39,8 +39,8 @@ std::optional<int> TenthRule::slotAt(std::int64_t position, std::int64_t duratio
 
 std::optional<int> TenthRule::record(std::int64_t position, std::int64_t duration,
                                      std::int32_t elapsedSec,
-                                     std::span<std::int32_t, kTenthCount> times,
-                                     std::span<BOOL, kTenthCount> done) {
+                                     std::span<std::int32_t, kTenths> times,
+                                     std::span<BOOL, kTenths> done) {
     std::optional<int> slot = slotAt(position, duration, done);
     if (slot) {
         times[size_t(*slot)] = elapsedSec;

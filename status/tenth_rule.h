@@ -5,6 +5,7 @@
 // every position between 9·L and that threshold. Media shorter than ten seconds (L = 0)
 // count every position above 0 as beyond the threshold.
 
+#include "control/constants.h"
 #include "platform/base/types.h"
 
 #include <cstdint>
@@ -13,8 +14,8 @@
 
 namespace kavo::status {
 
-constexpr int kTenthCount = 10;
-constexpr int kLastTenth = kTenthCount - 1;
+using kavo::control::kTenths;
+constexpr int kLastTenth = kTenths - 1;
 constexpr int kNinetyPercentTenth = kLastTenth - 1;
 
 class TenthRule {
@@ -27,14 +28,14 @@ public:
     // The slot that a tick at `position` records, if any: nothing when the duration or the
     // position is 0, before the first tenth, or when the slot it falls to is closed.
     static std::optional<int> slotAt(std::int64_t position, std::int64_t duration,
-                                     std::span<const BOOL, kTenthCount> done);
+                                     std::span<const BOOL, kTenths> done);
 
     // Records the slot of `position` (if any) with the time `elapsedSec` and closes it.
     // Returns the slot recorded.
     static std::optional<int> record(std::int64_t position, std::int64_t duration,
                                      std::int32_t elapsedSec,
-                                     std::span<std::int32_t, kTenthCount> times,
-                                     std::span<BOOL, kTenthCount> done);
+                                     std::span<std::int32_t, kTenths> times,
+                                     std::span<BOOL, kTenths> done);
 };
 
 } // namespace kavo::status

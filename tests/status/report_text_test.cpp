@@ -13,7 +13,7 @@ using namespace kavo::status;
 
 namespace {
 
-using Times = std::array<std::int32_t, kTenthCount>;
+using Times = std::array<std::int32_t, kTenths>;
 
 const ReportIdentity kViewer{"kim01", "R000123", 1, "10.0.0.7", "LC0042", "U03", "20261218"};
 

@@ -6,13 +6,13 @@
 
 #include <array>
 
-using kavo::status::kTenthCount;
+using kavo::status::kTenths;
 using kavo::status::TenthRule;
 
 namespace {
 
-using Done = std::array<BOOL, kTenthCount>;
-using Times = std::array<std::int32_t, kTenthCount>;
+using Done = std::array<BOOL, kTenths>;
+using Times = std::array<std::int32_t, kTenths>;
 
 TEST(TenthRule, SlotOfEachPositionOfAHundredSecondMedia) {
     const Done open{};

@@ -88,13 +88,16 @@ public:
     void JumpBy(SHORT nSeconds, int nDirection);
     void SetMoveTime(SHORT nSeconds);
     BOOL GoToBookmark(int nNumber);
-    void FireSetSpeed(double dSpeed);
-    void FireChangePageSize(SHORT nMode);
-    void FireSelectBTNSetUp();
-    void OnUnitSelected(const char* code);
-
+    // The panel's entry points and the key pre-translation are virtual: callers outside the
+    // module (a panel, a container, tests) reach them through the object alone.
+    virtual void FireSetSpeed(double dSpeed);
+    virtual void FireChangePageSize(SHORT nMode);
+    virtual void FireSelectBTNSetUp();
+    // Sends the report of the unit that was playing (when there is an address), then fires
+    // SelectDanwonList with `code`.
+    virtual void OnUnitSelected(const char* code);
     // Keys before they are dispatched: TRUE when the control took the message.
-    BOOL PreTranslateMessage(MSG* pMsg);
+    virtual BOOL PreTranslateMessage(MSG* pMsg);
 
     HRESULT GetClassID(LPCLSID pClsid) override;
     DWORD GetMiscStatus() override;

@@ -5,6 +5,7 @@
 #include "platform/win/menus/menus.h"
 
 #include <cstdlib>
+#include <filesystem>
 
 namespace kavo::test {
 
@@ -25,6 +26,13 @@ std::vector<std::string> texts(HMENU menu) {
 } // namespace
 
 void ControlTest::SetUp() {
+    // The jump step is saved in the module's profile at destruction: each test starts with
+    // an empty profile folder (the module takes the folder when it is first loaded).
+    const char* output = std::getenv("KAVO_TEST_OUTPUT");
+    m_profiles = std::filesystem::path(output ? output : ".") / "profile";
+    std::filesystem::remove_all(m_profiles);
+    std::filesystem::create_directories(m_profiles);
+    setenv("KAVO_PROFILE_DIR", m_profiles.c_str(), 1);
     unsetenv("http_proxy");
     unsetenv("no_proxy");
     kavo::inet::setTimeouts({2000, 4000});
@@ -110,6 +118,18 @@ std::vector<std::string> ControlTest::events(const std::string& name) const {
         }
     }
     return found;
+}
+
+std::vector<double> ControlTest::numbers(const std::string& name) const {
+    std::vector<double> found;
+    for (const FiredEvent& event : control->events())
+        if (event.name == name && !event.args.empty())
+            found.push_back(numberOf(event.args[0]));
+    return found;
+}
+
+double ControlTest::numberOf(ole::Variant value) {
+    return value.changeType(VT_R8) ? value.get().dblVal : -12345.0;
 }
 
 std::optional<INT_PTR> ControlTest::answer(const win::ModalEvent& event) {

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -50,6 +51,10 @@ protected:
     // Events by name, with their first argument as text ("" when there is none).
     std::vector<std::string> events(const std::string& name) const;
     int count(const std::string& name) const { return int(events(name).size()); }
+    // The first arguments of the events by name, as numbers.
+    std::vector<double> numbers(const std::string& name) const;
+    double position() { return numberOf(call("GetPosition")); }
+    static double numberOf(ole::Variant value);
 
     // Popup menus: the answer to the next one (a command, 0 to dismiss) and what it showed.
     struct ShownMenu {
@@ -72,6 +77,7 @@ protected:
 
 private:
     std::optional<INT_PTR> answer(const win::ModalEvent& event);
+    std::filesystem::path m_profiles;
     UINT m_menuAnswer = 0;
     std::vector<ShownMenu> m_menus;
 };

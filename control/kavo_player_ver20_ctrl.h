@@ -154,6 +154,7 @@ private:
     LRESULT OnPlayerDblClk(WPARAM wParam, LPARAM lParam);
     LRESULT OnFullScreenRClick(WPARAM wParam, LPARAM lParam);
     LRESULT OnFullScreenKeyDown(WPARAM wParam, LPARAM lParam);
+    void MoveJumpEditCaret(int step);
     void GoToBookmarkItem(UINT id);
     void OnMenuPlay();
     void OnMenuPause();
@@ -178,7 +179,6 @@ private:
     void PanelUpdatePlayButton(int glyph);
     void PanelSetVolumePosition(int position);
     void PanelDock(int cx, int cy);
-    void PanelMoveJumpEditCaret(int step);
     void PanelAppendLectureInfo(const char* teacher, const char* lecture, const char* unit);
     void PanelAddUnit(const char* code, const char* name, SHORT nSetValue);
 

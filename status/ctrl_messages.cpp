@@ -14,6 +14,10 @@ using namespace kavo::status;
 
 namespace {
 
+// The panel's jump-seconds edit, a child of the panel, which is a child of the control.
+constexpr int kJumpEditId = 207;
+constexpr int kCaretStepLeft = -1;
+constexpr int kCaretStepRight = 1;
 constexpr double kScanBackwardRate = -10.0;
 constexpr double kScanForwardRate = 10.0;
 constexpr WPARAM kEnterFullScreen = 1;
@@ -168,6 +172,20 @@ BOOL CKavoPlayerVer20Ctrl::PreTranslateMessage(MSG* pMsg) {
         return TRUE;
     }
     if ((pMsg->wParam == VK_LEFT || pMsg->wParam == VK_RIGHT) && !m_bFullScreen)
-        PanelMoveJumpEditCaret(pMsg->wParam == VK_LEFT ? -1 : 1);
+        MoveJumpEditCaret(pMsg->wParam == VK_LEFT ? kCaretStepLeft : kCaretStepRight);
     return FALSE;
+}
+
+void CKavoPlayerVer20Ctrl::MoveJumpEditCaret(int step) {
+    const HWND edit = GetFocus();
+    if (!edit || GetDlgCtrlID(edit) != kJumpEditId)
+        return;
+    const HWND panel = GetParent(edit);
+    if (!panel || GetParent(panel) != GetSafeHwnd())
+        return;
+    DWORD start = 0;
+    DWORD end = 0;
+    SendMessage(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    SendMessage(edit, EM_SETSEL, WPARAM(int(start) + step), LPARAM(int(end) + step));
+    SendMessage(edit, EM_SCROLLCARET, 0, 0);
 }

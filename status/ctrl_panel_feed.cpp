@@ -28,11 +28,6 @@ void CKavoPlayerVer20Ctrl::PanelDock(int, int) {
         return;
 }
 
-void CKavoPlayerVer20Ctrl::PanelMoveJumpEditCaret(int) {
-    if (!g_pPanel)
-        return;
-}
-
 void CKavoPlayerVer20Ctrl::PanelAppendLectureInfo(const char*, const char*, const char*) {
     if (!g_pPanel)
         return;

@@ -49,10 +49,11 @@ void ControlTest::TearDown() {
 }
 
 void ControlTest::createControl(Players players) {
-    if (players == Players::Both)
+    if (players == Players::Both) {
         container.registerMediaPlayers();
-    else if (players == Players::Only64)
+    } else if (players == Players::Only64) {
         ASSERT_EQ(container.registerModule("kavoplayer64.so"), S_OK);
+    }
     ASSERT_EQ(container.registerModule("KAVOPLAYERVER20.OCX"), S_OK);
     control =
         container.create(kavo::idl::KAVOPLAYERVER20Lib::KavoPlayerVer20::kProgId, kWidth, kHeight);

@@ -5,8 +5,11 @@
 #include "control/constants.h"
 #include "status/context_menu_items.h"
 
+#include "platform/controls/commctrl.h"
+
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 namespace kavo::test {
 namespace {
@@ -237,6 +240,41 @@ TEST_F(MenuKeysTest, EscIsSwallowedOutsideFullScreenAndLeavesItInside) {
     EXPECT_EQ(events("ResFullScreen"), (Texts{"1"}));
     menuAt(100, 100);
     EXPECT_TRUE(has(lastMenu().items, "전체화면"));
+}
+
+TEST_F(MenuKeysTest, ArrowsMoveTheCaretOfTheJumpEditOnlyOutsideFullScreen) {
+    play();
+    // A panel stand-in: a child of the control holding the jump-seconds edit, item 207.
+    HWND panel = CreateWindowEx(0, WC_STATIC, "", WS_CHILD | WS_VISIBLE, 0, kHeight - kPanelHeight,
+                                kWidth, kPanelHeight, control->window(), nullptr, nullptr, nullptr);
+    HWND edit = CreateWindowEx(0, WC_EDIT, "12345", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 10, 10,
+                               80, 20, panel, reinterpret_cast<HMENU>(207), nullptr, nullptr);
+    ASSERT_TRUE(edit);
+    SetFocus(edit);
+    SendMessage(edit, EM_SETSEL, 2, 4);
+    auto selection = [&] {
+        DWORD start = 0, end = 0;
+        SendMessage(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                    reinterpret_cast<LPARAM>(&end));
+        return std::pair<int, int>(int(start), int(end));
+    };
+    MSG left{edit, WM_KEYDOWN, VK_LEFT, 0, 0, {}};
+    MSG right{edit, WM_KEYDOWN, VK_RIGHT, 0, 0, {}};
+    EXPECT_FALSE(object().PreTranslateMessage(&left)) << "the key goes on to its default handling";
+    EXPECT_EQ(selection(), std::make_pair(1, 3));
+    object().PreTranslateMessage(&right);
+    object().PreTranslateMessage(&right);
+    EXPECT_EQ(selection(), std::make_pair(3, 5));
+
+    SetWindowLongPtr(edit, GWLP_ID, 208);
+    object().PreTranslateMessage(&left);
+    EXPECT_EQ(selection(), std::make_pair(3, 5)) << "another edit keeps its caret";
+    SetWindowLongPtr(edit, GWLP_ID, 207);
+    enterFullScreen();
+    SetFocus(edit);
+    object().PreTranslateMessage(&left);
+    EXPECT_EQ(selection(), std::make_pair(3, 5)) << "not in full screen";
+    DestroyWindow(panel);
 }
 
 TEST_F(MenuKeysTest, ResizingLaysTheVideoOutAgain) {

@@ -175,6 +175,7 @@ void CKavoPlayerVer20Ctrl::OnDestroy()
 {
     if (CWinApp* app = AfxGetApp())
         app->WriteProfileInt(kProfileSection, kProfileMoveTime, m_nMoveTime);
+    ReleaseModuleValues();
     COleControl::OnDestroy();
     m_pPlayInfo.reset();
     RestorePlayerWndProc();

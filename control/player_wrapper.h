@@ -52,6 +52,9 @@ public:
     virtual bool isPlaying(LONG state) const = 0;
     virtual bool allowsFullScreen(LONG state) const = 0;
 
+    // The hosted player's dispatch interface, without a reference.
+    IDispatch* dispatchForTests() const { return dispatch(); }
+
 protected:
     IDispatch* dispatch() const;
     // Calls on the player itself; failures give the empty result.

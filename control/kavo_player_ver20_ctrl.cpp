@@ -92,6 +92,14 @@ CKavoPlayerVer20Ctrl::~CKavoPlayerVer20Ctrl()
     liveControls().remove(this);
 }
 
+BOOL CKavoPlayerVer20Ctrl::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
+{
+    bool bookmarkItem = nID >= kFirstBookmarkCommand && nID <= kLastBookmarkCommand;
+    if (bookmarkItem || nID == kJumpBackCommand || nID == kJumpForwardCommand)
+        return TRUE;
+    return COleControl::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
 HRESULT CKavoPlayerVer20Ctrl::GetClassID(LPCLSID pClsid)
 {
     if (!pClsid)

@@ -84,6 +84,8 @@ public:
     void SetMoveTime(SHORT nSeconds);
     BOOL GoToBookmark(int nNumber);
 
+    // The bookmark and jump items of the right-button menu count as handled here.
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
     HRESULT GetClassID(LPCLSID pClsid) override;
     DWORD GetMiscStatus() override;
     void DoPropExchange(CPropExchange* pPX) override;

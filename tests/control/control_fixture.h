@@ -41,10 +41,11 @@ protected:
 
     void registerPlayers(Players players)
     {
-        if (players == Players::Both)
+        if (players == Players::Both) {
             m_container.registerMediaPlayers();
-        else if (players == Players::Only64)
+        } else if (players == Players::Only64) {
             ASSERT_EQ(m_container.registerModule("kavoplayer64.so"), S_OK);
+        }
     }
 
     // Creates the control (and the probe once the module is loaded).

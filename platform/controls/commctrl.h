@@ -8,6 +8,7 @@
 // WM_DRAWITEM, WM_CTLCOLOR...) come with the window system.
 
 #include "platform/base/types.h"
+#include "platform/win/user.h" // the WM_GETDLGCODE answers
 
 // Class names.
 #define WC_BUTTONA "Button"
@@ -75,26 +76,14 @@ constexpr UINT ODS_NOFOCUSRECT = 0x0200;
 constexpr UINT ODS_COMBOBOXEDIT = 0x1000;
 
 // ---------------------------------------------------------------------------------------------
-// The clipboard messages that edits answer, and the WM_GETDLGCODE answers of the controls
-// (the window system defines neither).
+// The clipboard messages that edits answer (the window system does not define them). The
+// controls' WM_GETDLGCODE answers (DLGC_) come with the dialog manager.
 
 constexpr UINT WM_CUT = 0x0300;
 constexpr UINT WM_COPY = 0x0301;
 constexpr UINT WM_PASTE = 0x0302;
 constexpr UINT WM_CLEAR = 0x0303;
 constexpr UINT WM_UNDO = 0x0304;
-
-constexpr LRESULT DLGC_WANTARROWS = 0x0001;
-constexpr LRESULT DLGC_WANTTAB = 0x0002;
-constexpr LRESULT DLGC_WANTALLKEYS = 0x0004;
-constexpr LRESULT DLGC_WANTMESSAGE = 0x0004;
-constexpr LRESULT DLGC_HASSETSEL = 0x0008;
-constexpr LRESULT DLGC_DEFPUSHBUTTON = 0x0010;
-constexpr LRESULT DLGC_UNDEFPUSHBUTTON = 0x0020;
-constexpr LRESULT DLGC_RADIOBUTTON = 0x0040;
-constexpr LRESULT DLGC_WANTCHARS = 0x0080;
-constexpr LRESULT DLGC_STATIC = 0x0100;
-constexpr LRESULT DLGC_BUTTON = 0x2000;
 
 // ---------------------------------------------------------------------------------------------
 // Buttons.

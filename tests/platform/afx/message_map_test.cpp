@@ -39,7 +39,12 @@ protected:
         lastFlags = flags;
         lastPoint = point;
     }
-    afx_msg void OnTimer(UINT_PTR id) { log.push_back("timer " + std::to_string(id)); }
+    afx_msg void OnTimer(UINT_PTR id)
+    {
+        const MSG* current = GetCurrentMessage();
+        bool matches = current->message == WM_TIMER && current->wParam == id && current->hwnd == m_hWnd;
+        log.push_back("timer " + std::to_string(id) + (matches ? "" : " (wrong current message)"));
+    }
     afx_msg void OnKeyDown(UINT ch, UINT repeat, UINT flags)
     {
         log.push_back("key " + std::to_string(ch) + " " + std::to_string(repeat) +

@@ -32,5 +32,6 @@
 #include "platform/afx/size.h"
 #include "platform/afx/slider_ctrl.h"
 #include "platform/afx/static_ctrl.h"
+#include "platform/afx/tooltip_ctrl.h"
 #include "platform/afx/win_app.h"
 #include "platform/afx/wnd.h"

@@ -376,3 +376,25 @@ TEST_F(DialogTest, EveryControlShowsInADialog)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DialogTest, ToolTipControlTakesTools)
+{
+    CWnd owner;
+    ASSERT_TRUE(owner.CreateEx(0, nullptr, "owner", WS_POPUP | WS_VISIBLE, 0, 0, 100, 80, nullptr, nullptr));
+    CToolTipCtrl tip;
+    ASSERT_TRUE(tip.Create(&owner, TTS_ALWAYSTIP | TTS_NOPREFIX));
+    char name[64] = {};
+    GetClassName(tip.m_hWnd, name, sizeof name);
+    EXPECT_STREQ(name, TOOLTIPS_CLASS);
+    EXPECT_TRUE(tip.GetExStyle() & WS_EX_TOPMOST);
+    EXPECT_TRUE(tip.AddTool(&owner, "1234"));
+    EXPECT_EQ(tip.SendMessage(TTM_GETTOOLCOUNT), 1);
+    tip.UpdateTipText("5678", &owner); // the same tool
+    EXPECT_EQ(tip.SendMessage(TTM_GETTOOLCOUNT), 1);
+    EXPECT_TRUE(tip.AddTool(&owner, "other", nullptr, 2));
+    EXPECT_EQ(tip.SendMessage(TTM_GETTOOLCOUNT), 2);
+}
+
+} // namespace

@@ -57,7 +57,10 @@ public:
     // Puts the replaced procedure back and unbinds; the handle, or NULL when not subclassed.
     HWND UnsubclassWindow();
 
-    // A NULL class name takes the class library's own window class.
+    // A NULL class name takes the class library's own window class, whose windows bring
+    // every message to the object from WM_NCCREATE on. A window of another class (a standard
+    // control) is subclassed once CreateWindowEx returns, so its creation messages go to its
+    // own procedure only.
     virtual BOOL Create(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle,
                         const RECT& rect, CWnd* pParentWnd, UINT nID, void* pContext = nullptr);
     BOOL CreateEx(DWORD dwExStyle, LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle,

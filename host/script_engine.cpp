@@ -94,16 +94,18 @@ std::string baseName(const std::string& path)
 // Leaves "file\nline\ntext" for the error on top of the stack.
 duk_ret_t describeError(duk_context* ctx, void*)
 {
+    // A safe call sees the caller's whole value stack: the error is the top value.
+    duk_idx_t error = duk_get_top_index(ctx);
     const char* file = "";
     int line = 0;
-    if (duk_is_object(ctx, -1)) {
-        duk_get_prop_string(ctx, -1, "lineNumber");
+    if (duk_is_object(ctx, error)) {
+        duk_get_prop_string(ctx, error, "lineNumber");
         line = duk_get_int(ctx, -1);
         duk_pop(ctx);
-        duk_get_prop_string(ctx, -1, "fileName");
+        duk_get_prop_string(ctx, error, "fileName");
         file = duk_is_string(ctx, -1) ? duk_get_string(ctx, -1) : "";
     }
-    duk_dup(ctx, 0);
+    duk_dup(ctx, error);
     const char* text = duk_safe_to_string(ctx, -1);
     duk_push_sprintf(ctx, "%s\n%d\n%s", file, line, text);
     return 1;

@@ -39,6 +39,11 @@ IMPLEMENT_DYNAMIC(CTestCtl, COleControl)
 IMPLEMENT_OLECREATE_EX(CTestCtl, TestLib::TestCtl::kProgId, TestLib::TestCtl::kClsid)
 IMPLEMENT_OLETYPELIB(CTestCtl, TestLib::kLibId, kVersionMajor, kVersionMinor)
 
+BEGIN_MESSAGE_MAP(CTestCtl, COleControl)
+    ON_WM_CREATE()
+    ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
 BEGIN_DISPATCH_MAP(CTestCtl, COleControl)
     DISP_DESCRIBED(TestLib::DTestCtl::SetCaption, SetCaption)
     DISP_DESCRIBED(TestLib::DTestCtl::GetCaption, GetCaption)
@@ -135,22 +140,22 @@ int CTestCtl::OnCreate(LPCREATESTRUCT lpCreateStruct)
 void CTestCtl::OnDestroy()
 {
     m_page.reset();
+    if (m_player)
+        m_player->DestroyWindow();
     m_player.reset();
     COleControl::OnDestroy();
 }
 
 // A frame of 4 pixels in the colour around a white field with the caption in black.
-void CTestCtl::OnDraw(HDC hdc, const CRect& rcBounds, const CRect&)
+void CTestCtl::OnDraw(CDC* pdc, const CRect& rcBounds, const CRect&)
 {
-    HBRUSH frame = CreateSolidBrush(m_color);
-    FillRect(hdc, &rcBounds, frame);
-    DeleteObject(frame);
+    pdc->FillSolidRect(&rcBounds, m_color);
     CRect field = rcBounds;
     field.DeflateRect(4, 4);
-    FillRect(hdc, &field, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-    SetBkMode(hdc, TRANSPARENT);
-    SetTextColor(hdc, RGB(0, 0, 0));
-    DrawTextA(hdc, m_strCaption, -1, &field, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    pdc->FillSolidRect(&field, RGB(255, 255, 255));
+    pdc->SetBkMode(TRANSPARENT);
+    pdc->SetTextColor(RGB(0, 0, 0));
+    pdc->DrawText(m_strCaption, &field, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
 }
 
 BOOL CTestCtl::SetCaption(const char* caption)
@@ -190,22 +195,23 @@ BSTR CTestCtl::DescribePage()
     return kavo::ole::bstrFromAnsi(text);
 }
 
+// The player is hosted as the class library hosts a control: a window object bound to the
+// control's window, called through InvokeHelper; its sub-objects are fetched for each call.
 BOOL CTestCtl::OpenPlayer(const char* url)
 {
     if (!m_player) {
-        HRESULT hr = S_OK;
         int cx = 0;
         int cy = 0;
         GetControlSize(&cx, &cy);
-        m_player = kavo::afx::ControlSite::create(kPlayerClsid, GetSafeHwnd(), RECT{0, 0, cx, cy / 2}, kPlayerId,
-                                                  WS_VISIBLE, hr);
-        if (!m_player)
+        auto player = std::make_unique<CWnd>();
+        if (!player->CreateControl(kPlayerClsid, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, cx, cy / 2), this,
+                                   kPlayerId))
             return FALSE;
+        m_player = std::move(player);
     }
-    IDispatch* player = m_player->dispatch();
-    kavo::ole::invokeHelper(player, kPlayerUrl, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, kTextParam, url);
+    m_player->InvokeHelper(kPlayerUrl, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, kTextParam, url);
     LPDISPATCH controls = nullptr;
-    kavo::ole::invokeHelper(player, kPlayerControls, DISPATCH_PROPERTYGET, VT_DISPATCH, &controls, kNoParams);
+    m_player->InvokeHelper(kPlayerControls, DISPATCH_PROPERTYGET, VT_DISPATCH, &controls, nullptr);
     COleDispatchDriver driver(controls);
     driver.InvokeHelper(kControlsPlay, DISPATCH_METHOD, VT_EMPTY, nullptr, kNoParams);
     return TRUE;
@@ -216,19 +222,20 @@ double CTestCtl::GetPlayerPosition()
     if (!m_player)
         return -1;
     LPDISPATCH controls = nullptr;
-    kavo::ole::invokeHelper(m_player->dispatch(), kPlayerControls, DISPATCH_PROPERTYGET, VT_DISPATCH, &controls,
-                            kNoParams);
+    m_player->InvokeHelper(kPlayerControls, DISPATCH_PROPERTYGET, VT_DISPATCH, &controls, nullptr);
     COleDispatchDriver driver(controls);
     double position = 0;
     driver.GetProperty(kControlsPosition, VT_R8, &position);
     return position;
 }
 
+// Hosting a class that is not registered fails and leaves the last error.
 LONG CTestCtl::CreateMissing()
 {
-    HRESULT hr = S_OK;
-    auto site = kavo::afx::ControlSite::create(kMissingClsid, GetSafeHwnd(), RECT{0, 0, 10, 10}, 2000, WS_VISIBLE, hr);
-    return site ? 0 : hr;
+    CWnd missing;
+    if (missing.CreateControl(kMissingClsid, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), this, 2000))
+        return 0;
+    return static_cast<LONG>(GetLastError());
 }
 
 BOOL CTestCtl::ShowPage()
@@ -239,7 +246,7 @@ BOOL CTestCtl::ShowPage()
     if (!page)
         return FALSE;
     // The template is a hidden child; whoever shows the page shows its window.
-    ShowWindow(page, SW_SHOW);
+    ::ShowWindow(page, SW_SHOW);
     return TRUE;
 }
 

@@ -54,9 +54,10 @@ public:
     LPCLSID GetPropPageIDs(ULONG& cPropPages) override;
 
 protected:
-    int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
-    void OnDraw(HDC hdc, const CRect& rcBounds, const CRect& rcInvalid) override;
-    void OnDestroy() override;
+    void OnDraw(CDC* pdc, const CRect& rcBounds, const CRect& rcInvalid) override;
+    afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    afx_msg void OnDestroy();
+    DECLARE_MESSAGE_MAP()
 
     BEGIN_INTERFACE_PART(ObjectSafety, IObjectSafety)
         HRESULT GetInterfaceSafetyOptions(REFIID iid, DWORD* supported, DWORD* enabled) override;
@@ -68,7 +69,7 @@ private:
     CString m_strCaption;
     COLORREF m_color = RGB(40, 90, 160);
     BOOL m_bCreated = FALSE;
-    std::unique_ptr<kavo::afx::ControlSite> m_player;
+    std::unique_ptr<CWnd> m_player;
     struct ReleasePage {
         void operator()(CTestPropPage* page) const { page->ExternalRelease(); }
     };

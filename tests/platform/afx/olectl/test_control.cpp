@@ -242,11 +242,9 @@ BOOL CTestCtl::ShowPage()
 {
     if (!m_page)
         m_page.reset(new CTestPropPage);
-    HWND page = m_page->GetSafeHwnd() ? m_page->GetSafeHwnd() : m_page->Create(GetSafeHwnd());
-    if (!page)
+    if (!m_page->GetSafeHwnd() && !m_page->Create(this))
         return FALSE;
-    // The template is a hidden child; whoever shows the page shows its window.
-    ::ShowWindow(page, SW_SHOW);
+    m_page->ShowWindow(SW_SHOW);
     return TRUE;
 }
 

@@ -298,6 +298,19 @@ TEST_F(OleControlTest, RegistersItsPropertyPageWhichIsCreatableOnItsTemplate)
     EXPECT_FALSE(IsWindow(window));
 }
 
+TEST_F(OleControlTest, StartsItsModuleObjectOnceAndResetsItsPersistentState)
+{
+    auto first = create();
+    auto second = create();
+    ASSERT_TRUE(first && second);
+    // Earlier tests may have started (and, when their controls were gone, stopped) it.
+    LONG starts = first->call("ModuleStarts").get().lVal;
+    EXPECT_GE(starts, 1);
+    EXPECT_EQ(second->call("ModuleStarts").get().lVal, starts) << "the module starts once, not per control";
+    second->call("SetCaption", {std::string("kept")});
+    EXPECT_EQ(kavo::test::textOf(second->call("ResetState")), "") << "reset loads every default";
+}
+
 TEST_F(OleControlTest, ServesItsRegisteredTypeLibrary)
 {
     auto control = create();

@@ -32,7 +32,11 @@ CTestCtlApp theApp;
 
 } // namespace
 
-BOOL CTestCtlApp::InitInstance() { return COleControlModule::InitInstance(); }
+BOOL CTestCtlApp::InitInstance()
+{
+    ++m_nStarts;
+    return COleControlModule::InitInstance();
+}
 int CTestCtlApp::ExitInstance() { return COleControlModule::ExitInstance(); }
 
 IMPLEMENT_DYNAMIC(CTestCtl, COleControl)
@@ -56,6 +60,8 @@ BEGIN_DISPATCH_MAP(CTestCtl, COleControl)
     DISP_DESCRIBED(TestLib::DTestCtl::Negate, Negate)
     DISP_DESCRIBED(TestLib::DTestCtl::DescribePage, DescribePage)
     DISP_DESCRIBED(TestLib::DTestCtl::ShowPage, ShowPage)
+    DISP_DESCRIBED(TestLib::DTestCtl::ModuleStarts, ModuleStarts)
+    DISP_DESCRIBED(TestLib::DTestCtl::ResetState, ResetState)
 END_DISPATCH_MAP()
 
 BEGIN_EVENT_MAP(CTestCtl, COleControl)
@@ -246,6 +252,15 @@ BOOL CTestCtl::ShowPage()
         return FALSE;
     m_page->ShowWindow(SW_SHOW);
     return TRUE;
+}
+
+// The calls run in the module's state, so AfxGetApp is this module's object.
+LONG CTestCtl::ModuleStarts() { return static_cast<CTestCtlApp*>(AfxGetApp())->m_nStarts; }
+
+BSTR CTestCtl::ResetState()
+{
+    OnResetState();
+    return GetCaption();
 }
 
 // IObjectSafety: every interface the control has is safe for scripting and data.

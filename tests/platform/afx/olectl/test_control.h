@@ -14,6 +14,7 @@ class CTestCtlApp : public COleControlModule {
 public:
     BOOL InitInstance() override;
     int ExitInstance() override;
+    LONG m_nStarts = 0;
 };
 
 class CTestPropPage : public COlePropertyPage {
@@ -46,6 +47,8 @@ public:
     BOOL Negate(BOOL value);
     BSTR DescribePage();
     BOOL ShowPage();
+    LONG ModuleStarts();
+    BSTR ResetState();
 
     HRESULT GetClassID(LPCLSID pClsid) override;
     DWORD GetMiscStatus() override;

@@ -209,9 +209,13 @@ TEST_F(OleControlTest, HostsTheMediaPlayerAndDrivesItByDispatchIdentifier)
     EXPECT_GT(position.get().dblVal, 2.0);
     EXPECT_LE(position.get().dblVal, 8.0);
     m_container.desktop().savePng("olectl_player");
+    EXPECT_EQ(kavo::test::textOf(control->call("GetPlayerUiMode")), "none");
 
     control->destroy();
     EXPECT_FALSE(IsWindow(player)) << "destroying the control destroys the player it hosts";
+    CoFreeUnusedLibraries();
+    EXPECT_FALSE(kavo::ole::isModuleLoaded(TestContainer::modulePath("kavoplayer7.so")))
+        << "and releases it, so its module may go";
 }
 
 TEST_F(OleControlTest, HostingAClassThatIsNotRegisteredFailsCleanly)
@@ -223,6 +227,18 @@ TEST_F(OleControlTest, HostingAClassThatIsNotRegisteredFailsCleanly)
     EXPECT_EQ(HRESULT(error.get().lVal), REGDB_E_CLASSNOTREG);
     EXPECT_EQ(GetWindow(control->window(), GW_CHILD), nullptr) << "no window is left behind";
     EXPECT_DOUBLE_EQ(control->call("GetPlayerPosition").get().dblVal, -1.0);
+}
+
+TEST_F(OleControlTest, MessageBoxesReachTheDesktopsRecords)
+{
+    auto control = create();
+    ASSERT_TRUE(control);
+    m_container.desktop().setResponder([](const kavo::win::ModalEvent&) { return std::optional<INT_PTR>(IDOK); });
+    Variant answer = control->call("Warn", {std::string("플레이어 없음")});
+    EXPECT_EQ(answer.get().lVal, IDOK);
+    ASSERT_EQ(m_container.messageBoxTexts().size(), 1u);
+    EXPECT_EQ(kavo::test::fromAnsi(m_container.messageBoxTexts()[0]), "플레이어 없음");
+    EXPECT_EQ(m_container.desktop().modalEvents()[0].caption, "Kavo Test - Player");
 }
 
 TEST_F(OleControlTest, TwoInstancesLiveApartAndTheSecondOutlivesTheFirst)

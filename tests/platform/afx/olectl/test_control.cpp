@@ -23,6 +23,7 @@ constexpr CLSID kPlayerClsid = kavo::ole::guid("{6BF52A52-394A-11D3-B153-00C04F7
 constexpr CLSID kMissingClsid = kavo::ole::guid("{0BADC1A5-0000-4000-8000-00000000D00D}");
 constexpr DISPID kPlayerUrl = 1;
 constexpr DISPID kPlayerControls = 4;
+constexpr DISPID kPlayerUiMode = 23;
 constexpr DISPID kControlsPlay = 51;
 constexpr DISPID kControlsPosition = 56;
 constexpr BYTE kNoParams[] = VTS_NONE;
@@ -61,6 +62,8 @@ BEGIN_DISPATCH_MAP(CTestCtl, COleControl)
     DISP_DESCRIBED(TestLib::DTestCtl::DescribePage, DescribePage)
     DISP_DESCRIBED(TestLib::DTestCtl::ShowPage, ShowPage)
     DISP_DESCRIBED(TestLib::DTestCtl::ModuleStarts, ModuleStarts)
+    DISP_DESCRIBED(TestLib::DTestCtl::GetPlayerUiMode, GetPlayerUiMode)
+    DISP_DESCRIBED(TestLib::DTestCtl::Warn, Warn)
     DISP_DESCRIBED(TestLib::DTestCtl::ResetState, ResetState)
 END_DISPATCH_MAP()
 
@@ -213,6 +216,7 @@ BOOL CTestCtl::OpenPlayer(const char* url)
         if (!player->CreateControl(kPlayerClsid, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, cx, cy / 2), this,
                                    kPlayerId))
             return FALSE;
+        player->SetProperty(kPlayerUiMode, VT_BSTR, "none");
         m_player = std::move(player);
     }
     m_player->InvokeHelper(kPlayerUrl, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, kTextParam, url);
@@ -234,6 +238,16 @@ double CTestCtl::GetPlayerPosition()
     driver.GetProperty(kControlsPosition, VT_R8, &position);
     return position;
 }
+
+BSTR CTestCtl::GetPlayerUiMode()
+{
+    CString mode;
+    if (m_player)
+        m_player->GetProperty(kPlayerUiMode, VT_BSTR, &mode);
+    return kavo::ole::bstrFromAnsi(static_cast<LPCSTR>(mode));
+}
+
+LONG CTestCtl::Warn(const char* text) { return MessageBox(text, "Kavo Test - Player", MB_OK); }
 
 // Hosting a class that is not registered fails and leaves the last error.
 LONG CTestCtl::CreateMissing()

@@ -48,6 +48,8 @@ public:
     BSTR DescribePage();
     BOOL ShowPage();
     LONG ModuleStarts();
+    BSTR GetPlayerUiMode();
+    LONG Warn(const char* text);
     BSTR ResetState();
 
     HRESULT GetClassID(LPCLSID pClsid) override;

@@ -3,8 +3,6 @@
 #include "platform/afx/dc.h"
 #include "platform/ole/typelib.h"
 
-#include <utility>
-
 IMPLEMENT_DYNAMIC(COleControl, CWnd)
 
 BEGIN_MESSAGE_MAP(COleControl, CWnd)

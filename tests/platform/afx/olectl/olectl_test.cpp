@@ -192,6 +192,55 @@ TEST_F(OleControlTest, FiresEventsSynchronouslyIntoASinkThatCallsBack)
     }
 }
 
+TEST_F(OleControlTest, ASinkMayLetTheControlGoFromInsideAnEvent)
+{
+    auto control = create();
+    ASSERT_TRUE(control);
+    HWND window = control->window();
+    control->onEvent([&](const FiredEvent&) { control->destroy(); });
+    control->call("SetCaption", {std::string("last words")});
+    EXPECT_FALSE(IsWindow(window));
+    EXPECT_EQ(control->dispatch(), nullptr);
+}
+
+TEST_F(OleControlTest, TheHostingProtocolRefusesWhatItCannotDo)
+{
+    auto control = create();
+    ASSERT_TRUE(control);
+    ComPtr<kavo::ole::IHostedControl> hosted;
+    ASSERT_EQ(control->dispatch()->QueryInterface(kavo::ole::IHostedControl::kIid, hosted.putVoid()), S_OK);
+    HWND window = nullptr;
+    EXPECT_EQ(hosted->CreateControlWindow(control->frame(), RECT{0, 0, 10, 10}, 2, 0, &window), E_UNEXPECTED)
+        << "a control has one window";
+    EXPECT_EQ(window, nullptr);
+    EXPECT_EQ(hosted->GetControlWindow(&window), S_OK);
+    EXPECT_EQ(window, control->window());
+    EXPECT_EQ(hosted->DestroyControlWindow(), S_OK);
+    EXPECT_FALSE(IsWindow(window));
+    EXPECT_EQ(hosted->CreateControlWindow(nullptr, RECT{0, 0, 10, 10}, 2, 0, &window), E_INVALIDARG);
+    EXPECT_EQ(hosted->CreateControlWindow(control->frame(), RECT{0, 0, 50, 40}, 3, WS_VISIBLE, &window), S_OK)
+        << "a control whose window went makes a new one";
+    EXPECT_EQ(GetDlgCtrlID(window), 3);
+
+    IDispatch* dispatch = control->dispatch();
+    DISPID ids[2] = {};
+    std::u16string names[] = {u"Add", u"a"};
+    LPOLESTR both[] = {reinterpret_cast<LPOLESTR>(names[0].data()), reinterpret_cast<LPOLESTR>(names[1].data())};
+    EXPECT_EQ(dispatch->GetIDsOfNames(IID_NULL, both, 2, 0, ids), DISP_E_UNKNOWNNAME)
+        << "parameter names are not resolved";
+    EXPECT_EQ(ids[0], 3);
+    EXPECT_EQ(dispatch->Invoke(3, IID_NULL, 0, DISPATCH_METHOD, nullptr, nullptr, nullptr, nullptr),
+              DISP_E_BADPARAMCOUNT);
+    EXPECT_EQ(dispatch->Invoke(99, IID_NULL, 0, DISPATCH_METHOD, nullptr, nullptr, nullptr, nullptr),
+              DISP_E_MEMBERNOTFOUND);
+    ComPtr<ITypeInfo> info;
+    EXPECT_EQ(dispatch->GetTypeInfo(1, 0, info.put()), DISP_E_BADINDEX);
+    ComPtr<IConnectionPointContainer> points;
+    ASSERT_EQ(dispatch->QueryInterface(IID_IConnectionPointContainer, points.putVoid()), S_OK);
+    ComPtr<IConnectionPoint> point;
+    EXPECT_EQ(points->FindConnectionPoint(IID_IDispatch, point.put()), CONNECT_E_NOCONNECTION);
+}
+
 TEST_F(OleControlTest, HostsTheMediaPlayerAndDrivesItByDispatchIdentifier)
 {
     m_container.registerMediaPlayers();

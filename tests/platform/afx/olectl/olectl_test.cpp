@@ -145,6 +145,13 @@ TEST_F(OleControlTest, AnswersMethodsByNameWithScriptConversions)
         EXPECT_DOUBLE_EQ(result.get().dblVal, c.value) << c.name;
     }
 
+    // A described property, and a method whose types come from C++ alone.
+    EXPECT_EQ(control->put("Level", std::string("42")), S_OK);
+    EXPECT_EQ(control->call("Level").get().lVal, 42);
+    Variant area = control->call("Area", {3, 2.0});
+    ASSERT_EQ(area.type(), VT_R8);
+    EXPECT_DOUBLE_EQ(area.get().dblVal, 6.0);
+
     // Korean text reaches the control in code page 949 and comes back unchanged.
     control->call("SetCaption", {std::string("한글 제목")});
     EXPECT_EQ(kavo::test::textOf(control->call("GetCaption")), "한글 제목");

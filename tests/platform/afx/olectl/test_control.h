@@ -48,6 +48,10 @@ public:
     BSTR DescribePage();
     BOOL ShowPage();
     LONG ModuleStarts();
+    LONG GetLevel() { return m_nLevel; }
+    void SetLevel(LONG level) { m_nLevel = level; }
+    // Not in the description: its types come from C++.
+    double Area(LONG width, LONG height) { return double(width) * height; }
     BSTR GetPlayerUiMode();
     LONG Warn(const char* text);
     BSTR ResetState();
@@ -73,6 +77,7 @@ private:
     kavo::ole::ModuleReference m_module;
     CString m_strCaption;
     COLORREF m_color = RGB(40, 90, 160);
+    LONG m_nLevel = 0;
     BOOL m_bCreated = FALSE;
     std::unique_ptr<CWnd> m_player;
     struct ReleasePage {

@@ -171,6 +171,82 @@ TEST_F(DialogTest, ModelessChildDialogLivesInItsParent)
     EXPECT_EQ(panel.m_hWnd, nullptr);
 }
 
+constexpr COLORREF kSkin = RGB(178, 180, 165);
+constexpr COLORREF kEditBack = RGB(250, 240, 200);
+
+// Colours itself through the reflected colour request.
+class SkinEdit : public CEdit {
+public:
+    CBrush brush{kEditBack};
+
+protected:
+    afx_msg HBRUSH CtlColor(CDC* pDC, UINT)
+    {
+        pDC->SetBkColor(kEditBack);
+        return brush;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(SkinEdit, CEdit)
+    ON_WM_CTLCOLOR_REFLECT()
+END_MESSAGE_MAP()
+
+// Paints its own background and leaves edits to the base handling, which reflects the
+// colour request to the edit's object, as a skinned panel does.
+class SkinnedPanel : public CDialog {
+public:
+    SkinnedPanel() : CDialog(kChildTemplate) {}
+    SkinEdit m_edit;
+    int editRequests = 0;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override { DDX_Control(pDX, 121, m_edit); }
+    afx_msg BOOL OnEraseBkgnd(CDC* pDC)
+    {
+        CRect client;
+        GetClientRect(&client);
+        pDC->FillSolidRect(&client, kSkin);
+        return TRUE;
+    }
+    afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor)
+    {
+        if (nCtlColor == CTLCOLOR_BTN || nCtlColor == CTLCOLOR_STATIC) {
+            pDC->SetBkMode(TRANSPARENT);
+            return static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
+        }
+        if (nCtlColor == CTLCOLOR_EDIT)
+            ++editRequests;
+        return CDialog::OnCtlColor(pDC, pWnd, nCtlColor);
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(SkinnedPanel, CDialog)
+    ON_WM_ERASEBKGND()
+    ON_WM_CTLCOLOR()
+END_MESSAGE_MAP()
+
+TEST_F(DialogTest, SkinnedChildDialogPaintsItsBackgroundAndItsEditColoursItself)
+{
+    CWnd host;
+    ASSERT_TRUE(host.CreateEx(0, AfxRegisterWndClass(0, nullptr, GetSysColorBrush(COLOR_WINDOW)),
+                              "host", WS_POPUP | WS_VISIBLE, 20, 20, 400, 300, nullptr, nullptr));
+    SkinnedPanel panel;
+    ASSERT_TRUE(panel.Create(kChildTemplate, &host));
+    panel.MoveWindow(0, 150, 400, 100);
+    panel.ShowWindow(SW_SHOW);
+    desktop.pump();
+
+    CRect panelRect, editRect;
+    panel.GetWindowRect(&panelRect);
+    panel.m_edit.GetWindowRect(&editRect);
+    EXPECT_EQ(desktop.color(panelRect.right - 5, panelRect.bottom - 5), kSkin);
+    EXPECT_GT(panel.editRequests, 0);
+    EXPECT_EQ(desktop.color(editRect.right - 6, editRect.CenterPoint().y), kEditBack);
+    EXPECT_FALSE(desktop.savePng("afx_skinned_child_dialog").empty());
+}
+
 TEST_F(DialogTest, MessageBoxesAreRecordedWithTheirCaptions)
 {
     desktop.setResponder([](const kavo::win::ModalEvent&) { return std::optional<INT_PTR>(IDOK); });

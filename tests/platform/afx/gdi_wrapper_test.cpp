@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -136,6 +138,41 @@ TEST_F(GdiWrapperTest, LoadFailuresSayWhy)
     SetLastError(0);
     EXPECT_EQ(LoadImageA(nullptr, "no-such-file.bmp", IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE), nullptr);
     EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
+}
+
+TEST_F(GdiWrapperTest, BitmapFileLoadsAsASection)
+{
+    // A 2 x 2 24-bit BMP: blue, green / red, white from the top.
+    const unsigned char file[] = {
+        'B', 'M', 70, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,             // file header
+        40, 0, 0, 0, 2, 0, 0, 0, 2, 0, 0, 0, 1, 0, 24, 0,           // info header
+        0, 0, 0, 0, 16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+        0, 0, 255, 255, 255, 255, 0, 0,                             // bottom row, padded
+        255, 0, 0, 0, 255, 0, 0, 0};                                // top row
+    const char* folder = std::getenv("KAVO_TEST_OUTPUT");
+    std::filesystem::path dir = folder && *folder ? folder : "test-output";
+    std::filesystem::create_directories(dir);
+    std::string path = (dir / "two_by_two.bmp").string();
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file), sizeof file);
+
+    auto bitmap = static_cast<HBITMAP>(
+        LoadImageA(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION));
+    ASSERT_NE(bitmap, nullptr);
+    CBitmap wrapper;
+    ASSERT_TRUE(wrapper.Attach(bitmap));
+    BITMAP info{};
+    wrapper.GetBitmap(&info);
+    EXPECT_EQ(info.bmWidth, 2);
+    EXPECT_EQ(info.bmHeight, 2);
+    EXPECT_EQ(info.bmBitsPixel, 24);
+    CDC dc;
+    ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+    CBitmap* old = dc.SelectObject(&wrapper);
+    EXPECT_EQ(dc.GetPixel(0, 0), RGB(0, 0, 255));
+    EXPECT_EQ(dc.GetPixel(1, 0), RGB(0, 255, 0));
+    EXPECT_EQ(dc.GetPixel(0, 1), RGB(255, 0, 0));
+    EXPECT_EQ(dc.GetPixel(1, 1), RGB(255, 255, 255));
+    dc.SelectObject(old);
 }
 
 TEST_F(GdiWrapperTest, PaletteCountsItsEntries)

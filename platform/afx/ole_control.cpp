@@ -27,7 +27,10 @@ private:
 
 } // namespace
 
-COleControl::COleControl() : m_pModuleState(AfxGetModuleState()) {}
+COleControl::COleControl()
+    : m_pModuleState(AfxGetModuleState()), m_moduleLock(m_pModuleState->m_hCurrentInstanceHandle)
+{
+}
 
 COleControl::~COleControl() = default;
 

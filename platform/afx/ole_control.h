@@ -7,6 +7,8 @@
 // child of the container's window, and gets the usual WM_CREATE (OnCreate), WM_PAINT
 // (OnDraw) and WM_DESTROY (OnDestroy) through the class's message table.
 //
+// A living control keeps its module loaded (DllCanUnloadNow answers S_FALSE).
+//
 // Calls from the container (dispatch, hosting, the interface map's parts) run in the
 // control's module state, and the object stays alive until each call returns, so a member
 // may fire an event whose sink releases the control. Everything runs on the user-interface
@@ -23,6 +25,7 @@
 #include "platform/ole/connection.h"
 #include "platform/ole/events.h"
 #include "platform/ole/hosting.h"
+#include "platform/ole/object_factory.h"
 
 #include <memory>
 
@@ -133,6 +136,8 @@ private:
     BOOL createWindow(HWND parent, const RECT& rect, UINT id, DWORD style);
     HRESULT fireEvent(const kavo::ole::Member& event, std::vector<kavo::ole::Variant>& values);
 
+    // Keeps the control's module loaded while the control lives.
+    kavo::ole::ModuleReference m_moduleLock;
     ULONG m_dwRef = 1;
     IID m_dispatchIid{};
     std::unique_ptr<kavo::ole::ConnectionPoint> m_events;

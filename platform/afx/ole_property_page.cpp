@@ -5,7 +5,8 @@
 IMPLEMENT_DYNAMIC(COlePropertyPage, CDialog)
 
 COlePropertyPage::COlePropertyPage(UINT idDlg, UINT idCaption)
-    : CDialog(idDlg), m_pModuleState(AfxGetModuleState()), m_idDlg(idDlg), m_idCaption(idCaption)
+    : CDialog(idDlg), m_pModuleState(AfxGetModuleState()),
+      m_moduleLock(m_pModuleState->m_hCurrentInstanceHandle), m_idDlg(idDlg), m_idCaption(idCaption)
 {
 }
 

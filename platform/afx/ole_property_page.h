@@ -3,11 +3,13 @@
 // a caption from a string resource. The page is a COM object of its own (created by its
 // class factory, DECLARE_OLECREATE_EX); it lives until its last reference goes. Whoever
 // shows the page creates its window (Create) and shows it: the template is a hidden child.
+// A living page keeps its module loaded.
 
 #include "platform/afx/afx_string.h"
 #include "platform/afx/dialog.h"
 #include "platform/afx/module_state.h"
 #include "platform/kernel/templates.h"
+#include "platform/ole/object_factory.h"
 #include "platform/ole/unknown.h"
 #include "platform/win32.h"
 
@@ -52,6 +54,7 @@ private:
         COlePropertyPage& m_page;
     };
 
+    kavo::ole::ModuleReference m_moduleLock;
     UINT m_idDlg;
     UINT m_idCaption;
     ULONG m_dwRef = 1;

@@ -311,6 +311,13 @@ TEST_F(OleControlTest, TwoInstancesLiveApartAndTheSecondOutlivesTheFirst)
     m_container.desktop().pump();
     EXPECT_EQ(m_container.desktop().color(1, 1), RGB(0, 128, 0));
     EXPECT_EQ(second->events().size(), 1u);
+
+    std::string module = TestContainer::modulePath(kModule);
+    CoFreeUnusedLibraries();
+    EXPECT_TRUE(kavo::ole::isModuleLoaded(module)) << "a living control keeps its module";
+    second->destroy();
+    CoFreeUnusedLibraries();
+    EXPECT_FALSE(kavo::ole::isModuleLoaded(module)) << "the last control gone, the module may go";
 }
 
 TEST_F(OleControlTest, AnswersObjectSafetyThroughItsInterfaceMap)

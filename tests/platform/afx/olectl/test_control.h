@@ -74,7 +74,6 @@ protected:
     END_INTERFACE_PART(ObjectSafety)
 
 private:
-    kavo::ole::ModuleReference m_module;
     CString m_strCaption;
     COLORREF m_color = RGB(40, 90, 160);
     LONG m_nLevel = 0;

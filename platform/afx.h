@@ -41,3 +41,4 @@
 #include "platform/afx/ole_control_factory.h"
 #include "platform/afx/ole_control_module.h"
 #include "platform/afx/ole_property_page.h"
+#include "platform/afx/property_frame.h"

@@ -35,7 +35,7 @@ HRESULT COlePropertyPage::Unknown::QueryInterface(REFIID iid, void** object)
     if (!object)
         return E_POINTER;
     *object = nullptr;
-    if (!(iid == IID_IUnknown))
+    if (!(iid == IID_IUnknown) && !(iid == kavo::afx::IPropertyPageObject::kIid))
         return E_NOINTERFACE;
     AddRef();
     *object = this;

@@ -8,6 +8,7 @@
 #include "platform/afx/afx_string.h"
 #include "platform/afx/dialog.h"
 #include "platform/afx/module_state.h"
+#include "platform/afx/property_frame.h"
 #include "platform/kernel/templates.h"
 #include "platform/ole/object_factory.h"
 #include "platform/ole/unknown.h"
@@ -43,12 +44,14 @@ protected:
     void DoDataExchange(CDataExchange* pDX) override;
 
 private:
-    class Unknown final : public IUnknown {
+    // The page's COM identity; the property frame finds the page through it.
+    class Unknown final : public kavo::afx::IPropertyPageObject {
     public:
         explicit Unknown(COlePropertyPage& page) : m_page(page) {}
         HRESULT QueryInterface(REFIID iid, void** object) override;
         ULONG AddRef() override { return m_page.ExternalAddRef(); }
         ULONG Release() override { return m_page.ExternalRelease(); }
+        COlePropertyPage* page() override { return &m_page; }
 
     private:
         COlePropertyPage& m_page;

@@ -390,6 +390,32 @@ TEST_F(OleControlTest, StartsItsModuleObjectOnceAndResetsItsPersistentState)
     EXPECT_EQ(kavo::test::textOf(second->call("ResetState")), "") << "reset loads every default";
 }
 
+TEST_F(OleControlTest, ShowsItsPropertyPageModallyInAFrame)
+{
+    auto control = create();
+    ASSERT_TRUE(control);
+    auto& desktop = m_container.desktop();
+    std::string seen;
+    bool pageShown = false;
+    desktop.whenIdle([&] {
+        desktop.pump();
+        seen = desktop.savePng("olectl_property_frame");
+        HWND frame = GetForegroundWindow();
+        char title[64] = {};
+        GetWindowTextA(frame, title, sizeof title);
+        EXPECT_STREQ(title, "General");
+        pageShown = GetDlgItem(frame, IDOK) != nullptr && GetWindow(frame, GW_CHILD) != nullptr;
+        desktop.key(VK_ESCAPE);
+    });
+    Variant hr = control->call("ShowProperties");
+    EXPECT_EQ(HRESULT(hr.get().lVal), S_OK) << hex(hr.get().lVal);
+    EXPECT_TRUE(pageShown);
+    EXPECT_FALSE(seen.empty());
+    ASSERT_FALSE(desktop.modalEvents().empty());
+    EXPECT_EQ(desktop.modalEvents().back().kind, kavo::win::ModalEvent::Kind::Dialog);
+    EXPECT_EQ(control->call("Add", {1, 1}).get().dblVal, 2.0) << "the control answers after the frame closed";
+}
+
 TEST_F(OleControlTest, ServesItsRegisteredTypeLibrary)
 {
     auto control = create();

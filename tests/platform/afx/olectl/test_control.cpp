@@ -62,6 +62,7 @@ BEGIN_DISPATCH_MAP(CTestCtl, COleControl)
     DISP_DESCRIBED(TestLib::DTestCtl::DescribePage, DescribePage)
     DISP_DESCRIBED(TestLib::DTestCtl::ShowPage, ShowPage)
     DISP_DESCRIBED(TestLib::DTestCtl::ModuleStarts, ModuleStarts)
+    DISP_DESCRIBED(TestLib::DTestCtl::ShowProperties, ShowProperties)
     DISP_PROPERTY_DESCRIBED(TestLib::DTestCtl::Level, GetLevel, SetLevel)
     DISP_FUNCTION_ID(CTestCtl, "Area", 20, Area, VT_R8, VTS_I4 VTS_I4)
     DISP_DESCRIBED(TestLib::DTestCtl::GetPlayerUiMode, GetPlayerUiMode)
@@ -268,6 +269,14 @@ BOOL CTestCtl::ShowPage()
         return FALSE;
     m_page->ShowWindow(SW_SHOW);
     return TRUE;
+}
+
+LONG CTestCtl::ShowProperties()
+{
+    ULONG count = 0;
+    LPCLSID pages = GetPropPageIDs(count);
+    IUnknown* self = GetControllingUnknown();
+    return OleCreatePropertyFrame(m_hWnd, 0, 0, nullptr, 1, &self, count, pages, 0, 0, nullptr);
 }
 
 // The calls run in the module's state, so AfxGetApp is this module's object.

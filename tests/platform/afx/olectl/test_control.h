@@ -48,6 +48,7 @@ public:
     BSTR DescribePage();
     BOOL ShowPage();
     LONG ModuleStarts();
+    LONG ShowProperties();
     LONG GetLevel() { return m_nLevel; }
     void SetLevel(LONG level) { m_nLevel = level; }
     // Not in the description: its types come from C++.

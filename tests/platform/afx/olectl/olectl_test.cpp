@@ -274,6 +274,34 @@ TEST_F(OleControlTest, HostsTheMediaPlayerAndDrivesItByDispatchIdentifier)
         << "and releases it, so its module may go";
 }
 
+TEST_F(OleControlTest, CreateControlFailuresLetThePlayerFallbackRunForReal)
+{
+    m_container.registerMediaPlayers();
+    m_container.desktop().setResponder([](const kavo::win::ModalEvent&) { return std::optional<INT_PTR>(IDOK); });
+    struct Case {
+        bool newer;
+        bool older;
+        LONG kind;
+        int childId;
+    };
+    for (const Case& c : {Case{true, true, 9, 1000}, Case{false, true, 6, 100}, Case{false, false, 0, 0}}) {
+        if (!c.newer) {
+            EXPECT_EQ(m_container.unregisterModule("kavoplayer7.so"), S_OK);
+        }
+        if (!c.older) {
+            EXPECT_EQ(m_container.unregisterModule("kavoplayer64.so"), S_OK);
+        }
+        auto control = create(320, 240);
+        ASSERT_TRUE(control);
+        EXPECT_EQ(control->call("HostAnyPlayer").get().lVal, c.kind);
+        HWND child = GetWindow(control->window(), GW_CHILD);
+        EXPECT_EQ(child ? GetDlgCtrlID(child) : 0, c.childId) << c.kind;
+    }
+    char expected[64];
+    std::snprintf(expected, sizeof expected, "No player %d", int(REGDB_E_CLASSNOTREG));
+    EXPECT_EQ(m_container.messageBoxTexts(), std::vector<std::string>{expected}) << "one message, after both failed";
+}
+
 TEST_F(OleControlTest, HostingAClassThatIsNotRegisteredFailsCleanly)
 {
     auto control = create();

@@ -20,6 +20,8 @@ constexpr DWORD kSafeForScripting = INTERFACESAFE_FOR_UNTRUSTED_CALLER | INTERFA
 
 // The media player this control hosts, and a class that no one registers.
 constexpr CLSID kPlayerClsid = kavo::ole::guid("{6BF52A52-394A-11D3-B153-00C04F79FAA6}");
+constexpr CLSID kOldPlayerClsid = kavo::ole::guid("{22D6F312-B0F6-11D0-94AB-0080C74C7E95}");
+constexpr UINT kOldPlayerId = 100;
 constexpr CLSID kMissingClsid = kavo::ole::guid("{0BADC1A5-0000-4000-8000-00000000D00D}");
 constexpr DISPID kPlayerUrl = 1;
 constexpr DISPID kPlayerControls = 4;
@@ -63,6 +65,7 @@ BEGIN_DISPATCH_MAP(CTestCtl, COleControl)
     DISP_DESCRIBED(TestLib::DTestCtl::ShowPage, ShowPage)
     DISP_DESCRIBED(TestLib::DTestCtl::ModuleStarts, ModuleStarts)
     DISP_DESCRIBED(TestLib::DTestCtl::ShowProperties, ShowProperties)
+    DISP_DESCRIBED(TestLib::DTestCtl::HostAnyPlayer, HostAnyPlayer)
     DISP_PROPERTY_DESCRIBED(TestLib::DTestCtl::Level, GetLevel, SetLevel)
     DISP_FUNCTION_ID(CTestCtl, "Area", 20, Area, VT_R8, VTS_I4 VTS_I4)
     DISP_DESCRIBED(TestLib::DTestCtl::GetPlayerUiMode, GetPlayerUiMode)
@@ -251,6 +254,28 @@ BSTR CTestCtl::GetPlayerUiMode()
 }
 
 LONG CTestCtl::Warn(const char* text) { return MessageBox(text, "Kavo Test - Player", MB_OK); }
+
+// The lecture control's fallback: the newer player, else the older one, else a message with
+// the last error.
+LONG CTestCtl::HostAnyPlayer()
+{
+    if (m_player)
+        return -1;
+    auto player = std::make_unique<CWnd>();
+    CRect none(0, 0, 0, 0);
+    LONG kind = 9;
+    if (!player->CreateControl(kPlayerClsid, nullptr, WS_CHILD | WS_VISIBLE, none, this, kPlayerId)) {
+        kind = 6;
+        if (!player->CreateControl(kOldPlayerClsid, nullptr, WS_CHILD | WS_VISIBLE, none, this, kOldPlayerId)) {
+            char text[64];
+            std::snprintf(text, sizeof text, "No player %d", int(GetLastError()));
+            MessageBox(text, "Kavo Test - Player", MB_OK);
+            return 0;
+        }
+    }
+    m_player = std::move(player);
+    return kind;
+}
 
 // Hosting a class that is not registered fails and leaves the last error.
 LONG CTestCtl::CreateMissing()

@@ -49,6 +49,7 @@ public:
     BOOL ShowPage();
     LONG ModuleStarts();
     LONG ShowProperties();
+    LONG HostAnyPlayer();
     LONG GetLevel() { return m_nLevel; }
     void SetLevel(LONG level) { m_nLevel = level; }
     // Not in the description: its types come from C++.

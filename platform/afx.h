@@ -35,3 +35,11 @@
 #include "platform/afx/tooltip_ctrl.h"
 #include "platform/afx/win_app.h"
 #include "platform/afx/wnd.h"
+
+// The control classes.
+#include "platform/afx/control_site.h"
+#include "platform/afx/ole_control.h"
+#include "platform/afx/ole_control_factory.h"
+#include "platform/afx/ole_control_module.h"
+#include "platform/afx/ole_property_page.h"
+#include "platform/afx/property_frame.h"

@@ -28,6 +28,11 @@ constexpr char kPlayerErrorFormat[] = "플레이어 생성 중 에러가 발생�
 IMPLEMENT_DYNAMIC(CKavoPlayerVer20Ctrl, COleControl)
 IMPLEMENT_OLETYPELIB(CKavoPlayerVer20Ctrl, Kavo::kLibId, kVersionMajor, kVersionMinor)
 
+BEGIN_MESSAGE_MAP(CKavoPlayerVer20Ctrl, COleControl)
+    ON_WM_CREATE()
+    ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
 BEGIN_DISPATCH_MAP(CKavoPlayerVer20Ctrl, COleControl)
     DISP_DESCRIBED(Kavo::DKavoPlayerVer20::FilePause, FilePause)
     DISP_DESCRIBED(Kavo::DKavoPlayerVer20::FilePlay, FilePlay)
@@ -133,15 +138,15 @@ int CKavoPlayerVer20Ctrl::OnCreate(LPCREATESTRUCT lpCreateStruct)
 
 void CKavoPlayerVer20Ctrl::CreatePlayer()
 {
-    SetFocus(GetSafeHwnd());
+    SetFocus();
     g_hCtrlWnd = GetSafeHwnd();
     PlayerKind = kPlayer7;
     m_pWmpPlayer = std::make_unique<CWMPPlayer4>();
-    if (!m_pWmpPlayer->CreateControl(kWmpPlayerClsid, GetSafeHwnd(), kWmpPlayerId)) {
+    if (!m_pWmpPlayer->Create(kWmpPlayerClsid, this, kWmpPlayerId)) {
         m_pWmpPlayer.reset();
         PlayerKind = kPlayer64;
         m_pMediaPlayer = std::make_unique<CMediaPlayer2>();
-        if (!m_pMediaPlayer->CreateControl(kMediaPlayerClsid, GetSafeHwnd(), kMediaPlayerId)) {
+        if (!m_pMediaPlayer->Create(kMediaPlayerClsid, this, kMediaPlayerId)) {
             DWORD error = GetLastError();
             m_pMediaPlayer.reset();
             PlayerKind = kPlayerNone;
@@ -157,7 +162,7 @@ void CKavoPlayerVer20Ctrl::CreatePlayer()
     g_pfnPlayerWndProc = m_pfnSavedWndProc;
     rememberPlayerWndProc(window, m_pfnSavedWndProc);
     SetWindowLongPtr(window, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(&PlayerWndProc));
-    ShowWindow(window, SW_SHOW);
+    ::ShowWindow(window, SW_SHOW);
 }
 
 kavo::control::PlayerWrapper* CKavoPlayerVer20Ctrl::Player() const
@@ -176,7 +181,7 @@ HWND CKavoPlayerVer20Ctrl::PlayerWindow() const
 void CKavoPlayerVer20Ctrl::ShowMessage(const char* utf8Text)
 {
     std::string text = kavo::utf8ToCp949(utf8Text);
-    MessageBoxA(GetSafeHwnd(), text.c_str(), kCaption, MB_OK);
+    MessageBox(text.c_str(), kCaption, MB_OK);
 }
 
 void CKavoPlayerVer20Ctrl::OnDestroy()

@@ -94,9 +94,10 @@ public:
     LPCLSID GetPropPageIDs(ULONG& cPropPages) override;
 
 protected:
-    int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
-    void OnDraw(HDC hdc, const CRect& rcBounds, const CRect& rcInvalid) override;
-    void OnDestroy() override;
+    void OnDraw(CDC* pdc, const CRect& rcBounds, const CRect& rcInvalid) override;
+    afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    afx_msg void OnDestroy();
+    DECLARE_MESSAGE_MAP()
 
     BEGIN_INTERFACE_PART(ObjectSafety, IObjectSafety)
         HRESULT GetInterfaceSafetyOptions(REFIID iid, DWORD* supported, DWORD* enabled) override;

@@ -42,7 +42,4 @@
 #include "platform/afx/ole_control_factory.h"
 #include "platform/afx/ole_control_module.h"
 #include "platform/afx/ole_property_page.h"
-<<<<<<< HEAD
-=======
 #include "platform/afx/property_frame.h"
->>>>>>> main

@@ -8,6 +8,7 @@
 #include "module/key_help_dlg.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 using namespace kavo::control;
@@ -15,6 +16,36 @@ using namespace kavo::control;
 namespace {
 
 constexpr const char* kPanelSpeeds[] = {"0.5", "0.8", "1.0", "1.2", "1.4", "1.6", "1.8", "2.0"};
+
+// Journal records carry raw button presses only, so the hook makes double-clicks from two
+// presses close in time and place, as the window system does.
+class DoubleClickDetector {
+public:
+    bool press(const EVENTMSG& event)
+    {
+        int dx = std::abs(static_cast<int>(event.paramL) - m_x);
+        int dy = std::abs(static_cast<int>(event.paramH) - m_y);
+        bool twice = m_pressed && event.time - m_time <= GetDoubleClickTime() &&
+                     dx <= GetSystemMetrics(SM_CXDOUBLECLK) / 2 && dy <= GetSystemMetrics(SM_CYDOUBLECLK) / 2;
+        m_pressed = !twice;
+        m_time = event.time;
+        m_x = static_cast<int>(event.paramL);
+        m_y = static_cast<int>(event.paramH);
+        return twice;
+    }
+
+private:
+    bool m_pressed = false;
+    DWORD m_time = 0;
+    int m_x = 0;
+    int m_y = 0;
+};
+
+DoubleClickDetector& fullScreenClicks()
+{
+    static DoubleClickDetector detector;
+    return detector;
+}
 
 void movePlayer(CWnd& player, const CRect& rect)
 {
@@ -63,6 +94,7 @@ BOOL CKavoPlayerVer20Ctrl::SetFullMode(SHORT i_nValue)
     m_bFullScreen = TRUE;
     if (g_hFullScreenHook)
         UnhookWindowsHookEx(g_hFullScreenHook);
+    fullScreenClicks() = DoubleClickDetector{};
     g_hFullScreenHook = SetWindowsHookEx(WH_JOURNALRECORD, &FullScreenHookProc, GetModuleHandle(nullptr), 0);
     player->setFullScreen(TRUE, static_cast<short>(g_nDisplaySize));
     return TRUE;
@@ -120,6 +152,10 @@ LRESULT CALLBACK CKavoPlayerVer20Ctrl::FullScreenHookProc(int code, WPARAM wPara
     const auto* event = reinterpret_cast<const EVENTMSG*>(lParam);
     if (code == HC_ACTION && event && g_hCtrlWnd) {
         switch (event->message) {
+        case WM_LBUTTONDOWN:
+            if (!fullScreenClicks().press(*event))
+                break;
+            [[fallthrough]];
         case WM_LBUTTONDBLCLK:
             ::SendMessage(g_hCtrlWnd, WM_FULLSCREEN_DBLCLK, 0, 0);
             return 1;

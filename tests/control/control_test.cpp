@@ -41,6 +41,7 @@ TEST_F(ControlTest, RegisterCreateByProgIdAndUnregisterLeavesNothing)
     EXPECT_NE(registry.find(kProgId), std::string::npos) << registry;
     EXPECT_NE(registry.find("Apartment"), std::string::npos);
     EXPECT_NE(registry.find("KavoPlayerVer20 Control"), std::string::npos);
+    EXPECT_NE(registry.find("KavoPlayerVer20 Property Page"), std::string::npos) << registry;
     EXPECT_NE(registry.find("131473"), std::string::npos) << "misc status 0x20191\n" << registry;
     EXPECT_EQ(registry.find("Insertable"), std::string::npos);
     CLSID clsid{};
@@ -56,6 +57,10 @@ TEST_F(ControlTest, RegisterCreateByProgIdAndUnregisterLeavesNothing)
         ASSERT_EQ(hr, S_OK);
         EXPECT_TRUE(isTrue(control->call("SetDisplaySize", {0})));
         control->destroy();
+        ComPtr<IUnknown> page;
+        EXPECT_EQ(CoCreateInstance(Lib::KavoPlayerVer20PropPage::kClsid, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown,
+                                   page.putVoid()),
+                  S_OK);
     }
     ASSERT_EQ(m_container.unregisterModule(kRealModule), S_OK);
     registry = m_container.registryText();
@@ -110,6 +115,13 @@ TEST_F(ControlTest, HostsTheNewerPlayerFirst)
     EXPECT_EQ(windowRectIn(player, control->window()), CRect(0, 0, 0, 0));
     EXPECT_EQ(m_probe->ctrlWnd(), control->window());
     EXPECT_TRUE(m_container.messageBoxTexts().empty());
+    constexpr DISPID kEnableContextMenu = 22;
+    constexpr DISPID kUiMode = 23;
+    static constexpr BYTE kNone[] = VTS_NONE;
+    std::string uiMode;
+    kavo::ole::invokeHelper(m_probe->playerDispatch(), kUiMode, DISPATCH_PROPERTYGET, VT_BSTR, &uiMode, kNone);
+    EXPECT_EQ(uiMode, "none");
+    EXPECT_EQ(playerLong(kEnableContextMenu), 0) << "the player's own menu is off";
 }
 
 TEST_F(ControlTest, FallsBackToTheOlderPlayerWithItsNineSettings)
@@ -361,6 +373,24 @@ TEST_F(ControlTest, FullScreenWaitsForTheVideoAndShowsTheKeyHelpFirst)
 
     EXPECT_TRUE(isFalse(control->call("SetFullMode", {1}))) << "stopped";
     EXPECT_EQ(dialogs.size(), 2u);
+}
+
+TEST_F(ControlTest, OlderPlayerGoesFullScreenByItsDisplaySizeAndComesBackToTheMode)
+{
+    registerPlayers(Players::Only64);
+    auto control = create();
+    constexpr DISPID kDisplaySize = 1032;
+    openSim(*control, "duration=600", 2000);
+    m_probe->setVideoShown(TRUE);
+    EXPECT_TRUE(isTrue(control->call("SetDisplaySize", {4})));
+    EXPECT_EQ(playerLong(kDisplaySize), 4);
+    EXPECT_TRUE(isTrue(control->call("SetFullMode", {1})));
+    EXPECT_EQ(playerLong(kDisplaySize), 3);
+    EXPECT_TRUE(isTrue(control->call("SetFullMode", {0})));
+    EXPECT_EQ(playerLong(kDisplaySize), 4) << "back to the mode asked for before";
+    EXPECT_TRUE(isTrue(control->call("SetDisplaySize", {0})));
+    EXPECT_EQ(playerLong(kDisplaySize), 0);
+    EXPECT_EQ(windowRectIn(m_probe->playerWindow(), control->window()), CRect(160, 38, 480, 278));
 }
 
 TEST_F(ControlTest, BookmarksAreStoredAsClockTextsAndSeekOnRequest)

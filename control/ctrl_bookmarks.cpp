@@ -35,7 +35,7 @@ void CKavoPlayerVer20Ctrl::BMAddResult(const char* i_strBookmark)
     static const std::string format = kavo::utf8ToCp949(kAddedFormat);
     CString text;
     text.Format(format.c_str(), i_strBookmark ? i_strBookmark : "");
-    MessageBoxA(GetSafeHwnd(), text, kCaption, MB_OK);
+    MessageBox(text, kCaption, MB_OK);
 }
 
 BOOL CKavoPlayerVer20Ctrl::GoToBookmark(int nNumber)

@@ -39,10 +39,11 @@ void drawLine(HDC hdc, const CString& text, int size, int color, RECT rect, UINT
 
 } // namespace
 
-void CKavoPlayerVer20Ctrl::OnDraw(HDC hdc, const CRect&, const CRect&)
+void CKavoPlayerVer20Ctrl::OnDraw(CDC* pdc, const CRect&, const CRect&)
 {
+    HDC hdc = pdc->GetSafeHdc();
     CRect area;
-    GetClientRect(GetSafeHwnd(), &area);
+    GetClientRect(&area);
     area.bottom -= kPanelHeight;
     if (m_bVideoShown) {
         FillRect(hdc, &area, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));

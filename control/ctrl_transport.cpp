@@ -29,7 +29,7 @@ BOOL CKavoPlayerVer20Ctrl::FileOpen(const char* strPath, const char* strUnit_CD,
     copyField(m_pPlayInfo->szUnitCode, strUnit_CD);
     m_pPlayInfo->nLecHisFlag = nLec_His_Flag;
     copyField(m_pPlayInfo->szTime, strTime);
-    InvalidateRect(GetSafeHwnd(), nullptr, FALSE);
+    InvalidateRect(nullptr, FALSE);
     if (!HasPlayer())
         CreatePlayer();
     if (!HasPlayer()) {
@@ -43,9 +43,9 @@ BOOL CKavoPlayerVer20Ctrl::FileOpen(const char* strPath, const char* strUnit_CD,
         m_nSegTime[i] = 0;
         m_bSegDone[i] = FALSE;
     }
-    SetTimer(GetSafeHwnd(), kStatusTimerId, kStatusTimerPeriod, nullptr);
+    SetTimer(kStatusTimerId, kStatusTimerPeriod, nullptr);
     Player()->open(strPath);
-    SetFocus(GetSafeHwnd());
+    SetFocus();
     FilePlay();
     SetVolumeLev(0);
     m_bMute = FALSE;

@@ -2,11 +2,13 @@
 
 #include "control/constants.h"
 #include "platform/base/codepage.h"
+#include "status/context_menu_items.h"
 #include "platform/win/dialogs/dialogs.h"
 
 #include <cstdio>
 
 using namespace kavo::control;
+using namespace kavo::status;
 
 int PlayerKind = kPlayerNone;
 HWND g_hCtrlWnd = nullptr;
@@ -27,6 +29,34 @@ constexpr char kPlayerErrorFormat[] = "플레이어 생성 중 에러가 발생�
 
 IMPLEMENT_DYNAMIC(CKavoPlayerVer20Ctrl, COleControl)
 IMPLEMENT_OLETYPELIB(CKavoPlayerVer20Ctrl, Kavo::kLibId, kVersionMajor, kVersionMinor)
+
+BEGIN_MESSAGE_MAP(CKavoPlayerVer20Ctrl, COleControl)
+    ON_WM_CREATE()
+    ON_WM_DESTROY()
+    // The status timer, the right-button menu and its commands, and the private messages.
+    ON_WM_TIMER()
+    ON_WM_SIZE()
+    ON_WM_ACTIVATE()
+    ON_WM_RBUTTONDOWN()
+    ON_WM_CONTEXTMENU()
+    ON_MESSAGE(WM_PLAYER_RCLICK, OnPlayerRClick)
+    ON_MESSAGE(WM_FULLSCREEN_DBLCLK, OnFullScreenDblClk)
+    ON_MESSAGE(WM_PLAYER_DBLCLK, OnPlayerDblClk)
+    ON_MESSAGE(WM_FULLSCREEN_RCLICK, OnFullScreenRClick)
+    ON_MESSAGE(WM_FULLSCREEN_KEYDOWN, OnFullScreenKeyDown)
+    ON_COMMAND(kCommandPlay, OnMenuPlay)
+    ON_COMMAND(kCommandPause, OnMenuPause)
+    ON_COMMAND(kCommandStop, OnMenuStop)
+    ON_COMMAND(kCommandLouder, OnMenuLouder)
+    ON_COMMAND(kCommandSofter, OnMenuSofter)
+    ON_COMMAND(kCommandMute, OnMenuMute)
+    ON_COMMAND(kCommandAddBookmark, OnMenuAddBookmark)
+    ON_COMMAND(kCommandFullScreen, OnMenuFullScreen)
+    ON_COMMAND(kCommandLeaveFullScreen, OnMenuLeaveFullScreen)
+    ON_COMMAND(kCommandOwnSize, OnMenuOwnSize)
+    ON_COMMAND(kCommandDoubleSize, OnMenuDoubleSize)
+    ON_COMMAND(kCommandFillWindow, OnMenuFillWindow)
+END_MESSAGE_MAP()
 
 BEGIN_DISPATCH_MAP(CKavoPlayerVer20Ctrl, COleControl)
     DISP_DESCRIBED(Kavo::DKavoPlayerVer20::FilePause, FilePause)
@@ -92,6 +122,14 @@ CKavoPlayerVer20Ctrl::~CKavoPlayerVer20Ctrl()
     liveControls().remove(this);
 }
 
+BOOL CKavoPlayerVer20Ctrl::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
+{
+    bool bookmarkItem = nID >= kFirstBookmarkCommand && nID <= kLastBookmarkCommand;
+    if (bookmarkItem || nID == kJumpBackCommand || nID == kJumpForwardCommand)
+        return TRUE;
+    return COleControl::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
 HRESULT CKavoPlayerVer20Ctrl::GetClassID(LPCLSID pClsid)
 {
     if (!pClsid)
@@ -125,15 +163,15 @@ int CKavoPlayerVer20Ctrl::OnCreate(LPCREATESTRUCT lpCreateStruct)
 
 void CKavoPlayerVer20Ctrl::CreatePlayer()
 {
-    SetFocus(GetSafeHwnd());
+    SetFocus();
     g_hCtrlWnd = GetSafeHwnd();
     PlayerKind = kPlayer7;
     m_pWmpPlayer = std::make_unique<CWMPPlayer4>();
-    if (!m_pWmpPlayer->CreateControl(kWmpPlayerClsid, GetSafeHwnd(), kWmpPlayerId)) {
+    if (!m_pWmpPlayer->Create(kWmpPlayerClsid, this, kWmpPlayerId)) {
         m_pWmpPlayer.reset();
         PlayerKind = kPlayer64;
         m_pMediaPlayer = std::make_unique<CMediaPlayer2>();
-        if (!m_pMediaPlayer->CreateControl(kMediaPlayerClsid, GetSafeHwnd(), kMediaPlayerId)) {
+        if (!m_pMediaPlayer->Create(kMediaPlayerClsid, this, kMediaPlayerId)) {
             DWORD error = GetLastError();
             m_pMediaPlayer.reset();
             PlayerKind = kPlayerNone;
@@ -149,7 +187,7 @@ void CKavoPlayerVer20Ctrl::CreatePlayer()
     g_pfnPlayerWndProc = m_pfnSavedWndProc;
     rememberPlayerWndProc(window, m_pfnSavedWndProc);
     SetWindowLongPtr(window, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(&PlayerWndProc));
-    ShowWindow(window, SW_SHOW);
+    ::ShowWindow(window, SW_SHOW);
 }
 
 kavo::control::PlayerWrapper* CKavoPlayerVer20Ctrl::Player() const
@@ -168,7 +206,7 @@ HWND CKavoPlayerVer20Ctrl::PlayerWindow() const
 void CKavoPlayerVer20Ctrl::ShowMessage(const char* utf8Text)
 {
     std::string text = kavo::utf8ToCp949(utf8Text);
-    MessageBoxA(GetSafeHwnd(), text.c_str(), kCaption, MB_OK);
+    MessageBox(text.c_str(), kCaption, MB_OK);
 }
 
 void CKavoPlayerVer20Ctrl::OnDestroy()
@@ -177,6 +215,7 @@ void CKavoPlayerVer20Ctrl::OnDestroy()
         SendReport();
     if (CWinApp* app = AfxGetApp())
         app->WriteProfileInt(kProfileSection, kProfileMoveTime, m_nMoveTime);
+    ReleaseModuleValues();
     COleControl::OnDestroy();
     m_pPlayInfo.reset();
     RestorePlayerWndProc();

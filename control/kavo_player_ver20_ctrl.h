@@ -42,7 +42,6 @@ class CKavoPlayerVer20Ctrl : public COleControl {
     DECLARE_DISPATCH_MAP()
     DECLARE_INTERFACE_MAP()
     DECLARE_EVENT_MAP()
-    DECLARE_MESSAGE_MAP()
 
 public:
     CKavoPlayerVer20Ctrl();
@@ -88,17 +87,19 @@ public:
     void JumpBy(SHORT nSeconds, int nDirection);
     void SetMoveTime(SHORT nSeconds);
     BOOL GoToBookmark(int nNumber);
-    // The panel's entry points and the key pre-translation are virtual: callers outside the
-    // module (a panel, a container, tests) reach them through the object alone.
+    // The panel's entry points are virtual: callers outside the module (a panel, a
+    // container, tests) reach them through the object alone.
     virtual void FireSetSpeed(double dSpeed);
     virtual void FireChangePageSize(SHORT nMode);
     virtual void FireSelectBTNSetUp();
     // Sends the report of the unit that was playing (when there is an address), then fires
     // SelectDanwonList with `code`.
     virtual void OnUnitSelected(const char* code);
-    // Keys before they are dispatched: TRUE when the control took the message.
-    virtual BOOL PreTranslateMessage(MSG* pMsg);
+    // Esc, and the arrows for the panel's jump-seconds edit, before they are dispatched.
+    BOOL PreTranslateMessage(MSG* pMsg) override;
 
+    // The bookmark and jump items of the right-button menu count as handled here.
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
     HRESULT GetClassID(LPCLSID pClsid) override;
     DWORD GetMiscStatus() override;
     void DoPropExchange(CPropExchange* pPX) override;
@@ -107,12 +108,33 @@ public:
     LPCLSID GetPropPageIDs(ULONG& cPropPages) override;
 
 protected:
-    int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
-    void OnDraw(HDC hdc, const CRect& rcBounds, const CRect& rcInvalid) override;
-    void OnDestroy() override;
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
-    BOOL OnCommand(WPARAM wParam, LPARAM lParam);
+    void OnDraw(CDC* pdc, const CRect& rcBounds, const CRect& rcInvalid) override;
+    afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    afx_msg void OnDestroy();
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    afx_msg void OnTimer(UINT_PTR nIDEvent);
+    afx_msg void OnSize(UINT nType, int cx, int cy);
+    afx_msg void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized);
+    afx_msg void OnRButtonDown(UINT nFlags, CPoint point);
+    afx_msg void OnContextMenu(CWnd* pWnd, CPoint point);
+    afx_msg LRESULT OnPlayerRClick(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnFullScreenDblClk(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnPlayerDblClk(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnFullScreenRClick(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnFullScreenKeyDown(WPARAM wParam, LPARAM lParam);
+    afx_msg void OnMenuPlay();
+    afx_msg void OnMenuPause();
+    afx_msg void OnMenuStop();
+    afx_msg void OnMenuLouder();
+    afx_msg void OnMenuSofter();
+    afx_msg void OnMenuMute();
+    afx_msg void OnMenuAddBookmark();
+    afx_msg void OnMenuFullScreen();
+    afx_msg void OnMenuLeaveFullScreen();
+    afx_msg void OnMenuOwnSize();
+    afx_msg void OnMenuDoubleSize();
+    afx_msg void OnMenuFillWindow();
+    DECLARE_MESSAGE_MAP()
 
     BEGIN_INTERFACE_PART(ObjectSafety, IObjectSafety)
         HRESULT GetInterfaceSafetyOptions(REFIID iid, DWORD* supported, DWORD* enabled) override;
@@ -142,32 +164,10 @@ private:
     void SelectSpeedOnPanel(double speed);
 
     // The status timer, the right-button menu, the keys and the viewing report (status/).
-    void OnTimer(UINT_PTR nIDEvent);
     void WatchFullScreen();
     int ReadStatus(long& bufferingPercent);
-    void OnSize(UINT nType, int cx, int cy);
-    void OnActivate(UINT nState);
-    void OnRButtonDown(UINT nFlags, CPoint point);
-    void OnContextMenu(HWND window, CPoint point);
-    LRESULT OnPlayerRClick(WPARAM wParam, LPARAM lParam);
-    LRESULT OnFullScreenDblClk(WPARAM wParam, LPARAM lParam);
-    LRESULT OnPlayerDblClk(WPARAM wParam, LPARAM lParam);
-    LRESULT OnFullScreenRClick(WPARAM wParam, LPARAM lParam);
-    LRESULT OnFullScreenKeyDown(WPARAM wParam, LPARAM lParam);
     void MoveJumpEditCaret(int step);
     void GoToBookmarkItem(UINT id);
-    void OnMenuPlay();
-    void OnMenuPause();
-    void OnMenuStop();
-    void OnMenuLouder();
-    void OnMenuSofter();
-    void OnMenuMute();
-    void OnMenuAddBookmark();
-    void OnMenuFullScreen();
-    void OnMenuLeaveFullScreen();
-    void OnMenuOwnSize();
-    void OnMenuDoubleSize();
-    void OnMenuFillWindow();
     void StepVolume(int step);
     void ApplyDisplaySizeFromMenu(SHORT mode);
     std::string ReportText(kavo::status::ReportValues values);

@@ -50,41 +50,41 @@ constexpr LONG kStateScanningBack = 5;
 
 void CMediaPlayer2::configure()
 {
-    invoke(kStartupColor, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, kLong, kStartupColorValue);
+    InvokeHelper(kStartupColor, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, kLong, kStartupColorValue);
     for (const StartupFlag& flag : kStartupFlags)
-        invoke(flag.id, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, kBool, flag.value);
+        InvokeHelper(flag.id, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, kBool, flag.value);
 }
 
 LONG CMediaPlayer2::getLong(DISPID id)
 {
     LONG value = 0;
-    invoke(id, DISPATCH_PROPERTYGET, VT_I4, &value, kNone);
+    InvokeHelper(id, DISPATCH_PROPERTYGET, VT_I4, &value, kNone);
     return value;
 }
 
-void CMediaPlayer2::open(const char* url) { invoke(kFileName, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, kText, url); }
-void CMediaPlayer2::play() { invoke(kPlay, DISPATCH_METHOD, VT_EMPTY, nullptr, kNone); }
-void CMediaPlayer2::pause() { invoke(kPause, DISPATCH_METHOD, VT_EMPTY, nullptr, kNone); }
-void CMediaPlayer2::stop() { invoke(kStop, DISPATCH_METHOD, VT_EMPTY, nullptr, kNone); }
-void CMediaPlayer2::fastForward() { invoke(kFastForward, DISPATCH_METHOD, VT_EMPTY, nullptr, kNone); }
-void CMediaPlayer2::fastReverse() { invoke(kFastReverse, DISPATCH_METHOD, VT_EMPTY, nullptr, kNone); }
+void CMediaPlayer2::open(const char* url) { InvokeHelper(kFileName, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, kText, url); }
+void CMediaPlayer2::play() { InvokeHelper(kPlay, DISPATCH_METHOD, VT_EMPTY, nullptr, kNone); }
+void CMediaPlayer2::pause() { InvokeHelper(kPause, DISPATCH_METHOD, VT_EMPTY, nullptr, kNone); }
+void CMediaPlayer2::stop() { InvokeHelper(kStop, DISPATCH_METHOD, VT_EMPTY, nullptr, kNone); }
+void CMediaPlayer2::fastForward() { InvokeHelper(kFastForward, DISPATCH_METHOD, VT_EMPTY, nullptr, kNone); }
+void CMediaPlayer2::fastReverse() { InvokeHelper(kFastReverse, DISPATCH_METHOD, VT_EMPTY, nullptr, kNone); }
 
 double CMediaPlayer2::position()
 {
     double seconds = 0;
-    invoke(kCurrentPosition, DISPATCH_PROPERTYGET, VT_R8, &seconds, kNone);
+    InvokeHelper(kCurrentPosition, DISPATCH_PROPERTYGET, VT_R8, &seconds, kNone);
     return seconds;
 }
 
 void CMediaPlayer2::setPosition(double seconds)
 {
-    invoke(kCurrentPosition, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, kDouble, seconds);
+    InvokeHelper(kCurrentPosition, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, kDouble, seconds);
 }
 
 double CMediaPlayer2::duration()
 {
     double seconds = 0;
-    invoke(kDuration, DISPATCH_PROPERTYGET, VT_R8, &seconds, kNone);
+    InvokeHelper(kDuration, DISPATCH_PROPERTYGET, VT_R8, &seconds, kNone);
     return seconds;
 }
 
@@ -94,13 +94,13 @@ SIZE CMediaPlayer2::pictureSize() { return SIZE{getLong(kImageWidth), getLong(kI
 LONG CMediaPlayer2::playState() { return getLong(kPlayState); }
 LONG CMediaPlayer2::buffering() { return getLong(kBufferingProgress); }
 LONG CMediaPlayer2::bandwidth() { return getLong(kBandwidth); }
-void CMediaPlayer2::setVolume(LONG volume) { invoke(kVolume, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, kLong, volume); }
-void CMediaPlayer2::setMute(BOOL mute) { invoke(kMute, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, kBool, mute); }
-void CMediaPlayer2::setRate(double rate) { invoke(kRate, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, kDouble, rate); }
+void CMediaPlayer2::setVolume(LONG volume) { InvokeHelper(kVolume, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, kLong, volume); }
+void CMediaPlayer2::setMute(BOOL mute) { InvokeHelper(kMute, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, kBool, mute); }
+void CMediaPlayer2::setRate(double rate) { InvokeHelper(kRate, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, kDouble, rate); }
 
 void CMediaPlayer2::setDisplaySize(LONG size)
 {
-    invoke(kDisplaySize, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, kLong, size);
+    InvokeHelper(kDisplaySize, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, kLong, size);
 }
 
 void CMediaPlayer2::setFullScreen(BOOL on, short restoreMode) { setDisplaySize(on ? kDisplayFullScreen : restoreMode); }

@@ -1,27 +1,20 @@
 #pragma once
-// A hosted media-player control, called through its dispatch interface. The two players
-// (CWMPPlayer4, CMediaPlayer2) answer the same operations with their own dispatch calls.
-// The wrapper owns the hosted control: destroy() (or the destructor) destroys its window and
-// releases it. User-interface thread only.
+// A wrapper window of a hosted media-player control, called through its dispatch interface.
+// The two players (CWMPPlayer4, CMediaPlayer2) answer the same operations with their own
+// dispatch calls. The wrapper owns the hosted control: destroying the window (or the
+// wrapper) releases it. User-interface thread only.
 
-#include "platform/afx/control_site.h"
-#include "platform/afx/rect.h"
-#include "platform/win32.h"
+#include "platform/afx.h"
 
-#include <memory>
 #include <string>
 
 namespace kavo::control {
 
-class PlayerWrapper {
+class PlayerWrapper : public CWnd {
 public:
-    virtual ~PlayerWrapper();
-
     // Hosts the player of `clsid` as a child of `parent` (style WS_CHILD | WS_VISIBLE,
     // rectangle 0,0,0,0); FALSE with the reason in the thread's last error when it cannot.
-    BOOL CreateControl(REFCLSID clsid, HWND parent, UINT id);
-    void DestroyWindow();
-    HWND GetSafeHwnd() const;
+    BOOL Create(REFCLSID clsid, CWnd* parent, UINT id);
 
     virtual void configure() = 0;
     virtual void open(const char* url) = 0;
@@ -33,7 +26,7 @@ public:
     virtual double position() = 0;
     virtual void setPosition(double seconds) = 0;
     virtual double duration() = 0;
-    // Position and duration as the control's clock texts (before the hours are added).
+    // Position and duration as the player's clock texts (before the hours are added).
     virtual std::string positionClock() = 0;
     virtual std::string durationClock() = 0;
     virtual SIZE pictureSize() = 0;
@@ -55,13 +48,8 @@ public:
     virtual bool isPlaying(LONG state) const = 0;
     virtual bool allowsFullScreen(LONG state) const = 0;
 
-protected:
-    IDispatch* dispatch() const;
-    // Calls on the player itself; failures give the empty result.
-    void invoke(DISPID id, WORD flags, VARTYPE vtRet, void* result, const BYTE* params, ...);
-
-private:
-    std::unique_ptr<afx::ControlSite> m_site;
+    // The hosted player's dispatch interface, without a reference (for tests).
+    IDispatch* dispatchForTests();
 };
 
 } // namespace kavo::control

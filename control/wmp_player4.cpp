@@ -54,7 +54,7 @@ void CWMPPlayer4::invokeOn(DISPID object, DISPID id, WORD flags, VARTYPE vtRet, 
                            ...)
 {
     LPDISPATCH sub = nullptr;
-    invoke(object, DISPATCH_PROPERTYGET, VT_DISPATCH, &sub, kNone);
+    InvokeHelper(object, DISPATCH_PROPERTYGET, VT_DISPATCH, &sub, kNone);
     COleDispatchDriver driver(sub);
     if (!sub)
         return;
@@ -66,11 +66,11 @@ void CWMPPlayer4::invokeOn(DISPID object, DISPID id, WORD flags, VARTYPE vtRet, 
 
 void CWMPPlayer4::configure()
 {
-    invoke(kUiMode, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, kText, "none");
-    invoke(kEnableContextMenu, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, kBool, FALSE);
+    InvokeHelper(kUiMode, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, kText, "none");
+    InvokeHelper(kEnableContextMenu, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, kBool, FALSE);
 }
 
-void CWMPPlayer4::open(const char* url) { invoke(kUrl, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, kText, url); }
+void CWMPPlayer4::open(const char* url) { InvokeHelper(kUrl, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, kText, url); }
 void CWMPPlayer4::play() { invokeOn(kControls, kPlay, DISPATCH_METHOD, VT_EMPTY, nullptr, kNone); }
 void CWMPPlayer4::pause() { invokeOn(kControls, kPause, DISPATCH_METHOD, VT_EMPTY, nullptr, kNone); }
 void CWMPPlayer4::stop() { invokeOn(kControls, kStop, DISPATCH_METHOD, VT_EMPTY, nullptr, kNone); }
@@ -122,7 +122,7 @@ SIZE CWMPPlayer4::pictureSize()
 LONG CWMPPlayer4::playState()
 {
     LONG state = 0;
-    invoke(kPlayState, DISPATCH_PROPERTYGET, VT_I4, &state, kNone);
+    InvokeHelper(kPlayState, DISPATCH_PROPERTYGET, VT_I4, &state, kNone);
     return state;
 }
 
@@ -154,17 +154,17 @@ void CWMPPlayer4::setRate(double rate)
 
 void CWMPPlayer4::setFullScreen(BOOL on, short)
 {
-    invoke(kFullScreen, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, kBool, on);
+    InvokeHelper(kFullScreen, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, kBool, on);
 }
 
 BOOL CWMPPlayer4::isFullScreen()
 {
     BOOL on = FALSE;
-    invoke(kFullScreen, DISPATCH_PROPERTYGET, VT_BOOL, &on, kNone);
+    InvokeHelper(kFullScreen, DISPATCH_PROPERTYGET, VT_BOOL, &on, kNone);
     return on;
 }
 
-void CWMPPlayer4::setStretchToFit() { invoke(kStretchToFit, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, kBool, TRUE); }
+void CWMPPlayer4::setStretchToFit() { InvokeHelper(kStretchToFit, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, kBool, TRUE); }
 
 void CWMPPlayer4::beforeLayout(short mode)
 {

@@ -32,6 +32,7 @@
 #include "platform/afx/size.h"
 #include "platform/afx/slider_ctrl.h"
 #include "platform/afx/static_ctrl.h"
+#include "platform/afx/tooltip_ctrl.h"
 #include "platform/afx/win_app.h"
 #include "platform/afx/wnd.h"
 
@@ -41,3 +42,4 @@
 #include "platform/afx/ole_control_factory.h"
 #include "platform/afx/ole_control_module.h"
 #include "platform/afx/ole_property_page.h"
+#include "platform/afx/property_frame.h"

@@ -3,6 +3,7 @@
 // the two jump items at the end of the popup and the bookmark items of the "BMark" submenu,
 // whose text is the bookmark's clock text "hh:mm:ss".
 
+#include "control/constants.h"
 #include "platform/base/types.h"
 
 #include <string>
@@ -27,10 +28,10 @@ constexpr UINT kCommandSofter = 32784;
 constexpr UINT kCommandMute = 32785;
 constexpr UINT kCommandFillWindow = 32786;
 
-constexpr UINT kFirstBookmarkCommand = 4000;
-constexpr UINT kLastBookmarkCommand = 4100;
-constexpr UINT kJumpForwardCommand = 5000;
-constexpr UINT kJumpBackCommand = 5001;
+using kavo::control::kFirstBookmarkCommand;
+using kavo::control::kJumpBackCommand;
+using kavo::control::kJumpForwardCommand;
+using kavo::control::kLastBookmarkCommand;
 
 // Bookmark items are read back into a buffer of this many characters.
 constexpr int kMenuTextCapacity = 256;

@@ -18,22 +18,7 @@ constexpr int kVolumeSliderScale = 3; // the panel's volume slider counts 0..100
 
 } // namespace
 
-BEGIN_MESSAGE_MAP(CKavoPlayerVer20Ctrl, COleControl)
-ON_COMMAND(kCommandPlay, OnMenuPlay)
-ON_COMMAND(kCommandPause, OnMenuPause)
-ON_COMMAND(kCommandStop, OnMenuStop)
-ON_COMMAND(kCommandLouder, OnMenuLouder)
-ON_COMMAND(kCommandSofter, OnMenuSofter)
-ON_COMMAND(kCommandMute, OnMenuMute)
-ON_COMMAND(kCommandAddBookmark, OnMenuAddBookmark)
-ON_COMMAND(kCommandFullScreen, OnMenuFullScreen)
-ON_COMMAND(kCommandLeaveFullScreen, OnMenuLeaveFullScreen)
-ON_COMMAND(kCommandOwnSize, OnMenuOwnSize)
-ON_COMMAND(kCommandDoubleSize, OnMenuDoubleSize)
-ON_COMMAND(kCommandFillWindow, OnMenuFillWindow)
-END_MESSAGE_MAP()
-
-void CKavoPlayerVer20Ctrl::OnContextMenu(HWND, CPoint point) {
+void CKavoPlayerVer20Ctrl::OnContextMenu(CWnd*, CPoint point) {
     ContextMenu menu(AfxGetResourceHandle());
     if (!menu.isLoaded())
         return;
@@ -41,19 +26,16 @@ void CKavoPlayerVer20Ctrl::OnContextMenu(HWND, CPoint point) {
     menu.addBookmarks(m_strBookmark);
     menu.removeFullScreenItem(m_bFullScreen);
 
-    const HWND window = GetSafeHwnd();
     CRect client;
-    GetClientRect(window, &client);
-    ClientToScreen(window, reinterpret_cast<POINT*>(&client.left));
-    ClientToScreen(window, reinterpret_cast<POINT*>(&client.right));
+    GetClientRect(&client);
+    ClientToScreen(&client);
     if (m_bFullScreen) {
-        TrackPopupMenu(menu.popup(), TPM_RIGHTBUTTON, point.x, point.y, 0, window, nullptr);
+        TrackPopupMenu(menu.popup(), TPM_RIGHTBUTTON, point.x, point.y, 0, GetSafeHwnd(), nullptr);
     } else if (point.y < client.bottom - kPanelHeight) {
-        TrackPopupMenu(menu.popup(), TPM_RIGHTBUTTON, point.x, point.y, 0, window, nullptr);
-        if (IsWindow(window)) {
-            HDC dc = GetDC(window);
-            SendMessage(window, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
-            ReleaseDC(window, dc);
+        TrackPopupMenu(menu.popup(), TPM_RIGHTBUTTON, point.x, point.y, 0, GetSafeHwnd(), nullptr);
+        if (CDC* dc = GetSafeHwnd() ? GetDC() : nullptr) {
+            SendMessage(WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc->m_hDC));
+            ReleaseDC(dc);
         }
     }
     OnActivateInPlace(TRUE, nullptr);
@@ -73,14 +55,7 @@ BOOL CKavoPlayerVer20Ctrl::OnCommand(WPARAM wParam, LPARAM lParam) {
         GoToBookmarkItem(id);
         return TRUE;
     }
-    return OnCmdMsg(id, CN_COMMAND, nullptr, nullptr);
-}
-
-BOOL CKavoPlayerVer20Ctrl::OnCmdMsg(UINT nID, int nCode, void* pExtra,
-                                    AFX_CMDHANDLERINFO* pHandlerInfo) {
-    if (ContextMenuItems::isRunTimeCommand(nID))
-        return TRUE;
-    return COleControl::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+    return COleControl::OnCommand(wParam, lParam);
 }
 
 void CKavoPlayerVer20Ctrl::GoToBookmarkItem(UINT id) {

@@ -24,80 +24,39 @@ constexpr WPARAM kEnterFullScreen = 1;
 constexpr char kReleasedText[] = "해제 22";
 constexpr UINT kVirtualKeyMask = 0xFF; // the key of a hook's key event is its low byte
 
-CPoint pointOf(LPARAM lParam) {
-    return CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
-}
-
 } // namespace
 
-LRESULT CKavoPlayerVer20Ctrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-    case WM_TIMER:
-        OnTimer(wParam);
-        return 0;
-    case WM_SIZE:
-        OnSize(UINT(wParam), LOWORD(lParam), HIWORD(lParam));
-        return 0;
-    case WM_ACTIVATE:
-        OnActivate(LOWORD(wParam));
-        return 0;
-    case WM_RBUTTONDOWN:
-        OnRButtonDown(UINT(wParam), pointOf(lParam));
-        return 0;
-    case WM_CONTEXTMENU:
-        OnContextMenu(reinterpret_cast<HWND>(wParam), pointOf(lParam));
-        return 0;
-    case WM_COMMAND:
-        if (OnCommand(wParam, lParam))
-            return 0;
-        break;
-    case WM_PLAYER_RCLICK:
-        return OnPlayerRClick(wParam, lParam);
-    case WM_FULLSCREEN_DBLCLK:
-        return OnFullScreenDblClk(wParam, lParam);
-    case WM_PLAYER_DBLCLK:
-        return OnPlayerDblClk(wParam, lParam);
-    case WM_FULLSCREEN_RCLICK:
-        return OnFullScreenRClick(wParam, lParam);
-    case WM_FULLSCREEN_KEYDOWN:
-        return OnFullScreenKeyDown(wParam, lParam);
-    default:
-        break;
-    }
-    return COleControl::WindowProc(message, wParam, lParam);
-}
-
 void CKavoPlayerVer20Ctrl::OnSize(UINT nType, int cx, int cy) {
-    COleControl::WindowProc(WM_SIZE, nType, MAKELPARAM(cx, cy));
+    COleControl::OnSize(nType, cx, cy);
     g_nCtrlWidth = cx;
     g_nCtrlHeight = cy;
     PanelDock(cx, cy);
     SetDisplaySize(static_cast<SHORT>(g_nDisplaySize));
 }
 
-void CKavoPlayerVer20Ctrl::OnActivate(UINT nState) {
-    COleControl::WindowProc(WM_ACTIVATE, nState, 0);
+void CKavoPlayerVer20Ctrl::OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized) {
+    COleControl::OnActivate(nState, pWndOther, bMinimized);
     if (m_bFullScreen)
         SetFullMode(kFullModeOff);
 }
 
 void CKavoPlayerVer20Ctrl::OnRButtonDown(UINT nFlags, CPoint point) {
     if (PlayerKind == kPlayer64 && point.x <= g_nCtrlWidth && point.y <= g_nCtrlHeight) {
-        POINT origin{0, 0};
-        ClientToScreen(GetSafeHwnd(), &origin);
-        OnContextMenu(GetSafeHwnd(), CPoint(point.x + origin.x, point.y + origin.y));
+        CPoint screen = point;
+        ClientToScreen(&screen);
+        OnContextMenu(this, screen);
     }
-    COleControl::WindowProc(WM_RBUTTONDOWN, nFlags, MAKELPARAM(point.x, point.y));
+    COleControl::OnRButtonDown(nFlags, point);
 }
 
 LRESULT CKavoPlayerVer20Ctrl::OnPlayerRClick(WPARAM wParam, LPARAM lParam) {
-    OnContextMenu(GetSafeHwnd(), CPoint(int(wParam), int(lParam)));
+    OnContextMenu(this, CPoint(int(wParam), int(lParam)));
     return 0;
 }
 
 LRESULT CKavoPlayerVer20Ctrl::OnFullScreenDblClk(WPARAM, LPARAM) {
     SetFullMode(kFullModeOff);
-    MessageBoxA(GetSafeHwnd(), kavo::utf8ToCp949(kReleasedText).c_str(), nullptr, MB_OK);
+    MessageBox(kavo::utf8ToCp949(kReleasedText).c_str(), nullptr, MB_OK);
     return 0;
 }
 
@@ -107,9 +66,9 @@ LRESULT CKavoPlayerVer20Ctrl::OnPlayerDblClk(WPARAM wParam, LPARAM) {
 }
 
 LRESULT CKavoPlayerVer20Ctrl::OnFullScreenRClick(WPARAM, LPARAM) {
-    POINT cursor{};
-    GetCursorPos(&cursor);
-    OnContextMenu(GetSafeHwnd(), CPoint(cursor.x, cursor.y));
+    CPoint cursor;
+    ::GetCursorPos(&cursor);
+    OnContextMenu(this, cursor);
     return 0;
 }
 
@@ -177,15 +136,16 @@ BOOL CKavoPlayerVer20Ctrl::PreTranslateMessage(MSG* pMsg) {
 }
 
 void CKavoPlayerVer20Ctrl::MoveJumpEditCaret(int step) {
-    const HWND edit = GetFocus();
-    if (!edit || GetDlgCtrlID(edit) != kJumpEditId)
+    const HWND edit = ::GetFocus();
+    if (!edit || ::GetDlgCtrlID(edit) != kJumpEditId)
         return;
-    const HWND panel = GetParent(edit);
-    if (!panel || GetParent(panel) != GetSafeHwnd())
+    const HWND panel = ::GetParent(edit);
+    if (!panel || ::GetParent(panel) != GetSafeHwnd())
         return;
     DWORD start = 0;
     DWORD end = 0;
-    SendMessage(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
-    SendMessage(edit, EM_SETSEL, WPARAM(int(start) + step), LPARAM(int(end) + step));
-    SendMessage(edit, EM_SCROLLCARET, 0, 0);
+    ::SendMessage(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                  reinterpret_cast<LPARAM>(&end));
+    ::SendMessage(edit, EM_SETSEL, WPARAM(int(start) + step), LPARAM(int(end) + step));
+    ::SendMessage(edit, EM_SCROLLCARET, 0, 0);
 }

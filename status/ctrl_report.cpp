@@ -42,5 +42,5 @@ void CKavoPlayerVer20Ctrl::SendReport() {
     const ReportDelivery delivery =
         ReportRequest::send(m_pPlayInfo->szReportUrl, ReportText(ReportValues::QueryEncoded));
     if (delivery == ReportDelivery::SendFailed)
-        MessageBoxA(GetSafeHwnd(), kSendErrorText, nullptr, MB_OK);
+        MessageBox(kSendErrorText, nullptr, MB_OK);
 }

@@ -29,7 +29,7 @@ CString takeClock(BSTR clock) {
 
 void CKavoPlayerVer20Ctrl::OnTimer(UINT_PTR nIDEvent) {
     if (nIDEvent != kStatusTimerId) {
-        DefWindowProc(GetSafeHwnd(), WM_TIMER, nIDEvent, 0);
+        COleControl::OnTimer(nIDEvent);
         return;
     }
     ++m_nElapsedSec;

@@ -29,8 +29,6 @@ public:
     HWND window() const { return m_window; }
     // The control's dispatch interface, without a reference (it lives as long as the site).
     IDispatch* dispatch() const { return m_dispatch.get(); }
-    // Forgets the window without destroying it (it was destroyed by someone else).
-    void windowGone() { m_window = nullptr; }
 
 private:
     ControlSite(ole::ComPtr<IDispatch> dispatch, ole::ComPtr<ole::IHostedControl> hosted, HWND window);

@@ -1,14 +1,17 @@
 #include "platform/afx/ole_control.h"
 
+#include "platform/afx/dc.h"
 #include "platform/ole/typelib.h"
 
-#include <utility>
+IMPLEMENT_DYNAMIC(COleControl, CWnd)
 
-IMPLEMENT_DYNAMIC(COleControl, CCmdTarget)
+BEGIN_MESSAGE_MAP(COleControl, CWnd)
+    ON_WM_CREATE()
+    ON_WM_PAINT()
+    ON_WM_DESTROY()
+END_MESSAGE_MAP()
 
 namespace {
-
-constexpr char kControlWindowClass[] = "KavoOleControl";
 
 // Holds one reference to a control for the length of a call from outside.
 class KeepAlive {
@@ -24,25 +27,12 @@ private:
 
 } // namespace
 
-bool COleControl::registerWindowClass()
+COleControl::COleControl()
+    : m_pModuleState(AfxGetModuleState()), m_moduleLock(m_pModuleState->m_hCurrentInstanceHandle)
 {
-    WNDCLASS existing{};
-    if (GetClassInfo(nullptr, kControlWindowClass, &existing))
-        return true;
-    WNDCLASS wc{};
-    wc.style = CS_DBLCLKS;
-    wc.lpfnWndProc = &COleControl::controlWindowProc;
-    wc.lpszClassName = kControlWindowClass;
-    return RegisterClass(&wc) != 0;
 }
 
-COleControl::COleControl() : m_pModuleState(AfxGetModuleState()) {}
-
-COleControl::~COleControl()
-{
-    if (m_hWnd && IsWindow(m_hWnd))
-        DestroyWindow(m_hWnd);
-}
+COleControl::~COleControl() = default;
 
 IUnknown* COleControl::GetControllingUnknown() { return &m_xDispatch; }
 
@@ -79,8 +69,8 @@ ULONG COleControl::ExternalRelease()
 
 void COleControl::OnFinalRelease()
 {
-    if (m_hWnd && IsWindow(m_hWnd))
-        DestroyWindow(m_hWnd);
+    if (m_hWnd)
+        DestroyWindow();
     delete this;
 }
 
@@ -107,15 +97,17 @@ HRESULT COleControl::fireEvent(const kavo::ole::Member& event, std::vector<kavo:
 void COleControl::InvalidateControl(const RECT* rect)
 {
     if (m_hWnd)
-        InvalidateRect(m_hWnd, rect, FALSE);
+        InvalidateRect(rect, FALSE);
 }
 
 void COleControl::GetControlSize(int* cx, int* cy) const
 {
     SIZE size = m_extent;
     RECT client{};
-    if (m_hWnd && GetClientRect(m_hWnd, &client))
+    if (m_hWnd) {
+        CWnd::GetClientRect(&client);
         size = SIZE{client.right - client.left, client.bottom - client.top};
+    }
     if (cx)
         *cx = size.cx;
     if (cy)
@@ -128,7 +120,7 @@ BOOL COleControl::SetControlSize(int cx, int cy)
         return FALSE;
     m_extent = SIZE{cx, cy};
     if (m_hWnd)
-        SetWindowPos(m_hWnd, nullptr, 0, 0, cx, cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(nullptr, 0, 0, cx, cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     return TRUE;
 }
 
@@ -160,73 +152,38 @@ HRESULT COleControl::OnActivateInPlace(BOOL bUIActivate, LPMSG)
     if (!m_hWnd)
         return E_UNEXPECTED;
     if (bUIActivate)
-        SetFocus(m_hWnd);
+        SetFocus();
     return S_OK;
 }
 
-int COleControl::OnCreate(LPCREATESTRUCT) { return 0; }
+int COleControl::OnCreate(LPCREATESTRUCT lpCreateStruct) { return CWnd::OnCreate(lpCreateStruct); }
 
-void COleControl::OnDraw(HDC, const CRect&, const CRect&) {}
+void COleControl::OnPaint()
+{
+    CPaintDC dc(this);
+    CRect bounds;
+    CWnd::GetClientRect(&bounds);
+    OnDraw(&dc, bounds, CRect(dc.m_ps.rcPaint));
+}
 
-void COleControl::OnDestroy() {}
+void COleControl::OnDraw(CDC*, const CRect&, const CRect&) {}
+
+void COleControl::OnDestroy() { CWnd::OnDestroy(); }
 
 LRESULT COleControl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    return DefWindowProc(m_hWnd, message, wParam, lParam);
+    AFX_MANAGE_STATE(m_pModuleState);
+    return CWnd::WindowProc(message, wParam, lParam);
 }
 
-// The window.
+// The window: the container's child, made with the class library's window class.
 
 BOOL COleControl::createWindow(HWND parent, const RECT& rect, UINT id, DWORD style)
 {
-    if (m_hWnd || !registerWindowClass())
+    if (m_hWnd)
         return FALSE;
-    return CreateWindowEx(0, kControlWindowClass, "", WS_CHILD | style, rect.left, rect.top, rect.right - rect.left,
-                          rect.bottom - rect.top, parent, reinterpret_cast<HMENU>(UINT_PTR(id)), nullptr,
-                          this) != nullptr;
-}
-
-// The control joins its window at WM_NCCREATE, before the creation messages it answers.
-LRESULT CALLBACK COleControl::controlWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message == WM_NCCREATE) {
-        auto* joining = static_cast<COleControl*>(reinterpret_cast<LPCREATESTRUCT>(lParam)->lpCreateParams);
-        joining->m_hWnd = hwnd;
-        SetWindowLongPtr(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(joining));
-    }
-    auto* control = reinterpret_cast<COleControl*>(GetWindowLongPtr(hwnd, GWLP_USERDATA));
-    if (!control || control->m_hWnd != hwnd)
-        return DefWindowProc(hwnd, message, wParam, lParam);
-    AFX_MANAGE_STATE(control->m_pModuleState);
-    return control->handle(message, wParam, lParam);
-}
-
-LRESULT COleControl::handle(UINT message, WPARAM wParam, LPARAM lParam)
-{
-    switch (message) {
-    case WM_CREATE:
-        return OnCreate(reinterpret_cast<LPCREATESTRUCT>(lParam));
-    case WM_PAINT: {
-        PAINTSTRUCT paint{};
-        HDC hdc = BeginPaint(m_hWnd, &paint);
-        CRect bounds;
-        GetClientRect(m_hWnd, &bounds);
-        if (hdc)
-            OnDraw(hdc, bounds, CRect(paint.rcPaint));
-        EndPaint(m_hWnd, &paint);
-        return 0;
-    }
-    case WM_DESTROY:
-        OnDestroy();
-        return 0;
-    case WM_NCDESTROY: {
-        HWND hwnd = std::exchange(m_hWnd, nullptr);
-        SetWindowLongPtr(hwnd, GWLP_USERDATA, 0);
-        return DefWindowProc(hwnd, message, wParam, lParam);
-    }
-    default:
-        return WindowProc(message, wParam, lParam);
-    }
+    return CreateEx(0, nullptr, "", WS_CHILD | style, rect.left, rect.top, rect.right - rect.left,
+                    rect.bottom - rect.top, parent, reinterpret_cast<HMENU>(UINT_PTR(id)));
 }
 
 // IDispatch.
@@ -335,7 +292,7 @@ HRESULT COleControl::XHostedControl::DestroyControlWindow()
     METHOD_PROLOGUE(COleControl, HostedControl);
     KeepAlive alive(*pThis);
     if (pThis->m_hWnd)
-        DestroyWindow(pThis->m_hWnd);
+        pThis->DestroyWindow();
     return S_OK;
 }
 

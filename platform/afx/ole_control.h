@@ -5,7 +5,9 @@
 // container holds it by reference and it deletes itself with its last reference, destroying
 // its window first when one is left. The window is made when the container asks for it, as a
 // child of the container's window, and gets the usual WM_CREATE (OnCreate), WM_PAINT
-// (OnDraw) and WM_DESTROY (OnDestroy).
+// (OnDraw) and WM_DESTROY (OnDestroy) through the class's message table.
+//
+// A living control keeps its module loaded (DllCanUnloadNow answers S_FALSE).
 //
 // Calls from the container (dispatch, hosting, the interface map's parts) run in the
 // control's module state, and the object stays alive until each call returns, so a member
@@ -14,19 +16,20 @@
 
 #include "platform/win32.h"
 
-#include "platform/afx/cmd_target.h"
 #include "platform/afx/dispatch_map.h"
 #include "platform/afx/event_map.h"
 #include "platform/afx/interface_map.h"
 #include "platform/afx/prop_exchange.h"
 #include "platform/afx/rect.h"
+#include "platform/afx/wnd.h"
 #include "platform/ole/connection.h"
 #include "platform/ole/events.h"
 #include "platform/ole/hosting.h"
+#include "platform/ole/object_factory.h"
 
 #include <memory>
 
-class COleControl : public CCmdTarget {
+class COleControl : public CWnd {
     DECLARE_DYNAMIC(COleControl)
 public:
     COleControl();
@@ -38,8 +41,8 @@ public:
     ULONG ExternalAddRef();
     ULONG ExternalRelease();
 
-    // The window (NULL before the container asked for it and after it was destroyed).
-    HWND GetSafeHwnd() const { return m_hWnd; }
+    // The window is m_hWnd: NULL before the container asked for it and after it was
+    // destroyed.
     void InvalidateControl(const RECT* rect = nullptr);
     // The control's size: its window's client size, or the extent the container gave.
     void GetControlSize(int* cx, int* cy) const;
@@ -97,11 +100,16 @@ protected:
     // Gives the control the focus (activation is otherwise the container's affair).
     virtual HRESULT OnActivateInPlace(BOOL bUIActivate, LPMSG pMsg);
 
-    virtual int OnCreate(LPCREATESTRUCT lpCreateStruct);
-    virtual void OnDraw(HDC hdc, const CRect& rcBounds, const CRect& rcInvalid);
-    virtual void OnDestroy();
-    // Messages other than the three above; the default is DefWindowProc.
-    virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+    // Paints the control into `pdc`: `rcBounds` is the client area, `rcInvalid` the part
+    // to repaint. Called from WM_PAINT.
+    virtual void OnDraw(CDC* pdc, const CRect& rcBounds, const CRect& rcInvalid);
+    // Every message runs in the control's module state.
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+    afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    afx_msg void OnPaint();
+    afx_msg void OnDestroy();
+    DECLARE_MESSAGE_MAP()
     // After the last reference: destroys the window and deletes the object.
     virtual void OnFinalRelease();
 
@@ -125,13 +133,11 @@ protected:
     END_INTERFACE_PART(HostedControl)
 
 private:
-    static bool registerWindowClass();
-    static LRESULT CALLBACK controlWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
     BOOL createWindow(HWND parent, const RECT& rect, UINT id, DWORD style);
     HRESULT fireEvent(const kavo::ole::Member& event, std::vector<kavo::ole::Variant>& values);
 
-    HWND m_hWnd = nullptr;
+    // Keeps the control's module loaded while the control lives.
+    kavo::ole::ModuleReference m_moduleLock;
     ULONG m_dwRef = 1;
     IID m_dispatchIid{};
     std::unique_ptr<kavo::ole::ConnectionPoint> m_events;

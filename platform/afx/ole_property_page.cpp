@@ -2,43 +2,25 @@
 
 #include "platform/win32.h"
 
-IMPLEMENT_DYNAMIC(COlePropertyPage, CCmdTarget)
+IMPLEMENT_DYNAMIC(COlePropertyPage, CDialog)
 
 COlePropertyPage::COlePropertyPage(UINT idDlg, UINT idCaption)
-    : m_pModuleState(AfxGetModuleState()), m_idDlg(idDlg), m_idCaption(idCaption)
+    : CDialog(idDlg), m_pModuleState(AfxGetModuleState()),
+      m_moduleLock(m_pModuleState->m_hCurrentInstanceHandle), m_idDlg(idDlg), m_idCaption(idCaption)
 {
 }
 
-COlePropertyPage::~COlePropertyPage()
-{
-    if (m_hWnd && IsWindow(m_hWnd))
-        DestroyWindow(m_hWnd);
-}
+COlePropertyPage::~COlePropertyPage() = default;
 
-HWND COlePropertyPage::Create(HWND parent)
+BOOL COlePropertyPage::Create(CWnd* pParentWnd)
 {
-    if (m_hWnd)
-        return nullptr;
     AFX_MANAGE_STATE(m_pModuleState);
-    return CreateDialogParamA(m_pModuleState->m_hCurrentResourceHandle, MAKEINTRESOURCE(m_idDlg), parent,
-                              &COlePropertyPage::pageProc, reinterpret_cast<LPARAM>(this));
+    return m_hWnd ? FALSE : CDialog::Create(m_idDlg, pParentWnd);
 }
 
-INT_PTR CALLBACK COlePropertyPage::pageProc(HWND hwnd, UINT message, WPARAM, LPARAM lParam)
-{
-    if (message == WM_INITDIALOG) {
-        auto* page = reinterpret_cast<COlePropertyPage*>(lParam);
-        page->m_hWnd = hwnd;
-        SetWindowLongPtr(hwnd, GWLP_USERDATA, lParam);
-        return TRUE;
-    }
-    if (message == WM_NCDESTROY) {
-        if (auto* page = reinterpret_cast<COlePropertyPage*>(GetWindowLongPtr(hwnd, GWLP_USERDATA)))
-            page->m_hWnd = nullptr;
-        SetWindowLongPtr(hwnd, GWLP_USERDATA, 0);
-    }
-    return FALSE;
-}
+void COlePropertyPage::DoDataExchange(CDataExchange* pDX) { DDP_PostProcessing(pDX); }
+
+void DDP_PostProcessing(CDataExchange*) {}
 
 ULONG COlePropertyPage::ExternalRelease()
 {
@@ -53,7 +35,7 @@ HRESULT COlePropertyPage::Unknown::QueryInterface(REFIID iid, void** object)
     if (!object)
         return E_POINTER;
     *object = nullptr;
-    if (!(iid == IID_IUnknown))
+    if (!(iid == IID_IUnknown) && !(iid == kavo::afx::IPropertyPageObject::kIid))
         return E_NOINTERFACE;
     AddRef();
     *object = this;

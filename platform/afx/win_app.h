@@ -27,6 +27,9 @@ public:
 
     virtual BOOL InitInstance() { return TRUE; }
     virtual int ExitInstance() { return 0; }
+    // Runs the user-interface thread's message loop until WM_QUIT, every message going
+    // through the class library's pre-translation first; returns the exit code.
+    virtual int Run();
 
     // The integer of the entry (see kavo::afx::parseProfileInt), or nDefault when the entry
     // is missing or empty.

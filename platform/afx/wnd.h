@@ -23,10 +23,19 @@
 #include "platform/afx/cmd_target.h"
 #include "platform/afx/rect.h"
 
+#include <memory>
+
 class CDC;
 class CFont;
 class CMenu;
 class CScrollBar;
+
+namespace kavo::afx {
+class ControlSite;
+struct ControlSiteDeleter {
+    void operator()(ControlSite* site) const;
+};
+} // namespace kavo::afx
 
 class CWnd : public CCmdTarget {
     DECLARE_DYNCREATE(CWnd)
@@ -57,7 +66,10 @@ public:
     // Puts the replaced procedure back and unbinds; the handle, or NULL when not subclassed.
     HWND UnsubclassWindow();
 
-    // A NULL class name takes the class library's own window class.
+    // A NULL class name takes the class library's own window class, whose windows bring
+    // every message to the object from WM_NCCREATE on. A window of another class (a standard
+    // control) is subclassed once CreateWindowEx returns, so its creation messages go to its
+    // own procedure only.
     virtual BOOL Create(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle,
                         const RECT& rect, CWnd* pParentWnd, UINT nID, void* pContext = nullptr);
     BOOL CreateEx(DWORD dwExStyle, LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle,
@@ -157,6 +169,23 @@ public:
     // A message box owned by this window; a NULL caption gives the platform's default.
     int MessageBox(LPCSTR lpszText, LPCSTR lpszCaption = nullptr, UINT nType = 0);
 
+    // Control hosting (control_site.cpp). CreateControl creates the control of `clsid`
+    // through the registry, has it make its window as a child of pParentWnd with the
+    // rectangle and ID, and binds this object to that window (Attach). FALSE, with the
+    // HRESULT as the last error, when the class is not registered, cannot be created or
+    // cannot be hosted. The control is released when this object goes (or makes another).
+    BOOL CreateControl(REFCLSID clsid, LPCSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
+                       CWnd* pParentWnd, UINT nID, void* pPersist = nullptr, BOOL bStorage = FALSE,
+                       BSTR bstrLicKey = nullptr);
+    // Dispatch calls on the hosted control, with the argument descriptions of
+    // COleDispatchDriver; a VT_BSTR result is a CString. Nothing happens without a control.
+    void InvokeHelper(DISPID dwDispID, WORD wFlags, VARTYPE vtRet, void* pvRet,
+                      const BYTE* pbParamInfo, ...);
+    void GetProperty(DISPID dwDispID, VARTYPE vtProp, void* pvProp) const;
+    void SetProperty(DISPID dwDispID, VARTYPE vtProp, ...);
+    // The hosted control (no reference added), or NULL.
+    IUnknown* GetControlUnknown();
+
     // The window procedure this object replaced, or NULL (then DefWindowProc is the
     // platform's).
     WNDPROC m_pfnSuper = nullptr;
@@ -207,6 +236,9 @@ protected:
 public:
     // For the window procedure: WM_NCDESTROY has been handled; unbinds, then PostNcDestroy.
     void onNcDestroyed();
+
+private:
+    std::unique_ptr<kavo::afx::ControlSite, kavo::afx::ControlSiteDeleter> m_pCtrlSite;
 };
 
 namespace kavo::afx {

@@ -70,8 +70,9 @@ void ControlTest::tick(int seconds) {
 }
 
 CKavoPlayerVer20Ctrl& ControlTest::object() const {
-    auto* base = reinterpret_cast<COleControl*>(GetWindowLongPtr(control->window(), GWLP_USERDATA));
-    return *static_cast<CKavoPlayerVer20Ctrl*>(base);
+    CWnd* window = CWnd::FromHandlePermanent(control->window());
+    EXPECT_TRUE(window);
+    return *static_cast<CKavoPlayerVer20Ctrl*>(window);
 }
 
 std::string ControlTest::resultData() {

@@ -145,6 +145,13 @@ TEST_F(OleControlTest, AnswersMethodsByNameWithScriptConversions)
         EXPECT_DOUBLE_EQ(result.get().dblVal, c.value) << c.name;
     }
 
+    // A described property, and a method whose types come from C++ alone.
+    EXPECT_EQ(control->put("Level", std::string("42")), S_OK);
+    EXPECT_EQ(control->call("Level").get().lVal, 42);
+    Variant area = control->call("Area", {3, 2.0});
+    ASSERT_EQ(area.type(), VT_R8);
+    EXPECT_DOUBLE_EQ(area.get().dblVal, 6.0);
+
     // Korean text reaches the control in code page 949 and comes back unchanged.
     control->call("SetCaption", {std::string("한글 제목")});
     EXPECT_EQ(kavo::test::textOf(control->call("GetCaption")), "한글 제목");
@@ -192,6 +199,55 @@ TEST_F(OleControlTest, FiresEventsSynchronouslyIntoASinkThatCallsBack)
     }
 }
 
+TEST_F(OleControlTest, ASinkMayLetTheControlGoFromInsideAnEvent)
+{
+    auto control = create();
+    ASSERT_TRUE(control);
+    HWND window = control->window();
+    control->onEvent([&](const FiredEvent&) { control->destroy(); });
+    control->call("SetCaption", {std::string("last words")});
+    EXPECT_FALSE(IsWindow(window));
+    EXPECT_EQ(control->dispatch(), nullptr);
+}
+
+TEST_F(OleControlTest, TheHostingProtocolRefusesWhatItCannotDo)
+{
+    auto control = create();
+    ASSERT_TRUE(control);
+    ComPtr<kavo::ole::IHostedControl> hosted;
+    ASSERT_EQ(control->dispatch()->QueryInterface(kavo::ole::IHostedControl::kIid, hosted.putVoid()), S_OK);
+    HWND window = nullptr;
+    EXPECT_EQ(hosted->CreateControlWindow(control->frame(), RECT{0, 0, 10, 10}, 2, 0, &window), E_UNEXPECTED)
+        << "a control has one window";
+    EXPECT_EQ(window, nullptr);
+    EXPECT_EQ(hosted->GetControlWindow(&window), S_OK);
+    EXPECT_EQ(window, control->window());
+    EXPECT_EQ(hosted->DestroyControlWindow(), S_OK);
+    EXPECT_FALSE(IsWindow(window));
+    EXPECT_EQ(hosted->CreateControlWindow(nullptr, RECT{0, 0, 10, 10}, 2, 0, &window), E_INVALIDARG);
+    EXPECT_EQ(hosted->CreateControlWindow(control->frame(), RECT{0, 0, 50, 40}, 3, WS_VISIBLE, &window), S_OK)
+        << "a control whose window went makes a new one";
+    EXPECT_EQ(GetDlgCtrlID(window), 3);
+
+    IDispatch* dispatch = control->dispatch();
+    DISPID ids[2] = {};
+    std::u16string names[] = {u"Add", u"a"};
+    LPOLESTR both[] = {reinterpret_cast<LPOLESTR>(names[0].data()), reinterpret_cast<LPOLESTR>(names[1].data())};
+    EXPECT_EQ(dispatch->GetIDsOfNames(IID_NULL, both, 2, 0, ids), DISP_E_UNKNOWNNAME)
+        << "parameter names are not resolved";
+    EXPECT_EQ(ids[0], 3);
+    EXPECT_EQ(dispatch->Invoke(3, IID_NULL, 0, DISPATCH_METHOD, nullptr, nullptr, nullptr, nullptr),
+              DISP_E_BADPARAMCOUNT);
+    EXPECT_EQ(dispatch->Invoke(99, IID_NULL, 0, DISPATCH_METHOD, nullptr, nullptr, nullptr, nullptr),
+              DISP_E_MEMBERNOTFOUND);
+    ComPtr<ITypeInfo> info;
+    EXPECT_EQ(dispatch->GetTypeInfo(1, 0, info.put()), DISP_E_BADINDEX);
+    ComPtr<IConnectionPointContainer> points;
+    ASSERT_EQ(dispatch->QueryInterface(IID_IConnectionPointContainer, points.putVoid()), S_OK);
+    ComPtr<IConnectionPoint> point;
+    EXPECT_EQ(points->FindConnectionPoint(IID_IDispatch, point.put()), CONNECT_E_NOCONNECTION);
+}
+
 TEST_F(OleControlTest, HostsTheMediaPlayerAndDrivesItByDispatchIdentifier)
 {
     m_container.registerMediaPlayers();
@@ -209,9 +265,41 @@ TEST_F(OleControlTest, HostsTheMediaPlayerAndDrivesItByDispatchIdentifier)
     EXPECT_GT(position.get().dblVal, 2.0);
     EXPECT_LE(position.get().dblVal, 8.0);
     m_container.desktop().savePng("olectl_player");
+    EXPECT_EQ(kavo::test::textOf(control->call("GetPlayerUiMode")), "none");
 
     control->destroy();
     EXPECT_FALSE(IsWindow(player)) << "destroying the control destroys the player it hosts";
+    CoFreeUnusedLibraries();
+    EXPECT_FALSE(kavo::ole::isModuleLoaded(TestContainer::modulePath("kavoplayer7.so")))
+        << "and releases it, so its module may go";
+}
+
+TEST_F(OleControlTest, CreateControlFailuresLetThePlayerFallbackRunForReal)
+{
+    m_container.registerMediaPlayers();
+    m_container.desktop().setResponder([](const kavo::win::ModalEvent&) { return std::optional<INT_PTR>(IDOK); });
+    struct Case {
+        bool newer;
+        bool older;
+        LONG kind;
+        int childId;
+    };
+    for (const Case& c : {Case{true, true, 9, 1000}, Case{false, true, 6, 100}, Case{false, false, 0, 0}}) {
+        if (!c.newer) {
+            EXPECT_EQ(m_container.unregisterModule("kavoplayer7.so"), S_OK);
+        }
+        if (!c.older) {
+            EXPECT_EQ(m_container.unregisterModule("kavoplayer64.so"), S_OK);
+        }
+        auto control = create(320, 240);
+        ASSERT_TRUE(control);
+        EXPECT_EQ(control->call("HostAnyPlayer").get().lVal, c.kind);
+        HWND child = GetWindow(control->window(), GW_CHILD);
+        EXPECT_EQ(child ? GetDlgCtrlID(child) : 0, c.childId) << c.kind;
+    }
+    char expected[64];
+    std::snprintf(expected, sizeof expected, "No player %d", int(REGDB_E_CLASSNOTREG));
+    EXPECT_EQ(m_container.messageBoxTexts(), std::vector<std::string>{expected}) << "one message, after both failed";
 }
 
 TEST_F(OleControlTest, HostingAClassThatIsNotRegisteredFailsCleanly)
@@ -223,6 +311,18 @@ TEST_F(OleControlTest, HostingAClassThatIsNotRegisteredFailsCleanly)
     EXPECT_EQ(HRESULT(error.get().lVal), REGDB_E_CLASSNOTREG);
     EXPECT_EQ(GetWindow(control->window(), GW_CHILD), nullptr) << "no window is left behind";
     EXPECT_DOUBLE_EQ(control->call("GetPlayerPosition").get().dblVal, -1.0);
+}
+
+TEST_F(OleControlTest, MessageBoxesReachTheDesktopsRecords)
+{
+    auto control = create();
+    ASSERT_TRUE(control);
+    m_container.desktop().setResponder([](const kavo::win::ModalEvent&) { return std::optional<INT_PTR>(IDOK); });
+    Variant answer = control->call("Warn", {std::string("플레이어 없음")});
+    EXPECT_EQ(answer.get().lVal, IDOK);
+    ASSERT_EQ(m_container.messageBoxTexts().size(), 1u);
+    EXPECT_EQ(kavo::test::fromAnsi(m_container.messageBoxTexts()[0]), "플레이어 없음");
+    EXPECT_EQ(m_container.desktop().modalEvents()[0].caption, "Kavo Test - Player");
 }
 
 TEST_F(OleControlTest, TwoInstancesLiveApartAndTheSecondOutlivesTheFirst)
@@ -239,6 +339,13 @@ TEST_F(OleControlTest, TwoInstancesLiveApartAndTheSecondOutlivesTheFirst)
     m_container.desktop().pump();
     EXPECT_EQ(m_container.desktop().color(1, 1), RGB(0, 128, 0));
     EXPECT_EQ(second->events().size(), 1u);
+
+    std::string module = TestContainer::modulePath(kModule);
+    CoFreeUnusedLibraries();
+    EXPECT_TRUE(kavo::ole::isModuleLoaded(module)) << "a living control keeps its module";
+    second->destroy();
+    CoFreeUnusedLibraries();
+    EXPECT_FALSE(kavo::ole::isModuleLoaded(module)) << "the last control gone, the module may go";
 }
 
 TEST_F(OleControlTest, AnswersObjectSafetyThroughItsInterfaceMap)
@@ -296,6 +403,45 @@ TEST_F(OleControlTest, RegistersItsPropertyPageWhichIsCreatableOnItsTemplate)
     m_container.desktop().savePng("olectl_property_page");
     control->destroy();
     EXPECT_FALSE(IsWindow(window));
+}
+
+TEST_F(OleControlTest, StartsItsModuleObjectOnceAndResetsItsPersistentState)
+{
+    auto first = create();
+    auto second = create();
+    ASSERT_TRUE(first && second);
+    // Earlier tests may have started (and, when their controls were gone, stopped) it.
+    LONG starts = first->call("ModuleStarts").get().lVal;
+    EXPECT_GE(starts, 1);
+    EXPECT_EQ(second->call("ModuleStarts").get().lVal, starts) << "the module starts once, not per control";
+    second->call("SetCaption", {std::string("kept")});
+    EXPECT_EQ(kavo::test::textOf(second->call("ResetState")), "") << "reset loads every default";
+}
+
+TEST_F(OleControlTest, ShowsItsPropertyPageModallyInAFrame)
+{
+    auto control = create();
+    ASSERT_TRUE(control);
+    auto& desktop = m_container.desktop();
+    std::string seen;
+    bool pageShown = false;
+    desktop.whenIdle([&] {
+        desktop.pump();
+        seen = desktop.savePng("olectl_property_frame");
+        HWND frame = GetForegroundWindow();
+        char title[64] = {};
+        GetWindowTextA(frame, title, sizeof title);
+        EXPECT_STREQ(title, "General");
+        pageShown = GetDlgItem(frame, IDOK) != nullptr && GetWindow(frame, GW_CHILD) != nullptr;
+        desktop.key(VK_ESCAPE);
+    });
+    Variant hr = control->call("ShowProperties");
+    EXPECT_EQ(HRESULT(hr.get().lVal), S_OK) << hex(hr.get().lVal);
+    EXPECT_TRUE(pageShown);
+    EXPECT_FALSE(seen.empty());
+    ASSERT_FALSE(desktop.modalEvents().empty());
+    EXPECT_EQ(desktop.modalEvents().back().kind, kavo::win::ModalEvent::Kind::Dialog);
+    EXPECT_EQ(control->call("Add", {1, 1}).get().dblVal, 2.0) << "the control answers after the frame closed";
 }
 
 TEST_F(OleControlTest, ServesItsRegisteredTypeLibrary)

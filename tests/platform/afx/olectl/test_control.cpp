@@ -20,9 +20,12 @@ constexpr DWORD kSafeForScripting = INTERFACESAFE_FOR_UNTRUSTED_CALLER | INTERFA
 
 // The media player this control hosts, and a class that no one registers.
 constexpr CLSID kPlayerClsid = kavo::ole::guid("{6BF52A52-394A-11D3-B153-00C04F79FAA6}");
+constexpr CLSID kOldPlayerClsid = kavo::ole::guid("{22D6F312-B0F6-11D0-94AB-0080C74C7E95}");
+constexpr UINT kOldPlayerId = 100;
 constexpr CLSID kMissingClsid = kavo::ole::guid("{0BADC1A5-0000-4000-8000-00000000D00D}");
 constexpr DISPID kPlayerUrl = 1;
 constexpr DISPID kPlayerControls = 4;
+constexpr DISPID kPlayerUiMode = 23;
 constexpr DISPID kControlsPlay = 51;
 constexpr DISPID kControlsPosition = 56;
 constexpr BYTE kNoParams[] = VTS_NONE;
@@ -32,12 +35,21 @@ CTestCtlApp theApp;
 
 } // namespace
 
-BOOL CTestCtlApp::InitInstance() { return COleControlModule::InitInstance(); }
+BOOL CTestCtlApp::InitInstance()
+{
+    ++m_nStarts;
+    return COleControlModule::InitInstance();
+}
 int CTestCtlApp::ExitInstance() { return COleControlModule::ExitInstance(); }
 
 IMPLEMENT_DYNAMIC(CTestCtl, COleControl)
 IMPLEMENT_OLECREATE_EX(CTestCtl, TestLib::TestCtl::kProgId, TestLib::TestCtl::kClsid)
 IMPLEMENT_OLETYPELIB(CTestCtl, TestLib::kLibId, kVersionMajor, kVersionMinor)
+
+BEGIN_MESSAGE_MAP(CTestCtl, COleControl)
+    ON_WM_CREATE()
+    ON_WM_DESTROY()
+END_MESSAGE_MAP()
 
 BEGIN_DISPATCH_MAP(CTestCtl, COleControl)
     DISP_DESCRIBED(TestLib::DTestCtl::SetCaption, SetCaption)
@@ -51,6 +63,14 @@ BEGIN_DISPATCH_MAP(CTestCtl, COleControl)
     DISP_DESCRIBED(TestLib::DTestCtl::Negate, Negate)
     DISP_DESCRIBED(TestLib::DTestCtl::DescribePage, DescribePage)
     DISP_DESCRIBED(TestLib::DTestCtl::ShowPage, ShowPage)
+    DISP_DESCRIBED(TestLib::DTestCtl::ModuleStarts, ModuleStarts)
+    DISP_DESCRIBED(TestLib::DTestCtl::ShowProperties, ShowProperties)
+    DISP_DESCRIBED(TestLib::DTestCtl::HostAnyPlayer, HostAnyPlayer)
+    DISP_PROPERTY_DESCRIBED(TestLib::DTestCtl::Level, GetLevel, SetLevel)
+    DISP_FUNCTION_ID(CTestCtl, "Area", 20, Area, VT_R8, VTS_I4 VTS_I4)
+    DISP_DESCRIBED(TestLib::DTestCtl::GetPlayerUiMode, GetPlayerUiMode)
+    DISP_DESCRIBED(TestLib::DTestCtl::Warn, Warn)
+    DISP_DESCRIBED(TestLib::DTestCtl::ResetState, ResetState)
 END_DISPATCH_MAP()
 
 BEGIN_EVENT_MAP(CTestCtl, COleControl)
@@ -135,22 +155,22 @@ int CTestCtl::OnCreate(LPCREATESTRUCT lpCreateStruct)
 void CTestCtl::OnDestroy()
 {
     m_page.reset();
+    if (m_player)
+        m_player->DestroyWindow();
     m_player.reset();
     COleControl::OnDestroy();
 }
 
 // A frame of 4 pixels in the colour around a white field with the caption in black.
-void CTestCtl::OnDraw(HDC hdc, const CRect& rcBounds, const CRect&)
+void CTestCtl::OnDraw(CDC* pdc, const CRect& rcBounds, const CRect&)
 {
-    HBRUSH frame = CreateSolidBrush(m_color);
-    FillRect(hdc, &rcBounds, frame);
-    DeleteObject(frame);
+    pdc->FillSolidRect(&rcBounds, m_color);
     CRect field = rcBounds;
     field.DeflateRect(4, 4);
-    FillRect(hdc, &field, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-    SetBkMode(hdc, TRANSPARENT);
-    SetTextColor(hdc, RGB(0, 0, 0));
-    DrawTextA(hdc, m_strCaption, -1, &field, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    pdc->FillSolidRect(&field, RGB(255, 255, 255));
+    pdc->SetBkMode(TRANSPARENT);
+    pdc->SetTextColor(RGB(0, 0, 0));
+    pdc->DrawText(m_strCaption, &field, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
 }
 
 BOOL CTestCtl::SetCaption(const char* caption)
@@ -190,22 +210,24 @@ BSTR CTestCtl::DescribePage()
     return kavo::ole::bstrFromAnsi(text);
 }
 
+// The player is hosted as the class library hosts a control: a window object bound to the
+// control's window, called through InvokeHelper; its sub-objects are fetched for each call.
 BOOL CTestCtl::OpenPlayer(const char* url)
 {
     if (!m_player) {
-        HRESULT hr = S_OK;
         int cx = 0;
         int cy = 0;
         GetControlSize(&cx, &cy);
-        m_player = kavo::afx::ControlSite::create(kPlayerClsid, GetSafeHwnd(), RECT{0, 0, cx, cy / 2}, kPlayerId,
-                                                  WS_VISIBLE, hr);
-        if (!m_player)
+        auto player = std::make_unique<CWnd>();
+        if (!player->CreateControl(kPlayerClsid, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, cx, cy / 2), this,
+                                   kPlayerId))
             return FALSE;
+        player->SetProperty(kPlayerUiMode, VT_BSTR, "none");
+        m_player = std::move(player);
     }
-    IDispatch* player = m_player->dispatch();
-    kavo::ole::invokeHelper(player, kPlayerUrl, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, kTextParam, url);
+    m_player->InvokeHelper(kPlayerUrl, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, kTextParam, url);
     LPDISPATCH controls = nullptr;
-    kavo::ole::invokeHelper(player, kPlayerControls, DISPATCH_PROPERTYGET, VT_DISPATCH, &controls, kNoParams);
+    m_player->InvokeHelper(kPlayerControls, DISPATCH_PROPERTYGET, VT_DISPATCH, &controls, nullptr);
     COleDispatchDriver driver(controls);
     driver.InvokeHelper(kControlsPlay, DISPATCH_METHOD, VT_EMPTY, nullptr, kNoParams);
     return TRUE;
@@ -216,31 +238,79 @@ double CTestCtl::GetPlayerPosition()
     if (!m_player)
         return -1;
     LPDISPATCH controls = nullptr;
-    kavo::ole::invokeHelper(m_player->dispatch(), kPlayerControls, DISPATCH_PROPERTYGET, VT_DISPATCH, &controls,
-                            kNoParams);
+    m_player->InvokeHelper(kPlayerControls, DISPATCH_PROPERTYGET, VT_DISPATCH, &controls, nullptr);
     COleDispatchDriver driver(controls);
     double position = 0;
     driver.GetProperty(kControlsPosition, VT_R8, &position);
     return position;
 }
 
+BSTR CTestCtl::GetPlayerUiMode()
+{
+    CString mode;
+    if (m_player)
+        m_player->GetProperty(kPlayerUiMode, VT_BSTR, &mode);
+    return kavo::ole::bstrFromAnsi(static_cast<LPCSTR>(mode));
+}
+
+LONG CTestCtl::Warn(const char* text) { return MessageBox(text, "Kavo Test - Player", MB_OK); }
+
+// The lecture control's fallback: the newer player, else the older one, else a message with
+// the last error.
+LONG CTestCtl::HostAnyPlayer()
+{
+    if (m_player)
+        return -1;
+    auto player = std::make_unique<CWnd>();
+    CRect none(0, 0, 0, 0);
+    LONG kind = 9;
+    if (!player->CreateControl(kPlayerClsid, nullptr, WS_CHILD | WS_VISIBLE, none, this, kPlayerId)) {
+        kind = 6;
+        if (!player->CreateControl(kOldPlayerClsid, nullptr, WS_CHILD | WS_VISIBLE, none, this, kOldPlayerId)) {
+            char text[64];
+            std::snprintf(text, sizeof text, "No player %d", int(GetLastError()));
+            MessageBox(text, "Kavo Test - Player", MB_OK);
+            return 0;
+        }
+    }
+    m_player = std::move(player);
+    return kind;
+}
+
+// Hosting a class that is not registered fails and leaves the last error.
 LONG CTestCtl::CreateMissing()
 {
-    HRESULT hr = S_OK;
-    auto site = kavo::afx::ControlSite::create(kMissingClsid, GetSafeHwnd(), RECT{0, 0, 10, 10}, 2000, WS_VISIBLE, hr);
-    return site ? 0 : hr;
+    CWnd missing;
+    if (missing.CreateControl(kMissingClsid, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), this, 2000))
+        return 0;
+    return static_cast<LONG>(GetLastError());
 }
 
 BOOL CTestCtl::ShowPage()
 {
     if (!m_page)
         m_page.reset(new CTestPropPage);
-    HWND page = m_page->GetSafeHwnd() ? m_page->GetSafeHwnd() : m_page->Create(GetSafeHwnd());
-    if (!page)
+    if (!m_page->GetSafeHwnd() && !m_page->Create(this))
         return FALSE;
-    // The template is a hidden child; whoever shows the page shows its window.
-    ShowWindow(page, SW_SHOW);
+    m_page->ShowWindow(SW_SHOW);
     return TRUE;
+}
+
+LONG CTestCtl::ShowProperties()
+{
+    ULONG count = 0;
+    LPCLSID pages = GetPropPageIDs(count);
+    IUnknown* self = GetControllingUnknown();
+    return OleCreatePropertyFrame(m_hWnd, 0, 0, nullptr, 1, &self, count, pages, 0, 0, nullptr);
+}
+
+// The calls run in the module's state, so AfxGetApp is this module's object.
+LONG CTestCtl::ModuleStarts() { return static_cast<CTestCtlApp*>(AfxGetApp())->m_nStarts; }
+
+BSTR CTestCtl::ResetState()
+{
+    OnResetState();
+    return GetCaption();
 }
 
 // IObjectSafety: every interface the control has is safe for scripting and data.

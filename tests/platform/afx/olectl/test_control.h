@@ -14,6 +14,7 @@ class CTestCtlApp : public COleControlModule {
 public:
     BOOL InitInstance() override;
     int ExitInstance() override;
+    LONG m_nStarts = 0;
 };
 
 class CTestPropPage : public COlePropertyPage {
@@ -46,6 +47,16 @@ public:
     BOOL Negate(BOOL value);
     BSTR DescribePage();
     BOOL ShowPage();
+    LONG ModuleStarts();
+    LONG ShowProperties();
+    LONG HostAnyPlayer();
+    LONG GetLevel() { return m_nLevel; }
+    void SetLevel(LONG level) { m_nLevel = level; }
+    // Not in the description: its types come from C++.
+    double Area(LONG width, LONG height) { return double(width) * height; }
+    BSTR GetPlayerUiMode();
+    LONG Warn(const char* text);
+    BSTR ResetState();
 
     HRESULT GetClassID(LPCLSID pClsid) override;
     DWORD GetMiscStatus() override;
@@ -54,9 +65,10 @@ public:
     LPCLSID GetPropPageIDs(ULONG& cPropPages) override;
 
 protected:
-    int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
-    void OnDraw(HDC hdc, const CRect& rcBounds, const CRect& rcInvalid) override;
-    void OnDestroy() override;
+    void OnDraw(CDC* pdc, const CRect& rcBounds, const CRect& rcInvalid) override;
+    afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    afx_msg void OnDestroy();
+    DECLARE_MESSAGE_MAP()
 
     BEGIN_INTERFACE_PART(ObjectSafety, IObjectSafety)
         HRESULT GetInterfaceSafetyOptions(REFIID iid, DWORD* supported, DWORD* enabled) override;
@@ -64,11 +76,11 @@ protected:
     END_INTERFACE_PART(ObjectSafety)
 
 private:
-    kavo::ole::ModuleReference m_module;
     CString m_strCaption;
     COLORREF m_color = RGB(40, 90, 160);
+    LONG m_nLevel = 0;
     BOOL m_bCreated = FALSE;
-    std::unique_ptr<kavo::afx::ControlSite> m_player;
+    std::unique_ptr<CWnd> m_player;
     struct ReleasePage {
         void operator()(CTestPropPage* page) const { page->ExternalRelease(); }
     };

@@ -2,6 +2,7 @@
 // by the responder, the focus after WM_INITDIALOG and Tab, a child dialog in its parent,
 // the background brush, item helpers, and templates that cannot be built.
 #include "tests/platform/win/dialogs/dialog_fixture.h"
+#include "platform/win/loop.h"
 
 #include "platform/base/codepage.h"
 
@@ -136,6 +137,23 @@ TEST_F(DialogTest, ModalDialogEndsByEnterAndEscapeAndReenablesItsOwner)
         EXPECT_EQ(event.owner, owner);
         EXPECT_EQ(event.window, shown);
     }
+}
+
+TEST_F(DialogTest, TheLoopsMessageFilterSeesKeysOfAModalDialogFirst)
+{
+    int filtered = 0;
+    kavo::win::setMessageFilter([&](MSG& msg) {
+        if (msg.message != WM_KEYDOWN || msg.wParam != VK_ESCAPE)
+            return false;
+        ++filtered;
+        return true; // swallowed: the dialog never sees this Esc
+    });
+    desktop.whenIdle([&] { desktop.key(VK_ESCAPE); });
+    desktop.whenIdle([&] { desktop.key(VK_RETURN); });
+    INT_PTR result = DialogBoxParamA(instance(), MAKEINTRESOURCE(kField), owner, dialogProc, 0);
+    kavo::win::setMessageFilter(nullptr);
+    EXPECT_EQ(filtered, 1);
+    EXPECT_EQ(result, IDOK);
 }
 
 TEST_F(DialogTest, EnterInAFieldPressesTheDefaultButton)

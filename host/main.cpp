@@ -1,0 +1,19 @@
+// kavo-host: the container program. Opens a lecture page, hosts its controls, runs its script
+// and delivers the controls' events to it (see host/README.md).
+#include "host/options.h"
+#include "host/page_runner.h"
+
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    kavo::host::Options options;
+    std::string error;
+    if (!kavo::host::parseOptions(argc, argv, options, error)) {
+        std::fprintf(stderr, "kavo-host: %s\n%s", error.c_str(), kavo::host::usageText());
+        return 2;
+    }
+    if (options.page.empty())
+        return kavo::host::runReportSink(options);
+    return kavo::host::runPage(options);
+}

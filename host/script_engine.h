@@ -1,0 +1,102 @@
+#pragma once
+// The page's script engine: one Duktape heap with the globals a lecture page uses (alert,
+// console.log, setTimeout/clearTimeout/setInterval/clearInterval on the platform timers,
+// document.getElementById, window as the global object) and the page's objects as globals.
+//
+// Every entry into script is a protected call: a script error is reported (file, line and
+// message, on standard error and in the trace) and the page goes on. A script that runs longer
+// than its budget (time spent in script itself, not in calls out of it) is stopped with an
+// execution-timeout error. Duktape unwinds errors with longjmp, so native functions convert
+// to plain values first and raise errors only after their C++ objects are gone.
+//
+// One engine per process, on the user-interface thread.
+
+#include "host/trace.h"
+#include "platform/ole/variant.h"
+#include "platform/win32.h"
+
+#include <chrono>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+struct duk_hthread;
+using duk_context = duk_hthread;
+
+namespace kavo::host {
+
+class ScriptEngine {
+public:
+    // `alert` shows the text (UTF-8) to the user and returns when it is answered.
+    ScriptEngine(Trace& trace, std::chrono::milliseconds budget,
+                 std::function<void(const std::string&)> alert);
+    ~ScriptEngine();
+    ScriptEngine(const ScriptEngine&) = delete;
+    ScriptEngine& operator=(const ScriptEngine&) = delete;
+
+    static ScriptEngine& current();
+    duk_context* context() { return m_ctx; }
+    Trace& trace() { return m_trace; }
+
+    // Makes `object` the global (and document.getElementById) `id`.
+    void defineObject(const std::string& id, IDispatch* object);
+    // Runs a script block; false when it raised an error (already reported).
+    bool run(const std::string& code, const std::string& fileName, int line);
+    // Compiles `function(parameters) { code }` and keeps it; returns its key, or -1 after
+    // reporting a compile error.
+    int compileHandler(const std::string& code, const std::string& fileName, int line,
+                       const std::string& parameters);
+    // Calls a kept handler with the arguments (C++ order); false when it raised an error.
+    bool callHandler(int key, const std::vector<ole::Variant>& args);
+    // Calls window.onload when the page set it.
+    bool callOnload();
+    // Number of errors reported so far.
+    int errorCount() const { return m_errors; }
+
+    // The script budget: entering script starts a fresh budget; calls out of script (into a
+    // control, a message box) pause the caller's budget.
+    class NativeScope {
+    public:
+        NativeScope();
+        ~NativeScope();
+
+    private:
+        std::chrono::steady_clock::duration m_left;
+        bool m_active;
+    };
+    bool budgetExpired() const;
+
+    // Timers of the page (platform timers on a hidden window).
+    int setTimer(int callbackKey, unsigned delayMs, bool repeat);
+    void clearTimer(int id);
+    void runTimer(int id);
+
+    // Reports the error on top of the stack (and pops it).
+    void reportError();
+
+private:
+    class ScriptScope;
+    bool callTop(int args);
+
+    Trace& m_trace;
+    std::chrono::milliseconds m_budget;
+    std::function<void(const std::string&)> m_alert;
+    duk_context* m_ctx = nullptr;
+    HWND m_timerWindow = nullptr;
+    struct Timer {
+        int key;
+        bool repeat;
+    };
+    std::map<int, Timer> m_timers;
+    std::string m_currentFile; // the script being compiled or run at top level
+    int m_nextTimer = 1;
+    int m_nextKey = 1;
+    int m_errors = 0;
+    bool m_budgetActive = false;
+    std::chrono::steady_clock::time_point m_deadline;
+
+    friend struct EngineNatives;
+};
+
+} // namespace kavo::host

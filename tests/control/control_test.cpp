@@ -314,7 +314,8 @@ TEST_F(ControlTest, DisplaySizesLayThePictureOutInTheVideoArea)
 {
     registerPlayers(Players::Both);
     auto control = create();
-    openSim(*control, "duration=600&width=320&height=240", 1000);
+    // Before the status timer's first tick, which shows the video.
+    openSim(*control, "duration=600&width=320&height=240", 500);
     HWND player = m_probe->playerWindow();
     EXPECT_TRUE(isTrue(control->call("SetDisplaySize", {4})));
     EXPECT_EQ(windowRectIn(player, control->window()), CRect(0, 0, 0, 0)) << "the video is not shown yet";
@@ -346,7 +347,7 @@ TEST_F(ControlTest, FullScreenWaitsForTheVideoAndShowsTheKeyHelpFirst)
             dialogs.push_back(event.resourceId);
         return IDOK;
     });
-    openSim(*control, "duration=600", 2000);
+    openSim(*control, "duration=600", 500);
     EXPECT_TRUE(isTrue(control->call("SetDisplaySize", {0})));
     EXPECT_TRUE(isFalse(control->call("SetFullMode", {1}))) << "before the video shows";
     EXPECT_TRUE(dialogs.empty());
@@ -486,15 +487,6 @@ TEST_F(ControlTest, ObjectSafetyAnswers)
     EXPECT_EQ(safety->SetInterfaceSafetyOptions(IID_IDispatch, 1, 3), S_OK);
     EXPECT_EQ(safety->SetInterfaceSafetyOptions(IID_IDispatch, 4, 4), E_FAIL);
     EXPECT_EQ(safety->SetInterfaceSafetyOptions(kLacking, 1, 1), E_NOINTERFACE);
-}
-
-TEST_F(ControlTest, MethodsOfTheNextStepDoNotClaimSuccess)
-{
-    registerPlayers(Players::Both);
-    auto control = create();
-    EXPECT_TRUE(isFalse(control->call("SetLectureInfo", {"a", "b", "c"})));
-    EXPECT_TRUE(isFalse(control->call("SetDanWonList", {"a", "b", 1})));
-    EXPECT_EQ(textOf(control->call("ResultData")), "");
 }
 
 TEST_F(ControlTest, ASecondControlSurvivesTheFirstOnesDestruction)

@@ -71,6 +71,7 @@ TEST_F(MenuKeysTest, OutsideFullScreenTheMenuOffersFullScreenAndTheJumpItems) {
 TEST_F(MenuKeysTest, InFullScreenTheMenuOffersToLeaveIt) {
     play();
     enterFullScreen();
+    tick(3);
     send(kavo::control::WM_FULLSCREEN_RCLICK);
     ASSERT_EQ(shownMenus().size(), 1u);
     EXPECT_TRUE(has(lastMenu().items, "전체화면복구"));

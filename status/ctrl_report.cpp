@@ -5,6 +5,8 @@
 #include "status/report_request.h"
 #include "status/report_text.h"
 
+#include <cstdint>
+
 using namespace kavo::status;
 
 namespace {
@@ -24,7 +26,9 @@ std::string CKavoPlayerVer20Ctrl::ReportText(ReportValues values) {
         identity.unitCode = m_pPlayInfo->szUnitCode;
         identity.time = m_pPlayInfo->szTime;
     }
-    const auto endTime = static_cast<std::int32_t>(GetPosition());
+    // Whole seconds as the player's 32 bits hold them (-1 without a player).
+    const auto endTime = static_cast<std::int32_t>(
+        static_cast<std::uint32_t>(static_cast<std::int64_t>(GetPosition())));
     return ReportText::build(identity, endTime, m_nSegTime, values);
 }
 

@@ -86,5 +86,5 @@ int CKavoPlayerVer20Ctrl::ReadStatus(long& bufferingPercent) {
     PlayerWrapper* player = Player();
     bufferingPercent = player->buffering();
     const long state = player->playState();
-    return PlayerKind == kPlayer7 ? static_cast<int>(state) : statusOfPlayer64(state);
+    return m_pWmpPlayer ? static_cast<int>(state) : statusOfPlayer64(state);
 }

@@ -7,21 +7,25 @@
 
 using namespace kavo::control;
 
-void CKavoPlayerVer20Ctrl::AboutBox()
-{
+void CKavoPlayerVer20Ctrl::AboutBox() {
     CDialog about(kAboutTemplate);
     about.DoModal();
 }
 
-LPCLSID CKavoPlayerVer20Ctrl::GetPropPageIDs(ULONG& cPropPages)
-{
+LPCLSID CKavoPlayerVer20Ctrl::GetPropPageIDs(ULONG& cPropPages) {
     static CLSID pages[] = {Kavo::KavoPlayerVer20PropPage::kClsid};
     cPropPages = 1;
     return pages;
 }
 
-BOOL CKavoPlayerVer20Ctrl::SetLectureInfo(const char*, const char*, const char*) { return FALSE; }
+BOOL CKavoPlayerVer20Ctrl::SetLectureInfo(const char*, const char*, const char*) {
+    return FALSE;
+}
 
-BOOL CKavoPlayerVer20Ctrl::SetDanWonList(const char*, const char*, SHORT) { return FALSE; }
+BOOL CKavoPlayerVer20Ctrl::SetDanWonList(const char*, const char*, SHORT) {
+    return FALSE;
+}
 
-BSTR CKavoPlayerVer20Ctrl::ResultData() { return nullptr; }
+BSTR CKavoPlayerVer20Ctrl::ResultData() {
+    return nullptr;
+}

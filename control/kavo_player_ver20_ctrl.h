@@ -102,10 +102,12 @@ protected:
     afx_msg void OnDestroy();
     DECLARE_MESSAGE_MAP()
 
+    // clang-format off
     BEGIN_INTERFACE_PART(ObjectSafety, IObjectSafety)
-    HRESULT GetInterfaceSafetyOptions(REFIID iid, DWORD* supported, DWORD* enabled) override;
-    HRESULT SetInterfaceSafetyOptions(REFIID iid, DWORD mask, DWORD enabled) override;
+        HRESULT GetInterfaceSafetyOptions(REFIID iid, DWORD* supported, DWORD* enabled) override;
+        HRESULT SetInterfaceSafetyOptions(REFIID iid, DWORD mask, DWORD enabled) override;
     END_INTERFACE_PART(ObjectSafety)
+    // clang-format on
 
 private:
     friend class CKavoPlayerVer20CtrlTestAccess;

@@ -184,8 +184,6 @@ private:
         for (const PageScript& script : page.scripts)
             if (script.forId.empty())
                 engine.run(script.code, script.fileName, script.line);
-        duk_context* unused = nullptr;
-        (void)unused;
         for (const PageScript& script : page.scripts)
             if (script.forId == "window" && script.event.rfind("onload", 0) == 0)
                 engine.run(script.code, script.fileName, script.line);

@@ -177,6 +177,39 @@ TEST_F(HostTest, TimedClickReachesTheControlAtItsPoint)
     EXPECT_FALSE(r.mentions("event a.")) << r.dump();
 }
 
+TEST_F(HostTest, PopupMenuItemsAreChosenByTextAndUnansweredMenusAreDismissed)
+{
+    m_folder.write("input.txt", "@1 rclick 50 60\n@1.5 menu Beta\n");
+    std::string page = object("t", kTestControl) +
+                       R"JS(<script for="t" event="Chosen(c)">console.log("chosen", c);</script>)JS";
+    HostResult r = runPage(page, {"--input", "input.txt", "--run-for", "2"});
+    EXPECT_EQ(r.status, 0) << r.dump();
+    EXPECT_TRUE(r.has("1.000 menu 0 shown \"Alpha||Beta\"")) << r.dump();
+    EXPECT_TRUE(r.has("1.500 input menu \"Beta\"")) << r.dump();
+    EXPECT_TRUE(r.has("1.500 event t.Chosen(102)")) << r.dump();
+
+    m_folder.write("input.txt", "@1 rclick 50 60\n");
+    HostResult dismissed = runPage(page, {"--input", "input.txt", "--run-for", "2"});
+    EXPECT_TRUE(dismissed.has("1.000 menu closed")) << dismissed.dump();
+    EXPECT_TRUE(dismissed.has("1.000 event t.Chosen(0)")) << dismissed.dump();
+}
+
+TEST_F(HostTest, TheSnapshotShowsThePlayersPicture)
+{
+    std::string shot = m_folder.file("player.png");
+    HostResult r = runPage(object("p", kPlayer7) +
+                               "<script>p.URL = 'sim:u1?duration=60&width=320&height=240'; p.controls.play();</script>",
+                           {"--run-for", "2", "--size", "640x480", "--snapshot", shot});
+    EXPECT_EQ(r.status, 0) << r.dump();
+    EXPECT_TRUE(r.has("2.000 snapshot " + kavo::host::jsQuoted(shot))) << r.dump();
+    std::FILE* file = std::fopen(shot.c_str(), "rb");
+    ASSERT_NE(file, nullptr);
+    unsigned char signature[8] = {};
+    EXPECT_EQ(std::fread(signature, 1, 8, file), 8u);
+    std::fclose(file);
+    EXPECT_EQ(signature[1], 'P');
+}
+
 TEST_F(HostTest, AlertIsAMessageBoxAnsweredByInputOrByTheHeadlessRun)
 {
     m_folder.write("input.txt", "@4 ok\n");

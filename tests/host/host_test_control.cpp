@@ -74,12 +74,28 @@ protected:
     {
         if (message == WM_LBUTTONDOWN)
             FireEvent(Events::Clicked, LONG(GET_X_LPARAM(lParam)), LONG(GET_Y_LPARAM(lParam)));
+        if (message == WM_RBUTTONUP)
+            chooseFromMenu(window, lParam);
         if (message == WM_DESTROY && !m_reportUrl.empty())
             sendGet(m_reportUrl);
         return ControlWindow::handleMessage(window, message, wParam, lParam);
     }
 
 private:
+    // A popup menu at the click; the command chosen (0 when dismissed) is announced.
+    void chooseFromMenu(HWND window, LPARAM lParam)
+    {
+        HMENU menu = CreatePopupMenu();
+        AppendMenuA(menu, MF_STRING, 101, "Alpha");
+        AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+        AppendMenuA(menu, MF_STRING, 102, "Beta");
+        POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        ClientToScreen(window, &at);
+        UINT command = UINT(TrackPopupMenu(menu, TPM_RETURNCMD, at.x, at.y, 0, window, nullptr));
+        DestroyMenu(menu);
+        FireEvent(Events::Chosen, LONG(command));
+    }
+
     kavo::ole::ModuleReference m_module;
     std::string m_title;
     std::string m_reportUrl;

@@ -1,6 +1,8 @@
 #include "platform/afx/win_app.h"
 #include "platform/afx/ini_file.h"
+#include "platform/afx/wnd.h"
 #include "platform/kernel/module.h"
+#include "platform/win/loop.h"
 
 #include <cstdlib>
 #include <vector>
@@ -107,4 +109,10 @@ BOOL CWinApp::WriteProfileString(LPCSTR lpszSection, LPCSTR lpszEntry, LPCSTR lp
     if (lpszValue)
         value = lpszValue;
     return file.write(lpszSection, lpszEntry, value) ? TRUE : FALSE;
+}
+
+int CWinApp::Run()
+{
+    kavo::afx::installPumpHook();
+    return kavo::win::MessageLoop().run();
 }

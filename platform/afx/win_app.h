@@ -16,6 +16,8 @@
 
 #include <string>
 
+class CWnd;
+
 class CWinApp : public CCmdTarget {
     DECLARE_DYNAMIC(CWinApp)
 public:
@@ -25,6 +27,9 @@ public:
 
     virtual BOOL InitInstance() { return TRUE; }
     virtual int ExitInstance() { return 0; }
+    // Runs the user-interface thread's message loop until WM_QUIT, every message going
+    // through the class library's pre-translation first; returns the exit code.
+    virtual int Run();
 
     // The integer of the entry (see kavo::afx::parseProfileInt), or nDefault when the entry
     // is missing or empty.
@@ -37,6 +42,8 @@ public:
     // The file that holds the profile.
     std::string profilePath() const;
 
+    // The application's main window (AfxGetMainWnd, the owner of AfxMessageBox); not owned.
+    CWnd* m_pMainWnd = nullptr;
     LPCSTR m_pszAppName;
     LPCSTR m_pszExeName;
     LPCSTR m_pszProfileName;
@@ -50,6 +57,9 @@ private:
     std::string m_profileName;
 };
 
-// Shows a message box owned by the application's main window (with the window system).
+// A message box owned by the application's main window (else the active window), with the
+// name of the current module's application as its caption (the platform's default caption
+// when the module has no application object). The id form shows string nIDPrompt (0 when
+// the string does not exist).
 int AfxMessageBox(LPCSTR lpszText, UINT nType = 0, UINT nIDHelp = 0);
 int AfxMessageBox(UINT nIDPrompt, UINT nType = 0, UINT nIDHelp = UINT(-1));

@@ -76,14 +76,14 @@ constexpr UINT ODS_NOFOCUSRECT = 0x0200;
 constexpr UINT ODS_COMBOBOXEDIT = 0x1000;
 
 // ---------------------------------------------------------------------------------------------
-// The clipboard messages that edits answer (the window system does not define them).
+// The clipboard messages that edits answer (the window system does not define them). The
+// controls' WM_GETDLGCODE answers (DLGC_) come with the dialog manager.
 
 constexpr UINT WM_CUT = 0x0300;
 constexpr UINT WM_COPY = 0x0301;
 constexpr UINT WM_PASTE = 0x0302;
 constexpr UINT WM_CLEAR = 0x0303;
 constexpr UINT WM_UNDO = 0x0304;
-
 
 // ---------------------------------------------------------------------------------------------
 // Buttons.

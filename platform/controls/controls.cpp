@@ -9,6 +9,7 @@
 #include "platform/controls/tooltip.h"
 #include "platform/controls/trackbar.h"
 #include "platform/controls/window_state.h"
+#include "platform/win/window_system.h"
 
 namespace kavo::controls {
 
@@ -38,12 +39,6 @@ std::string& clipboard()
     return text;
 }
 
-std::function<void(HWND, POINT)>& contextMenuHandler()
-{
-    static std::function<void(HWND, POINT)> handler;
-    return handler;
-}
-
 // The classes exist from the moment the platform is loaded, as Windows' do.
 [[maybe_unused]] const bool kRegisteredAtLoad = (registerControlClasses(), true);
 
@@ -63,24 +58,12 @@ void registerControlClasses()
         wc.cbWndExtra = kStateExtraBytes;
         wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
         wc.lpszClassName = entry.name;
-        RegisterClassEx(&wc);
+        win::registerSystemClass(wc);
     }
 }
 
 void setClipboardText(std::string_view text) { clipboard().assign(text); }
 std::string clipboardText() { return clipboard(); }
-
-void setEditContextMenuHandler(std::function<void(HWND, POINT)> handler)
-{
-    contextMenuHandler() = std::move(handler);
-}
-
-void openEditContextMenu(HWND edit, POINT screenPoint)
-{
-    if (contextMenuHandler()) {
-        contextMenuHandler()(edit, screenPoint);
-    }
-}
 
 } // namespace kavo::controls
 

@@ -1,5 +1,6 @@
 #include "platform/controls/edit.h"
 
+#include "platform/base/codepage.h"
 #include "platform/controls/controls.h"
 #include "platform/controls/paint.h"
 
@@ -101,8 +102,11 @@ LRESULT Edit::handle(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_KEYDOWN:
         return keyDown(wParam);
     case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
         mouseDown(pointOf(lParam));
+        return 0;
+    case WM_LBUTTONDBLCLK:
+        m_model.selectWord(offsetAt(pointOf(lParam)));
+        selectionChanged();
         return 0;
     case WM_MOUSEMOVE:
         if (m_selecting && GetCapture() == m_hwnd) {
@@ -127,7 +131,7 @@ LRESULT Edit::handle(UINT message, WPARAM wParam, LPARAM lParam)
         if (GetFocus() != m_hwnd) {
             SetFocus(m_hwnd);
         }
-        openEditContextMenu(m_hwnd, pointOf(lParam));
+        contextMenu(pointOf(lParam));
         return 0;
     case WM_SETCURSOR:
         if (LOWORD(lParam) == HTCLIENT) {
@@ -337,6 +341,50 @@ void Edit::paste()
         break;
     case EditModel::Input::Refused: limitReached(); break;
     default: break;
+    }
+}
+
+void Edit::contextMenu(POINT point)
+{
+    // The commands of Windows' edit menu are the messages they send; Select All is EM_SETSEL.
+    struct Item {
+        UINT command;
+        const char* label; // UTF-8
+        bool enabled;
+    };
+    const bool writable = !readOnly();
+    const bool selection = m_model.hasSelection();
+    const bool everything = m_model.selStart() == 0 && m_model.selEnd() == int(m_model.text().size());
+    const Item items[] = {
+        {WM_UNDO, "실행 취소(&U)", false},
+        {0, nullptr, false},
+        {WM_CUT, "잘라내기(&T)", writable && selection},
+        {WM_COPY, "복사(&C)", selection},
+        {WM_PASTE, "붙여넣기(&P)", writable && !clipboardText().empty()},
+        {WM_CLEAR, "삭제(&D)", writable && selection},
+        {0, nullptr, false},
+        {EM_SETSEL, "모두 선택(&A)", !m_model.text().empty() && !everything},
+    };
+    HMENU menu = CreatePopupMenu();
+    for (const Item& item : items) {
+        if (!item.label) {
+            AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+        } else {
+            AppendMenuA(menu, MF_STRING | (item.enabled ? 0 : MF_GRAYED), item.command,
+                        utf8ToCp949(item.label).c_str());
+        }
+    }
+    if (point.x == -1 && point.y == -1) { // from the keyboard: at the edit
+        point = {0, 0};
+        ClientToScreen(m_hwnd, &point);
+    }
+    const UINT command = UINT(TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY,
+                                             point.x, point.y, 0, m_hwnd, nullptr));
+    DestroyMenu(menu);
+    if (command == EM_SETSEL) {
+        SendMessage(m_hwnd, EM_SETSEL, 0, -1);
+    } else if (command != 0 && IsWindow(m_hwnd)) {
+        SendMessage(m_hwnd, command, 0, 0);
     }
 }
 

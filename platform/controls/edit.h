@@ -5,15 +5,14 @@
 //
 // Keys reach the text as Windows' edit takes them: characters, backspace and the clipboard
 // shortcuts (Ctrl+C, Ctrl+V, Ctrl+X as WM_CHAR 3, 0x16 and 0x18) through WM_CHAR, movement
-// and Delete through WM_KEYDOWN; so a subclass that drops WM_CHAR also blocks paste.
+// and Delete through WM_KEYDOWN; so a subclass that drops WM_CHAR also blocks paste. The
+// right button's release asks for the context menu (DefWindowProc sends WM_CONTEXTMENU),
+// so a subclass that drops WM_RBUTTONUP keeps the menu shut.
 
 #include "platform/controls/edit_model.h"
 #include "platform/win32.h"
 
 namespace kavo::controls {
-
-// Opens the edit's context menu at a screen point (see setEditContextMenuHandler).
-void openEditContextMenu(HWND edit, POINT screenPoint);
 
 class Edit {
 public:
@@ -24,6 +23,7 @@ private:
     LRESULT character(unsigned char c);
     LRESULT keyDown(WPARAM key);
     void paste();
+    void contextMenu(POINT screenPoint);
     void copy() const;
     void mouseDown(POINT point);
     void setFocus(bool focused);

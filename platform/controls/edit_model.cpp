@@ -233,6 +233,36 @@ bool EditModel::moveHome(bool extend) { return moveCaret(0, extend); }
 bool EditModel::moveEnd(bool extend) { return moveCaret(int(m_text.size()), extend); }
 void EditModel::placeCaret(int offset, bool extend) { moveCaret(offset, extend); }
 
+void EditModel::selectWord(int offset)
+{
+    const std::vector<gdi::TextChar> chars = gdi::splitCp949(m_text);
+    if (chars.empty()) {
+        setSel(0, 0);
+        return;
+    }
+    const int at = snap(offset);
+    // The character the offset stands before, or the last one at the end of the text.
+    std::size_t index = chars.size() - 1;
+    for (std::size_t i = 0; i < chars.size(); ++i) {
+        if (chars[i].offset >= at) {
+            index = i;
+            break;
+        }
+    }
+    auto blank = [&](std::size_t i) { return chars[i].code == U' ' || chars[i].code == U'\t'; };
+    const bool kind = blank(index);
+    std::size_t first = index;
+    while (first > 0 && blank(first - 1) == kind) {
+        --first;
+    }
+    std::size_t last = index;
+    while (last + 1 < chars.size() && blank(last + 1) == kind) {
+        ++last;
+    }
+    m_anchor = chars[first].offset;
+    m_caret = chars[last].offset + chars[last].bytes;
+}
+
 int EditModel::boundaryX(const Extents& extents, int offset) const
 {
     const int at = snap(offset);

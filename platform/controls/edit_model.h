@@ -81,6 +81,9 @@ public:
     bool moveEnd(bool extend);
     // A mouse press (or a drag with `extend`) at the character offset given.
     void placeCaret(int offset, bool extend);
+    // A double click at the offset: selects the run of characters around it that are all
+    // blanks or all not blanks (a word), caret at its end.
+    void selectWord(int offset);
 
     // Geometry with the text measured by `extents`, in pixels from the start of the text.
     // boundaryX(offset) is the x of the character boundary at that offset.

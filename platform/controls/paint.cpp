@@ -84,23 +84,6 @@ void drawFocusDots(HDC hdc, const RECT& r)
     }
 }
 
-FontScope::FontScope(HDC hdc, HFONT font) : m_hdc(hdc)
-{
-    if (font) {
-        m_previous = SelectObject(hdc, font);
-    }
-}
-
-FontScope::~FontScope()
-{
-    if (m_previous) {
-        SelectObject(m_hdc, m_previous);
-    }
-}
-
-ClientDC::ClientDC(HWND hwnd) : m_hwnd(hwnd), m_hdc(GetDC(hwnd)) {}
-ClientDC::~ClientDC() { ReleaseDC(m_hwnd, m_hdc); }
-
 RECT clientRect(HWND hwnd)
 {
     RECT r{};

@@ -1,11 +1,11 @@
 #pragma once
 // Drawing and notification helpers that the control windows share: the colour request to
-// the parent, classic three-dimensional edges in the system colours, the focus rectangle,
-// text in the control's font.
+// the parent, notifications, classic three-dimensional edges in the system colours, the
+// focus rectangle and a few geometry helpers.
 
+#include "platform/controls/client_dc.h"
+#include "platform/controls/font_scope.h"
 #include "platform/win32.h"
-
-#include <string_view>
 
 namespace kavo::controls {
 
@@ -28,33 +28,6 @@ void drawSunkenEdge(HDC hdc, const RECT& rect);
 void drawFrame(HDC hdc, const RECT& rect, int colorIndex);
 // The dotted rectangle that marks the focus.
 void drawFocusDots(HDC hdc, const RECT& rect);
-
-// Selects the control's font (none: the DC keeps its default) and puts the previous one back.
-class FontScope {
-public:
-    FontScope(HDC hdc, HFONT font);
-    ~FontScope();
-    FontScope(const FontScope&) = delete;
-    FontScope& operator=(const FontScope&) = delete;
-
-private:
-    HDC m_hdc;
-    HGDIOBJ m_previous = nullptr;
-};
-
-// A DC of the window's client area, released on leaving the scope.
-class ClientDC {
-public:
-    explicit ClientDC(HWND hwnd);
-    ~ClientDC();
-    ClientDC(const ClientDC&) = delete;
-    ClientDC& operator=(const ClientDC&) = delete;
-    HDC get() const { return m_hdc; }
-
-private:
-    HWND m_hwnd;
-    HDC m_hdc;
-};
 
 RECT clientRect(HWND hwnd);
 POINT pointOf(LPARAM lParam);

@@ -9,26 +9,32 @@ namespace kavo::inet {
 
 namespace {
 
-size_t collect(char* data, size_t size, size_t count, void* target)
-{
+size_t collect(char* data, size_t size, size_t count, void* target) {
     static_cast<std::string*>(target)->append(data, size * count);
     return size * count;
 }
 
-DWORD errorOf(CURLcode code)
-{
+DWORD errorOf(CURLcode code) {
     switch (code) {
-    case CURLE_OK: return 0;
-    case CURLE_COULDNT_CONNECT: return ERROR_INTERNET_CANNOT_CONNECT;
-    case CURLE_OPERATION_TIMEDOUT: return ERROR_INTERNET_TIMEOUT;
+    case CURLE_OK:
+        return 0;
+    case CURLE_COULDNT_CONNECT:
+        return ERROR_INTERNET_CANNOT_CONNECT;
+    case CURLE_OPERATION_TIMEDOUT:
+        return ERROR_INTERNET_TIMEOUT;
     case CURLE_COULDNT_RESOLVE_HOST:
-    case CURLE_COULDNT_RESOLVE_PROXY: return ERROR_INTERNET_NAME_NOT_RESOLVED;
-    case CURLE_URL_MALFORMAT: return ERROR_INTERNET_INVALID_URL;
+    case CURLE_COULDNT_RESOLVE_PROXY:
+        return ERROR_INTERNET_NAME_NOT_RESOLVED;
+    case CURLE_URL_MALFORMAT:
+        return ERROR_INTERNET_INVALID_URL;
     case CURLE_GOT_NOTHING:
     case CURLE_RECV_ERROR:
-    case CURLE_SEND_ERROR: return ERROR_INTERNET_CONNECTION_RESET;
-    case CURLE_WEIRD_SERVER_REPLY: return ERROR_HTTP_INVALID_SERVER_RESPONSE;
-    default: return ERROR_INTERNET_INTERNAL_ERROR;
+    case CURLE_SEND_ERROR:
+        return ERROR_INTERNET_CONNECTION_RESET;
+    case CURLE_WEIRD_SERVER_REPLY:
+        return ERROR_HTTP_INVALID_SERVER_RESPONSE;
+    default:
+        return ERROR_INTERNET_INTERNAL_ERROR;
     }
 }
 
@@ -36,8 +42,7 @@ DWORD errorOf(CURLcode code)
 struct Transfer {
     CURL* curl = curl_easy_init();
     curl_slist* headers = nullptr;
-    ~Transfer()
-    {
+    ~Transfer() {
         curl_slist_free_all(headers);
         if (curl)
             curl_easy_cleanup(curl);
@@ -46,13 +51,11 @@ struct Transfer {
 
 } // namespace
 
-std::string HttpRequest::urlOf(const RequestSpec& spec)
-{
+std::string HttpRequest::urlOf(const RequestSpec& spec) {
     return "http://" + spec.host + ":" + std::to_string(spec.port) + spec.object;
 }
 
-DWORD HttpRequest::perform(const RequestSpec& spec, Response& response)
-{
+DWORD HttpRequest::perform(const RequestSpec& spec, Response& response) {
     static std::once_flag initialised;
     std::call_once(initialised, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
     Transfer t;
@@ -84,12 +87,15 @@ DWORD HttpRequest::perform(const RequestSpec& spec, Response& response)
     if (!spec.agent.empty())
         curl_easy_setopt(c, CURLOPT_USERAGENT, spec.agent.c_str());
     switch (spec.accessType) {
-    case INTERNET_OPEN_TYPE_DIRECT: curl_easy_setopt(c, CURLOPT_PROXY, ""); break;
+    case INTERNET_OPEN_TYPE_DIRECT:
+        curl_easy_setopt(c, CURLOPT_PROXY, "");
+        break;
     case INTERNET_OPEN_TYPE_PROXY:
         curl_easy_setopt(c, CURLOPT_PROXY, spec.proxy.c_str());
         curl_easy_setopt(c, CURLOPT_NOPROXY, spec.proxyBypass.c_str());
         break;
-    default: break; // preconfigured: libcurl reads http_proxy and no_proxy
+    default:
+        break; // preconfigured: libcurl reads http_proxy and no_proxy
     }
     // Nothing is cached here; the no-cache flags ask proxies not to answer from theirs.
     t.headers = curl_slist_append(t.headers, "Accept:");

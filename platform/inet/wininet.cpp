@@ -39,26 +39,22 @@ using Handle = std::variant<Session, Connection, Request>;
 // Open handles. Children copy what they need, so closing in any order is safe.
 class HandleTable {
 public:
-    static HandleTable& instance()
-    {
+    static HandleTable& instance() {
         static HandleTable table;
         return table;
     }
-    HINTERNET add(Handle h)
-    {
+    HINTERNET add(Handle h) {
         std::lock_guard lock(m_mutex);
         auto id = m_next++;
         m_handles[id] = std::make_shared<Handle>(std::move(h));
         return reinterpret_cast<HINTERNET>(id);
     }
-    std::shared_ptr<Handle> find(HINTERNET h)
-    {
+    std::shared_ptr<Handle> find(HINTERNET h) {
         std::lock_guard lock(m_mutex);
         auto it = m_handles.find(reinterpret_cast<ULONG_PTR>(h));
         return it == m_handles.end() ? nullptr : it->second;
     }
-    bool remove(HINTERNET h)
-    {
+    bool remove(HINTERNET h) {
         std::lock_guard lock(m_mutex);
         return m_handles.erase(reinterpret_cast<ULONG_PTR>(h)) == 1;
     }
@@ -69,9 +65,7 @@ private:
     ULONG_PTR m_next = 0xCC00;
 };
 
-template <typename T>
-T* handleOf(HINTERNET h, std::shared_ptr<Handle>& keep)
-{
+template <typename T> T* handleOf(HINTERNET h, std::shared_ptr<Handle>& keep) {
     keep = HandleTable::instance().find(h);
     if (!keep) {
         SetLastError(DWORD(ERROR_INVALID_HANDLE));
@@ -83,15 +77,13 @@ T* handleOf(HINTERNET h, std::shared_ptr<Handle>& keep)
     return t;
 }
 
-bool isClean(const std::string& text)
-{
+bool isClean(const std::string& text) {
     return std::none_of(text.begin(), text.end(),
                         [](char c) { return (unsigned char)c <= 0x20 || c == 0x7F; });
 }
 
 // Splits "name:port" when the port argument leaves it open.
-bool hostAndPort(const std::string& server, INTERNET_PORT port, std::string& host, int& resolved)
-{
+bool hostAndPort(const std::string& server, INTERNET_PORT port, std::string& host, int& resolved) {
     host = server;
     resolved = port == INTERNET_INVALID_PORT_NUMBER ? INTERNET_DEFAULT_HTTP_PORT : port;
     size_t colon = server.rfind(':');
@@ -111,8 +103,7 @@ bool hostAndPort(const std::string& server, INTERNET_PORT port, std::string& hos
 }
 
 // "Name: value" lines of extra headers; false when one would split the request.
-bool parseHeaders(LPCSTR headers, DWORD length, std::vector<std::string>& out)
-{
+bool parseHeaders(LPCSTR headers, DWORD length, std::vector<std::string>& out) {
     if (!headers)
         return true;
     std::string text = length == DWORD(-1) ? std::string(headers) : std::string(headers, length);
@@ -123,7 +114,8 @@ bool parseHeaders(LPCSTR headers, DWORD length, std::vector<std::string>& out)
             end = text.size();
         std::string line = text.substr(start, end - start);
         if (!line.empty()) {
-            if (line.find_first_of("\r\n") != std::string::npos || line.find(':') == std::string::npos)
+            if (line.find_first_of("\r\n") != std::string::npos ||
+                line.find(':') == std::string::npos)
                 return false;
             out.push_back(line);
         }
@@ -136,8 +128,7 @@ std::mutex g_settingsMutex;
 kavo::inet::RequestObserver g_observer;
 kavo::inet::Timeouts g_timeouts;
 
-void notify(const kavo::inet::RequestRecord& record)
-{
+void notify(const kavo::inet::RequestRecord& record) {
     kavo::inet::RequestObserver observer;
     {
         std::lock_guard lock(g_settingsMutex);
@@ -149,8 +140,7 @@ void notify(const kavo::inet::RequestRecord& record)
 
 } // namespace
 
-HINTERNET InternetOpenA(LPCSTR agent, DWORD accessType, LPCSTR proxy, LPCSTR proxyBypass, DWORD)
-{
+HINTERNET InternetOpenA(LPCSTR agent, DWORD accessType, LPCSTR proxy, LPCSTR proxyBypass, DWORD) {
     if (accessType != INTERNET_OPEN_TYPE_PRECONFIG && accessType != INTERNET_OPEN_TYPE_DIRECT &&
         accessType != INTERNET_OPEN_TYPE_PROXY) {
         SetLastError(DWORD(ERROR_INVALID_PARAMETER));
@@ -160,13 +150,12 @@ HINTERNET InternetOpenA(LPCSTR agent, DWORD accessType, LPCSTR proxy, LPCSTR pro
         SetLastError(DWORD(ERROR_INVALID_PARAMETER));
         return nullptr;
     }
-    return HandleTable::instance().add(Session{agent ? agent : "", accessType,
-                                               proxy ? proxy : "", proxyBypass ? proxyBypass : ""});
+    return HandleTable::instance().add(Session{agent ? agent : "", accessType, proxy ? proxy : "",
+                                               proxyBypass ? proxyBypass : ""});
 }
 
 HINTERNET InternetConnectA(HINTERNET session, LPCSTR serverName, INTERNET_PORT port, LPCSTR, LPCSTR,
-                           DWORD service, DWORD, DWORD_PTR)
-{
+                           DWORD service, DWORD, DWORD_PTR) {
     std::shared_ptr<Handle> keep;
     Session* s = handleOf<Session>(session, keep);
     if (!s)
@@ -179,8 +168,7 @@ HINTERNET InternetConnectA(HINTERNET session, LPCSTR serverName, INTERNET_PORT p
 }
 
 HINTERNET HttpOpenRequestA(HINTERNET connection, LPCSTR verb, LPCSTR objectName, LPCSTR version,
-                           LPCSTR referrer, LPCSTR* acceptTypes, DWORD flags, DWORD_PTR)
-{
+                           LPCSTR referrer, LPCSTR* acceptTypes, DWORD flags, DWORD_PTR) {
     std::shared_ptr<Handle> keep;
     Connection* c = handleOf<Connection>(connection, keep);
     if (!c)
@@ -202,9 +190,10 @@ HINTERNET HttpOpenRequestA(HINTERNET connection, LPCSTR verb, LPCSTR objectName,
         r.spec.headers.push_back("Accept: " + accept);
     if (referrer && *referrer)
         r.spec.headers.push_back("Referer: " + std::string(referrer));
-    bool cleanHeaders = std::all_of(r.spec.headers.begin(), r.spec.headers.end(), [](const std::string& h) {
-        return h.find_first_of("\r\n") == std::string::npos;
-    });
+    bool cleanHeaders =
+        std::all_of(r.spec.headers.begin(), r.spec.headers.end(), [](const std::string& h) {
+            return h.find_first_of("\r\n") == std::string::npos;
+        });
     r.valid = cleanHeaders && hostAndPort(c->server, c->port, r.spec.host, r.spec.port) &&
               isClean(r.spec.object) && isClean(r.spec.method);
     if (r.spec.object.front() != '/')
@@ -213,13 +202,13 @@ HINTERNET HttpOpenRequestA(HINTERNET connection, LPCSTR verb, LPCSTR objectName,
 }
 
 BOOL HttpSendRequestA(HINTERNET request, LPCSTR headers, DWORD headersLength, LPVOID optional,
-                      DWORD optionalLength)
-{
+                      DWORD optionalLength) {
     std::shared_ptr<Handle> keep;
     Request* r = handleOf<Request>(request, keep);
     if (!r)
         return FALSE;
-    kavo::inet::RequestRecord record{r->spec.method, "http://" + r->server + r->spec.object, false, 0, 0};
+    kavo::inet::RequestRecord record{r->spec.method, "http://" + r->server + r->spec.object, false,
+                                     0, 0};
     RequestSpec spec = r->spec;
     DWORD error = 0;
     if (!r->valid || !parseHeaders(headers, headersLength, spec.headers)) {
@@ -244,8 +233,8 @@ BOOL HttpSendRequestA(HINTERNET request, LPCSTR headers, DWORD headersLength, LP
     return TRUE;
 }
 
-BOOL HttpQueryInfoA(HINTERNET request, DWORD infoLevel, LPVOID buffer, LPDWORD bufferLength, LPDWORD)
-{
+BOOL HttpQueryInfoA(HINTERNET request, DWORD infoLevel, LPVOID buffer, LPDWORD bufferLength,
+                    LPDWORD) {
     std::shared_ptr<Handle> keep;
     Request* r = handleOf<Request>(request, keep);
     if (!r)
@@ -280,8 +269,7 @@ BOOL HttpQueryInfoA(HINTERNET request, DWORD infoLevel, LPVOID buffer, LPDWORD b
     return TRUE;
 }
 
-BOOL InternetReadFile(HINTERNET request, LPVOID buffer, DWORD bytesToRead, LPDWORD bytesRead)
-{
+BOOL InternetReadFile(HINTERNET request, LPVOID buffer, DWORD bytesToRead, LPDWORD bytesRead) {
     std::shared_ptr<Handle> keep;
     Request* r = handleOf<Request>(request, keep);
     if (!r || !bytesRead || (bytesToRead && !buffer)) {
@@ -298,8 +286,7 @@ BOOL InternetReadFile(HINTERNET request, LPVOID buffer, DWORD bytesToRead, LPDWO
     return TRUE;
 }
 
-BOOL InternetCloseHandle(HINTERNET handle)
-{
+BOOL InternetCloseHandle(HINTERNET handle) {
     if (HandleTable::instance().remove(handle))
         return TRUE;
     SetLastError(DWORD(ERROR_INVALID_HANDLE));
@@ -308,20 +295,17 @@ BOOL InternetCloseHandle(HINTERNET handle)
 
 namespace kavo::inet {
 
-void setRequestObserver(RequestObserver observer)
-{
+void setRequestObserver(RequestObserver observer) {
     std::lock_guard lock(g_settingsMutex);
     g_observer = std::move(observer);
 }
 
-void setTimeouts(Timeouts t)
-{
+void setTimeouts(Timeouts t) {
     std::lock_guard lock(g_settingsMutex);
     g_timeouts = t;
 }
 
-Timeouts timeouts()
-{
+Timeouts timeouts() {
     std::lock_guard lock(g_settingsMutex);
     return g_timeouts;
 }

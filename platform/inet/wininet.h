@@ -50,9 +50,11 @@ constexpr DWORD ERROR_INTERNET_CONNECTION_RESET = 12031;
 constexpr DWORD ERROR_HTTP_HEADER_NOT_FOUND = 12150;
 constexpr DWORD ERROR_HTTP_INVALID_SERVER_RESPONSE = 12152;
 
-HINTERNET InternetOpenA(LPCSTR agent, DWORD accessType, LPCSTR proxy, LPCSTR proxyBypass, DWORD flags);
-HINTERNET InternetConnectA(HINTERNET session, LPCSTR serverName, INTERNET_PORT port, LPCSTR userName,
-                           LPCSTR password, DWORD service, DWORD flags, DWORD_PTR context);
+HINTERNET InternetOpenA(LPCSTR agent, DWORD accessType, LPCSTR proxy, LPCSTR proxyBypass,
+                        DWORD flags);
+HINTERNET InternetConnectA(HINTERNET session, LPCSTR serverName, INTERNET_PORT port,
+                           LPCSTR userName, LPCSTR password, DWORD service, DWORD flags,
+                           DWORD_PTR context);
 HINTERNET HttpOpenRequestA(HINTERNET connection, LPCSTR verb, LPCSTR objectName, LPCSTR version,
                            LPCSTR referrer, LPCSTR* acceptTypes, DWORD flags, DWORD_PTR context);
 // TRUE when a response arrived, whatever its status (a 404 is a sent request).
@@ -74,10 +76,10 @@ namespace kavo::inet {
 // One request as it was sent (or refused), for a container's trace.
 struct RequestRecord {
     std::string method;
-    std::string url;   // "http://host:port/object"
-    bool sent;         // a response arrived
-    long status;       // HTTP status, 0 without a response
-    DWORD error;       // the WinINet error when not sent
+    std::string url; // "http://host:port/object"
+    bool sent;       // a response arrived
+    long status;     // HTTP status, 0 without a response
+    DWORD error;     // the WinINet error when not sent
 };
 using RequestObserver = std::function<void(const RequestRecord&)>;
 // Called on the sending thread after each HttpSendRequestA; an empty function removes it.

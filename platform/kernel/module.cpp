@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstring>
 #include <dlfcn.h>
+#include <filesystem>
 #include <link.h>
 #include <map>
 #include <mutex>
@@ -34,6 +35,16 @@ std::string mainProgramPath() {
     return n > 0 ? std::string(buffer.data(), static_cast<std::size_t>(n)) : std::string();
 }
 
+// The loader keeps a path as it was given to dlopen; registration writes module paths into
+// the registry, so they must not depend on the current folder.
+std::string absolutePath(const char* path) {
+    if (!path || !*path)
+        return {};
+    std::error_code error;
+    std::filesystem::path absolute = std::filesystem::weakly_canonical(path, error);
+    return error ? std::string(path) : absolute.string();
+}
+
 // Every loaded object in load order; the main program comes first.
 std::vector<LoadedObject> loadedObjects() {
     std::vector<LoadedObject> objects;
@@ -42,8 +53,7 @@ std::vector<LoadedObject> loadedObjects() {
             auto& list = *static_cast<std::vector<LoadedObject>*>(data);
             LoadedObject object;
             object.base = static_cast<HINSTANCE>(const_cast<void*>(objectBase(info)));
-            object.path =
-                list.empty() ? mainProgramPath() : (info->dlpi_name ? info->dlpi_name : "");
+            object.path = list.empty() ? mainProgramPath() : absolutePath(info->dlpi_name);
             if (list.empty() || !object.path.empty())
                 list.push_back(std::move(object));
             return 0;
@@ -99,7 +109,7 @@ std::string directoryOf(const std::string& path) {
 
 void* openLibrary(const std::string& name) {
     if (name.find('/') != std::string::npos)
-        return dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
+        return dlopen(absolutePath(name.c_str()).c_str(), RTLD_NOW | RTLD_LOCAL);
     Dl_info self{};
     dladdr(reinterpret_cast<const void*>(&openLibrary), &self);
     for (const std::string& dir :
@@ -117,7 +127,7 @@ HINSTANCE handleOf(void* library) {
     link_map* map = nullptr;
     if (dlinfo(library, RTLD_DI_LINKMAP, &map) != 0 || !map)
         return nullptr;
-    std::string path = map->l_name ? map->l_name : "";
+    std::string path = absolutePath(map->l_name);
     if (path.empty())
         return GetModuleHandleA(nullptr);
     for (const LoadedObject& object : loadedObjects())

@@ -1,48 +1,11 @@
-// The module of the 6.4 player control: its class factory and the exports a
-// module has.
+// The module of the 6.4 player control.
 
 #include "platform/media/player64_control.h"
-#include "platform/win32.h"
+#include "platform/media/player_factory.h"
 
 namespace {
 
-constexpr char kProgId[] = "Kavo.MediaPlayer64.1";
-constexpr GUID kNoTypeLibrary{};
-constexpr DWORD kMiscStatus = OLEMISC_SETCLIENTSITEFIRST | OLEMISC_ACTIVATEWHENVISIBLE |
-                              OLEMISC_INSIDEOUT | OLEMISC_CANTLINKINSIDE |
-                              OLEMISC_RECOMPOSEONRESIZE;
-
-class Factory : public COleObjectFactory {
-public:
-    Factory() : COleObjectFactory(kavo::media::kPlayer64Clsid, kProgId, TRUE) {}
-    IUnknown* OnCreateObject() override { return (new kavo::media::Player64Control)->primary(); }
-    BOOL UpdateRegistry(BOOL bRegister) override
-    {
-        if (!bRegister)
-            return AfxOleUnregisterClass(m_clsid, GetProgID());
-        return AfxOleRegisterControlClass(GetModule(), m_clsid, GetProgID(), 0, 0,
-                                          afxRegApartmentThreading, kMiscStatus, kNoTypeLibrary, 1,
-                                          0);
-    }
-};
-
-Factory g_factory;
+kavo::media::PlayerFactory<kavo::media::Player64Control> g_factory(kavo::media::kPlayer64Clsid,
+                                                                   "Kavo.MediaPlayer64.1");
 
 } // namespace
-
-STDAPI DllGetClassObject(REFCLSID clsid, REFIID iid, void** object)
-{
-    return AfxDllGetClassObject(clsid, iid, object);
-}
-STDAPI DllCanUnloadNow()
-{
-    return AfxDllCanUnloadNow();
-}
-STDAPI DllRegisterServer()
-{
-    return COleObjectFactory::UpdateRegistryAll(TRUE) ? S_OK : SELFREG_E_CLASS;
-}
-STDAPI DllUnregisterServer()
-{
-    return COleObjectFactory::UpdateRegistryAll(FALSE) ? S_OK : SELFREG_E_CLASS;
-}

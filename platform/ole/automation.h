@@ -108,7 +108,7 @@ HRESULT VariantChangeTypeEx(VARIANTARG* dest, const VARIANTARG* src, LCID lcid, 
                             VARTYPE vt);
 
 struct DISPPARAMS {
-    VARIANTARG* rgvarg;       // arguments, last argument first
+    VARIANTARG* rgvarg;        // arguments, last argument first
     DISPID* rgdispidNamedArgs; // identifiers of the named arguments
     UINT cArgs;
     UINT cNamedArgs;
@@ -176,7 +176,14 @@ enum INVOKEKIND {
     INVOKE_PROPERTYPUTREF = 8
 };
 enum FUNCKIND { FUNC_VIRTUAL, FUNC_PUREVIRTUAL, FUNC_NONVIRTUAL, FUNC_STATIC, FUNC_DISPATCH };
-enum CALLCONV { CC_FASTCALL, CC_CDECL, CC_MSCPASCAL, CC_PASCAL = CC_MSCPASCAL, CC_MACPASCAL, CC_STDCALL };
+enum CALLCONV {
+    CC_FASTCALL,
+    CC_CDECL,
+    CC_MSCPASCAL,
+    CC_PASCAL = CC_MSCPASCAL,
+    CC_MACPASCAL,
+    CC_STDCALL
+};
 enum SYSKIND { SYS_WIN16, SYS_WIN32, SYS_MAC, SYS_WIN64 };
 constexpr MEMBERID MEMBERID_NIL = DISPID_UNKNOWN;
 constexpr INT IMPLTYPEFLAG_FDEFAULT = 0x1;

@@ -11,8 +11,7 @@ namespace {
 // Layout of one allocation: [DWORD byte length][units...][NUL unit].
 constexpr size_t kPrefix = sizeof(DWORD);
 
-BSTR allocate(const void* data, size_t bytes)
-{
+BSTR allocate(const void* data, size_t bytes) {
     if (bytes > std::numeric_limits<DWORD>::max() - kPrefix - sizeof(WCHAR))
         return nullptr;
     auto* block = static_cast<char*>(std::malloc(kPrefix + bytes + sizeof(WCHAR) + 1));
@@ -29,8 +28,7 @@ BSTR allocate(const void* data, size_t bytes)
     return reinterpret_cast<BSTR>(block + kPrefix);
 }
 
-size_t unitCount(const WCHAR* text)
-{
+size_t unitCount(const WCHAR* text) {
     size_t n = 0;
     while (text[n])
         ++n;
@@ -39,22 +37,21 @@ size_t unitCount(const WCHAR* text)
 
 } // namespace
 
-BSTR SysAllocString(const WCHAR* text)
-{
+BSTR SysAllocString(const WCHAR* text) {
     if (!text)
         return nullptr;
     return allocate(text, unitCount(text) * sizeof(WCHAR));
 }
 
-BSTR SysAllocStringLen(const WCHAR* text, UINT length)
-{
+BSTR SysAllocStringLen(const WCHAR* text, UINT length) {
     return allocate(text, size_t(length) * sizeof(WCHAR));
 }
 
-BSTR SysAllocStringByteLen(LPCSTR bytes, UINT length) { return allocate(bytes, length); }
+BSTR SysAllocStringByteLen(LPCSTR bytes, UINT length) {
+    return allocate(bytes, length);
+}
 
-INT SysReAllocStringLen(BSTR* target, const WCHAR* text, UINT length)
-{
+INT SysReAllocStringLen(BSTR* target, const WCHAR* text, UINT length) {
     if (!target)
         return FALSE;
     BSTR fresh = SysAllocStringLen(text, length);
@@ -65,19 +62,16 @@ INT SysReAllocStringLen(BSTR* target, const WCHAR* text, UINT length)
     return TRUE;
 }
 
-INT SysReAllocString(BSTR* target, const WCHAR* text)
-{
+INT SysReAllocString(BSTR* target, const WCHAR* text) {
     return text ? SysReAllocStringLen(target, text, UINT(unitCount(text))) : FALSE;
 }
 
-void SysFreeString(BSTR text)
-{
+void SysFreeString(BSTR text) {
     if (text)
         std::free(reinterpret_cast<char*>(text) - kPrefix);
 }
 
-UINT SysStringByteLen(BSTR text)
-{
+UINT SysStringByteLen(BSTR text) {
     if (!text)
         return 0;
     DWORD length;
@@ -85,22 +79,30 @@ UINT SysStringByteLen(BSTR text)
     return length;
 }
 
-UINT SysStringLen(BSTR text) { return SysStringByteLen(text) / sizeof(WCHAR); }
+UINT SysStringLen(BSTR text) {
+    return SysStringByteLen(text) / sizeof(WCHAR);
+}
 
 namespace kavo::ole {
 
-std::u16string_view bstrView(BSTR text)
-{
+std::u16string_view bstrView(BSTR text) {
     return text ? std::u16string_view(text, SysStringLen(text)) : std::u16string_view();
 }
 
-BSTR bstrFromUtf16(std::u16string_view text)
-{
+BSTR bstrFromUtf16(std::u16string_view text) {
     return SysAllocStringLen(text.data(), UINT(text.size()));
 }
 
-BSTR bstrFromAnsi(std::string_view ansi) { return bstrFromUtf16(cp949ToUtf16(ansi)); }
+BSTR bstrFromAnsi(std::string_view ansi) {
+    return bstrFromUtf16(cp949ToUtf16(ansi));
+}
 
-std::string bstrToAnsi(BSTR text) { return utf16ToCp949(bstrView(text)); }
+std::string bstrToAnsi(BSTR text) {
+    return utf16ToCp949(bstrView(text));
+}
+
+std::string oleToAnsi(const WCHAR* text) {
+    return text ? utf16ToCp949(std::u16string_view(text, unitCount(text))) : std::string();
+}
 
 } // namespace kavo::ole

@@ -29,21 +29,21 @@ BSTR bstrFromUtf16(std::u16string_view text);
 // The ANSI (code page 949) form of a BSTR; a null BSTR is the empty text.
 std::string bstrToAnsi(BSTR text);
 std::u16string_view bstrView(BSTR text);
+// The ANSI (code page 949) form of a NUL-terminated UTF-16 text; NULL is the empty text.
+std::string oleToAnsi(const WCHAR* text);
 
 // Owns one BSTR and frees it when it goes.
 class Bstr {
 public:
     Bstr() = default;
-    static Bstr adopt(BSTR text)
-    {
+    static Bstr adopt(BSTR text) {
         Bstr b;
         b.m_text = text;
         return b;
     }
     static Bstr fromAnsi(std::string_view ansi) { return adopt(bstrFromAnsi(ansi)); }
     Bstr(Bstr&& other) noexcept : m_text(std::exchange(other.m_text, nullptr)) {}
-    Bstr& operator=(Bstr&& other) noexcept
-    {
+    Bstr& operator=(Bstr&& other) noexcept {
         std::swap(m_text, other.m_text);
         return *this;
     }
@@ -53,8 +53,7 @@ public:
 
     BSTR get() const { return m_text; }
     BSTR detach() { return std::exchange(m_text, nullptr); }
-    BSTR* put()
-    {
+    BSTR* put() {
         SysFreeString(std::exchange(m_text, nullptr));
         return &m_text;
     }

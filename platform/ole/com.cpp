@@ -10,16 +10,7 @@
 
 namespace {
 
-std::string narrow(LPCOLESTR text)
-{
-    std::string out;
-    for (size_t i = 0; text && text[i]; ++i)
-        out.push_back(text[i] < 0x80 ? char(text[i]) : '?');
-    return out;
-}
-
-LPOLESTR taskString(const std::string& text)
-{
+LPOLESTR taskString(const std::string& text) {
     auto* out = static_cast<LPOLESTR>(CoTaskMemAlloc((text.size() + 1) * sizeof(OLECHAR)));
     if (!out)
         return nullptr;
@@ -31,14 +22,19 @@ LPOLESTR taskString(const std::string& text)
 
 } // namespace
 
-HRESULT CoInitialize(void*) { return S_OK; }
-HRESULT CoInitializeEx(void*, DWORD) { return S_OK; }
+HRESULT CoInitialize(void*) {
+    return S_OK;
+}
+HRESULT CoInitializeEx(void*, DWORD) {
+    return S_OK;
+}
 void CoUninitialize() {}
-HRESULT OleInitialize(void*) { return S_OK; }
+HRESULT OleInitialize(void*) {
+    return S_OK;
+}
 void OleUninitialize() {}
 
-HRESULT CoGetClassObject(REFCLSID clsid, DWORD context, void*, REFIID iid, void** object)
-{
+HRESULT CoGetClassObject(REFCLSID clsid, DWORD context, void*, REFIID iid, void** object) {
     if (!object)
         return E_POINTER;
     *object = nullptr;
@@ -59,8 +55,8 @@ HRESULT CoGetClassObject(REFCLSID clsid, DWORD context, void*, REFIID iid, void*
     return entry(clsid, iid, object);
 }
 
-HRESULT CoCreateInstance(REFCLSID clsid, IUnknown* outer, DWORD context, REFIID iid, void** object)
-{
+HRESULT CoCreateInstance(REFCLSID clsid, IUnknown* outer, DWORD context, REFIID iid,
+                         void** object) {
     if (!object)
         return E_POINTER;
     *object = nullptr;
@@ -74,14 +70,16 @@ HRESULT CoCreateInstance(REFCLSID clsid, IUnknown* outer, DWORD context, REFIID 
     return hr;
 }
 
-void CoFreeUnusedLibraries() { kavo::ole::ModuleTable::instance().freeUnused(); }
+void CoFreeUnusedLibraries() {
+    kavo::ole::ModuleTable::instance().freeUnused();
+}
 
-HRESULT CLSIDFromProgID(LPCOLESTR progId, LPCLSID clsid)
-{
+HRESULT CLSIDFromProgID(LPCOLESTR progId, LPCLSID clsid) {
     if (!progId || !clsid)
         return E_INVALIDARG;
     std::string text;
-    if (!kavo::ole::registryText(HKEY_CLASSES_ROOT, narrow(progId) + "\\CLSID", "", text))
+    if (!kavo::ole::registryText(HKEY_CLASSES_ROOT, kavo::ole::oleToAnsi(progId) + "\\CLSID", "",
+                                 text))
         return CO_E_CLASSSTRING;
     auto guid = kavo::ole::parseGuid(text);
     if (!guid)
@@ -90,42 +88,47 @@ HRESULT CLSIDFromProgID(LPCOLESTR progId, LPCLSID clsid)
     return S_OK;
 }
 
-HRESULT ProgIDFromCLSID(REFCLSID clsid, LPOLESTR* progId)
-{
+HRESULT ProgIDFromCLSID(REFCLSID clsid, LPOLESTR* progId) {
     if (!progId)
         return E_INVALIDARG;
     *progId = nullptr;
     std::string text;
-    if (!kavo::ole::registryText(HKEY_CLASSES_ROOT, "CLSID\\" + kavo::ole::formatGuid(clsid) + "\\ProgID",
-                                 "", text) ||
+    if (!kavo::ole::registryText(HKEY_CLASSES_ROOT,
+                                 "CLSID\\" + kavo::ole::formatGuid(clsid) + "\\ProgID", "", text) ||
         text.empty())
         return REGDB_E_CLASSNOTREG;
     *progId = taskString(text);
     return *progId ? S_OK : E_OUTOFMEMORY;
 }
 
-HRESULT StringFromCLSID(REFCLSID clsid, LPOLESTR* text)
-{
+HRESULT StringFromCLSID(REFCLSID clsid, LPOLESTR* text) {
     if (!text)
         return E_INVALIDARG;
     *text = taskString(kavo::ole::formatGuid(clsid));
     return *text ? S_OK : E_OUTOFMEMORY;
 }
 
-LPVOID CoTaskMemAlloc(ULONG_PTR bytes) { return std::malloc(bytes ? bytes : 1); }
-void CoTaskMemFree(LPVOID block) { std::free(block); }
+LPVOID CoTaskMemAlloc(ULONG_PTR bytes) {
+    return std::malloc(bytes ? bytes : 1);
+}
+void CoTaskMemFree(LPVOID block) {
+    std::free(block);
+}
 
 namespace kavo::ole {
 
-HINSTANCE moduleInstance(const void* addressInModule) { return kernel::moduleFromAddress(addressInModule); }
+HINSTANCE moduleInstance(const void* addressInModule) {
+    return kernel::moduleFromAddress(addressInModule);
+}
 
-std::string modulePath(HINSTANCE instance)
-{
+std::string modulePath(HINSTANCE instance) {
     char path[4096];
     DWORD length = instance ? GetModuleFileNameA(instance, path, sizeof path) : 0;
     return length > 0 && length < sizeof path ? std::string(path, length) : std::string();
 }
 
-bool isModuleLoaded(const std::string& path) { return ModuleTable::instance().isLoaded(path); }
+bool isModuleLoaded(const std::string& path) {
+    return ModuleTable::instance().isLoaded(path);
+}
 
 } // namespace kavo::ole

@@ -13,8 +13,7 @@
 
 namespace kavo::ole {
 
-template <typename Derived, typename... Interfaces>
-class ComObject : public Interfaces... {
+template <typename Derived, typename... Interfaces> class ComObject : public Interfaces... {
     static_assert(sizeof...(Interfaces) > 0, "a component implements at least one interface");
     using First = std::tuple_element_t<0, std::tuple<Interfaces...>>;
 
@@ -24,8 +23,7 @@ public:
     ComObject& operator=(const ComObject&) = delete;
     virtual ~ComObject() = default;
 
-    HRESULT QueryInterface(REFIID iid, void** object) override
-    {
+    HRESULT QueryInterface(REFIID iid, void** object) override {
         if (!object)
             return E_POINTER;
         *object = nullptr;
@@ -43,8 +41,7 @@ public:
         return S_OK;
     }
     ULONG AddRef() override { return ++m_references; }
-    ULONG Release() override
-    {
+    ULONG Release() override {
         ULONG left = --m_references;
         if (left == 0)
             delete this;
@@ -59,9 +56,7 @@ public:
     IUnknown* queryExtra(REFIID) { return nullptr; }
 
 private:
-    template <typename I>
-    IUnknown* match(REFIID iid)
-    {
+    template <typename I> IUnknown* match(REFIID iid) {
         return iid == I::kIid ? static_cast<I*>(this) : nullptr;
     }
 

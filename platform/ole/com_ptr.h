@@ -10,28 +10,24 @@
 
 namespace kavo::ole {
 
-template <typename T>
-class ComPtr {
+template <typename T> class ComPtr {
 public:
     ComPtr() = default;
     ComPtr(std::nullptr_t) {}
     ComPtr(const ComPtr& other) : m_p(other.m_p) { addRef(); }
     ComPtr(ComPtr&& other) noexcept : m_p(std::exchange(other.m_p, nullptr)) {}
     ~ComPtr() { reset(); }
-    ComPtr& operator=(ComPtr other) noexcept
-    {
+    ComPtr& operator=(ComPtr other) noexcept {
         std::swap(m_p, other.m_p);
         return *this;
     }
 
-    static ComPtr adopt(T* p)
-    {
+    static ComPtr adopt(T* p) {
         ComPtr result;
         result.m_p = p;
         return result;
     }
-    static ComPtr retain(T* p)
-    {
+    static ComPtr retain(T* p) {
         ComPtr result;
         result.m_p = p;
         result.addRef();
@@ -43,25 +39,21 @@ public:
     explicit operator bool() const { return m_p != nullptr; }
 
     // Releases the held reference (if any).
-    void reset()
-    {
+    void reset() {
         if (T* p = std::exchange(m_p, nullptr))
             p->Release();
     }
     // Gives up the reference without releasing it; the caller now owns it.
     T* detach() { return std::exchange(m_p, nullptr); }
     // Releases what is held and returns the slot for an out-parameter that fills it.
-    T** put()
-    {
+    T** put() {
         reset();
         return &m_p;
     }
     void** putVoid() { return reinterpret_cast<void**>(put()); }
 
     // QueryInterface for U; empty when the object does not have it.
-    template <typename U>
-    ComPtr<U> query() const
-    {
+    template <typename U> ComPtr<U> query() const {
         ComPtr<U> result;
         if (m_p)
             m_p->QueryInterface(U::kIid, result.putVoid());
@@ -71,8 +63,7 @@ public:
     friend bool operator==(const ComPtr& a, const ComPtr& b) { return a.m_p == b.m_p; }
 
 private:
-    void addRef()
-    {
+    void addRef() {
         if (m_p)
             m_p->AddRef();
     }

@@ -10,20 +10,17 @@
 
 namespace kavo::ole {
 
-template <typename T, typename I = IDispatch>
-class DispatchImpl : public I {
+template <typename T, typename I = IDispatch> class DispatchImpl : public I {
     static constexpr bool kHasTypeInfo = requires { T::typeInfo(); };
 
 public:
-    HRESULT GetTypeInfoCount(UINT* count) override
-    {
+    HRESULT GetTypeInfoCount(UINT* count) override {
         if (!count)
             return E_POINTER;
         *count = kHasTypeInfo ? 1 : 0;
         return S_OK;
     }
-    HRESULT GetTypeInfo(UINT index, LCID, ITypeInfo** info) override
-    {
+    HRESULT GetTypeInfo(UINT index, LCID, ITypeInfo** info) override {
         if (!info)
             return E_POINTER;
         *info = nullptr;
@@ -33,13 +30,11 @@ public:
         }
         return *info ? S_OK : DISP_E_BADINDEX;
     }
-    HRESULT GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, DISPID* ids) override
-    {
+    HRESULT GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, DISPID* ids) override {
         return T::dispatchTable().getIDsOfNames(names, count, ids);
     }
     HRESULT Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT* result,
-                   EXCEPINFO* exception, UINT* argError) override
-    {
+                   EXCEPINFO* exception, UINT* argError) override {
         return T::dispatchTable().invoke(static_cast<T&>(*this), id, flags, params, result,
                                          exception, argError);
     }

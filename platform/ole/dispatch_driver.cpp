@@ -10,19 +10,30 @@ namespace kavo::ole {
 namespace {
 
 // Reads one argument of type `vt` from `args`.
-bool readArgument(BYTE vt, va_list* list, Variant& out)
-{
+bool readArgument(BYTE vt, va_list* list, Variant& out) {
     switch (vt) {
-    case VT_I2: out = Variant(SHORT(va_arg(*list, int))); return true;
-    case VT_I4: out = Variant(int(va_arg(*list, int))); return true;
-    case VT_BOOL: out = Variant(va_arg(*list, int) != 0); return true;
+    case VT_I2:
+        out = Variant(SHORT(va_arg(*list, int)));
+        return true;
+    case VT_I4:
+        out = Variant(int(va_arg(*list, int)));
+        return true;
+    case VT_BOOL:
+        out = Variant(va_arg(*list, int) != 0);
+        return true;
     case VT_R4: {
         out = Variant(va_arg(*list, double));
         return out.changeType(VT_R4);
     }
-    case VT_R8: out = Variant(va_arg(*list, double)); return true;
-    case VT_BSTR: out = Variant(va_arg(*list, const char*)); return true;
-    case VT_DISPATCH: out = Variant(va_arg(*list, IDispatch*)); return true;
+    case VT_R8:
+        out = Variant(va_arg(*list, double));
+        return true;
+    case VT_BSTR:
+        out = Variant(va_arg(*list, const char*));
+        return true;
+    case VT_DISPATCH:
+        out = Variant(va_arg(*list, IDispatch*));
+        return true;
     case VT_UNKNOWN: {
         IUnknown* unknown = va_arg(*list, IUnknown*);
         out = Variant();
@@ -43,24 +54,36 @@ bool readArgument(BYTE vt, va_list* list, Variant& out)
         out = v ? Variant(*v) : Variant();
         return true;
     }
-    default: return false;
+    default:
+        return false;
     }
 }
 
 // Stores `result` (already converted to vtRet, or empty) into pvRet.
-void store(VARTYPE vtRet, Variant& result, void* pvRet)
-{
+void store(VARTYPE vtRet, Variant& result, void* pvRet) {
     if (!pvRet)
         return;
     VARIANT& v = result.get();
     bool ok = v.vt == vtRet;
     switch (vtRet) {
-    case VT_I2: *static_cast<SHORT*>(pvRet) = ok ? v.iVal : 0; break;
-    case VT_I4: *static_cast<LONG*>(pvRet) = ok ? v.lVal : 0; break;
-    case VT_R4: *static_cast<float*>(pvRet) = ok ? v.fltVal : 0; break;
-    case VT_R8: *static_cast<double*>(pvRet) = ok ? v.dblVal : 0; break;
-    case VT_BOOL: *static_cast<BOOL*>(pvRet) = ok && v.boolVal ? TRUE : FALSE; break;
-    case VT_BSTR: *static_cast<std::string*>(pvRet) = ok ? bstrToAnsi(v.bstrVal) : std::string(); break;
+    case VT_I2:
+        *static_cast<SHORT*>(pvRet) = ok ? v.iVal : 0;
+        break;
+    case VT_I4:
+        *static_cast<LONG*>(pvRet) = ok ? v.lVal : 0;
+        break;
+    case VT_R4:
+        *static_cast<float*>(pvRet) = ok ? v.fltVal : 0;
+        break;
+    case VT_R8:
+        *static_cast<double*>(pvRet) = ok ? v.dblVal : 0;
+        break;
+    case VT_BOOL:
+        *static_cast<BOOL*>(pvRet) = ok && v.boolVal ? TRUE : FALSE;
+        break;
+    case VT_BSTR:
+        *static_cast<std::string*>(pvRet) = ok ? bstrToAnsi(v.bstrVal) : std::string();
+        break;
     case VT_DISPATCH:
         *static_cast<IDispatch**>(pvRet) = ok ? v.pdispVal : nullptr;
         if (ok)
@@ -77,15 +100,15 @@ void store(VARTYPE vtRet, Variant& result, void* pvRet)
         *target = result.detach();
         break;
     }
-    default: break;
+    default:
+        break;
     }
 }
 
 } // namespace
 
 HRESULT invokeHelperV(IDispatch* object, DISPID id, WORD flags, VARTYPE vtRet, void* pvRet,
-                      const BYTE* params, va_list args)
-{
+                      const BYTE* params, va_list args) {
     Variant result;
     HRESULT hr = E_POINTER;
     if (object) {
@@ -117,8 +140,8 @@ HRESULT invokeHelperV(IDispatch* object, DISPID id, WORD flags, VARTYPE vtRet, v
             SysFreeString(exception.bstrSource);
             SysFreeString(exception.bstrDescription);
             SysFreeString(exception.bstrHelpFile);
-            if (SUCCEEDED(hr) && vtRet != VT_EMPTY && vtRet != VT_VARIANT && result.type() != vtRet &&
-                !result.changeType(vtRet))
+            if (SUCCEEDED(hr) && vtRet != VT_EMPTY && vtRet != VT_VARIANT &&
+                result.type() != vtRet && !result.changeType(vtRet))
                 hr = DISP_E_TYPEMISMATCH;
         }
     }
@@ -129,8 +152,7 @@ HRESULT invokeHelperV(IDispatch* object, DISPID id, WORD flags, VARTYPE vtRet, v
 }
 
 HRESULT invokeHelper(IDispatch* object, DISPID id, WORD flags, VARTYPE vtRet, void* pvRet,
-                     const BYTE* params, ...)
-{
+                     const BYTE* params, ...) {
     va_list args;
     va_start(args, params);
     HRESULT hr = invokeHelperV(object, id, flags, vtRet, pvRet, params, args);
@@ -140,30 +162,26 @@ HRESULT invokeHelper(IDispatch* object, DISPID id, WORD flags, VARTYPE vtRet, vo
 
 } // namespace kavo::ole
 
-void COleDispatchDriver::AttachDispatch(LPDISPATCH dispatch, BOOL autoRelease)
-{
+void COleDispatchDriver::AttachDispatch(LPDISPATCH dispatch, BOOL autoRelease) {
     ReleaseDispatch();
     m_lpDispatch = dispatch;
     m_bAutoRelease = autoRelease;
 }
 
-LPDISPATCH COleDispatchDriver::DetachDispatch()
-{
+LPDISPATCH COleDispatchDriver::DetachDispatch() {
     LPDISPATCH d = m_lpDispatch;
     m_lpDispatch = nullptr;
     return d;
 }
 
-void COleDispatchDriver::ReleaseDispatch()
-{
+void COleDispatchDriver::ReleaseDispatch() {
     if (m_lpDispatch && m_bAutoRelease)
         m_lpDispatch->Release();
     m_lpDispatch = nullptr;
 }
 
 HRESULT COleDispatchDriver::InvokeHelper(DISPID id, WORD flags, VARTYPE vtRet, void* pvRet,
-                                         const BYTE* params, ...)
-{
+                                         const BYTE* params, ...) {
     va_list args;
     va_start(args, params);
     HRESULT hr = kavo::ole::invokeHelperV(m_lpDispatch, id, flags, vtRet, pvRet, params, args);
@@ -171,13 +189,11 @@ HRESULT COleDispatchDriver::InvokeHelper(DISPID id, WORD flags, VARTYPE vtRet, v
     return hr;
 }
 
-HRESULT COleDispatchDriver::GetProperty(DISPID id, VARTYPE vt, void* pvProp) const
-{
+HRESULT COleDispatchDriver::GetProperty(DISPID id, VARTYPE vt, void* pvProp) const {
     return kavo::ole::invokeHelper(m_lpDispatch, id, DISPATCH_PROPERTYGET, vt, pvProp, nullptr);
 }
 
-HRESULT COleDispatchDriver::SetProperty(DISPID id, VARTYPE vt, ...)
-{
+HRESULT COleDispatchDriver::SetProperty(DISPID id, VARTYPE vt, ...) {
     BYTE params[2] = {BYTE(vt), 0};
     va_list args;
     va_start(args, vt);

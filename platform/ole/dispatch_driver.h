@@ -45,9 +45,7 @@ public:
     COleDispatchDriver() = default;
     // Takes over the reference when autoRelease is TRUE.
     explicit COleDispatchDriver(LPDISPATCH dispatch, BOOL autoRelease = TRUE)
-        : m_lpDispatch(dispatch), m_bAutoRelease(autoRelease)
-    {
-    }
+        : m_lpDispatch(dispatch), m_bAutoRelease(autoRelease) {}
     COleDispatchDriver(const COleDispatchDriver&) = delete;
     COleDispatchDriver& operator=(const COleDispatchDriver&) = delete;
     ~COleDispatchDriver() { ReleaseDispatch(); }
@@ -56,7 +54,8 @@ public:
     LPDISPATCH DetachDispatch();
     void ReleaseDispatch();
 
-    HRESULT InvokeHelper(DISPID id, WORD flags, VARTYPE vtRet, void* pvRet, const BYTE* params, ...);
+    HRESULT InvokeHelper(DISPID id, WORD flags, VARTYPE vtRet, void* pvRet, const BYTE* params,
+                         ...);
     HRESULT GetProperty(DISPID id, VARTYPE vt, void* pvProp) const;
     HRESULT SetProperty(DISPID id, VARTYPE vt, ...);
 

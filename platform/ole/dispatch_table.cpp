@@ -2,8 +2,7 @@
 
 namespace kavo::ole::detail {
 
-HRESULT convertArgument(const VARIANT& in, VARTYPE vt, VARIANT& out)
-{
+HRESULT convertArgument(const VARIANT& in, VARTYPE vt, VARIANT& out) {
     HRESULT hr = vt == VT_VARIANT ? VariantCopyInd(&out, &in) : VariantChangeType(&out, &in, 0, vt);
     return hr == DISP_E_BADVARTYPE ? DISP_E_TYPEMISMATCH : hr;
 }

@@ -41,10 +41,8 @@ namespace kavo::ole {
 
 namespace detail {
 
-template <typename F>
-struct MemberFn;
-template <typename C, typename R, typename... A>
-struct MemberFn<R (C::*)(A...)> {
+template <typename F> struct MemberFn;
+template <typename C, typename R, typename... A> struct MemberFn<R (C::*)(A...)> {
     using Class = C;
     using Result = R;
     using Args = std::tuple<A...>;
@@ -57,46 +55,41 @@ template <typename C, typename R, typename... A>
 struct MemberFn<R (C::*)(A...) const noexcept> : MemberFn<R (C::*)(A...)> {};
 
 // How one C++ parameter type is made from a variant already converted to `vt`.
-template <typename P>
-struct Arg;
+template <typename P> struct Arg;
 
-template <>
-struct Arg<SHORT> {
+template <> struct Arg<SHORT> {
     static constexpr VARTYPE natural = VT_I2;
     static constexpr bool accepts(VARTYPE vt) { return vt == VT_I2; }
     using Holder = SHORT;
     static Holder hold(const VARIANT& v) { return v.iVal; }
     static SHORT pass(Holder& h) { return h; }
 };
-template <>
-struct Arg<int> {
+template <> struct Arg<int> {
     static constexpr VARTYPE natural = VT_I4;
-    static constexpr bool accepts(VARTYPE vt) { return vt == VT_I4 || vt == VT_BOOL || vt == VT_I2; }
+    static constexpr bool accepts(VARTYPE vt) {
+        return vt == VT_I4 || vt == VT_BOOL || vt == VT_I2;
+    }
     using Holder = int;
-    static Holder hold(const VARIANT& v)
-    {
+    static Holder hold(const VARIANT& v) {
         return v.vt == VT_BOOL ? (v.boolVal ? TRUE : FALSE) : v.vt == VT_I2 ? v.iVal : v.lVal;
     }
     static int pass(Holder& h) { return h; }
 };
-template <>
-struct Arg<double> {
+template <> struct Arg<double> {
     static constexpr VARTYPE natural = VT_R8;
     static constexpr bool accepts(VARTYPE vt) { return vt == VT_R8; }
     using Holder = double;
     static Holder hold(const VARIANT& v) { return v.dblVal; }
     static double pass(Holder& h) { return h; }
 };
-template <>
-struct Arg<float> {
+template <> struct Arg<float> {
     static constexpr VARTYPE natural = VT_R4;
     static constexpr bool accepts(VARTYPE vt) { return vt == VT_R4; }
     using Holder = float;
     static Holder hold(const VARIANT& v) { return v.fltVal; }
     static float pass(Holder& h) { return h; }
 };
-template <>
-struct Arg<bool> {
+template <> struct Arg<bool> {
     static constexpr VARTYPE natural = VT_BOOL;
     static constexpr bool accepts(VARTYPE vt) { return vt == VT_BOOL; }
     using Holder = bool;
@@ -109,40 +102,33 @@ struct AnsiArg {
     using Holder = std::string;
     static Holder hold(const VARIANT& v) { return bstrToAnsi(v.bstrVal); }
 };
-template <>
-struct Arg<const char*> : AnsiArg {
+template <> struct Arg<const char*> : AnsiArg {
     static const char* pass(Holder& h) { return h.c_str(); }
 };
-template <>
-struct Arg<std::string> : AnsiArg {
+template <> struct Arg<std::string> : AnsiArg {
     static std::string pass(Holder& h) { return h; }
 };
-template <>
-struct Arg<const std::string&> : AnsiArg {
+template <> struct Arg<const std::string&> : AnsiArg {
     static const std::string& pass(Holder& h) { return h; }
 };
-template <>
-struct Arg<std::string_view> : AnsiArg {
+template <> struct Arg<std::string_view> : AnsiArg {
     static std::string_view pass(Holder& h) { return h; }
 };
-template <>
-struct Arg<BSTR> {
+template <> struct Arg<BSTR> {
     static constexpr VARTYPE natural = VT_BSTR;
     static constexpr bool accepts(VARTYPE vt) { return vt == VT_BSTR; }
     using Holder = BSTR; // owned by the converted variant for the call
     static Holder hold(const VARIANT& v) { return v.bstrVal; }
     static BSTR pass(Holder& h) { return h; }
 };
-template <>
-struct Arg<IDispatch*> {
+template <> struct Arg<IDispatch*> {
     static constexpr VARTYPE natural = VT_DISPATCH;
     static constexpr bool accepts(VARTYPE vt) { return vt == VT_DISPATCH; }
     using Holder = IDispatch*;
     static Holder hold(const VARIANT& v) { return v.pdispVal; }
     static IDispatch* pass(Holder& h) { return h; }
 };
-template <>
-struct Arg<const VARIANT&> {
+template <> struct Arg<const VARIANT&> {
     static constexpr VARTYPE natural = VT_VARIANT;
     static constexpr bool accepts(VARTYPE vt) { return vt == VT_VARIANT; }
     using Holder = const VARIANT*;
@@ -151,19 +137,15 @@ struct Arg<const VARIANT&> {
 };
 
 // How one C++ result is stored into the caller's variant of type `vt`.
-template <typename R>
-struct Result;
+template <typename R> struct Result;
 
-template <>
-struct Result<void> {
+template <> struct Result<void> {
     static constexpr VARTYPE natural = VT_EMPTY;
     static constexpr bool accepts(VARTYPE vt) { return vt == VT_EMPTY || vt == VT_VOID; }
 };
-template <typename N, VARTYPE Natural>
-struct NumberResult {
+template <typename N, VARTYPE Natural> struct NumberResult {
     static constexpr VARTYPE natural = Natural;
-    static void store(N value, VARTYPE vt, VARIANT* out)
-    {
+    static void store(N value, VARTYPE vt, VARIANT* out) {
         if (!out)
             return;
         Variant v(value);
@@ -174,28 +156,22 @@ struct NumberResult {
         *out = v.detach();
     }
 };
-template <>
-struct Result<SHORT> : NumberResult<SHORT, VT_I2> {
+template <> struct Result<SHORT> : NumberResult<SHORT, VT_I2> {
     static constexpr bool accepts(VARTYPE vt) { return vt == VT_I2; }
 };
-template <>
-struct Result<int> : NumberResult<int, VT_I4> {
+template <> struct Result<int> : NumberResult<int, VT_I4> {
     static constexpr bool accepts(VARTYPE vt) { return vt == VT_I4 || vt == VT_BOOL; }
 };
-template <>
-struct Result<double> : NumberResult<double, VT_R8> {
+template <> struct Result<double> : NumberResult<double, VT_R8> {
     static constexpr bool accepts(VARTYPE vt) { return vt == VT_R8; }
 };
-template <>
-struct Result<bool> : NumberResult<bool, VT_BOOL> {
+template <> struct Result<bool> : NumberResult<bool, VT_BOOL> {
     static constexpr bool accepts(VARTYPE vt) { return vt == VT_BOOL; }
 };
-template <>
-struct Result<BSTR> {
+template <> struct Result<BSTR> {
     static constexpr VARTYPE natural = VT_BSTR;
     static constexpr bool accepts(VARTYPE vt) { return vt == VT_BSTR; }
-    static void store(BSTR value, VARTYPE, VARIANT* out)
-    {
+    static void store(BSTR value, VARTYPE, VARIANT* out) {
         if (!out) {
             SysFreeString(value);
             return;
@@ -204,22 +180,18 @@ struct Result<BSTR> {
         out->bstrVal = value;
     }
 };
-template <>
-struct Result<std::string> {
+template <> struct Result<std::string> {
     static constexpr VARTYPE natural = VT_BSTR;
     static constexpr bool accepts(VARTYPE vt) { return vt == VT_BSTR; }
-    static void store(const std::string& value, VARTYPE, VARIANT* out)
-    {
+    static void store(const std::string& value, VARTYPE, VARIANT* out) {
         if (out)
             *out = Variant(value).detach();
     }
 };
-template <>
-struct Result<IDispatch*> {
+template <> struct Result<IDispatch*> {
     static constexpr VARTYPE natural = VT_DISPATCH;
     static constexpr bool accepts(VARTYPE vt) { return vt == VT_DISPATCH; }
-    static void store(IDispatch* value, VARTYPE, VARIANT* out)
-    {
+    static void store(IDispatch* value, VARTYPE, VARIANT* out) {
         if (!out) {
             if (value)
                 value->Release();
@@ -229,12 +201,10 @@ struct Result<IDispatch*> {
         out->pdispVal = value;
     }
 };
-template <>
-struct Result<VARIANT> {
+template <> struct Result<VARIANT> {
     static constexpr VARTYPE natural = VT_VARIANT;
     static constexpr bool accepts(VARTYPE vt) { return vt == VT_VARIANT; }
-    static void store(VARIANT value, VARTYPE, VARIANT* out)
-    {
+    static void store(VARIANT value, VARTYPE, VARIANT* out) {
         if (out)
             *out = value;
         else
@@ -247,9 +217,7 @@ using ArgOf = Arg<std::conditional_t<std::is_same_v<std::remove_cvref_t<P>, std:
                                          std::is_reference_v<P>,
                                      const std::string&, std::remove_cv_t<P>>>;
 
-template <auto Fn>
-constexpr Signature inferredSignature()
-{
+template <auto Fn> constexpr Signature inferredSignature() {
     using F = MemberFn<decltype(Fn)>;
     Signature s;
     s.result = Result<typename F::Result>::natural;
@@ -262,9 +230,7 @@ constexpr Signature inferredSignature()
     return s;
 }
 
-template <auto Fn>
-constexpr bool matches(const Signature& s)
-{
+template <auto Fn> constexpr bool matches(const Signature& s) {
     using F = MemberFn<decltype(Fn)>;
     if (!Result<typename F::Result>::accepts(s.result))
         return false;
@@ -288,15 +254,15 @@ HRESULT convertArgument(const VARIANT& in, VARTYPE vt, VARIANT& out);
 // Converts the arguments to the signature's types, calls Fn and stores its result.
 template <auto Fn, Signature Sig>
 HRESULT call(typename MemberFn<decltype(Fn)>::Class& self, const CallArgs& args, VARIANT* result,
-             UINT* argError)
-{
+             UINT* argError) {
     using F = MemberFn<decltype(Fn)>;
     constexpr int n = Sig.count;
     if (int(args.count) != n)
         return DISP_E_BADPARAMCOUNT;
     std::array<Variant, n> converted;
     for (int i = 0; i < n; ++i) {
-        if (HRESULT hr = convertArgument(*args.values[i], Sig.params[i], converted[i].get()); FAILED(hr)) {
+        if (HRESULT hr = convertArgument(*args.values[i], Sig.params[i], converted[i].get());
+            FAILED(hr)) {
             if (argError)
                 *argError = args.positions[i];
             return hr;
@@ -309,15 +275,14 @@ HRESULT call(typename MemberFn<decltype(Fn)>::Class& self, const CallArgs& args,
             (self.*Fn)(ArgOf<A>::pass(std::get<I>(held))...);
         else
             Result<std::remove_cv_t<R>>::store((self.*Fn)(ArgOf<A>::pass(std::get<I>(held))...),
-                                                Sig.result, result);
+                                               Sig.result, result);
         return S_OK;
     }(static_cast<typename F::Args*>(nullptr), std::make_index_sequence<n>{});
 }
 
 } // namespace detail
 
-template <typename T>
-struct DispatchEntry {
+template <typename T> struct DispatchEntry {
     using Call = HRESULT (*)(T&, const detail::CallArgs&, VARIANT*, UINT*);
     DISPID id;
     std::string_view name;
@@ -327,21 +292,18 @@ struct DispatchEntry {
 };
 
 // The member table of one class. Answers GetIDsOfNames and Invoke for an object of T.
-template <typename T>
-class DispatchTable {
+template <typename T> class DispatchTable {
 public:
     DispatchTable(std::initializer_list<DispatchEntry<T>> entries) : m_entries(entries) {}
 
-    const DispatchEntry<T>* find(DISPID id) const
-    {
+    const DispatchEntry<T>* find(DISPID id) const {
         for (const auto& e : m_entries)
             if (e.id == id)
                 return &e;
         return nullptr;
     }
     // Case-insensitive, as Automation compares names.
-    std::optional<DISPID> idOf(std::u16string_view name) const
-    {
+    std::optional<DISPID> idOf(std::u16string_view name) const {
         for (const auto& e : m_entries)
             if (namesEqual(e.name, name))
                 return e.id;
@@ -349,8 +311,7 @@ public:
     }
     const std::vector<DispatchEntry<T>>& entries() const { return m_entries; }
 
-    HRESULT getIDsOfNames(LPOLESTR* names, UINT count, DISPID* ids) const
-    {
+    HRESULT getIDsOfNames(LPOLESTR* names, UINT count, DISPID* ids) const {
         if (!names || !ids || count == 0)
             return E_INVALIDARG;
         HRESULT hr = S_OK;
@@ -365,8 +326,7 @@ public:
     }
 
     HRESULT invoke(T& self, DISPID id, WORD flags, DISPPARAMS* params, VARIANT* result,
-                   EXCEPINFO* exception, UINT* argError) const
-    {
+                   EXCEPINFO* exception, UINT* argError) const {
         const DispatchEntry<T>* e = find(id);
         if (!e)
             return DISP_E_MEMBERNOTFOUND;
@@ -419,8 +379,7 @@ public:
     }
 
 private:
-    static bool namesEqual(std::string_view a, std::u16string_view b)
-    {
+    static bool namesEqual(std::string_view a, std::u16string_view b) {
         if (a.size() != b.size())
             return false;
         for (size_t i = 0; i < a.size(); ++i) {
@@ -434,8 +393,7 @@ private:
         }
         return true;
     }
-    static void fillException(EXCEPINFO* exception, const char* message)
-    {
+    static void fillException(EXCEPINFO* exception, const char* message) {
         if (!exception)
             return;
         std::memset(exception, 0, sizeof *exception);
@@ -448,8 +406,7 @@ private:
 
 // A method with the types and name of a described member.
 template <const Member& M, auto Fn>
-DispatchEntry<typename detail::MemberFn<decltype(Fn)>::Class> dispatchMethod()
-{
+DispatchEntry<typename detail::MemberFn<decltype(Fn)>::Class> dispatchMethod() {
     static_assert(M.kind == MemberKind::Method || M.kind == MemberKind::Event,
                   "the described member is not a method");
     static_assert(detail::matches<Fn>(M.signature),
@@ -459,16 +416,13 @@ DispatchEntry<typename detail::MemberFn<decltype(Fn)>::Class> dispatchMethod()
 
 // A method whose Automation types follow from its C++ types.
 template <auto Fn>
-DispatchEntry<typename detail::MemberFn<decltype(Fn)>::Class> dispatchMethod(DISPID id,
-                                                                             std::string_view name)
-{
+DispatchEntry<typename detail::MemberFn<decltype(Fn)>::Class>
+dispatchMethod(DISPID id, std::string_view name) {
     return {id, name, &detail::call<Fn, detail::inferredSignature<Fn>()>};
 }
 
 namespace detail {
-template <const Member& M>
-constexpr Signature described(bool put)
-{
+template <const Member& M> constexpr Signature described(bool put) {
     Signature s;
     if (put) {
         s.count = 1;
@@ -482,9 +436,8 @@ constexpr Signature described(bool put)
 
 // A property with a getter and, unless Set is nullptr, a setter; types from C++.
 template <auto Get, auto Set = nullptr>
-DispatchEntry<typename detail::MemberFn<decltype(Get)>::Class> dispatchProperty(DISPID id,
-                                                                               std::string_view name)
-{
+DispatchEntry<typename detail::MemberFn<decltype(Get)>::Class>
+dispatchProperty(DISPID id, std::string_view name) {
     DispatchEntry<typename detail::MemberFn<decltype(Get)>::Class> e{id, name};
     e.get = &detail::call<Get, detail::inferredSignature<Get>()>;
     if constexpr (!std::is_null_pointer_v<decltype(Set)>)
@@ -494,8 +447,7 @@ DispatchEntry<typename detail::MemberFn<decltype(Get)>::Class> dispatchProperty(
 
 // A property with the type and name of a described member.
 template <const Member& M, auto Get, auto Set = nullptr>
-DispatchEntry<typename detail::MemberFn<decltype(Get)>::Class> dispatchProperty()
-{
+DispatchEntry<typename detail::MemberFn<decltype(Get)>::Class> dispatchProperty() {
     static_assert(M.kind == MemberKind::Property, "the described member is not a property");
     static_assert(detail::matches<Get>(detail::described<M>(false)),
                   "the getter does not have the described property type");

@@ -6,49 +6,13 @@
 // may connect or disconnect sinks (the change applies from the next event on). The source
 // stays alive while an event is being delivered.
 
-#include "platform/ole/com_ptr.h"
-#include "platform/ole/connection.h"
+#include "platform/ole/connection_point.h"
 #include "platform/ole/member.h"
-#include "platform/ole/variant.h"
 
 #include <utility>
 #include <vector>
 
 namespace kavo::ole {
-
-// One connection point, held inside its container; its references are the container's.
-class ConnectionPoint final : public IConnectionPoint {
-public:
-    ConnectionPoint(IConnectionPointContainer& container, REFIID eventsIid);
-    ConnectionPoint(const ConnectionPoint&) = delete;
-    ConnectionPoint& operator=(const ConnectionPoint&) = delete;
-    ~ConnectionPoint() = default;
-
-    HRESULT QueryInterface(REFIID iid, void** object) override;
-    ULONG AddRef() override;
-    ULONG Release() override;
-    HRESULT GetConnectionInterface(IID* iid) override;
-    HRESULT GetConnectionPointContainer(IConnectionPointContainer** container) override;
-    // The sink must answer the event interface or IDispatch.
-    HRESULT Advise(IUnknown* sink, DWORD* cookie) override;
-    HRESULT Unadvise(DWORD cookie) override;
-    HRESULT EnumConnections(IEnumConnections** connections) override;
-
-    const IID& eventsIid() const { return m_iid; }
-    size_t sinkCount() const { return m_sinks.size(); }
-    // Invokes `id` on every sink with `args` in C++ order.
-    void fire(DISPID id, std::vector<Variant>& args);
-
-private:
-    struct Sink {
-        DWORD cookie;
-        ComPtr<IDispatch> dispatch;
-    };
-    IConnectionPointContainer& m_container;
-    IID m_iid;
-    std::vector<Sink> m_sinks;
-    DWORD m_nextCookie = 1;
-};
 
 class EventSourceImpl : public IConnectionPointContainer {
 public:
@@ -57,9 +21,7 @@ public:
 
     // Fires event `id` with arguments typed as Variant does (SHORT VT_I2, LONG VT_I4, double
     // VT_R8, bool VT_BOOL, ANSI text VT_BSTR, IDispatch* VT_DISPATCH).
-    template <typename... Args>
-    void FireEvent(DISPID id, Args&&... args)
-    {
+    template <typename... Args> void FireEvent(DISPID id, Args&&... args) {
         std::vector<Variant> values;
         values.reserve(sizeof...(Args));
         (values.emplace_back(std::forward<Args>(args)), ...);
@@ -67,9 +29,7 @@ public:
     }
     // Fires a described event: each argument is converted to the described type. Returns
     // E_INVALIDARG (and fires nothing) when the count or a conversion does not fit.
-    template <typename... Args>
-    HRESULT FireEvent(const Member& event, Args&&... args)
-    {
+    template <typename... Args> HRESULT FireEvent(const Member& event, Args&&... args) {
         std::vector<Variant> values;
         values.reserve(sizeof...(Args));
         (values.emplace_back(std::forward<Args>(args)), ...);
@@ -89,8 +49,7 @@ private:
 
 // EventSourceImpl bound to one event interface, for listing among ComObject's interfaces:
 //   class Ctrl : public ComObject<Ctrl, DispatchImpl<Ctrl>, EventSource<Events::kIid>> ...
-template <const IID& EventsIid>
-class EventSource : public EventSourceImpl {
+template <const IID& EventsIid> class EventSource : public EventSourceImpl {
 protected:
     EventSource() : EventSourceImpl(EventsIid) {}
     ~EventSource() = default;

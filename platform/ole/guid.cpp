@@ -4,18 +4,15 @@
 
 namespace kavo::ole {
 
-std::string formatGuid(const GUID& g)
-{
+std::string formatGuid(const GUID& g) {
     char text[40];
     std::snprintf(text, sizeof text, "{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}",
-                  unsigned(g.Data1), unsigned(g.Data2), unsigned(g.Data3), g.Data4[0],
-                  g.Data4[1], g.Data4[2], g.Data4[3], g.Data4[4], g.Data4[5], g.Data4[6],
-                  g.Data4[7]);
+                  unsigned(g.Data1), unsigned(g.Data2), unsigned(g.Data3), g.Data4[0], g.Data4[1],
+                  g.Data4[2], g.Data4[3], g.Data4[4], g.Data4[5], g.Data4[6], g.Data4[7]);
     return text;
 }
 
-std::optional<GUID> parseGuid(std::string_view text)
-{
+std::optional<GUID> parseGuid(std::string_view text) {
     if (text.size() != 38 || text.front() != '{' || text.back() != '}')
         return std::nullopt;
     std::uint64_t groups[5] = {};
@@ -45,8 +42,7 @@ std::optional<GUID> parseGuid(std::string_view text)
 
 } // namespace kavo::ole
 
-int StringFromGUID2(REFGUID guid, LPOLESTR text, int max)
-{
+int StringFromGUID2(REFGUID guid, LPOLESTR text, int max) {
     std::string s = kavo::ole::formatGuid(guid);
     if (!text || max < int(s.size()) + 1)
         return 0;
@@ -58,8 +54,7 @@ int StringFromGUID2(REFGUID guid, LPOLESTR text, int max)
 
 namespace {
 
-HRESULT parseWide(LPCOLESTR text, GUID* out, HRESULT malformed)
-{
+HRESULT parseWide(LPCOLESTR text, GUID* out, HRESULT malformed) {
     if (!out)
         return E_INVALIDARG;
     if (!text)
@@ -76,5 +71,9 @@ HRESULT parseWide(LPCOLESTR text, GUID* out, HRESULT malformed)
 
 } // namespace
 
-HRESULT CLSIDFromString(LPCOLESTR text, LPCLSID clsid) { return parseWide(text, clsid, CO_E_CLASSSTRING); }
-HRESULT IIDFromString(LPCOLESTR text, LPGUID iid) { return parseWide(text, iid, CO_E_IIDSTRING); }
+HRESULT CLSIDFromString(LPCOLESTR text, LPCLSID clsid) {
+    return parseWide(text, clsid, CO_E_CLASSSTRING);
+}
+HRESULT IIDFromString(LPCOLESTR text, LPGUID iid) {
+    return parseWide(text, iid, CO_E_IIDSTRING);
+}

@@ -15,8 +15,7 @@ struct GUID {
     WORD Data3;
     BYTE Data4[8];
 
-    friend constexpr bool operator==(const GUID& a, const GUID& b)
-    {
+    friend constexpr bool operator==(const GUID& a, const GUID& b) {
         if (a.Data1 != b.Data1 || a.Data2 != b.Data2 || a.Data3 != b.Data3)
             return false;
         for (int i = 0; i < 8; ++i)
@@ -40,9 +39,15 @@ constexpr GUID GUID_NULL{};
 constexpr GUID IID_NULL{};
 constexpr GUID CLSID_NULL{};
 
-inline bool IsEqualGUID(REFGUID a, REFGUID b) { return a == b; }
-inline bool IsEqualIID(REFIID a, REFIID b) { return a == b; }
-inline bool IsEqualCLSID(REFCLSID a, REFCLSID b) { return a == b; }
+inline bool IsEqualGUID(REFGUID a, REFGUID b) {
+    return a == b;
+}
+inline bool IsEqualIID(REFIID a, REFIID b) {
+    return a == b;
+}
+inline bool IsEqualCLSID(REFCLSID a, REFCLSID b) {
+    return a == b;
+}
 
 // Writes the registry form of `guid` with its NUL into `text` (at least 39 units); returns
 // the units written including the NUL, or 0 when `max` is too small.
@@ -59,8 +64,7 @@ std::string formatGuid(const GUID& guid);
 std::optional<GUID> parseGuid(std::string_view text);
 
 // A GUID from its registry form at compile time; a malformed literal does not compile.
-consteval GUID guid(const char (&text)[39])
-{
+consteval GUID guid(const char (&text)[39]) {
     auto hex = [&](int at, int digits) {
         std::uint32_t v = 0;
         for (int i = 0; i < digits; ++i) {
@@ -73,8 +77,8 @@ consteval GUID guid(const char (&text)[39])
         }
         return v;
     };
-    if (text[0] != '{' || text[9] != '-' || text[14] != '-' || text[19] != '-' ||
-        text[24] != '-' || text[37] != '}')
+    if (text[0] != '{' || text[9] != '-' || text[14] != '-' || text[19] != '-' || text[24] != '-' ||
+        text[37] != '}')
         throw "not the registry form of a GUID";
     GUID g{hex(1, 8), WORD(hex(10, 4)), WORD(hex(15, 4)), {}};
     g.Data4[0] = BYTE(hex(20, 2));

@@ -7,8 +7,7 @@
 namespace kavo::ole {
 
 HRESULT createHostedControl(REFCLSID clsid, HWND parent, const RECT& rect, UINT id, DWORD style,
-                            HostedControl& out)
-{
+                            HostedControl& out) {
     out = HostedControl{};
     HostedControl made;
     HRESULT hr = CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IHostedControl::kIid,
@@ -27,8 +26,7 @@ HRESULT createHostedControl(REFCLSID clsid, HWND parent, const RECT& rect, UINT 
     return S_OK;
 }
 
-HRESULT connectEvents(IUnknown* source, REFIID events, IUnknown* sink, DWORD* cookie)
-{
+HRESULT connectEvents(IUnknown* source, REFIID events, IUnknown* sink, DWORD* cookie) {
     if (!source || !sink || !cookie)
         return E_POINTER;
     *cookie = 0;
@@ -41,8 +39,7 @@ HRESULT connectEvents(IUnknown* source, REFIID events, IUnknown* sink, DWORD* co
     return point->Advise(sink, cookie);
 }
 
-HRESULT disconnectEvents(IUnknown* source, REFIID events, DWORD cookie)
-{
+HRESULT disconnectEvents(IUnknown* source, REFIID events, DWORD cookie) {
     if (!source)
         return E_POINTER;
     ComPtr<IConnectionPointContainer> container;
@@ -54,15 +51,13 @@ HRESULT disconnectEvents(IUnknown* source, REFIID events, DWORD cookie)
     return point->Unadvise(cookie);
 }
 
-ControlWindow::~ControlWindow()
-{
+ControlWindow::~ControlWindow() {
     if (m_window && IsWindow(m_window))
         DestroyWindow(m_window);
 }
 
 HRESULT ControlWindow::CreateControlWindow(HWND parent, const RECT& rect, UINT id, DWORD style,
-                                           HWND* window)
-{
+                                           HWND* window) {
     if (window)
         *window = nullptr;
     if (m_window)
@@ -89,29 +84,26 @@ HRESULT ControlWindow::CreateControlWindow(HWND parent, const RECT& rect, UINT i
     return S_OK;
 }
 
-HRESULT ControlWindow::GetControlWindow(HWND* window)
-{
+HRESULT ControlWindow::GetControlWindow(HWND* window) {
     if (!window)
         return E_POINTER;
     *window = m_window;
     return S_OK;
 }
 
-HRESULT ControlWindow::DestroyControlWindow()
-{
+HRESULT ControlWindow::DestroyControlWindow() {
     if (m_window && IsWindow(m_window))
         DestroyWindow(m_window);
     m_window = nullptr;
     return S_OK;
 }
 
-LRESULT ControlWindow::handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
+LRESULT ControlWindow::handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProc(window, message, wParam, lParam);
 }
 
-LRESULT CALLBACK ControlWindow::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
+LRESULT CALLBACK ControlWindow::windowProc(HWND window, UINT message, WPARAM wParam,
+                                           LPARAM lParam) {
     if (message == WM_NCCREATE) {
         auto* create = reinterpret_cast<CREATESTRUCT*>(lParam);
         SetWindowLongPtr(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));

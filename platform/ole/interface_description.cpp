@@ -14,9 +14,10 @@ struct TypeEntry {
     VARTYPE type;
 };
 constexpr TypeEntry kTypes[] = {
-    {"VOID", VT_EMPTY},    {"BOOL", VT_BOOL},   {"I2", VT_I2},        {"I4", VT_I4},
-    {"R4", VT_R4},         {"R8", VT_R8},       {"BSTR", VT_BSTR},    {"VARIANT", VT_VARIANT},
-    {"DISPATCH", VT_DISPATCH}, {"UNKNOWN", VT_UNKNOWN},
+    {"VOID", VT_EMPTY},      {"BOOL", VT_BOOL},       {"I2", VT_I2},
+    {"I4", VT_I4},           {"R4", VT_R4},           {"R8", VT_R8},
+    {"BSTR", VT_BSTR},       {"VARIANT", VT_VARIANT}, {"DISPATCH", VT_DISPATCH},
+    {"UNKNOWN", VT_UNKNOWN},
 };
 
 // Reads one line's words; a quoted text is one word (quotes kept, backslash escapes).
@@ -25,20 +26,20 @@ public:
     explicit Line(std::string_view text) : m_text(text) {}
 
     // The next word, or empty at the end of the line or at a comment.
-    std::string word()
-    {
+    std::string word() {
         skipBlanks();
         std::string w;
         while (m_at < m_text.size() && !std::isspace((unsigned char)m_text[m_at]) &&
-               m_text[m_at] != '(' && m_text[m_at] != ')' && m_text[m_at] != ',' && m_text[m_at] != '"')
+               m_text[m_at] != '(' && m_text[m_at] != ')' && m_text[m_at] != ',' &&
+               m_text[m_at] != '"')
             w += m_text[m_at++];
-        if (w.empty() && m_at < m_text.size() && (m_text[m_at] == '(' || m_text[m_at] == ')' || m_text[m_at] == ','))
+        if (w.empty() && m_at < m_text.size() &&
+            (m_text[m_at] == '(' || m_text[m_at] == ')' || m_text[m_at] == ','))
             w = m_text[m_at++];
         return w;
     }
     // A quoted text; false when the line has none here or it is not closed.
-    bool quoted(std::string& out, bool& present)
-    {
+    bool quoted(std::string& out, bool& present) {
         skipBlanks();
         present = m_at < m_text.size() && m_text[m_at] == '"';
         if (!present)
@@ -56,20 +57,17 @@ public:
         }
         return false;
     }
-    bool atEnd()
-    {
+    bool atEnd() {
         skipBlanks();
         return m_at >= m_text.size() || m_text[m_at] == '#';
     }
-    char peek()
-    {
+    char peek() {
         skipBlanks();
         return m_at < m_text.size() ? m_text[m_at] : '\0';
     }
 
 private:
-    void skipBlanks()
-    {
+    void skipBlanks() {
         while (m_at < m_text.size() && std::isspace((unsigned char)m_text[m_at]))
             ++m_at;
     }
@@ -77,9 +75,9 @@ private:
     size_t m_at = 0;
 };
 
-bool isIdentifier(const std::string& s)
-{
-    if (s.empty() || s.size() >= size_t(kMaxMemberName) || !(std::isalpha((unsigned char)s[0]) || s[0] == '_'))
+bool isIdentifier(const std::string& s) {
+    if (s.empty() || s.size() >= size_t(kMaxMemberName) ||
+        !(std::isalpha((unsigned char)s[0]) || s[0] == '_'))
         return false;
     for (char c : s)
         if (!(std::isalnum((unsigned char)c) || c == '_'))
@@ -87,8 +85,7 @@ bool isIdentifier(const std::string& s)
     return true;
 }
 
-bool isProgId(const std::string& s)
-{
+bool isProgId(const std::string& s) {
     if (s.empty() || s.size() > 39 || std::isdigit((unsigned char)s[0]))
         return false;
     for (char c : s)
@@ -99,10 +96,10 @@ bool isProgId(const std::string& s)
 
 class Parser {
 public:
-    Parser(std::string_view text, std::string_view sourceName) : m_text(text), m_source(sourceName) {}
+    Parser(std::string_view text, std::string_view sourceName)
+        : m_text(text), m_source(sourceName) {}
 
-    DescriptionResult run()
-    {
+    DescriptionResult run() {
         std::istringstream lines{std::string(m_text)};
         std::string text;
         while (std::getline(lines, text)) {
@@ -123,20 +120,17 @@ public:
 private:
     enum class Block { None, Library, Interface, Class };
 
-    DescriptionResult fail(const std::string& what)
-    {
+    DescriptionResult fail(const std::string& what) {
         error(what);
         return {std::nullopt, m_error};
     }
-    bool error(const std::string& what)
-    {
+    bool error(const std::string& what) {
         if (m_error.empty())
             m_error = std::string(m_source) + ":" + std::to_string(m_line) + ": " + what;
         return false;
     }
 
-    bool statement(Line& line)
-    {
+    bool statement(Line& line) {
         std::string keyword = line.word();
         if (keyword == "library") {
             if (m_seenLibrary)
@@ -220,8 +214,7 @@ private:
         return error("unknown statement '" + keyword + "'");
     }
 
-    bool closeLibrary()
-    {
+    bool closeLibrary() {
         if (m_block == Block::Interface || m_block == Block::Class)
             return error("a block starts before the last one's 'end'");
         if (!m_seenLibrary)
@@ -232,10 +225,11 @@ private:
         return true;
     }
 
-    bool endOfLine(Line& line) { return line.atEnd() ? true : error("unexpected text at the end of the line"); }
+    bool endOfLine(Line& line) {
+        return line.atEnd() ? true : error("unexpected text at the end of the line");
+    }
 
-    static bool number(const std::string& text, WORD& out)
-    {
+    static bool number(const std::string& text, WORD& out) {
         if (text.empty() || text.size() > 5)
             return false;
         for (char c : text)
@@ -248,8 +242,7 @@ private:
         return true;
     }
 
-    bool uuid(Line& line)
-    {
+    bool uuid(Line& line) {
         auto guid = parseGuid(line.word());
         if (!guid)
             return error("the uuid is not in the form {XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}");
@@ -266,35 +259,44 @@ private:
             m_d.classes.back().clsid = *guid;
             m_hasUuid = true;
             break;
-        default: return error("'uuid' outside a library, interface or class");
+        default:
+            return error("'uuid' outside a library, interface or class");
         }
         return endOfLine(line);
     }
 
-    bool helpstring(Line& line)
-    {
+    bool helpstring(Line& line) {
         std::string text;
         bool present = false;
         if (!line.quoted(text, present) || !present)
             return error("the help string is a quoted text");
         switch (m_block) {
-        case Block::Library: m_d.help = text; break;
-        case Block::Interface: m_d.interfaces.back().help = text; break;
-        case Block::Class: m_d.classes.back().help = text; break;
-        default: return error("'helpstring' outside a library, interface or class");
+        case Block::Library:
+            m_d.help = text;
+            break;
+        case Block::Interface:
+            m_d.interfaces.back().help = text;
+            break;
+        case Block::Class:
+            m_d.classes.back().help = text;
+            break;
+        default:
+            return error("'helpstring' outside a library, interface or class");
         }
         return endOfLine(line);
     }
 
-    bool member(Line& line, const std::string& keyword)
-    {
+    bool member(Line& line, const std::string& keyword) {
         if (m_block != Block::Interface)
             return error("'" + keyword + "' outside an interface");
         auto& iface = m_d.interfaces.back();
         DescribedMember m;
-        m.kind = keyword == "method" ? MemberKind::Method : keyword == "property" ? MemberKind::Property : MemberKind::Event;
+        m.kind = keyword == "method"     ? MemberKind::Method
+                 : keyword == "property" ? MemberKind::Property
+                                         : MemberKind::Event;
         if ((m.kind == MemberKind::Event) != iface.events)
-            return error(iface.events ? "an events interface holds events only" : "events belong to an events interface");
+            return error(iface.events ? "an events interface holds events only"
+                                      : "events belong to an events interface");
         std::string id = line.word();
         char* end = nullptr;
         long value = std::strtol(id.c_str(), &end, 10);
@@ -331,8 +333,7 @@ private:
         return endOfLine(line);
     }
 
-    bool params(Line& line, DescribedMember& m)
-    {
+    bool params(Line& line, DescribedMember& m) {
         if (line.word() != "(")
             return error("the parameters are written in parentheses");
         if (line.peek() == ')') {
@@ -357,8 +358,7 @@ private:
         }
     }
 
-    DescriptionResult finish()
-    {
+    DescriptionResult finish() {
         if (!m_seenLibrary)
             return fail("the description has no library");
         if (!m_hasLibraryUuid)
@@ -390,45 +390,39 @@ private:
 
 } // namespace
 
-const DescribedInterface* InterfaceDescription::findInterface(std::string_view name) const
-{
+const DescribedInterface* InterfaceDescription::findInterface(std::string_view name) const {
     for (const auto& i : interfaces)
         if (i.name == name)
             return &i;
     return nullptr;
 }
 
-const DescribedInterface* InterfaceDescription::findInterface(const GUID& iid) const
-{
+const DescribedInterface* InterfaceDescription::findInterface(const GUID& iid) const {
     for (const auto& i : interfaces)
         if (i.iid == iid)
             return &i;
     return nullptr;
 }
 
-DescriptionResult parseInterfaceDescription(std::string_view text, std::string_view sourceName)
-{
+DescriptionResult parseInterfaceDescription(std::string_view text, std::string_view sourceName) {
     return Parser(text, sourceName).run();
 }
 
-const char* typeName(VARTYPE type)
-{
+const char* typeName(VARTYPE type) {
     for (const auto& t : kTypes)
         if (t.type == type)
             return t.name;
     return "?";
 }
 
-std::optional<VARTYPE> typeFromName(std::string_view name)
-{
+std::optional<VARTYPE> typeFromName(std::string_view name) {
     for (const auto& t : kTypes)
         if (name == t.name)
             return t.type;
     return std::nullopt;
 }
 
-Signature signatureOf(const DescribedMember& member)
-{
+Signature signatureOf(const DescribedMember& member) {
     Signature s;
     s.result = member.type;
     s.count = int(member.params.size());

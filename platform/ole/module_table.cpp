@@ -8,14 +8,12 @@
 
 namespace kavo::ole {
 
-ModuleTable& ModuleTable::instance()
-{
+ModuleTable& ModuleTable::instance() {
     static ModuleTable table;
     return table;
 }
 
-DllGetClassObjectFn ModuleTable::classObjectEntry(const std::string& path, HRESULT& hr)
-{
+DllGetClassObjectFn ModuleTable::classObjectEntry(const std::string& path, HRESULT& hr) {
     std::lock_guard lock(m_mutex);
     if (auto it = m_modules.find(path); it != m_modules.end()) {
         hr = S_OK;
@@ -41,8 +39,7 @@ DllGetClassObjectFn ModuleTable::classObjectEntry(const std::string& path, HRESU
     return getClassObject;
 }
 
-void ModuleTable::freeUnused()
-{
+void ModuleTable::freeUnused() {
     // Asked and closed outside the lock: a module's static destructors may call back here.
     std::vector<void*> closing;
     {
@@ -60,8 +57,7 @@ void ModuleTable::freeUnused()
         dlclose(handle);
 }
 
-bool ModuleTable::isLoaded(const std::string& path)
-{
+bool ModuleTable::isLoaded(const std::string& path) {
     std::lock_guard lock(m_mutex);
     return m_modules.count(path) > 0;
 }

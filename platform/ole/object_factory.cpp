@@ -16,14 +16,12 @@ struct FactoryList {
     std::vector<COleObjectFactory*> factories;
     std::map<HINSTANCE, long> locks;
 
-    static FactoryList& instance()
-    {
+    static FactoryList& instance() {
         // Never destroyed: modules' static factories leave the list during exit.
         static FactoryList* list = new FactoryList;
         return *list;
     }
-    std::vector<COleObjectFactory*> of(HINSTANCE module)
-    {
+    std::vector<COleObjectFactory*> of(HINSTANCE module) {
         std::lock_guard lock(mutex);
         std::vector<COleObjectFactory*> result;
         for (auto* f : factories)
@@ -31,8 +29,7 @@ struct FactoryList {
                 result.push_back(f);
         return result;
     }
-    void adjust(HINSTANCE module, long delta)
-    {
+    void adjust(HINSTANCE module, long delta) {
         std::lock_guard lock(mutex);
         locks[module] += delta;
     }
@@ -42,23 +39,20 @@ struct FactoryList {
 
 COleObjectFactory::COleObjectFactory(REFCLSID clsid, LPCSTR progId, BOOL multiInstance)
     : m_clsid(clsid), m_progId(progId ? progId : ""), m_bMultiInstance(multiInstance),
-      m_module(kavo::ole::moduleInstance(this))
-{
+      m_module(kavo::ole::moduleInstance(this)) {
     auto& list = FactoryList::instance();
     std::lock_guard lock(list.mutex);
     list.factories.push_back(this);
 }
 
-COleObjectFactory::~COleObjectFactory()
-{
+COleObjectFactory::~COleObjectFactory() {
     auto& list = FactoryList::instance();
     std::lock_guard lock(list.mutex);
     list.factories.erase(std::remove(list.factories.begin(), list.factories.end(), this),
                          list.factories.end());
 }
 
-HRESULT COleObjectFactory::QueryInterface(REFIID iid, void** object)
-{
+HRESULT COleObjectFactory::QueryInterface(REFIID iid, void** object) {
     if (!object)
         return E_POINTER;
     if (iid == IID_IUnknown || iid == IID_IClassFactory) {
@@ -70,22 +64,19 @@ HRESULT COleObjectFactory::QueryInterface(REFIID iid, void** object)
     return E_NOINTERFACE;
 }
 
-ULONG COleObjectFactory::AddRef()
-{
+ULONG COleObjectFactory::AddRef() {
     FactoryList::instance().adjust(m_module, +1);
     return ++m_references;
 }
 
-ULONG COleObjectFactory::Release()
-{
+ULONG COleObjectFactory::Release() {
     if (m_references == 0)
         return 0;
     FactoryList::instance().adjust(m_module, -1);
     return --m_references;
 }
 
-HRESULT COleObjectFactory::CreateInstance(IUnknown* outer, REFIID iid, void** object)
-{
+HRESULT COleObjectFactory::CreateInstance(IUnknown* outer, REFIID iid, void** object) {
     if (!object)
         return E_POINTER;
     *object = nullptr;
@@ -99,8 +90,7 @@ HRESULT COleObjectFactory::CreateInstance(IUnknown* outer, REFIID iid, void** ob
     return hr;
 }
 
-HRESULT COleObjectFactory::LockServer(BOOL lock)
-{
+HRESULT COleObjectFactory::LockServer(BOOL lock) {
     if (lock) {
         ++m_locks;
         FactoryList::instance().adjust(m_module, +1);
@@ -111,28 +101,30 @@ HRESULT COleObjectFactory::LockServer(BOOL lock)
     return S_OK;
 }
 
-BOOL COleObjectFactory::UpdateRegistry(BOOL bRegister)
-{
+BOOL COleObjectFactory::UpdateRegistry(BOOL bRegister) {
     if (!bRegister)
         return AfxOleUnregisterClass(m_clsid, GetProgID());
     std::string name = m_progId.empty() ? kavo::ole::formatGuid(m_clsid) : m_progId;
-    return kavo::ole::registerServerClass(m_module, m_clsid, m_progId, name, afxRegApartmentThreading);
+    return kavo::ole::registerServerClass(m_module, m_clsid, m_progId, name,
+                                          afxRegApartmentThreading);
 }
 
-BOOL COleObjectFactory::RegisterAll() { return TRUE; } // in-process: nothing to announce
+BOOL COleObjectFactory::RegisterAll() {
+    return TRUE;
+} // in-process: nothing to announce
 void COleObjectFactory::RevokeAll() {}
 
 namespace kavo::ole {
 
-ModuleReference::ModuleReference(HINSTANCE module) : m_module(module)
-{
+ModuleReference::ModuleReference(HINSTANCE module) : m_module(module) {
     FactoryList::instance().adjust(m_module, +1);
 }
 
-ModuleReference::~ModuleReference() { FactoryList::instance().adjust(m_module, -1); }
+ModuleReference::~ModuleReference() {
+    FactoryList::instance().adjust(m_module, -1);
+}
 
-BOOL updateRegistryAll(HINSTANCE module, BOOL bRegister)
-{
+BOOL updateRegistryAll(HINSTANCE module, BOOL bRegister) {
     BOOL ok = TRUE;
     for (auto* factory : FactoryList::instance().of(module))
         if (!factory->UpdateRegistry(bRegister))
@@ -140,8 +132,7 @@ BOOL updateRegistryAll(HINSTANCE module, BOOL bRegister)
     return ok;
 }
 
-HRESULT getClassObject(HINSTANCE module, REFCLSID clsid, REFIID iid, void** object)
-{
+HRESULT getClassObject(HINSTANCE module, REFCLSID clsid, REFIID iid, void** object) {
     if (!object)
         return E_POINTER;
     *object = nullptr;
@@ -151,8 +142,7 @@ HRESULT getClassObject(HINSTANCE module, REFCLSID clsid, REFIID iid, void** obje
     return CLASS_E_CLASSNOTAVAILABLE;
 }
 
-HRESULT canUnloadNow(HINSTANCE module)
-{
+HRESULT canUnloadNow(HINSTANCE module) {
     auto& list = FactoryList::instance();
     std::lock_guard lock(list.mutex);
     auto it = list.locks.find(module);

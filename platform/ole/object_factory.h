@@ -3,9 +3,9 @@
 // static objects of their module; each is on the factory list from construction to
 // destruction. The module's exports use the list:
 //
-//   STDAPI DllGetClassObject(REFCLSID c, REFIID i, void** p) { return AfxDllGetClassObject(c, i, p); }
-//   STDAPI DllCanUnloadNow() { return AfxDllCanUnloadNow(); }
-//   STDAPI DllRegisterServer() { return COleObjectFactory::UpdateRegistryAll(TRUE) ? S_OK : SELFREG_E_CLASS; }
+//   STDAPI DllGetClassObject(REFCLSID c, REFIID i, void** p) { return AfxDllGetClassObject(c, i,
+//   p); } STDAPI DllCanUnloadNow() { return AfxDllCanUnloadNow(); } STDAPI DllRegisterServer() {
+//   return COleObjectFactory::UpdateRegistryAll(TRUE) ? S_OK : SELFREG_E_CLASS; }
 //
 // These calls act on the factories of the module they are called from. A module may be
 // unloaded when none of its objects is alive (see kavo::ole::ModuleReference), no factory is
@@ -22,8 +22,10 @@ HRESULT canUnloadNow(HINSTANCE module);
 HINSTANCE moduleInstance(const void* addressInModule);
 } // namespace kavo::ole
 
+namespace kavo::ole::detail {
 // One per module (hidden): its address tells which module the calls below are made from.
-[[gnu::visibility("hidden")]] inline const char kavoModuleAnchor = 0;
+[[gnu::visibility("hidden")]] inline const char kModuleAnchor = 0;
+} // namespace kavo::ole::detail
 
 class COleObjectFactory : public IClassFactory {
 public:
@@ -52,9 +54,9 @@ public:
     BOOL IsRegistered() const { return TRUE; }
 
     // The factories of the calling module.
-    [[gnu::visibility("hidden")]] static BOOL UpdateRegistryAll(BOOL bRegister = TRUE)
-    {
-        return kavo::ole::updateRegistryAll(kavo::ole::moduleInstance(&kavoModuleAnchor), bRegister);
+    [[gnu::visibility("hidden")]] static BOOL UpdateRegistryAll(BOOL bRegister = TRUE) {
+        return kavo::ole::updateRegistryAll(
+            kavo::ole::moduleInstance(&kavo::ole::detail::kModuleAnchor), bRegister);
     }
     static BOOL RegisterAll();
     static void RevokeAll();
@@ -71,13 +73,13 @@ private:
 };
 
 // The standard exports of a module that holds factories, for the module calling them.
-[[gnu::visibility("hidden")]] inline HRESULT AfxDllGetClassObject(REFCLSID clsid, REFIID iid, void** object)
-{
-    return kavo::ole::getClassObject(kavo::ole::moduleInstance(&kavoModuleAnchor), clsid, iid, object);
+[[gnu::visibility("hidden")]] inline HRESULT AfxDllGetClassObject(REFCLSID clsid, REFIID iid,
+                                                                  void** object) {
+    return kavo::ole::getClassObject(kavo::ole::moduleInstance(&kavo::ole::detail::kModuleAnchor),
+                                     clsid, iid, object);
 }
-[[gnu::visibility("hidden")]] inline HRESULT AfxDllCanUnloadNow()
-{
-    return kavo::ole::canUnloadNow(kavo::ole::moduleInstance(&kavoModuleAnchor));
+[[gnu::visibility("hidden")]] inline HRESULT AfxDllCanUnloadNow() {
+    return kavo::ole::canUnloadNow(kavo::ole::moduleInstance(&kavo::ole::detail::kModuleAnchor));
 }
 
 namespace kavo::ole {
@@ -86,7 +88,8 @@ namespace kavo::ole {
 // the module reports that it cannot be unloaded.
 class ModuleReference {
 public:
-    [[gnu::visibility("hidden")]] ModuleReference() : ModuleReference(moduleInstance(&kavoModuleAnchor)) {}
+    [[gnu::visibility("hidden")]] ModuleReference()
+        : ModuleReference(moduleInstance(&kavo::ole::detail::kModuleAnchor)) {}
     explicit ModuleReference(HINSTANCE module);
     ModuleReference(const ModuleReference&) = delete;
     ModuleReference& operator=(const ModuleReference&) = delete;

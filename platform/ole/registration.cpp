@@ -9,15 +9,13 @@ using kavo::ole::setRegistryText;
 
 namespace {
 
-std::string typeNameOf(HINSTANCE module, UINT id, const std::string& fallback)
-{
+std::string typeNameOf(HINSTANCE module, UINT id, const std::string& fallback) {
     char name[256];
     int length = LoadStringA(module, id, name, sizeof name);
     return length > 0 ? std::string(name, size_t(length)) : fallback;
 }
 
-bool writeInproc(const std::string& classKey, HINSTANCE module, int flags)
-{
+bool writeInproc(const std::string& classKey, HINSTANCE module, int flags) {
     std::string path = kavo::ole::modulePath(module);
     if (path.empty())
         return false;
@@ -36,8 +34,7 @@ bool writeInproc(const std::string& classKey, HINSTANCE module, int flags)
 namespace kavo::ole {
 
 BOOL registerServerClass(HINSTANCE module, REFCLSID clsid, const std::string& progId,
-                         const std::string& typeName, int regFlags)
-{
+                         const std::string& typeName, int regFlags) {
     std::string classKey = "CLSID\\" + formatGuid(clsid);
     bool ok = setRegistryText(HKEY_CLASSES_ROOT, classKey, "", typeName) &&
               writeInproc(classKey, module, regFlags);
@@ -53,11 +50,11 @@ BOOL registerServerClass(HINSTANCE module, REFCLSID clsid, const std::string& pr
 
 BOOL AfxOleRegisterControlClass(HINSTANCE hInstance, REFCLSID clsid, LPCSTR pszProgID,
                                 UINT idTypeName, UINT idBitmap, int nRegFlags, DWORD dwMiscStatus,
-                                REFGUID tlid, WORD wVerMajor, WORD wVerMinor)
-{
+                                REFGUID tlid, WORD wVerMajor, WORD wVerMinor) {
     std::string progId = pszProgID ? pszProgID : "";
     std::string classKey = "CLSID\\" + formatGuid(clsid);
-    std::string typeName = typeNameOf(hInstance, idTypeName, progId.empty() ? formatGuid(clsid) : progId);
+    std::string typeName =
+        typeNameOf(hInstance, idTypeName, progId.empty() ? formatGuid(clsid) : progId);
     std::string path = kavo::ole::modulePath(hInstance);
     if (!kavo::ole::registerServerClass(hInstance, clsid, progId, typeName, nRegFlags))
         return FALSE;
@@ -71,20 +68,20 @@ BOOL AfxOleRegisterControlClass(HINSTANCE hInstance, REFCLSID clsid, LPCSTR pszP
               setRegistryText(HKEY_CLASSES_ROOT, classKey + "\\Version", "",
                               std::to_string(wVerMajor) + "." + std::to_string(wVerMinor));
     if (ok && (nRegFlags & afxRegInsertable)) {
-        ok = setRegistryText(HKEY_CLASSES_ROOT, classKey + "\\Insertable", "", "") &&
-             (progId.empty() || setRegistryText(HKEY_CLASSES_ROOT, progId + "\\Insertable", "", ""));
+        ok =
+            setRegistryText(HKEY_CLASSES_ROOT, classKey + "\\Insertable", "", "") &&
+            (progId.empty() || setRegistryText(HKEY_CLASSES_ROOT, progId + "\\Insertable", "", ""));
     }
     return ok ? TRUE : FALSE;
 }
 
-BOOL AfxOleRegisterPropertyPageClass(HINSTANCE hInstance, REFCLSID clsid, UINT idTypeName, int nRegFlags)
-{
+BOOL AfxOleRegisterPropertyPageClass(HINSTANCE hInstance, REFCLSID clsid, UINT idTypeName,
+                                     int nRegFlags) {
     std::string typeName = typeNameOf(hInstance, idTypeName, formatGuid(clsid));
     return kavo::ole::registerServerClass(hInstance, clsid, "", typeName, nRegFlags);
 }
 
-BOOL AfxOleUnregisterClass(REFCLSID clsid, LPCSTR pszProgID)
-{
+BOOL AfxOleUnregisterClass(REFCLSID clsid, LPCSTR pszProgID) {
     bool ok = true;
     LSTATUS s = RegDeleteTreeA(HKEY_CLASSES_ROOT, ("CLSID\\" + formatGuid(clsid)).c_str());
     ok = s == ERROR_SUCCESS || s == ERROR_FILE_NOT_FOUND;

@@ -21,13 +21,11 @@ struct OpenKey {
 
 class HandleTable {
 public:
-    static HandleTable& instance()
-    {
+    static HandleTable& instance() {
         static HandleTable table;
         return table;
     }
-    std::optional<OpenKey> find(HKEY key)
-    {
+    std::optional<OpenKey> find(HKEY key) {
         auto value = reinterpret_cast<ULONG_PTR>(key);
         if (value >= 0x80000000 && value < 0x80000000 + RegistryStore::kRootCount)
             return OpenKey{int(value - 0x80000000), {}};
@@ -37,15 +35,13 @@ public:
             return std::nullopt;
         return it->second;
     }
-    HKEY add(OpenKey key)
-    {
+    HKEY add(OpenKey key) {
         std::lock_guard lock(m_mutex);
         ULONG_PTR value = m_next++;
         m_open[value] = std::move(key);
         return reinterpret_cast<HKEY>(value);
     }
-    bool remove(HKEY key)
-    {
+    bool remove(HKEY key) {
         std::lock_guard lock(m_mutex);
         return m_open.erase(reinterpret_cast<ULONG_PTR>(key)) == 1;
     }
@@ -57,8 +53,7 @@ private:
 };
 
 // Splits "A\\B\\C" into names; false for an empty name inside the path.
-bool splitPath(LPCSTR subKey, std::vector<std::string>& names)
-{
+bool splitPath(LPCSTR subKey, std::vector<std::string>& names) {
     if (!subKey)
         return true;
     std::string path = subKey;
@@ -77,8 +72,7 @@ bool splitPath(LPCSTR subKey, std::vector<std::string>& names)
     return true;
 }
 
-RegistryKey* walk(RegistryKey& root, const std::vector<std::string>& path, size_t count)
-{
+RegistryKey* walk(RegistryKey& root, const std::vector<std::string>& path, size_t count) {
     RegistryKey* key = &root;
     for (size_t i = 0; i < count && key; ++i) {
         auto it = key->subkeys.find(path[i]);
@@ -89,8 +83,7 @@ RegistryKey* walk(RegistryKey& root, const std::vector<std::string>& path, size_
 
 // Resolves an open key (and optional subkey) inside one access to the store.
 LSTATUS resolve(RegistryStore::Access& access, HKEY handle, LPCSTR subKey, OpenKey& out,
-                RegistryKey*& key)
-{
+                RegistryKey*& key) {
     auto open = HandleTable::instance().find(handle);
     if (!open)
         return ERROR_INVALID_HANDLE;
@@ -104,16 +97,14 @@ LSTATUS resolve(RegistryStore::Access& access, HKEY handle, LPCSTR subKey, OpenK
     return key ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND;
 }
 
-LSTATUS commitOrFail(RegistryStore::Access& access)
-{
+LSTATUS commitOrFail(RegistryStore::Access& access) {
     return access.commit() ? ERROR_SUCCESS : ERROR_CANTWRITE;
 }
 
 } // namespace
 
 LSTATUS RegCreateKeyExA(HKEY handle, LPCSTR subKey, DWORD, LPSTR, DWORD, REGSAM, void*,
-                        PHKEY result, LPDWORD disposition)
-{
+                        PHKEY result, LPDWORD disposition) {
     if (!result)
         return ERROR_INVALID_PARAMETER;
     *result = nullptr;
@@ -143,8 +134,7 @@ LSTATUS RegCreateKeyExA(HKEY handle, LPCSTR subKey, DWORD, LPSTR, DWORD, REGSAM,
     return ERROR_SUCCESS;
 }
 
-LSTATUS RegOpenKeyExA(HKEY handle, LPCSTR subKey, DWORD, REGSAM, PHKEY result)
-{
+LSTATUS RegOpenKeyExA(HKEY handle, LPCSTR subKey, DWORD, REGSAM, PHKEY result) {
     if (!result)
         return ERROR_INVALID_PARAMETER;
     *result = nullptr;
@@ -157,16 +147,14 @@ LSTATUS RegOpenKeyExA(HKEY handle, LPCSTR subKey, DWORD, REGSAM, PHKEY result)
     return ERROR_SUCCESS;
 }
 
-LSTATUS RegCloseKey(HKEY handle)
-{
+LSTATUS RegCloseKey(HKEY handle) {
     auto value = reinterpret_cast<ULONG_PTR>(handle);
     if (value >= 0x80000000 && value < 0x80000000 + RegistryStore::kRootCount)
         return ERROR_SUCCESS;
     return HandleTable::instance().remove(handle) ? ERROR_SUCCESS : ERROR_INVALID_HANDLE;
 }
 
-LSTATUS RegSetValueExA(HKEY handle, LPCSTR name, DWORD, DWORD type, const BYTE* data, DWORD size)
-{
+LSTATUS RegSetValueExA(HKEY handle, LPCSTR name, DWORD, DWORD type, const BYTE* data, DWORD size) {
     if (size > 0 && !data)
         return ERROR_INVALID_PARAMETER;
     if (type == REG_DWORD && size != sizeof(DWORD))
@@ -180,8 +168,8 @@ LSTATUS RegSetValueExA(HKEY handle, LPCSTR name, DWORD, DWORD type, const BYTE* 
     return commitOrFail(access);
 }
 
-LSTATUS RegQueryValueExA(HKEY handle, LPCSTR name, LPDWORD, LPDWORD type, LPBYTE data, LPDWORD size)
-{
+LSTATUS RegQueryValueExA(HKEY handle, LPCSTR name, LPDWORD, LPDWORD type, LPBYTE data,
+                         LPDWORD size) {
     if (data && !size)
         return ERROR_INVALID_PARAMETER;
     RegistryStore::Access access(RegistryStore::instance());
@@ -210,8 +198,7 @@ LSTATUS RegQueryValueExA(HKEY handle, LPCSTR name, LPDWORD, LPDWORD type, LPBYTE
 
 namespace {
 
-LSTATUS deleteKey(HKEY handle, LPCSTR subKey, bool tree)
-{
+LSTATUS deleteKey(HKEY handle, LPCSTR subKey, bool tree) {
     RegistryStore::Access access(RegistryStore::instance());
     OpenKey open;
     RegistryKey* key = nullptr;
@@ -238,17 +225,17 @@ LSTATUS deleteKey(HKEY handle, LPCSTR subKey, bool tree)
 
 } // namespace
 
-LSTATUS RegDeleteKeyA(HKEY handle, LPCSTR subKey)
-{
+LSTATUS RegDeleteKeyA(HKEY handle, LPCSTR subKey) {
     if (!subKey)
         return ERROR_INVALID_PARAMETER;
     return deleteKey(handle, subKey, false);
 }
 
-LSTATUS RegDeleteTreeA(HKEY handle, LPCSTR subKey) { return deleteKey(handle, subKey, true); }
+LSTATUS RegDeleteTreeA(HKEY handle, LPCSTR subKey) {
+    return deleteKey(handle, subKey, true);
+}
 
-LSTATUS RegDeleteValueA(HKEY handle, LPCSTR name)
-{
+LSTATUS RegDeleteValueA(HKEY handle, LPCSTR name) {
     RegistryStore::Access access(RegistryStore::instance());
     OpenKey open;
     RegistryKey* key = nullptr;
@@ -260,8 +247,7 @@ LSTATUS RegDeleteValueA(HKEY handle, LPCSTR name)
 }
 
 LSTATUS RegEnumKeyExA(HKEY handle, DWORD index, LPSTR name, LPDWORD nameLength, LPDWORD, LPSTR,
-                      LPDWORD classLength, void*)
-{
+                      LPDWORD classLength, void*) {
     if (!name || !nameLength)
         return ERROR_INVALID_PARAMETER;
     RegistryStore::Access access(RegistryStore::instance());
@@ -283,8 +269,7 @@ LSTATUS RegEnumKeyExA(HKEY handle, DWORD index, LPSTR name, LPDWORD nameLength, 
     return ERROR_SUCCESS;
 }
 
-LSTATUS RegSetValueA(HKEY handle, LPCSTR subKey, DWORD type, LPCSTR data, DWORD)
-{
+LSTATUS RegSetValueA(HKEY handle, LPCSTR subKey, DWORD type, LPCSTR data, DWORD) {
     if (type != REG_SZ || !data)
         return ERROR_INVALID_PARAMETER;
     HKEY key = nullptr;
@@ -297,8 +282,7 @@ LSTATUS RegSetValueA(HKEY handle, LPCSTR subKey, DWORD type, LPCSTR data, DWORD)
     return s;
 }
 
-LSTATUS RegQueryValueA(HKEY handle, LPCSTR subKey, LPSTR data, LONG* size)
-{
+LSTATUS RegQueryValueA(HKEY handle, LPCSTR subKey, LPSTR data, LONG* size) {
     HKEY key = nullptr;
     LSTATUS s = RegOpenKeyExA(handle, subKey, 0, KEY_READ, &key);
     if (s != ERROR_SUCCESS)
@@ -321,26 +305,26 @@ LSTATUS RegQueryValueA(HKEY handle, LPCSTR subKey, LPSTR data, LONG* size)
 namespace kavo::ole {
 
 bool setRegistryText(HKEY root, const std::string& keyPath, const std::string& name,
-                     const std::string& value)
-{
+                     const std::string& value) {
     HKEY key = nullptr;
     if (RegCreateKeyExA(root, keyPath.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) !=
         ERROR_SUCCESS)
         return false;
-    LSTATUS s = RegSetValueExA(key, name.empty() ? nullptr : name.c_str(), 0, REG_SZ,
-                               reinterpret_cast<const BYTE*>(value.c_str()),
-                               DWORD(value.size() + 1));
+    LSTATUS s =
+        RegSetValueExA(key, name.empty() ? nullptr : name.c_str(), 0, REG_SZ,
+                       reinterpret_cast<const BYTE*>(value.c_str()), DWORD(value.size() + 1));
     RegCloseKey(key);
     return s == ERROR_SUCCESS;
 }
 
-bool registryText(HKEY root, const std::string& keyPath, const std::string& name, std::string& value)
-{
+bool registryText(HKEY root, const std::string& keyPath, const std::string& name,
+                  std::string& value) {
     HKEY key = nullptr;
     if (RegOpenKeyExA(root, keyPath.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
         return false;
     DWORD type = 0, size = 0;
-    LSTATUS s = RegQueryValueExA(key, name.empty() ? nullptr : name.c_str(), nullptr, &type, nullptr, &size);
+    LSTATUS s = RegQueryValueExA(key, name.empty() ? nullptr : name.c_str(), nullptr, &type,
+                                 nullptr, &size);
     std::string bytes(size, '\0');
     if (s == ERROR_SUCCESS && size > 0)
         s = RegQueryValueExA(key, name.empty() ? nullptr : name.c_str(), nullptr, &type,
@@ -353,8 +337,7 @@ bool registryText(HKEY root, const std::string& keyPath, const std::string& name
     return true;
 }
 
-bool registryKeyExists(HKEY root, const std::string& keyPath)
-{
+bool registryKeyExists(HKEY root, const std::string& keyPath) {
     HKEY key = nullptr;
     if (RegOpenKeyExA(root, keyPath.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
         return false;

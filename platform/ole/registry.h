@@ -4,8 +4,9 @@
 // ~/.config/kavo/registry. Every change is written at once (a temporary file renamed over the
 // old one); a file changed by another process is read again before the next call. A
 // damaged, torn or missing file reads as an empty registry (a damaged one is reported once on
-// stderr and copied to <file>.damaged before anything replaces it). Roots: HKEY_CLASSES_ROOT, HKEY_CURRENT_USER and HKEY_LOCAL_MACHINE. Values: REG_SZ,
-// REG_DWORD and REG_BINARY bytes. Key names compare without regard to case. Thread-safe.
+// stderr and copied to <file>.damaged before anything replaces it). Roots: HKEY_CLASSES_ROOT,
+// HKEY_CURRENT_USER and HKEY_LOCAL_MACHINE. Values: REG_SZ, REG_DWORD and REG_BINARY bytes. Key
+// names compare without regard to case. Thread-safe.
 
 #include "platform/base/types.h"
 #include "platform/ole/hresult.h"

@@ -5,8 +5,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <fstream>
 #include <sstream>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace kavo::ole {
@@ -19,8 +21,7 @@ constexpr const char* kHeader = "kavo registry 1";
 constexpr const char* kTrailer = "end of registry";
 
 // Text in double quotes; quotes, backslashes and bytes outside printable ASCII escaped.
-std::string quoted(const std::string& bytes)
-{
+std::string quoted(const std::string& bytes) {
     std::string out = "\"";
     for (unsigned char c : bytes) {
         if (c == '"' || c == '\\') {
@@ -38,8 +39,7 @@ std::string quoted(const std::string& bytes)
 }
 
 // Reads a quoted text at `at`; advances past it.
-bool unquote(const std::string& line, size_t& at, std::string& out)
-{
+bool unquote(const std::string& line, size_t& at, std::string& out) {
     if (at >= line.size() || line[at] != '"')
         return false;
     out.clear();
@@ -72,8 +72,7 @@ bool unquote(const std::string& line, size_t& at, std::string& out)
     return false;
 }
 
-void writeKey(std::ostringstream& out, const RegistryKey& key, const std::string& path)
-{
+void writeKey(std::ostringstream& out, const RegistryKey& key, const std::string& path) {
     out << "key " << quoted(path) << "\n";
     for (const auto& [name, value] : key.values)
         out << "value " << quoted(name) << " " << value.type << " " << quoted(value.data) << "\n";
@@ -81,15 +80,15 @@ void writeKey(std::ostringstream& out, const RegistryKey& key, const std::string
         writeKey(out, *sub, path + "\\" + sub->name);
 }
 
-RegistryKey* createPath(RegistryKey& root, const std::string& path)
-{
+RegistryKey* createPath(RegistryKey& root, const std::string& path) {
     RegistryKey* key = &root;
     size_t at = path.find('\\');
     if (at == std::string::npos)
         return key;
     while (at != std::string::npos) {
         size_t next = path.find('\\', at + 1);
-        std::string name = path.substr(at + 1, next == std::string::npos ? std::string::npos : next - at - 1);
+        std::string name =
+            path.substr(at + 1, next == std::string::npos ? std::string::npos : next - at - 1);
         if (name.empty())
             return nullptr;
         auto& slot = key->subkeys[name];
@@ -105,26 +104,33 @@ RegistryKey* createPath(RegistryKey& root, const std::string& path)
 
 } // namespace
 
-bool NoCaseLess::operator()(const std::string& a, const std::string& b) const
-{
+bool NoCaseLess::operator()(const std::string& a, const std::string& b) const {
     return strcasecmp(a.c_str(), b.c_str()) < 0;
 }
 
-RegistryStore& RegistryStore::instance()
-{
+RegistryStore& RegistryStore::instance() {
     static RegistryStore store;
     return store;
 }
 
-RegistryStore::Access::Access(RegistryStore& store) : m_lock(store.m_mutex), m_store(store)
-{
+RegistryStore::Access::Access(RegistryStore& store) : m_lock(store.m_mutex), m_store(store) {
+    std::string lockPath = registryPath() + ".lock";
+    m_fileLock = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (m_fileLock >= 0)
+        ::flock(m_fileLock, LOCK_EX);
     m_store.refresh();
 }
 
-bool RegistryStore::Access::commit() { return m_store.save(); }
+RegistryStore::Access::~Access() {
+    if (m_fileLock >= 0)
+        ::close(m_fileLock); // releases the lock
+}
 
-void RegistryStore::refresh()
-{
+bool RegistryStore::Access::commit() {
+    return m_store.save();
+}
+
+void RegistryStore::refresh() {
     std::string path = registryPath();
     struct stat now {};
     bool exists = ::stat(path.c_str(), &now) == 0;
@@ -143,8 +149,7 @@ void RegistryStore::refresh()
     load(path);
 }
 
-void RegistryStore::load(const std::string& path)
-{
+void RegistryStore::load(const std::string& path) {
     for (auto& root : m_roots)
         root = RegistryKey{};
     for (int i = 0; i < kRootCount; ++i)
@@ -162,12 +167,13 @@ void RegistryStore::load(const std::string& path)
         // Kept aside before the next change replaces it, so that nothing is lost.
         std::string kept = path + ".damaged";
         std::ofstream(kept, std::ios::binary | std::ios::trunc) << text.str();
-        complainOnce(path, ("is damaged; it reads as an empty registry (a copy is in " + kept + ")").c_str());
+        complainOnce(
+            path,
+            ("is damaged; it reads as an empty registry (a copy is in " + kept + ")").c_str());
     }
 }
 
-bool RegistryStore::parse(const std::string& text)
-{
+bool RegistryStore::parse(const std::string& text) {
     std::istringstream lines(text);
     std::string line;
     if (!std::getline(lines, line) || line != kHeader)
@@ -217,8 +223,7 @@ bool RegistryStore::parse(const std::string& text)
     return ended; // a file without its trailer was torn while written
 }
 
-std::string RegistryStore::serialise(const RegistryKey (&roots)[kRootCount])
-{
+std::string RegistryStore::serialise(const RegistryKey (&roots)[kRootCount]) {
     std::ostringstream out;
     out << kHeader << "\n";
     for (int i = 0; i < kRootCount; ++i)
@@ -227,13 +232,13 @@ std::string RegistryStore::serialise(const RegistryKey (&roots)[kRootCount])
     return out.str();
 }
 
-bool RegistryStore::save()
-{
+bool RegistryStore::save() {
     std::string text = serialise(m_roots);
     size_t slash = m_path.rfind('/');
     if (slash != std::string::npos && slash > 0) {
         // Create the folders on the way (as `mkdir -p` does).
-        for (size_t at = m_path.find('/', 1); at != std::string::npos && at <= slash; at = m_path.find('/', at + 1))
+        for (size_t at = m_path.find('/', 1); at != std::string::npos && at <= slash;
+             at = m_path.find('/', at + 1))
             ::mkdir(m_path.substr(0, at).c_str(), 0700);
     }
     std::string temporary = m_path + ".tmp." + std::to_string(::getpid());
@@ -254,16 +259,14 @@ bool RegistryStore::save()
     return true;
 }
 
-void RegistryStore::complainOnce(const std::string& path, const char* what)
-{
+void RegistryStore::complainOnce(const std::string& path, const char* what) {
     if (m_complained)
         return;
     m_complained = true;
     std::fprintf(stderr, "kavo: the registry file %s %s\n", path.c_str(), what);
 }
 
-std::string registryPath()
-{
+std::string registryPath() {
     if (const char* path = std::getenv("KAVO_REGISTRY"); path && *path)
         return path;
     if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && *config)

@@ -1,7 +1,9 @@
 #pragma once
 // The registry's keys and values and the file that holds them (internal to the platform).
 // Callers hold the store's lock through `Access` for the length of one registry call: the
-// access reads the file again when another process changed it, and `commit` writes it.
+// access reads the file again when another process changed it, and `commit` writes it. An
+// access also holds an advisory lock on "<file>.lock", so that the read and the write of
+// one call are not interleaved with another process's.
 
 #include "platform/base/types.h"
 
@@ -37,6 +39,9 @@ public:
     class Access {
     public:
         explicit Access(RegistryStore& store);
+        ~Access();
+        Access(const Access&) = delete;
+        Access& operator=(const Access&) = delete;
         RegistryKey& root(int index) { return m_store.m_roots[index]; }
         // Writes the registry to its file; false (and ERROR_CANTWRITE) when that failed.
         bool commit();
@@ -44,6 +49,7 @@ public:
     private:
         std::lock_guard<std::mutex> m_lock;
         RegistryStore& m_store;
+        int m_fileLock = -1;
     };
 
     static constexpr int kRootCount = 3;

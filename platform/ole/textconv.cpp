@@ -1,24 +1,21 @@
 #include "platform/ole/textconv.h"
 
 #include "platform/base/codepage.h"
-#include "platform/ole/hresult.h"
 #include "platform/kernel/system.h"
+#include "platform/ole/hresult.h"
 
 #include <cstring>
 #include <string>
 
 namespace {
 
-bool isAnsi(UINT codePage)
-{
+bool isAnsi(UINT codePage) {
     return codePage == CP_ACP || codePage == CP_OEMCP || codePage == CP_THREAD_ACP ||
-           codePage == kavoAnsiCodePage;
+           codePage == kavo::ole::kAnsiCodePage;
 }
 
 // Copies `text` (of units T) into the caller's buffer as the two calls promise.
-template <typename T>
-int deliver(const std::basic_string<T>& text, T* out, int outUnits)
-{
+template <typename T> int deliver(const std::basic_string<T>& text, T* out, int outUnits) {
     if (outUnits == 0)
         return int(text.size());
     if (int(text.size()) > outUnits) {
@@ -29,8 +26,7 @@ int deliver(const std::basic_string<T>& text, T* out, int outUnits)
     return int(text.size());
 }
 
-std::u16string utf8ToUtf16(std::string_view text)
-{
+std::u16string utf8ToUtf16(std::string_view text) {
     std::u16string out;
     std::u32string wide;
     size_t i = 0;
@@ -46,8 +42,8 @@ std::u16string utf8ToUtf16(std::string_view text)
             else
                 cp = (cp << 6) | (d & 0x3F);
         }
-        if (!ok || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF) ||
-            (extra == 1 && cp < 0x80) || (extra == 2 && cp < 0x800) || (extra == 3 && cp < 0x10000)) {
+        if (!ok || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF) || (extra == 1 && cp < 0x80) ||
+            (extra == 2 && cp < 0x800) || (extra == 3 && cp < 0x10000)) {
             out.push_back(u'\xFFFD');
             ++i;
             continue;
@@ -64,8 +60,7 @@ std::u16string utf8ToUtf16(std::string_view text)
     return out;
 }
 
-std::string utf16ToUtf8(std::u16string_view text)
-{
+std::string utf16ToUtf8(std::u16string_view text) {
     std::string out;
     for (size_t i = 0; i < text.size(); ++i) {
         char32_t cp = text[i];
@@ -96,10 +91,11 @@ std::string utf16ToUtf8(std::u16string_view text)
 
 } // namespace
 
-UINT GetACP() { return kavoAnsiCodePage; }
+UINT GetACP() {
+    return kavo::ole::kAnsiCodePage;
+}
 
-int MultiByteToWideChar(UINT codePage, DWORD, LPCSTR text, int length, LPWSTR out, int outUnits)
-{
+int MultiByteToWideChar(UINT codePage, DWORD, LPCSTR text, int length, LPWSTR out, int outUnits) {
     if (!text || length < -1 || length == 0 || outUnits < 0 || (outUnits > 0 && !out) ||
         !(isAnsi(codePage) || codePage == CP_UTF8)) {
         SetLastError(ERROR_INVALID_PARAMETER);
@@ -111,8 +107,7 @@ int MultiByteToWideChar(UINT codePage, DWORD, LPCSTR text, int length, LPWSTR ou
 }
 
 int WideCharToMultiByte(UINT codePage, DWORD, LPCWSTR text, int length, LPSTR out, int outBytes,
-                        LPCSTR defaultChar, LPBOOL usedDefaultChar)
-{
+                        LPCSTR defaultChar, LPBOOL usedDefaultChar) {
     if (!text || length < -1 || length == 0 || outBytes < 0 || (outBytes > 0 && !out) ||
         !(isAnsi(codePage) || codePage == CP_UTF8)) {
         SetLastError(ERROR_INVALID_PARAMETER);

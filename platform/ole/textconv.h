@@ -10,7 +10,9 @@ constexpr UINT CP_ACP = 0;
 constexpr UINT CP_OEMCP = 1;
 constexpr UINT CP_THREAD_ACP = 3;
 constexpr UINT CP_UTF8 = 65001;
-constexpr UINT kavoAnsiCodePage = 949;
+namespace kavo::ole {
+constexpr UINT kAnsiCodePage = 949;
+}
 
 constexpr DWORD MB_PRECOMPOSED = 0x00000001;
 constexpr DWORD MB_ERR_INVALID_CHARS = 0x00000008;

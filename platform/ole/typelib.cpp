@@ -7,8 +7,8 @@
 
 #include <cstdio>
 #include <dlfcn.h>
-#include <link.h>
 #include <filesystem>
+#include <link.h>
 #include <mutex>
 #include <vector>
 
@@ -26,24 +26,20 @@ struct Embedded {
 
 class EmbeddedList {
 public:
-    static EmbeddedList& instance()
-    {
+    static EmbeddedList& instance() {
         static EmbeddedList* list = new EmbeddedList; // outlives the modules' static objects
         return *list;
     }
-    void add(Embedded e)
-    {
+    void add(Embedded e) {
         std::lock_guard lock(m_mutex);
         m_entries.push_back(std::move(e));
     }
-    void remove(const EmbeddedTypeLibrary* owner)
-    {
+    void remove(const EmbeddedTypeLibrary* owner) {
         std::lock_guard lock(m_mutex);
         std::erase_if(m_entries, [&](const Embedded& e) { return e.owner == owner; });
     }
     // The latest description of `libId`, preferring the one of `module` when given.
-    std::optional<Embedded> find(const GUID& libId, HINSTANCE module = nullptr)
-    {
+    std::optional<Embedded> find(const GUID& libId, HINSTANCE module = nullptr) {
         std::lock_guard lock(m_mutex);
         std::optional<Embedded> found;
         for (const auto& e : m_entries)
@@ -57,15 +53,14 @@ private:
     std::vector<Embedded> m_entries;
 };
 
-std::string versionKey(const GUID& libId, WORD major, WORD minor)
-{
+std::string versionKey(const GUID& libId, WORD major, WORD minor) {
     char version[16];
     std::snprintf(version, sizeof version, "%x.%x", major, minor);
     return "TypeLib\\" + formatGuid(libId) + "\\" + version;
 }
 
-bool writeRegistration(const InterfaceDescription& d, const std::string& path, const std::string& helpDir)
-{
+bool writeRegistration(const InterfaceDescription& d, const std::string& path,
+                       const std::string& helpDir) {
     std::string key = versionKey(d.libId, d.majorVersion, d.minorVersion);
     bool ok = setRegistryText(HKEY_CLASSES_ROOT, key, "", d.help) &&
               setRegistryText(HKEY_CLASSES_ROOT, key + "\\0\\win32", "", path) &&
@@ -83,8 +78,7 @@ bool writeRegistration(const InterfaceDescription& d, const std::string& path, c
     return ok;
 }
 
-std::vector<std::string> subkeys(const std::string& path)
-{
+std::vector<std::string> subkeys(const std::string& path) {
     std::vector<std::string> names;
     HKEY key = nullptr;
     if (RegOpenKeyExA(HKEY_CLASSES_ROOT, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
@@ -92,7 +86,8 @@ std::vector<std::string> subkeys(const std::string& path)
     char name[256];
     for (DWORD i = 0;; ++i) {
         DWORD length = sizeof name;
-        if (RegEnumKeyExA(key, i, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+        if (RegEnumKeyExA(key, i, name, &length, nullptr, nullptr, nullptr, nullptr) !=
+            ERROR_SUCCESS)
             break;
         names.emplace_back(name, length);
     }
@@ -102,14 +97,14 @@ std::vector<std::string> subkeys(const std::string& path)
 
 // Removes version `major.minor` of a registration (all versions when major is 0) and the
 // interface keys that point to the library.
-bool removeRegistration(const GUID& libId, WORD major, WORD minor)
-{
+bool removeRegistration(const GUID& libId, WORD major, WORD minor) {
     std::string libKey = "TypeLib\\" + formatGuid(libId);
     if (!registryKeyExists(HKEY_CLASSES_ROOT, libKey))
         return false;
     if (major == 0)
         RegDeleteTreeA(HKEY_CLASSES_ROOT, libKey.c_str());
-    else if (RegDeleteTreeA(HKEY_CLASSES_ROOT, versionKey(libId, major, minor).c_str()) != ERROR_SUCCESS)
+    else if (RegDeleteTreeA(HKEY_CLASSES_ROOT, versionKey(libId, major, minor).c_str()) !=
+             ERROR_SUCCESS)
         return false;
     if (registryKeyExists(HKEY_CLASSES_ROOT, libKey) && subkeys(libKey).empty())
         RegDeleteKeyA(HKEY_CLASSES_ROOT, libKey.c_str());
@@ -131,8 +126,7 @@ bool removeRegistration(const GUID& libId, WORD major, WORD minor)
 
 // The registered file of a library version: the exact version, else the highest minor
 // version of the same major one.
-bool registeredPath(const GUID& libId, WORD major, WORD minor, std::string& path)
-{
+bool registeredPath(const GUID& libId, WORD major, WORD minor, std::string& path) {
     if (registryText(HKEY_CLASSES_ROOT, versionKey(libId, major, minor) + "\\0\\win32", "", path))
         return true;
     int best = -1;
@@ -141,7 +135,8 @@ bool registeredPath(const GUID& libId, WORD major, WORD minor, std::string& path
         if (std::sscanf(v.c_str(), "%x.%x", &vMajor, &vMinor) == 2 && vMajor == major &&
             vMinor >= minor && int(vMinor) > best) {
             std::string candidate;
-            if (registryText(HKEY_CLASSES_ROOT, versionKey(libId, WORD(vMajor), WORD(vMinor)) + "\\0\\win32", "",
+            if (registryText(HKEY_CLASSES_ROOT,
+                             versionKey(libId, WORD(vMajor), WORD(vMinor)) + "\\0\\win32", "",
                              candidate)) {
                 best = int(vMinor);
                 path = candidate;
@@ -152,8 +147,8 @@ bool registeredPath(const GUID& libId, WORD major, WORD minor, std::string& path
 }
 
 // The description packed as the module's TYPELIB resource 1, when it describes `libId`.
-std::shared_ptr<const InterfaceDescription> resourceDescription(HINSTANCE module, const GUID& libId)
-{
+std::shared_ptr<const InterfaceDescription> resourceDescription(HINSTANCE module,
+                                                                const GUID& libId) {
     if (!module)
         return nullptr;
     HRSRC found = FindResourceA(module, MAKEINTRESOURCE(1), "TYPELIB");
@@ -166,8 +161,8 @@ std::shared_ptr<const InterfaceDescription> resourceDescription(HINSTANCE module
     DescriptionResult result = parseInterfaceDescription(
         std::string_view(static_cast<const char*>(data), size), modulePath(module) + " TYPELIB 1");
     if (!result.description) {
-        std::fprintf(stderr, "kavo: the type library of %s is damaged: %s\n", modulePath(module).c_str(),
-                     result.error.c_str());
+        std::fprintf(stderr, "kavo: the type library of %s is damaged: %s\n",
+                     modulePath(module).c_str(), result.error.c_str());
         return nullptr;
     }
     if (!(result.description->libId == libId))
@@ -176,47 +171,39 @@ std::shared_ptr<const InterfaceDescription> resourceDescription(HINSTANCE module
 }
 
 // The description of `libId` that `module` serves: embedded in it, else its resource.
-std::shared_ptr<const InterfaceDescription> moduleDescription(HINSTANCE module, const GUID& libId)
-{
+std::shared_ptr<const InterfaceDescription> moduleDescription(HINSTANCE module, const GUID& libId) {
     auto embedded = EmbeddedList::instance().find(libId, module);
     if (embedded && embedded->module == module)
         return embedded->description;
     return resourceDescription(module, libId);
 }
 
-HINSTANCE instanceOf(void* handle)
-{
+HINSTANCE instanceOf(void* handle) {
     link_map* map = nullptr;
     if (dlinfo(handle, RTLD_DI_LINKMAP, &map) != 0 || !map)
         return nullptr;
     return moduleInstance(map->l_ld); // the dynamic section lies inside the module
 }
 
-std::string narrow(LPCOLESTR text)
-{
-    std::string out;
-    for (size_t i = 0; text && text[i]; ++i)
-        out.push_back(text[i] < 0x80 ? char(text[i]) : '?');
-    return out;
-}
-
 } // namespace
 
-EmbeddedTypeLibrary::EmbeddedTypeLibrary(const char* description, const char* sourceName)
-{
+EmbeddedTypeLibrary::EmbeddedTypeLibrary(const char* description, const char* sourceName) {
     DescriptionResult result = parseInterfaceDescription(description, sourceName);
     if (!result.description) {
-        std::fprintf(stderr, "kavo: the embedded interface description is damaged: %s\n", result.error.c_str());
+        std::fprintf(stderr, "kavo: the embedded interface description is damaged: %s\n",
+                     result.error.c_str());
         return;
     }
     m_description = std::make_shared<const InterfaceDescription>(std::move(*result.description));
     EmbeddedList::instance().add({this, moduleInstance(this), m_description});
 }
 
-EmbeddedTypeLibrary::~EmbeddedTypeLibrary() { EmbeddedList::instance().remove(this); }
+EmbeddedTypeLibrary::~EmbeddedTypeLibrary() {
+    EmbeddedList::instance().remove(this);
+}
 
-std::shared_ptr<const InterfaceDescription> embeddedDescription(const GUID& libId, HINSTANCE* module)
-{
+std::shared_ptr<const InterfaceDescription> embeddedDescription(const GUID& libId,
+                                                                HINSTANCE* module) {
     auto found = EmbeddedList::instance().find(libId);
     if (!found)
         return nullptr;
@@ -225,13 +212,12 @@ std::shared_ptr<const InterfaceDescription> embeddedDescription(const GUID& libI
     return found->description;
 }
 
-ComPtr<ITypeLib> makeTypeLib(std::shared_ptr<const InterfaceDescription> description, void* moduleHandle)
-{
+ComPtr<ITypeLib> makeTypeLib(std::shared_ptr<const InterfaceDescription> description,
+                             void* moduleHandle) {
     return ComPtr<ITypeLib>::adopt(new TypeLibrary(std::move(description), moduleHandle));
 }
 
-ComPtr<ITypeInfo> embeddedTypeInfo(const GUID& libId, const IID& iid)
-{
+ComPtr<ITypeInfo> embeddedTypeInfo(const GUID& libId, const IID& iid) {
     auto description = embeddedDescription(libId);
     ComPtr<ITypeInfo> info;
     if (description)
@@ -239,8 +225,7 @@ ComPtr<ITypeInfo> embeddedTypeInfo(const GUID& libId, const IID& iid)
     return info;
 }
 
-HRESULT classTypeInfo(REFCLSID clsid, ComPtr<ITypeInfo>& info)
-{
+HRESULT classTypeInfo(REFCLSID clsid, ComPtr<ITypeInfo>& info) {
     info.reset();
     std::string classKey = "CLSID\\" + formatGuid(clsid);
     std::string libText, version;
@@ -258,8 +243,7 @@ HRESULT classTypeInfo(REFCLSID clsid, ComPtr<ITypeInfo>& info)
     return lib->GetTypeInfoOfGuid(clsid, info.put());
 }
 
-HRESULT eventsTypeInfo(REFCLSID clsid, ComPtr<ITypeInfo>& events)
-{
+HRESULT eventsTypeInfo(REFCLSID clsid, ComPtr<ITypeInfo>& events) {
     events.reset();
     ComPtr<ITypeInfo> info;
     if (HRESULT hr = classTypeInfo(clsid, info); FAILED(hr))
@@ -279,25 +263,24 @@ HRESULT eventsTypeInfo(REFCLSID clsid, ComPtr<ITypeInfo>& events)
 
 using namespace kavo::ole;
 
-BOOL AfxOleRegisterTypeLib(HINSTANCE hInstance, REFGUID tlid, LPCSTR pszFileName, LPCSTR pszHelpDir)
-{
+BOOL AfxOleRegisterTypeLib(HINSTANCE hInstance, REFGUID tlid, LPCSTR pszFileName,
+                           LPCSTR pszHelpDir) {
     auto description = moduleDescription(hInstance, tlid);
     if (!description)
         return FALSE;
     std::string path = pszFileName && *pszFileName ? pszFileName : modulePath(hInstance);
     if (path.empty())
         return FALSE;
-    std::string helpDir = pszHelpDir ? pszHelpDir : std::filesystem::path(path).parent_path().string();
+    std::string helpDir =
+        pszHelpDir ? pszHelpDir : std::filesystem::path(path).parent_path().string();
     return writeRegistration(*description, path, helpDir) ? TRUE : FALSE;
 }
 
-BOOL AfxOleUnregisterTypeLib(REFGUID tlid, WORD wVerMajor, WORD wVerMinor, LCID)
-{
+BOOL AfxOleUnregisterTypeLib(REFGUID tlid, WORD wVerMajor, WORD wVerMinor, LCID) {
     return removeRegistration(tlid, wVerMajor, wVerMinor) ? TRUE : FALSE;
 }
 
-HRESULT RegisterTypeLib(ITypeLib* lib, LPCOLESTR fullPath, LPCOLESTR helpDir)
-{
+HRESULT RegisterTypeLib(ITypeLib* lib, LPCOLESTR fullPath, LPCOLESTR helpDir) {
     if (!lib || !fullPath)
         return E_INVALIDARG;
     TLIBATTR* attr = nullptr;
@@ -308,17 +291,16 @@ HRESULT RegisterTypeLib(ITypeLib* lib, LPCOLESTR fullPath, LPCOLESTR helpDir)
     auto description = embeddedDescription(libId);
     if (!description)
         return TYPE_E_INVALIDSTATE;
-    return writeRegistration(*description, narrow(fullPath), helpDir ? narrow(helpDir) : "") ? S_OK
-                                                                                             : TYPE_E_REGISTRYACCESS;
+    return writeRegistration(*description, oleToAnsi(fullPath), helpDir ? oleToAnsi(helpDir) : "")
+               ? S_OK
+               : TYPE_E_REGISTRYACCESS;
 }
 
-HRESULT UnRegisterTypeLib(REFGUID libId, WORD major, WORD minor, LCID, SYSKIND)
-{
+HRESULT UnRegisterTypeLib(REFGUID libId, WORD major, WORD minor, LCID, SYSKIND) {
     return removeRegistration(libId, major, minor) ? S_OK : TYPE_E_REGISTRYACCESS;
 }
 
-HRESULT LoadRegTypeLib(REFGUID libId, WORD major, WORD minor, LCID, ITypeLib** lib)
-{
+HRESULT LoadRegTypeLib(REFGUID libId, WORD major, WORD minor, LCID, ITypeLib** lib) {
     if (!lib)
         return E_INVALIDARG;
     *lib = nullptr;

@@ -17,8 +17,7 @@ struct Number {
     double value() const { return isInteger ? double(integer) : real; }
 };
 
-std::string trimmed(std::u16string_view text)
-{
+std::string trimmed(std::u16string_view text) {
     std::string s;
     for (char16_t c : text) {
         if (c >= 0x80)
@@ -32,8 +31,7 @@ std::string trimmed(std::u16string_view text)
 
 // Parses a decimal number as Automation does in the "C" notation: optional sign, digits
 // with an optional fraction and exponent, blanks around it allowed.
-bool parseNumber(std::u16string_view text, Number& out)
-{
+bool parseNumber(std::u16string_view text, Number& out) {
     std::string s = trimmed(text);
     if (s.empty())
         return false;
@@ -57,8 +55,7 @@ bool parseNumber(std::u16string_view text, Number& out)
     return true;
 }
 
-bool equalsIgnoringCase(std::string_view a, std::string_view b)
-{
+bool equalsIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size())
         return false;
     for (size_t i = 0; i < a.size(); ++i)
@@ -67,22 +64,45 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b)
     return true;
 }
 
-HRESULT numberOf(const VARIANT& v, VARTYPE target, Number& out)
-{
+HRESULT numberOf(const VARIANT& v, VARTYPE target, Number& out) {
     switch (v.vt) {
-    case VT_EMPTY: out = {true, 0, 0}; return S_OK;
-    case VT_I1: out = {true, v.cVal, 0}; return S_OK;
-    case VT_UI1: out = {true, v.bVal, 0}; return S_OK;
-    case VT_I2: out = {true, v.iVal, 0}; return S_OK;
-    case VT_UI2: out = {true, v.uiVal, 0}; return S_OK;
-    case VT_I4: out = {true, v.lVal, 0}; return S_OK;
-    case VT_UI4: out = {true, v.ulVal, 0}; return S_OK;
-    case VT_INT: out = {true, v.intVal, 0}; return S_OK;
-    case VT_UINT: out = {true, v.uintVal, 0}; return S_OK;
-    case VT_BOOL: out = {true, v.boolVal ? -1 : 0, 0}; return S_OK;
-    case VT_R4: out = {false, 0, v.fltVal}; return S_OK;
+    case VT_EMPTY:
+        out = {true, 0, 0};
+        return S_OK;
+    case VT_I1:
+        out = {true, v.cVal, 0};
+        return S_OK;
+    case VT_UI1:
+        out = {true, v.bVal, 0};
+        return S_OK;
+    case VT_I2:
+        out = {true, v.iVal, 0};
+        return S_OK;
+    case VT_UI2:
+        out = {true, v.uiVal, 0};
+        return S_OK;
+    case VT_I4:
+        out = {true, v.lVal, 0};
+        return S_OK;
+    case VT_UI4:
+        out = {true, v.ulVal, 0};
+        return S_OK;
+    case VT_INT:
+        out = {true, v.intVal, 0};
+        return S_OK;
+    case VT_UINT:
+        out = {true, v.uintVal, 0};
+        return S_OK;
+    case VT_BOOL:
+        out = {true, v.boolVal ? -1 : 0, 0};
+        return S_OK;
+    case VT_R4:
+        out = {false, 0, v.fltVal};
+        return S_OK;
     case VT_R8:
-    case VT_DATE: out = {false, 0, v.dblVal}; return S_OK;
+    case VT_DATE:
+        out = {false, 0, v.dblVal};
+        return S_OK;
     case VT_BSTR: {
         auto text = kavo::ole::bstrView(v.bstrVal);
         if (parseNumber(text, out))
@@ -100,13 +120,13 @@ HRESULT numberOf(const VARIANT& v, VARTYPE target, Number& out)
         }
         return DISP_E_TYPEMISMATCH;
     }
-    default: return DISP_E_TYPEMISMATCH;
+    default:
+        return DISP_E_TYPEMISMATCH;
     }
 }
 
 // Integers from reals round half to even, as Automation does.
-HRESULT toInteger(const Number& n, long long min, long long max, long long& out)
-{
+HRESULT toInteger(const Number& n, long long min, long long max, long long& out) {
     if (n.isInteger) {
         out = n.integer;
     } else {
@@ -118,25 +138,31 @@ HRESULT toInteger(const Number& n, long long min, long long max, long long& out)
     return out < min || out > max ? DISP_E_OVERFLOW : S_OK;
 }
 
-BSTR asciiBstr(const char* text)
-{
+BSTR asciiBstr(const char* text) {
     std::u16string wide(text, text + std::strlen(text));
     return kavo::ole::bstrFromUtf16(wide);
 }
 
-HRESULT toText(const VARIANT& v, USHORT flags, VARIANT& out)
-{
+HRESULT toText(const VARIANT& v, USHORT flags, VARIANT& out) {
     char buffer[64];
     switch (v.vt) {
-    case VT_EMPTY: out.bstrVal = SysAllocStringLen(nullptr, 0); break;
+    case VT_EMPTY:
+        out.bstrVal = SysAllocStringLen(nullptr, 0);
+        break;
     case VT_BOOL:
         if (flags & (VARIANT_ALPHABOOL | VARIANT_LOCALBOOL))
             out.bstrVal = asciiBstr(v.boolVal ? "True" : "False");
         else
             out.bstrVal = asciiBstr(v.boolVal ? "-1" : "0");
         break;
-    case VT_R4: std::snprintf(buffer, sizeof buffer, "%.7G", double(v.fltVal)); out.bstrVal = asciiBstr(buffer); break;
-    case VT_R8: std::snprintf(buffer, sizeof buffer, "%.15G", v.dblVal); out.bstrVal = asciiBstr(buffer); break;
+    case VT_R4:
+        std::snprintf(buffer, sizeof buffer, "%.7G", double(v.fltVal));
+        out.bstrVal = asciiBstr(buffer);
+        break;
+    case VT_R8:
+        std::snprintf(buffer, sizeof buffer, "%.15G", v.dblVal);
+        out.bstrVal = asciiBstr(buffer);
+        break;
     default: {
         Number n;
         if (HRESULT hr = numberOf(v, VT_BSTR, n); FAILED(hr) || !n.isInteger)
@@ -151,49 +177,86 @@ HRESULT toText(const VARIANT& v, USHORT flags, VARIANT& out)
     return S_OK;
 }
 
-HRESULT fromNumber(const Number& n, VARTYPE vt, VARIANT& out)
-{
+HRESULT fromNumber(const Number& n, VARTYPE vt, VARIANT& out) {
     long long i = 0;
     HRESULT hr = S_OK;
     switch (vt) {
-    case VT_I1: hr = toInteger(n, -128, 127, i); out.cVal = CHAR(i); break;
-    case VT_UI1: hr = toInteger(n, 0, 255, i); out.bVal = BYTE(i); break;
-    case VT_I2: hr = toInteger(n, -32768, 32767, i); out.iVal = SHORT(i); break;
-    case VT_UI2: hr = toInteger(n, 0, 65535, i); out.uiVal = USHORT(i); break;
+    case VT_I1:
+        hr = toInteger(n, -128, 127, i);
+        out.cVal = CHAR(i);
+        break;
+    case VT_UI1:
+        hr = toInteger(n, 0, 255, i);
+        out.bVal = BYTE(i);
+        break;
+    case VT_I2:
+        hr = toInteger(n, -32768, 32767, i);
+        out.iVal = SHORT(i);
+        break;
+    case VT_UI2:
+        hr = toInteger(n, 0, 65535, i);
+        out.uiVal = USHORT(i);
+        break;
     case VT_I4:
-    case VT_INT: hr = toInteger(n, INT32_MIN, INT32_MAX, i); out.lVal = LONG(i); break;
+    case VT_INT:
+        hr = toInteger(n, INT32_MIN, INT32_MAX, i);
+        out.lVal = LONG(i);
+        break;
     case VT_UI4:
-    case VT_UINT: hr = toInteger(n, 0, UINT32_MAX, i); out.ulVal = ULONG(i); break;
+    case VT_UINT:
+        hr = toInteger(n, 0, UINT32_MAX, i);
+        out.ulVal = ULONG(i);
+        break;
     case VT_R4:
         if (std::fabs(n.value()) > 3.402823466e38)
             return DISP_E_OVERFLOW;
         out.fltVal = FLOAT(n.value());
         break;
     case VT_R8:
-    case VT_DATE: out.dblVal = n.value(); break;
-    case VT_BOOL: out.boolVal = n.value() != 0 ? VARIANT_TRUE : VARIANT_FALSE; break;
-    default: return DISP_E_TYPEMISMATCH;
+    case VT_DATE:
+        out.dblVal = n.value();
+        break;
+    case VT_BOOL:
+        out.boolVal = n.value() != 0 ? VARIANT_TRUE : VARIANT_FALSE;
+        break;
+    default:
+        return DISP_E_TYPEMISMATCH;
     }
     if (SUCCEEDED(hr))
         out.vt = vt;
     return hr;
 }
 
-bool isKnownType(VARTYPE vt)
-{
+bool isKnownType(VARTYPE vt) {
     switch (vt & VT_TYPEMASK) {
-    case VT_EMPTY: case VT_NULL: case VT_I2: case VT_I4: case VT_R4: case VT_R8: case VT_DATE:
-    case VT_BSTR: case VT_DISPATCH: case VT_ERROR: case VT_BOOL: case VT_VARIANT:
-    case VT_UNKNOWN: case VT_I1: case VT_UI1: case VT_UI2: case VT_UI4: case VT_INT:
-    case VT_UINT: return true;
-    default: return false;
+    case VT_EMPTY:
+    case VT_NULL:
+    case VT_I2:
+    case VT_I4:
+    case VT_R4:
+    case VT_R8:
+    case VT_DATE:
+    case VT_BSTR:
+    case VT_DISPATCH:
+    case VT_ERROR:
+    case VT_BOOL:
+    case VT_VARIANT:
+    case VT_UNKNOWN:
+    case VT_I1:
+    case VT_UI1:
+    case VT_UI2:
+    case VT_UI4:
+    case VT_INT:
+    case VT_UINT:
+        return true;
+    default:
+        return false;
     }
 }
 
 HRESULT convert(const VARIANT& src, USHORT flags, VARTYPE vt, VARIANT& out);
 
-HRESULT fromObject(const VARIANT& src, USHORT flags, VARTYPE vt, VARIANT& out)
-{
+HRESULT fromObject(const VARIANT& src, USHORT flags, VARTYPE vt, VARIANT& out) {
     IUnknown* unknown = src.vt == VT_DISPATCH ? static_cast<IUnknown*>(src.pdispVal) : src.punkVal;
     if (vt == VT_UNKNOWN || vt == VT_DISPATCH) {
         if (!unknown) {
@@ -227,8 +290,7 @@ HRESULT fromObject(const VARIANT& src, USHORT flags, VARTYPE vt, VARIANT& out)
     return hr;
 }
 
-HRESULT convert(const VARIANT& src, USHORT flags, VARTYPE vt, VARIANT& out)
-{
+HRESULT convert(const VARIANT& src, USHORT flags, VARTYPE vt, VARIANT& out) {
     if (src.vt == vt)
         return VariantCopy(&out, &src);
     if (vt == VT_EMPTY)
@@ -248,21 +310,21 @@ HRESULT convert(const VARIANT& src, USHORT flags, VARTYPE vt, VARIANT& out)
 
 } // namespace
 
-void VariantInit(VARIANTARG* v)
-{
+void VariantInit(VARIANTARG* v) {
     if (!v)
         return;
     std::memset(v, 0, sizeof *v);
     v->vt = VT_EMPTY;
 }
 
-HRESULT VariantClear(VARIANTARG* v)
-{
+HRESULT VariantClear(VARIANTARG* v) {
     if (!v)
         return E_INVALIDARG;
     if (!(v->vt & VT_BYREF)) {
         switch (v->vt) {
-        case VT_BSTR: SysFreeString(v->bstrVal); break;
+        case VT_BSTR:
+            SysFreeString(v->bstrVal);
+            break;
         case VT_DISPATCH:
         case VT_UNKNOWN:
             if (v->punkVal)
@@ -277,8 +339,7 @@ HRESULT VariantClear(VARIANTARG* v)
     return S_OK;
 }
 
-HRESULT VariantCopy(VARIANTARG* dest, const VARIANTARG* src)
-{
+HRESULT VariantCopy(VARIANTARG* dest, const VARIANTARG* src) {
     if (!dest || !src)
         return E_INVALIDARG;
     if (dest == src)
@@ -300,8 +361,7 @@ HRESULT VariantCopy(VARIANTARG* dest, const VARIANTARG* src)
     return S_OK;
 }
 
-HRESULT VariantCopyInd(VARIANT* dest, const VARIANTARG* src)
-{
+HRESULT VariantCopyInd(VARIANT* dest, const VARIANTARG* src) {
     if (!dest || !src)
         return E_INVALIDARG;
     if (!(src->vt & VT_BYREF))
@@ -312,22 +372,46 @@ HRESULT VariantCopyInd(VARIANT* dest, const VARIANTARG* src)
     VariantInit(&plain);
     VARTYPE vt = src->vt & ~VT_BYREF;
     switch (vt) {
-    case VT_VARIANT: return VariantCopyInd(dest, src->pvarVal);
-    case VT_I1: case VT_UI1: plain.bVal = *src->pbVal; break;
-    case VT_I2: case VT_UI2: case VT_BOOL: plain.iVal = *src->piVal; break;
-    case VT_I4: case VT_UI4: case VT_INT: case VT_UINT: case VT_ERROR: plain.lVal = *src->plVal; break;
-    case VT_R4: plain.fltVal = *src->pfltVal; break;
-    case VT_R8: case VT_DATE: plain.dblVal = *src->pdblVal; break;
-    case VT_BSTR: plain.bstrVal = *src->pbstrVal; break;
-    case VT_DISPATCH: case VT_UNKNOWN: plain.punkVal = *src->ppunkVal; break;
-    default: return DISP_E_BADVARTYPE;
+    case VT_VARIANT:
+        return VariantCopyInd(dest, src->pvarVal);
+    case VT_I1:
+    case VT_UI1:
+        plain.bVal = *src->pbVal;
+        break;
+    case VT_I2:
+    case VT_UI2:
+    case VT_BOOL:
+        plain.iVal = *src->piVal;
+        break;
+    case VT_I4:
+    case VT_UI4:
+    case VT_INT:
+    case VT_UINT:
+    case VT_ERROR:
+        plain.lVal = *src->plVal;
+        break;
+    case VT_R4:
+        plain.fltVal = *src->pfltVal;
+        break;
+    case VT_R8:
+    case VT_DATE:
+        plain.dblVal = *src->pdblVal;
+        break;
+    case VT_BSTR:
+        plain.bstrVal = *src->pbstrVal;
+        break;
+    case VT_DISPATCH:
+    case VT_UNKNOWN:
+        plain.punkVal = *src->ppunkVal;
+        break;
+    default:
+        return DISP_E_BADVARTYPE;
     }
     plain.vt = vt;
     return VariantCopy(dest, &plain);
 }
 
-HRESULT VariantChangeType(VARIANTARG* dest, const VARIANTARG* src, USHORT flags, VARTYPE vt)
-{
+HRESULT VariantChangeType(VARIANTARG* dest, const VARIANTARG* src, USHORT flags, VARTYPE vt) {
     if (!dest || !src)
         return E_INVALIDARG;
     if (!isKnownType(vt) || (vt & VT_BYREF) || vt == VT_VARIANT || !isKnownType(src->vt))
@@ -347,7 +431,7 @@ HRESULT VariantChangeType(VARIANTARG* dest, const VARIANTARG* src, USHORT flags,
     return S_OK;
 }
 
-HRESULT VariantChangeTypeEx(VARIANTARG* dest, const VARIANTARG* src, LCID, USHORT flags, VARTYPE vt)
-{
+HRESULT VariantChangeTypeEx(VARIANTARG* dest, const VARIANTARG* src, LCID, USHORT flags,
+                            VARTYPE vt) {
     return VariantChangeType(dest, src, flags, vt);
 }

@@ -22,8 +22,7 @@ public:
     Variant(std::string_view ansi) : Variant() { set(VT_BSTR).bstrVal = bstrFromAnsi(ansi); }
     Variant(std::u16string_view text) : Variant() { set(VT_BSTR).bstrVal = bstrFromUtf16(text); }
     Variant(const char16_t* text) : Variant(std::u16string_view(text ? text : u"")) {}
-    Variant(IDispatch* object) : Variant()
-    {
+    Variant(IDispatch* object) : Variant() {
         set(VT_DISPATCH).pdispVal = object;
         if (object)
             object->AddRef();
@@ -31,16 +30,14 @@ public:
     Variant(const VARIANT& other) : Variant() { VariantCopy(&m_v, &other); }
     Variant(const Variant& other) : Variant() { VariantCopy(&m_v, &other.m_v); }
     Variant(Variant&& other) noexcept : m_v(other.m_v) { VariantInit(&other.m_v); }
-    Variant& operator=(Variant other) noexcept
-    {
+    Variant& operator=(Variant other) noexcept {
         std::swap(m_v, other.m_v);
         return *this;
     }
     ~Variant() { VariantClear(&m_v); }
 
     // Takes over `v` (which is left VT_EMPTY).
-    static Variant adopt(VARIANT& v)
-    {
+    static Variant adopt(VARIANT& v) {
         Variant result;
         result.m_v = v;
         VariantInit(&v);
@@ -52,27 +49,23 @@ public:
     VARIANT& get() { return m_v; }
     VARIANT* ptr() { return &m_v; }
     // Clears the value and returns the slot for an out-parameter that fills it.
-    VARIANT* put()
-    {
+    VARIANT* put() {
         VariantClear(&m_v);
         return &m_v;
     }
     // Gives the value up to a caller who now owns it.
-    VARIANT detach()
-    {
+    VARIANT detach() {
         VARIANT v = m_v;
         VariantInit(&m_v);
         return v;
     }
     // Converts in place; false (the value unchanged) when Automation has no such conversion.
-    bool changeType(VARTYPE vt, USHORT flags = 0)
-    {
+    bool changeType(VARTYPE vt, USHORT flags = 0) {
         return SUCCEEDED(VariantChangeType(&m_v, &m_v, flags, vt));
     }
 
 private:
-    VARIANT& set(VARTYPE vt)
-    {
+    VARIANT& set(VARTYPE vt) {
         m_v.vt = vt;
         return m_v;
     }

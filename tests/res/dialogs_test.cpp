@@ -1,6 +1,7 @@
 // The four dialog templates of the control module, parsed back from the packed module and
 // compared with tables of what each must hold. Texts are compared as the code-page-949 bytes
 // that the dialog's windows will show.
+#include "tests/res/expected_resources.h"
 #include "tests/res/res_module.h"
 
 #include "platform/base/codepage.h"
@@ -148,111 +149,46 @@ TEST_F(Dialogs, PropertyPage) {
 }
 
 TEST_F(Dialogs, KeyboardHelpWithItsKoreanTextsAndRunsOfBlanks) {
-    expectDialog(
-        {207,
-         kModalStyle,
-         {0, 0, 256, 207},
-         "NORVELLE - \xBA\xB8\xB6\xF3\xB9\xCC",
-         10,
-         "\xB1\xBC\xB8\xB2",
-         {
-             {kNoId,
-              kStatic,
-              kLeftText,
-              {"\xC0\xFC\xC3\xBC\xC8\xAD\xB8\xE9 \xC0\xCC\xBF\xEB\xBD\xC3 \xC5\xB0 "
-               "\xBA\xB8\xB5\xE5 \xBB\xE7\xBF\xEB "
-               "\xBE\xC8\xB3\xBB"},
-              Box{70, 7, 123, 8}},
-             {kNoId,
-              kStatic,
-              kLeftText,
-              {"ESC     : \xBF\xF8\xB7\xA1 \xC8\xAD\xB8\xE9\xC0\xB8\xB7\xCE \xBA\xB9\xB1\xCD"},
-              Box{45, 30, 89, 8}},
-             {kNoId,
-              kStatic,
-              kLeftText,
-              {"SPACE : \xC0\xCF\xBD\xC3\xC1\xA4\xC1\xF6"},
-              Box{45, 44, 61, 8}},
-             {kNoId,
-              kStatic,
-              kLeftText,
-              {"Enter    : \xC0\xE7\xBB\xFD \xB6\xC7\xB4\xC2 "
-               "\xC1\xA4\xBB\xF3\xBC\xD3\xB5\xB5\xB7\xCE \xC0\xE7\xBB\xFD"},
-              Box{45, 57, 118, 8}},
-             {kNoId, kStatic, kLeftText, {"+ : Speed \xC1\xF5\xB0\xA1"}, Box{45, 84, 50, 8}},
-             {kNoId, kStatic, kLeftText, {"- : Speed \xB0\xA8\xBC\xD2"}, Box{45, 97, 48, 8}},
-             {kNoId,
-              kStatic,
-              kLeftText,
-              {"M : -10\xB9\xE8\xBC\xD3 \xC0\xE7\xBB\xFD"},
-              Box{153, 84, 57, 8}},
-             {kNoId,
-              kStatic,
-              kLeftText,
-              {"< : -5\xB9\xE8\xBC\xD3 \xC0\xE7\xBB\xFD"},
-              Box{153, 97, 51, 8}},
-             {kNoId,
-              kStatic,
-              kLeftText,
-              {"> : +5\xB9\xE8\xBC\xD3 \xC0\xE7\xBB\xFD"},
-              Box{153, 114, 53, 8}},
-             {kNoId,
-              kStatic,
-              kLeftText,
-              {"? : +10\xB9\xE8\xBC\xD3 \xC0\xE7\xBB\xFD"},
-              Box{153, 128, 57, 8}},
-             {kNoId,
-              kStatic,
-              kLeftText,
-              {"-> : \xC1\xF6\xC1\xA4 \xC3\xCA \xC0\xCC\xC8\xC4\xB7\xCE \xC0\xCC\xB5\xBF"},
-              Box{42, 114, 79, 8}},
-             {kNoId,
-              kStatic,
-              kLeftText,
-              {"<- : \xC1\xF6\xC1\xA4 \xC3\xCA \xC0\xCC\xC0\xFC\xC0\xB8\xB7\xCE \xC0\xCC\xB5\xBF"},
-              Box{42, 128, 81, 8}},
-             {kNoId,
-              kStatic,
-              kCentredText,
-              {"\xC0\xFC\xC3\xBC\xC8\xAD\xB8\xE9 \xC0\xCC\xBF\xEB\xBD\xC3 \xBF\xC0\xB8\xA5\xC2\xCA "
-               "\xB8\xB6\xBF\xEC\xBD\xBA\xB8\xA6 \xB4\xA9\xB8\xA3\xBD\xC3\xB8\xE9 "
-               "\xB0\xA3\xB4\xDC\xC7\xD1 "
-               "\xB8\xDE\xB4\xBA\xB8\xA6 \xC0\xCC\xBF\xEB\xC7\xCF\xBD\xC7 "
-               "\xBC\xF6\xC0\xD6\xBD\xC0\xB4\xCF\xB4\xD9"},
-              Box{7, 162, 242, 8}},
-             {kIdOk, kButton, 0x50010001, {"\xC8\xAE\xC0\xCE"}, Box{102, 189, 50, 14}},
-         }});
+    const Box boxes[] = {
+        {70, 7, 123, 8},  {45, 30, 89, 8},  {45, 44, 61, 8},  {45, 57, 118, 8},   {45, 84, 50, 8},
+        {45, 97, 48, 8},  {153, 84, 57, 8}, {153, 97, 51, 8}, {153, 114, 53, 8},  {153, 128, 57, 8},
+        {42, 114, 79, 8}, {42, 128, 81, 8}, {7, 162, 242, 8}, {102, 189, 50, 14},
+    };
+    static_assert(std::size(boxes) == std::size(kKeyHelpTexts));
+    std::vector<ExpectedItem> items;
+    for (std::size_t i = 0; i + 1 < std::size(boxes); ++i)
+        items.push_back({kNoId, kStatic, kLeftText, {kKeyHelpTexts[i]}, boxes[i]});
+    items[12].style = kCentredText;
+    items.push_back({kIdOk, kButton, 0x50010001, {kKeyHelpTexts[13]}, boxes[13]});
+    expectDialog({207,
+                  kModalStyle,
+                  {0, 0, 256, 207},
+                  "NORVELLE - \xBA\xB8\xB6\xF3\xB9\xCC",
+                  10,
+                  "\xB1\xBC\xB8\xB2",
+                  items});
 }
 
 // The panel's items: ids, classes and styles in template order. Positions are the panel's own
 // business (it places every item in pixels), so only the named trackbars and the bar have
 // their texts checked.
 TEST_F(Dialogs, ControlPanelHasItsFortyNineItems) {
-    constexpr DWORD kOwnerDraw = 0x5001000B;
-    constexpr DWORD kFrame = 0x50000007;
-    constexpr DWORD kJumpStep = 0x50810080;
-    constexpr DWORD kLine = 0x50010080;
-    constexpr DWORD kLabel = 0x50010001;
     std::vector<ExpectedItem> items;
-    auto add = [&](std::initializer_list<WORD> ids, const NameOrId& windowClass, DWORD style) {
-        for (WORD id : ids)
-            items.push_back({id, windowClass, style, {std::nullopt}, std::nullopt});
-    };
-    add({206, 208, 209, 210, 1000}, kButton, kOwnerDraw);
-    add({256, 257, 258, 259}, kButton, kOwnerDraw);
-    add({212, 213, 214, 215, 216, 217, 218, 219, 220, 221}, kButton, kOwnerDraw);
-    add({222, 223, 224, 225, 229, 230, 231, 232}, kButton, kOwnerDraw);
-    add({233, 234}, kButton, kOwnerDraw);
-    add({240, 241, 242}, kButton, kOwnerDraw);
-    add({243}, kButton, kOwnerDraw);
-    add({247, 248, 249, 250}, kButton, kFrame);
-    add({207}, kEdit, kJumpStep);
-    add({235, 236, 237, 238, 246}, kEdit, kLine);
-    add({251, 252}, kEdit, kLabel);
-    add({239}, kComboBox, 0x50210003);
-    items.push_back({226, kProgress, 0x50000001, {"Progress1"}, std::nullopt});
-    items.push_back({227, kTrackbar, 0x50010018, {"Slider1"}, std::nullopt});
-    items.push_back({228, kTrackbar, 0x50010018, {"Slider2"}, std::nullopt});
+    for (const PanelItem& item : kPanelItems) {
+        std::u16string name = cp949ToUtf16(item.windowClass);
+        NameOrId windowClass{name, std::nullopt};
+        for (const NameOrId& predefined : {kButton, kEdit, kStatic, kComboBox})
+            if (kernel::predefinedClassName(*predefined.id) == name)
+                windowClass = predefined;
+        std::optional<std::string> text;
+        if (item.id == 226)
+            text = "Progress1";
+        if (item.id == 227)
+            text = "Slider1";
+        if (item.id == 228)
+            text = "Slider2";
+        items.push_back({item.id, windowClass, item.style, {text}, std::nullopt});
+    }
     ASSERT_EQ(items.size(), 49u);
     expectDialog({211, kChildStyle, {0, 0, 468, 137}, "", 8, "\xB1\xBC\xB8\xB2\xC3\xBC", items});
 }

@@ -10,8 +10,7 @@
 
 namespace {
 
-std::string describe(HRESULT hr)
-{
+std::string describe(HRESULT hr) {
     struct Known {
         HRESULT hr;
         const char* text;
@@ -37,8 +36,7 @@ std::string describe(HRESULT hr)
     return std::string(SUCCEEDED(hr) ? "success code " : "failure ") + hex;
 }
 
-int usage()
-{
+int usage() {
     std::fprintf(stderr, "usage: kavo-regsvr [-u] MODULE\n"
                          "  registers MODULE (calls its DllRegisterServer);\n"
                          "  -u unregisters it (calls its DllUnregisterServer).\n");
@@ -47,8 +45,7 @@ int usage()
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     bool unregister = false;
     const char* path = nullptr;
     for (int i = 1; i < argc; ++i) {

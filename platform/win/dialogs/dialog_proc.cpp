@@ -1,21 +1,16 @@
 // The default dialog procedure: the dialog procedure's answer and DWLP_MSGRESULT, the
 // background from WM_CTLCOLORDLG, the font, the default push button, the focus kept across
 // activation, and EndDialog.
-#include "platform/base/codepage.h"
 #include "platform/gdi/gdi.h"
 #include "platform/win/dialogs/dialog_navigation.h"
 #include "platform/win/dialogs/dialog_state.h"
-#include "platform/win/geometry.h"
 #include "platform/win/state.h"
-
-#include <string>
 
 using namespace kavo::win;
 
 namespace {
 
 constexpr WORD kClicked = 0; // BN_CLICKED
-constexpr int kCaptionFontPixels = 12; // 9 point
 
 DLGPROC dialogProcOf(HWND dialog)
 {
@@ -34,33 +29,6 @@ HBRUSH backgroundBrush(HWND dialog, HDC hdc)
         SendMessage(dialog, WM_CTLCOLORDLG, reinterpret_cast<WPARAM>(hdc),
                     reinterpret_cast<LPARAM>(dialog)));
     return brush ? brush : GetSysColorBrush(COLOR_BTNFACE);
-}
-
-// The caption text over the bar that the window system paints.
-void paintCaptionText(HWND dialog)
-{
-    Window* w = findWindow(dialog);
-    if (!w || !hasCaption(w->style) || w->text.empty())
-        return;
-    RECT insets = frameInsets(w->style, w->exStyle);
-    RECT whole;
-    GetWindowRect(dialog, &whole);
-    RECT bar{insets.left + 3, insets.top - kCaptionHeight, whole.right - whole.left - insets.right,
-             insets.top};
-    HDC hdc = GetWindowDC(dialog);
-    static const std::string face = kavo::utf8ToCp949("굴림");
-    HFONT font = CreateFontA(-kCaptionFontPixels, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE,
-                             DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                             DEFAULT_QUALITY, DEFAULT_PITCH, face.c_str());
-    HGDIOBJ old = SelectObject(hdc, font);
-    SetBkMode(hdc, TRANSPARENT);
-    bool active = GetActiveWindow() == dialog;
-    SetTextColor(hdc, GetSysColor(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
-    DrawTextA(hdc, w->text.c_str(), int(w->text.size()), &bar,
-              DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX);
-    SelectObject(hdc, old);
-    DeleteObject(font);
-    ReleaseDC(dialog, hdc);
 }
 
 void restoreFocus(HWND dialog, DialogState& state)
@@ -82,10 +50,6 @@ LRESULT defaultAnswer(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
         FillRect(hdc, &client, backgroundBrush(dialog, hdc));
         return 1;
     }
-    case WM_NCPAINT:
-        DefWindowProc(dialog, message, wParam, lParam);
-        paintCaptionText(dialog);
-        return 0;
     case WM_SETFONT:
         dialogState(dialog).font = reinterpret_cast<HFONT>(wParam);
         return 0;

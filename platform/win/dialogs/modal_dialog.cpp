@@ -2,6 +2,7 @@
 
 #include "platform/win/dialogs/dialog_builder.h"
 #include "platform/win/dialogs/dialog_state.h"
+#include "platform/win/loop.h"
 
 namespace kavo::win {
 
@@ -70,6 +71,10 @@ INT_PTR runModalDialog(HWND dialog, HWND owner, ModalEvent event)
             PostQuitMessage(int(msg.wParam));
             break;
         }
+        // The loop's message filter sees each message first, as the message-filter hook of a
+        // modal dialog does on Windows (the class library pre-translates through it).
+        if (filterMessage(msg))
+            continue;
         if (!IsDialogMessageA(dialog, &msg)) {
             TranslateMessage(&msg);
             DispatchMessage(&msg);

@@ -81,6 +81,14 @@ bool MenuTracker::open(POINT point)
 
 HWND MenuTracker::rootWindow() const { return m_levels.empty() ? nullptr : m_levels[0].window; }
 
+std::vector<HWND> MenuTracker::windows() const
+{
+    std::vector<HWND> list;
+    for (const Level& level : m_levels)
+        list.push_back(level.window);
+    return list;
+}
+
 void MenuTracker::finish(UINT command)
 {
     m_command = command;

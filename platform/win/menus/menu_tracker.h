@@ -24,6 +24,7 @@ public:
     // Opens the root menu with its top-left (as the alignment flags say) at the point.
     bool open(POINT point);
     HWND rootWindow() const;
+    std::vector<HWND> windows() const;
 
     // Runs the modal loop until done; returns the chosen command, 0 when dismissed.
     UINT run();

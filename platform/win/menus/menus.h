@@ -13,6 +13,7 @@
 
 #include <optional>
 #include <string_view>
+#include <vector>
 
 // Item flags (MF_GRAYED, MF_DISABLED, MF_CHECKED, MF_POPUP, MF_SEPARATOR, MF_MENUBREAK and
 // MF_MENUBARBREAK come with the template formats).
@@ -104,6 +105,10 @@ namespace kavo::win {
 // that a popup-menu window shows, and the command of the first item (submenus searched in
 // order) whose text, with its "&" prefixes removed, equals `text`.
 HMENU menuOfPopupWindow(HWND popup);
+// The windows of the popup menu being tracked, the root first, then each open submenu.
+std::vector<HWND> openPopupMenuWindows();
+// The screen rectangle of the item at `position` of a popup-menu window.
+std::optional<RECT> popupMenuItemRect(HWND popup, int position);
 std::optional<UINT> findMenuCommand(HMENU menu, std::string_view text);
 // The item's text with "&" prefixes removed ("&&" stays one "&").
 std::string withoutPrefixes(std::string_view text);

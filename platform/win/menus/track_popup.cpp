@@ -2,11 +2,13 @@
 // responder, and the command it ends with.
 #include "platform/win/menus/menu_table.h"
 #include "platform/win/menus/menu_tracker.h"
+#include "platform/win/menus/popup_window.h"
 #include "platform/win/modal.h"
 
 namespace {
 
 bool g_tracking = false;
+kavo::win::MenuTracker* g_tracker = nullptr;
 
 std::string itemTexts(HMENU menu)
 {
@@ -38,6 +40,7 @@ BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, LPTPMPAR
     if (IsMenu(menu) && IsWindow(owner)) {
         MenuTracker tracker(menu, flags, owner);
         opened = tracker.open({x, y});
+        g_tracker = &tracker;
         if (opened) {
             ModalEvent event;
             event.kind = ModalEvent::Kind::PopupMenu;
@@ -50,6 +53,7 @@ BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, LPTPMPAR
                 tracker.finish(UINT(*answer));
             command = tracker.run();
         }
+        g_tracker = nullptr;
     }
     if (notify && IsWindow(owner))
         SendMessage(owner, WM_EXITMENULOOP, TRUE, 0);
@@ -62,6 +66,23 @@ BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, LPTPMPAR
         PostMessage(owner, WM_COMMAND, MAKEWPARAM(WORD(command), 0), 0);
     return TRUE;
 }
+
+namespace kavo::win {
+
+std::vector<HWND> openPopupMenuWindows() { return g_tracker ? g_tracker->windows() : std::vector<HWND>{}; }
+
+std::optional<RECT> popupMenuItemRect(HWND popup, int position)
+{
+    MenuView* view = viewOfPopupWindow(popup);
+    if (!view || position < 0 || std::size_t(position) >= view->itemCount())
+        return std::nullopt;
+    RECT window, item = view->itemRect(std::size_t(position));
+    GetWindowRect(popup, &window);
+    OffsetRect(&item, window.left, window.top);
+    return item;
+}
+
+} // namespace kavo::win
 
 BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const RECT*)
 {

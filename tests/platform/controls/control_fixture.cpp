@@ -65,8 +65,6 @@ LRESULT CALLBACK parentProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
 
 ControlTest::ControlTest()
 {
-    // The desktop resets the window system, which forgets the control classes.
-    registerControlClasses();
     s_log = ParentLog{};
     WNDCLASSEX wc{};
     wc.cbSize = sizeof wc;

@@ -199,6 +199,29 @@ TEST(EditModel, AFitCheckRefusesTextThatWouldNotShow)
     EXPECT_EQ(edit.text(), "123");
 }
 
+TEST(EditModel, ADoubleClickSelectsAWord)
+{
+    EditModel edit;
+    edit.setText("one " + kGa + kNa + "  two");
+    struct Case {
+        int offset;
+        int start, end;
+    };
+    const Case cases[] = {
+        {0, 0, 3},  {2, 0, 3},   // in "one"
+        {3, 3, 4},               // the blank after it
+        {4, 4, 8},  {6, 4, 8},   // the two Hangul characters
+        {8, 8, 10},              // the two blanks
+        {13, 10, 13},            // at the end: the last word
+    };
+    for (const Case& c : cases) {
+        edit.selectWord(c.offset);
+        EXPECT_EQ(edit.selStart(), c.start) << "offset " << c.offset;
+        EXPECT_EQ(edit.selEnd(), c.end) << "offset " << c.offset;
+        EXPECT_EQ(edit.caret(), c.end);
+    }
+}
+
 TEST(EditModel, CaretPlacementFromX)
 {
     EditModel edit;

@@ -119,14 +119,33 @@ TEST_F(EditTest, PasteComesThroughWmCharAndASubclassCanBlockIt)
     m_desktop.key(VK_BACK);
     EXPECT_EQ(textOf(edit), "4545") << "backspace also arrives as WM_CHAR";
 
-    int menus = 0;
-    setEditContextMenuHandler([&](HWND, POINT) { ++menus; });
+    m_desktop.setResponder([](const win::ModalEvent&) { return std::optional<INT_PTR>(WM_PASTE); });
     m_desktop.rightClick(centreOf(edit));
-    EXPECT_EQ(menus, 0) << "dropping WM_RBUTTONUP keeps the menu shut";
+    EXPECT_TRUE(m_desktop.modalEvents().empty()) << "dropping WM_RBUTTONUP keeps the menu shut";
     SetWindowLongPtr(edit, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(g_original));
+    SendMessage(edit, EM_SETSEL, 0, 0);
     m_desktop.rightClick(centreOf(edit));
-    EXPECT_EQ(menus, 1);
-    setEditContextMenuHandler(nullptr);
+    ASSERT_EQ(m_desktop.modalEvents().size(), 1u);
+    EXPECT_EQ(m_desktop.modalEvents()[0].kind, win::ModalEvent::Kind::PopupMenu);
+    EXPECT_EQ(textOf(edit), "454545") << "the menu's Paste pastes";
+}
+
+TEST_F(EditTest, TheContextMenuOffersWhatTheEditCanDo)
+{
+    HWND edit = makeEdit();
+    SetWindowText(edit, "menu");
+    SendMessage(edit, EM_SETSEL, 0, 2);
+    setClipboardText("");
+    m_desktop.whenIdle([&] {
+        // The menu is open: Copy works on the selection, Paste has nothing to paste.
+        m_desktop.savePng("controls_edit_menu");
+        m_desktop.key('C');
+    });
+    m_desktop.rightClick(centreOf(edit));
+    EXPECT_EQ(clipboardText(), "me");
+    m_desktop.whenIdle([&] { m_desktop.key('A'); });
+    m_desktop.rightClick(centreOf(edit));
+    EXPECT_EQ(SendMessage(edit, EM_GETSEL, 0, 0), LRESULT(MAKELONG(0, 4))) << "Select All";
 }
 
 TEST_F(EditTest, FocusNotificationsAndColours)
@@ -169,6 +188,11 @@ TEST_F(EditTest, MouseAndAutoScroll)
     const DWORD at = LOWORD(SendMessage(edit, EM_GETSEL, 0, 0));
     EXPECT_GT(at, 3u);
     EXPECT_LT(at, 10u);
+
+    HWND centred = create(WC_EDIT, "30", ES_CENTER, 20, 100, 40, 16, 11);
+    const int left = SHORT(LOWORD(SendMessage(centred, EM_POSFROMCHAR, 0, 0)));
+    const int right = SHORT(LOWORD(SendMessage(centred, EM_POSFROMCHAR, 2, 0)));
+    EXPECT_NEAR(left, 40 - right, 1) << "centred text leaves as much room left as right";
 
     HWND fixed = create(WC_EDIT, "", 0, 20, 60, 40, 16, 10);
     SetFocus(fixed);
@@ -221,11 +245,9 @@ TEST_F(DigitsEditTest, TheJumpStepFieldTakesFourDigitsAndNoPaste)
     m_desktop.type("23456");
     EXPECT_EQ(textOf(edit), "1234") << "at most four characters";
 
-    int menus = 0;
-    setEditContextMenuHandler([&](HWND, POINT) { ++menus; });
+    m_desktop.setResponder([](const win::ModalEvent&) { return std::optional<INT_PTR>(0); });
     m_desktop.rightClick(centreOf(edit));
-    EXPECT_EQ(menus, 0);
-    setEditContextMenuHandler(nullptr);
+    EXPECT_TRUE(m_desktop.modalEvents().empty()) << "no menu opens";
 }
 
 TEST_F(DigitsEditTest, TheCaretShowsWhereTheTextEnds)
@@ -261,6 +283,10 @@ TEST_F(EditDragTest, DraggingSelects)
     EXPECT_EQ(GetCapture(), nullptr);
     m_desktop.moveTo(screenPoint(edit, 140, 8));
     EXPECT_EQ(SendMessage(edit, EM_GETSEL, 0, 0), LRESULT(MAKELONG(0, 5))) << "moving after the release";
+
+    const LRESULT seventh = SendMessage(edit, EM_POSFROMCHAR, 7, 0);
+    m_desktop.doubleClick(screenPoint(edit, SHORT(LOWORD(seventh)) + 1, 8));
+    EXPECT_EQ(SendMessage(edit, EM_GETSEL, 0, 0), LRESULT(MAKELONG(5, 11))) << "a double click selects the word";
 }
 
 } // namespace

@@ -8,8 +8,7 @@
 
 namespace {
 
-int bound(int& port)
-{
+int bound(int& port) {
     int s = ::socket(AF_INET, SOCK_STREAM, 0);
     int yes = 1;
     ::setsockopt(s, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
@@ -25,28 +24,25 @@ int bound(int& port)
 
 } // namespace
 
-Listener::Listener(std::string response, bool answer) : m_response(std::move(response)), m_answer(answer)
-{
+Listener::Listener(std::string response, bool answer)
+    : m_response(std::move(response)), m_answer(answer) {
     m_socket = bound(m_port);
     ::listen(m_socket, 8);
     m_thread = std::thread([this] { serve(); });
 }
 
-Listener::~Listener()
-{
+Listener::~Listener() {
     m_stop = true;
     m_thread.join();
     ::close(m_socket);
 }
 
-std::vector<std::string> Listener::requests()
-{
+std::vector<std::string> Listener::requests() {
     std::lock_guard lock(m_mutex);
     return m_requests;
 }
 
-void Listener::serve()
-{
+void Listener::serve() {
     std::vector<int> held; // connections never answered stay open until the end
     while (!m_stop) {
         pollfd p{m_socket, POLLIN, 0};
@@ -57,7 +53,8 @@ void Listener::serve()
             continue;
         std::string head;
         char buffer[4096];
-        for (int waited = 0; head.find("\r\n\r\n") == std::string::npos && waited < 5000 && !m_stop;) {
+        for (int waited = 0;
+             head.find("\r\n\r\n") == std::string::npos && waited < 5000 && !m_stop;) {
             pollfd q{c, POLLIN, 0};
             if (::poll(&q, 1, 20) <= 0) {
                 waited += 20;
@@ -83,8 +80,7 @@ void Listener::serve()
         ::close(c);
 }
 
-int closedPort()
-{
+int closedPort() {
     int port = 0;
     int s = bound(port);
     ::close(s);

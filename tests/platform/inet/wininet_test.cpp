@@ -8,7 +8,8 @@
 
 namespace {
 
-const std::string kNotFound = "HTTP/1.1 404 Not Found\r\nContent-Length: 5\r\nConnection: close\r\n\r\nnope!";
+const std::string kNotFound =
+    "HTTP/1.1 404 Not Found\r\nContent-Length: 5\r\nConnection: close\r\n\r\nnope!";
 
 struct Result {
     BOOL sent = FALSE;
@@ -18,20 +19,23 @@ struct Result {
 };
 
 // Sends a report request as the control does: GET, HTTP/1.1, the given flags.
-Result get(const std::string& server, const std::string& object, DWORD flags = INTERNET_FLAG_NO_CACHE_WRITE)
-{
+Result get(const std::string& server, const std::string& object,
+           DWORD flags = INTERNET_FLAG_NO_CACHE_WRITE) {
     Result r;
     HINTERNET session = InternetOpenA(nullptr, INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
     EXPECT_NE(session, nullptr);
-    HINTERNET connection = InternetConnectA(session, server.c_str(), 0, "", "", INTERNET_SERVICE_HTTP, 0, 0);
+    HINTERNET connection =
+        InternetConnectA(session, server.c_str(), 0, "", "", INTERNET_SERVICE_HTTP, 0, 0);
     EXPECT_NE(connection, nullptr);
-    HINTERNET request = HttpOpenRequestA(connection, "GET", object.c_str(), "HTTP/1.1", nullptr, nullptr, flags, 0);
+    HINTERNET request =
+        HttpOpenRequestA(connection, "GET", object.c_str(), "HTTP/1.1", nullptr, nullptr, flags, 0);
     EXPECT_NE(request, nullptr);
     r.sent = HttpSendRequestA(request, nullptr, 0, nullptr, 0);
     r.error = r.sent ? 0 : GetLastError();
     if (r.sent) {
         DWORD length = sizeof r.status;
-        EXPECT_TRUE(HttpQueryInfoA(request, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &r.status, &length, nullptr));
+        EXPECT_TRUE(HttpQueryInfoA(request, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER,
+                                   &r.status, &length, nullptr));
         char buffer[64];
         DWORD read = 0;
         while (InternetReadFile(request, buffer, sizeof buffer, &read) && read > 0)
@@ -43,25 +47,24 @@ Result get(const std::string& server, const std::string& object, DWORD flags = I
     return r;
 }
 
-std::string requestLine(const std::string& head) { return head.substr(0, head.find("\r\n")); }
+std::string requestLine(const std::string& head) {
+    return head.substr(0, head.find("\r\n"));
+}
 
-bool hasHeader(const std::string& head, const std::string& line)
-{
+bool hasHeader(const std::string& head, const std::string& line) {
     return head.find("\r\n" + line + "\r\n") != std::string::npos;
 }
 
 class Http : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         unsetenv("http_proxy");
         unsetenv("HTTP_PROXY");
         unsetenv("no_proxy");
         unsetenv("NO_PROXY");
         kavo::inet::setTimeouts({500, 1000});
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         unsetenv("http_proxy");
         unsetenv("no_proxy");
         kavo::inet::setTimeouts({});
@@ -71,13 +74,13 @@ protected:
 
 } // namespace
 
-TEST_F(Http, SendsTheExactRequestLineAndHost)
-{
+TEST_F(Http, SendsTheExactRequestLineAndHost) {
     Listener server(kNotFound);
     std::vector<kavo::inet::RequestRecord> seen;
     kavo::inet::setRequestObserver([&](const kavo::inet::RequestRecord& r) { seen.push_back(r); });
     std::string host = "127.0.0.1:" + std::to_string(server.port());
-    Result r = get(host, "/lecture/report.asp?ID=kim&LHF=-1&T1=0", INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_PRAGMA_NOCACHE);
+    Result r = get(host, "/lecture/report.asp?ID=kim&LHF=-1&T1=0",
+                   INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_PRAGMA_NOCACHE);
     EXPECT_TRUE(r.sent) << "a 404 is still a sent request";
     EXPECT_EQ(r.status, 404u);
     EXPECT_EQ(r.body, "nope!");
@@ -93,21 +96,23 @@ TEST_F(Http, SendsTheExactRequestLineAndHost)
     EXPECT_TRUE(seen[0].sent);
 }
 
-TEST_F(Http, AcceptTypesReferrerAndExtraHeadersAreSent)
-{
+TEST_F(Http, AcceptTypesReferrerAndExtraHeadersAreSent) {
     Listener server(kNotFound);
-    HINTERNET session = InternetOpenA("KavoAgent/1.0", INTERNET_OPEN_TYPE_DIRECT, nullptr, nullptr, 0);
-    HINTERNET connection = InternetConnectA(session, "127.0.0.1", INTERNET_PORT(server.port()), "", "",
-                                            INTERNET_SERVICE_HTTP, 0, 0);
+    HINTERNET session =
+        InternetOpenA("KavoAgent/1.0", INTERNET_OPEN_TYPE_DIRECT, nullptr, nullptr, 0);
+    HINTERNET connection = InternetConnectA(session, "127.0.0.1", INTERNET_PORT(server.port()), "",
+                                            "", INTERNET_SERVICE_HTTP, 0, 0);
     LPCSTR accept[] = {"text/html", "*/*", nullptr};
-    HINTERNET request = HttpOpenRequestA(connection, "GET", "/a", "HTTP/1.0", "http://lecture/page", accept, 0, 0);
+    HINTERNET request =
+        HttpOpenRequestA(connection, "GET", "/a", "HTTP/1.0", "http://lecture/page", accept, 0, 0);
     const char extra[] = "X-Unit: 7\r\n";
     ASSERT_TRUE(HttpSendRequestA(request, extra, DWORD(-1), nullptr, 0));
     char status[8];
     DWORD length = sizeof status;
     ASSERT_TRUE(HttpQueryInfoA(request, HTTP_QUERY_STATUS_CODE, status, &length, nullptr));
     EXPECT_STREQ(status, "404");
-    EXPECT_FALSE(HttpSendRequestA(request, "Bad\r\nheader", DWORD(-1), nullptr, 0)) << "no name: value";
+    EXPECT_FALSE(HttpSendRequestA(request, "Bad\r\nheader", DWORD(-1), nullptr, 0))
+        << "no name: value";
     EXPECT_EQ(GetLastError(), ERROR_INTERNET_INVALID_URL);
     InternetCloseHandle(request);
     InternetCloseHandle(connection);
@@ -119,11 +124,11 @@ TEST_F(Http, AcceptTypesReferrerAndExtraHeadersAreSent)
     EXPECT_TRUE(hasHeader(heads[0], "Referer: http://lecture/page")) << heads[0];
     EXPECT_TRUE(hasHeader(heads[0], "User-Agent: KavoAgent/1.0")) << heads[0];
     EXPECT_TRUE(hasHeader(heads[0], "X-Unit: 7")) << heads[0];
-    EXPECT_TRUE(hasHeader(heads[0], "Host: 127.0.0.1:" + std::to_string(server.port()))) << heads[0];
+    EXPECT_TRUE(hasHeader(heads[0], "Host: 127.0.0.1:" + std::to_string(server.port())))
+        << heads[0];
 }
 
-TEST_F(Http, ThePreconfiguredProxyIsHonoured)
-{
+TEST_F(Http, ThePreconfiguredProxyIsHonoured) {
     Listener proxy("HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok");
     Listener direct("HTTP/1.1 200 OK\r\nContent-Length: 6\r\nConnection: close\r\n\r\ndirect");
     setenv("http_proxy", ("http://127.0.0.1:" + std::to_string(proxy.port())).c_str(), 1);
@@ -144,8 +149,7 @@ TEST_F(Http, ThePreconfiguredProxyIsHonoured)
     EXPECT_EQ(requestLine(direct.requests()[0]), "GET /x HTTP/1.1");
 }
 
-TEST_F(Http, FailuresAreBoundedAndReported)
-{
+TEST_F(Http, FailuresAreBoundedAndReported) {
     Result refused = get("127.0.0.1:" + std::to_string(closedPort()), "/report");
     EXPECT_FALSE(refused.sent);
     EXPECT_EQ(refused.error, ERROR_INTERNET_CANNOT_CONNECT);
@@ -157,8 +161,7 @@ TEST_F(Http, FailuresAreBoundedAndReported)
     EXPECT_EQ(silent.requests().size(), 1u) << "the request arrived but was never answered";
 }
 
-TEST_F(Http, RequestsThatWouldSplitAreRefused)
-{
+TEST_F(Http, RequestsThatWouldSplitAreRefused) {
     Listener server(kNotFound);
     std::string host = "127.0.0.1:" + std::to_string(server.port());
     struct Case {

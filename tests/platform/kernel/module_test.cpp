@@ -1,6 +1,7 @@
 #include "tests/platform/kernel/test_module.h"
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 namespace kavo::kernel::test {
@@ -63,6 +64,20 @@ TEST(ModuleHandles, LoadingByBareNameFindsTheModuleBesideTheProgram) {
     EXPECT_TRUE(FreeLibrary(second));
     EXPECT_FALSE(FreeLibrary(second));
     EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
+}
+
+TEST(ModuleHandles, AModuleLoadedByARelativePathReportsItsFullPath) {
+    std::filesystem::path module = testModulePath();
+    std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(module.parent_path());
+    HMODULE handle = LoadLibraryA(("./" + module.filename().string()).c_str());
+    std::filesystem::current_path("/");
+    ASSERT_NE(handle, nullptr);
+    char path[4096];
+    ASSERT_GT(GetModuleFileNameA(handle, path, sizeof path), 0u);
+    EXPECT_EQ(std::filesystem::path(path), std::filesystem::weakly_canonical(module));
+    EXPECT_TRUE(FreeLibrary(handle));
+    std::filesystem::current_path(previous);
 }
 
 TEST(ModuleHandles, FailuresSetTheLastError) {

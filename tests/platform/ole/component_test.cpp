@@ -15,18 +15,18 @@ constexpr CLSID kBroken = guid("{3F2A6C20-8B4D-4E7A-9C15-2D6B8F0A4E91}");
 constexpr GUID kLibrary = guid("{3F2A6C10-8B4D-4E7A-9C15-2D6B8F0A4E91}");
 constexpr IID kLectureIid = guid("{3F2A6C11-8B4D-4E7A-9C15-2D6B8F0A4E91}");
 
-std::string ansi(BSTR text)
-{
+std::string ansi(BSTR text) {
     std::string out = bstrToAnsi(text);
     SysFreeString(text);
     return out;
 }
 
-std::string modulePathOf(const char* name) { return std::string(std::getenv("KAVO_BIN")) + "/" + name; }
+std::string modulePathOf(const char* name) {
+    return std::string(std::getenv("KAVO_BIN")) + "/" + name;
+}
 
 // Calls one export of a module as a registration tool does.
-HRESULT callExport(const std::string& path, const char* name)
-{
+HRESULT callExport(const std::string& path, const char* name) {
     void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!module)
         return CO_E_DLLNOTFOUND;
@@ -36,26 +36,27 @@ HRESULT callExport(const std::string& path, const char* name)
     return hr;
 }
 
-std::string text(const std::string& key, const std::string& name = "")
-{
+std::string text(const std::string& key, const std::string& name = "") {
     std::string value = "<missing>";
     registryText(HKEY_CLASSES_ROOT, key, name, value);
     return value;
 }
 
 // Every key below `path` of HKEY_CLASSES_ROOT that holds a default value or has no subkeys.
-void nonEmptyKeys(const std::string& path, std::vector<std::string>& out)
-{
+void nonEmptyKeys(const std::string& path, std::vector<std::string>& out) {
     HKEY key = nullptr;
-    if (RegOpenKeyEx(HKEY_CLASSES_ROOT, path.empty() ? nullptr : path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+    if (RegOpenKeyEx(HKEY_CLASSES_ROOT, path.empty() ? nullptr : path.c_str(), 0, KEY_READ, &key) !=
+        ERROR_SUCCESS)
         return;
     DWORD size = 0;
-    bool hasValue = RegQueryValueEx(key, nullptr, nullptr, nullptr, nullptr, &size) == ERROR_SUCCESS;
+    bool hasValue =
+        RegQueryValueEx(key, nullptr, nullptr, nullptr, nullptr, &size) == ERROR_SUCCESS;
     char name[256];
     DWORD i = 0;
     for (;; ++i) {
         DWORD length = sizeof name;
-        if (RegEnumKeyEx(key, i, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+        if (RegEnumKeyEx(key, i, name, &length, nullptr, nullptr, nullptr, nullptr) !=
+            ERROR_SUCCESS)
             break;
         nonEmptyKeys(path.empty() ? name : path + "\\" + name, out);
     }
@@ -64,8 +65,8 @@ void nonEmptyKeys(const std::string& path, std::vector<std::string>& out)
     RegCloseKey(key);
 }
 
-HRESULT invoke(IDispatch* object, const char16_t* name, std::vector<Variant> args, Variant* result)
-{
+HRESULT invoke(IDispatch* object, const char16_t* name, std::vector<Variant> args,
+               Variant* result) {
     LPOLESTR names[] = {const_cast<LPOLESTR>(name)};
     DISPID id = DISPID_UNKNOWN;
     if (HRESULT hr = object->GetIDsOfNames(IID_NULL, names, 1, 0, &id); FAILED(hr))
@@ -74,15 +75,15 @@ HRESULT invoke(IDispatch* object, const char16_t* name, std::vector<Variant> arg
     for (auto it = args.rbegin(); it != args.rend(); ++it)
         reversed.push_back(it->get());
     DISPPARAMS params{reversed.data(), nullptr, UINT(reversed.size()), 0};
-    return object->Invoke(id, IID_NULL, 0, DISPATCH_METHOD, &params, result->put(), nullptr, nullptr);
+    return object->Invoke(id, IID_NULL, 0, DISPATCH_METHOD, &params, result->put(), nullptr,
+                          nullptr);
 }
 
 } // namespace
 
 using Components = RegistryFile;
 
-TEST_F(Components, TheTypeLibraryIsRegisteredFromTheDescription)
-{
+TEST_F(Components, TheTypeLibraryIsRegisteredFromTheDescription) {
     const std::string module = modulePathOf("kavo_test_component.so");
     ASSERT_EQ(callExport(module, "DllRegisterServer"), S_OK);
     const std::string lib = "TypeLib\\" + formatGuid(kLibrary) + "\\1.0";
@@ -165,8 +166,7 @@ TEST_F(Components, TheTypeLibraryIsRegisteredFromTheDescription)
     ASSERT_EQ(callExport(module, "DllUnregisterServer"), S_OK);
 }
 
-TEST_F(Components, RegisteredClassIsCreatedByProgIdThroughItsModule)
-{
+TEST_F(Components, RegisteredClassIsCreatedByProgIdThroughItsModule) {
     const std::string module = modulePathOf("kavo_test_component.so");
     ASSERT_EQ(callExport(module, "DllRegisterServer"), S_OK);
     const std::string key = "CLSID\\" + formatGuid(kLecture);
@@ -191,13 +191,17 @@ TEST_F(Components, RegisteredClassIsCreatedByProgIdThroughItsModule)
     CoTaskMemFree(progId);
 
     ComPtr<IDispatch> lecture;
-    ASSERT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, lecture.putVoid()), S_OK);
+    ASSERT_EQ(
+        CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, lecture.putVoid()),
+        S_OK);
     EXPECT_TRUE(isModuleLoaded(module));
 
     auto sink = ComPtr<IDispatch>::adopt(new TestSink);
     auto* events = static_cast<TestSink*>(sink.get());
     ComPtr<IConnectionPoint> point;
-    ASSERT_EQ(lecture.query<IConnectionPointContainer>()->FindConnectionPoint(kLectureEvents, point.put()), S_OK);
+    ASSERT_EQ(lecture.query<IConnectionPointContainer>()->FindConnectionPoint(kLectureEvents,
+                                                                              point.put()),
+              S_OK);
     DWORD cookie = 0;
     ASSERT_EQ(point->Advise(sink.get(), &cookie), S_OK);
 
@@ -229,14 +233,18 @@ TEST_F(Components, RegisteredClassIsCreatedByProgIdThroughItsModule)
     point.reset();
     lecture.reset();
     ComPtr<IClassFactory> factory;
-    ASSERT_EQ(CoGetClassObject(kLecture, CLSCTX_INPROC_SERVER, nullptr, IID_IClassFactory, factory.putVoid()), S_OK);
+    ASSERT_EQ(CoGetClassObject(kLecture, CLSCTX_INPROC_SERVER, nullptr, IID_IClassFactory,
+                               factory.putVoid()),
+              S_OK);
     ASSERT_EQ(factory->LockServer(TRUE), S_OK);
     CoFreeUnusedLibraries();
     EXPECT_TRUE(isModuleLoaded(module)) << "a factory reference and a lock";
     factory.reset();
     CoFreeUnusedLibraries();
     EXPECT_TRUE(isModuleLoaded(module)) << "a lock";
-    ASSERT_EQ(CoGetClassObject(kLecture, CLSCTX_INPROC_SERVER, nullptr, IID_IClassFactory, factory.putVoid()), S_OK);
+    ASSERT_EQ(CoGetClassObject(kLecture, CLSCTX_INPROC_SERVER, nullptr, IID_IClassFactory,
+                               factory.putVoid()),
+              S_OK);
     ASSERT_EQ(factory->LockServer(FALSE), S_OK);
     factory.reset();
     CoFreeUnusedLibraries();
@@ -245,7 +253,8 @@ TEST_F(Components, RegisteredClassIsCreatedByProgIdThroughItsModule)
     ASSERT_EQ(callExport(module, "DllUnregisterServer"), S_OK);
     std::vector<std::string> left;
     nonEmptyKeys("", left);
-    EXPECT_EQ(left, (std::vector<std::string>{"CLSID"})) << "only the empty CLSID folder stays, as on Windows";
+    EXPECT_EQ(left, (std::vector<std::string>{"CLSID"}))
+        << "only the empty CLSID folder stays, as on Windows";
     EXPECT_FALSE(registryKeyExists(HKEY_CLASSES_ROOT, "TypeLib"));
     EXPECT_FALSE(registryKeyExists(HKEY_CLASSES_ROOT, "Interface"));
     ComPtr<ITypeLib> gone;
@@ -253,20 +262,23 @@ TEST_F(Components, RegisteredClassIsCreatedByProgIdThroughItsModule)
     EXPECT_FALSE(registryKeyExists(HKEY_CLASSES_ROOT, key));
     EXPECT_FALSE(registryKeyExists(HKEY_CLASSES_ROOT, "Kavo.TestLecture.1"));
     EXPECT_EQ(CLSIDFromProgID(u"Kavo.TestLecture.1", &clsid), CO_E_CLASSSTRING);
-    EXPECT_EQ(CoCreateInstance(kLecture, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, lecture.putVoid()),
-              REGDB_E_CLASSNOTREG);
+    EXPECT_EQ(
+        CoCreateInstance(kLecture, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, lecture.putVoid()),
+        REGDB_E_CLASSNOTREG);
 }
 
-TEST_F(Components, ModulesThatCannotServeFailAsWindowsReports)
-{
+TEST_F(Components, ModulesThatCannotServeFailAsWindowsReports) {
     ComPtr<IUnknown> object;
-    EXPECT_EQ(CoCreateInstance(kLecture, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, object.putVoid()),
-              REGDB_E_CLASSNOTREG);
+    EXPECT_EQ(
+        CoCreateInstance(kLecture, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, object.putVoid()),
+        REGDB_E_CLASSNOTREG);
 
-    ASSERT_TRUE(setRegistryText(HKEY_CLASSES_ROOT, "CLSID\\" + formatGuid(kLecture) + "\\InprocServer32", "",
+    ASSERT_TRUE(setRegistryText(HKEY_CLASSES_ROOT,
+                                "CLSID\\" + formatGuid(kLecture) + "\\InprocServer32", "",
                                 modulePathOf("no_such_module.so")));
-    EXPECT_EQ(CoCreateInstance(kLecture, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, object.putVoid()),
-              CO_E_DLLNOTFOUND);
+    EXPECT_EQ(
+        CoCreateInstance(kLecture, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, object.putVoid()),
+        CO_E_DLLNOTFOUND);
     EXPECT_EQ(GetLastError(), DWORD(ERROR_MOD_NOT_FOUND));
 
     const std::string broken = modulePathOf("kavo_test_broken_component.so");
@@ -275,17 +287,21 @@ TEST_F(Components, ModulesThatCannotServeFailAsWindowsReports)
     constexpr GUID brokenLibrary = guid("{3F2A6C21-8B4D-4E7A-9C15-2D6B8F0A4E91}");
     EXPECT_EQ(text("TypeLib\\" + formatGuid(brokenLibrary) + "\\2.1\\0\\win32"), broken);
     ComPtr<ITypeLib> library;
-    ASSERT_EQ(LoadRegTypeLib(brokenLibrary, 2, 0, 0, library.put()), S_OK) << "a higher minor version serves";
+    ASSERT_EQ(LoadRegTypeLib(brokenLibrary, 2, 0, 0, library.put()), S_OK)
+        << "a higher minor version serves";
     BSTR name = nullptr, doc = nullptr;
     ASSERT_EQ(library->GetDocumentation(0, &name, &doc, nullptr, nullptr), S_OK);
     EXPECT_EQ(ansi(name), "_DBroken");
     SysFreeString(doc);
     library.reset();
-    EXPECT_EQ(CoCreateInstance(kBroken, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, object.putVoid()),
-              CO_E_ERRORINDLL);
+    EXPECT_EQ(
+        CoCreateInstance(kBroken, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, object.putVoid()),
+        CO_E_ERRORINDLL);
     EXPECT_FALSE(isModuleLoaded(broken));
-    EXPECT_EQ(CoCreateInstance(kBroken, nullptr, CLSCTX_LOCAL_SERVER, IID_IUnknown, object.putVoid()),
-              REGDB_E_CLASSNOTREG) << "only in-process servers exist";
+    EXPECT_EQ(
+        CoCreateInstance(kBroken, nullptr, CLSCTX_LOCAL_SERVER, IID_IUnknown, object.putVoid()),
+        REGDB_E_CLASSNOTREG)
+        << "only in-process servers exist";
     EXPECT_EQ(callExport(broken, "DllUnregisterServer"), S_OK);
     EXPECT_FALSE(registryKeyExists(HKEY_CLASSES_ROOT, "Kavo.Broken.1"));
     EXPECT_FALSE(registryKeyExists(HKEY_CLASSES_ROOT, "TypeLib"));

@@ -11,8 +11,7 @@ namespace {
 // Answers a few identifiers the way a media player's dispatch surface does.
 class Player : public ComObject<Player, DispatchImpl<Player>> {
 public:
-    static const DispatchTable<Player>& dispatchTable()
-    {
+    static const DispatchTable<Player>& dispatchTable() {
         static const DispatchTable<Player> table{
             dispatchProperty<&Player::url, &Player::setUrl>(1, "URL"),
             dispatchProperty<&Player::position, &Player::setPosition>(56, "currentPosition"),
@@ -31,8 +30,7 @@ public:
     bool mute() const { return m_mute; }
     void setMute(bool m) { m_mute = m; }
     void play() { m_state = 3; }
-    IDispatch* self()
-    {
+    IDispatch* self() {
         AddRef();
         return this;
     }
@@ -46,11 +44,12 @@ private:
 
 } // namespace
 
-TEST(DispatchDriver, DrivesAnObjectByIdentifier)
-{
+TEST(DispatchDriver, DrivesAnObjectByIdentifier) {
     COleDispatchDriver player((new Player)->primary());
     EXPECT_EQ(player.InvokeHelper(1, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr,
-                                  reinterpret_cast<const BYTE*>(VTS_BSTR), "sim:lecture1?duration=600"), S_OK);
+                                  reinterpret_cast<const BYTE*>(VTS_BSTR),
+                                  "sim:lecture1?duration=600"),
+              S_OK);
     std::string url;
     EXPECT_EQ(player.GetProperty(1, VT_BSTR, &url), S_OK);
     EXPECT_EQ(url, "sim:lecture1?duration=600");
@@ -59,7 +58,8 @@ TEST(DispatchDriver, DrivesAnObjectByIdentifier)
     player.InvokeHelper(56, DISPATCH_PROPERTYGET, VT_R8, &position, nullptr);
     EXPECT_EQ(position, 12.5);
     EXPECT_EQ(player.InvokeHelper(104, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr,
-                                  reinterpret_cast<const BYTE*>(VTS_BOOL), TRUE), S_OK);
+                                  reinterpret_cast<const BYTE*>(VTS_BOOL), TRUE),
+              S_OK);
     BOOL mute = FALSE;
     player.GetProperty(104, VT_BOOL, &mute);
     EXPECT_TRUE(mute);
@@ -68,7 +68,9 @@ TEST(DispatchDriver, DrivesAnObjectByIdentifier)
     IDispatch* controls = nullptr;
     ASSERT_EQ(player.GetProperty(4, VT_DISPATCH, &controls), S_OK);
     COleDispatchDriver driver(controls);
-    EXPECT_EQ(driver.InvokeHelper(51, DISPATCH_METHOD, VT_EMPTY, nullptr, reinterpret_cast<const BYTE*>(VTS_NONE)), S_OK);
+    EXPECT_EQ(driver.InvokeHelper(51, DISPATCH_METHOD, VT_EMPTY, nullptr,
+                                  reinterpret_cast<const BYTE*>(VTS_NONE)),
+              S_OK);
     driver.ReleaseDispatch();
     LONG state = 0;
     player.GetProperty(10, VT_I4, &state);
@@ -76,11 +78,13 @@ TEST(DispatchDriver, DrivesAnObjectByIdentifier)
 
     // Failures leave the neutral value.
     double unknown = 7;
-    EXPECT_EQ(player.InvokeHelper(999, DISPATCH_PROPERTYGET, VT_R8, &unknown, nullptr), DISP_E_MEMBERNOTFOUND);
+    EXPECT_EQ(player.InvokeHelper(999, DISPATCH_PROPERTYGET, VT_R8, &unknown, nullptr),
+              DISP_E_MEMBERNOTFOUND);
     EXPECT_EQ(unknown, 0);
     std::string text = "x";
     EXPECT_EQ(player.InvokeHelper(56, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr,
-                                  reinterpret_cast<const BYTE*>(VTS_BSTR), "fast"), DISP_E_TYPEMISMATCH);
+                                  reinterpret_cast<const BYTE*>(VTS_BSTR), "fast"),
+              DISP_E_TYPEMISMATCH);
     COleDispatchDriver none;
     EXPECT_EQ(none.GetProperty(1, VT_BSTR, &text), E_POINTER);
     EXPECT_EQ(text, "");

@@ -16,14 +16,15 @@ namespace {
 constexpr IID kEventsIid = guid("{7D3A8E10-5B2C-4F1E-9A6D-0C4B2E8F1A37}");
 
 // As the interface compiler describes "BOOL SetTitle(BSTR strTitle, I2 nSize)".
-inline constexpr Member kSetTitle{12, "SetTitle", MemberKind::Method, {VT_BOOL, 2, {VT_BSTR, VT_I2}}};
+inline constexpr Member kSetTitle{
+    12, "SetTitle", MemberKind::Method, {VT_BOOL, 2, {VT_BSTR, VT_I2}}};
 inline constexpr Member kRate{13, "Rate", MemberKind::Property, {VT_R8}};
-inline constexpr Member kTitleChanged{1, "TitleChanged", MemberKind::Event, {VT_EMPTY, 2, {VT_BSTR, VT_I2}}};
+inline constexpr Member kTitleChanged{
+    1, "TitleChanged", MemberKind::Event, {VT_EMPTY, 2, {VT_BSTR, VT_I2}}};
 
 class Lecture : public ComObject<Lecture, DispatchImpl<Lecture>, EventSource<kEventsIid>> {
 public:
-    static const DispatchTable<Lecture>& dispatchTable()
-    {
+    static const DispatchTable<Lecture>& dispatchTable() {
         static const DispatchTable<Lecture> table{
             dispatchMethod<&Lecture::subtract>(1, "Subtract"),
             dispatchMethod<&Lecture::title>(2, "Title"),
@@ -41,8 +42,7 @@ public:
     void fail() { throw std::runtime_error("no player"); }
     void fireChange() { FireEvent(kTitleChanged, m_title, m_size); }
     int count() const { return m_calls; }
-    BOOL setTitle(const char* text, SHORT size)
-    {
+    BOOL setTitle(const char* text, SHORT size) {
         ++m_calls;
         m_title = text;
         m_size = size;
@@ -62,8 +62,8 @@ using Sink = TestSink;
 
 // Calls `id` with `args` given in C++ order.
 HRESULT call(IDispatch* object, DISPID id, std::vector<Variant> args, Variant* result = nullptr,
-             UINT* argError = nullptr, WORD flags = DISPATCH_METHOD, EXCEPINFO* exception = nullptr)
-{
+             UINT* argError = nullptr, WORD flags = DISPATCH_METHOD,
+             EXCEPINFO* exception = nullptr) {
     std::vector<VARIANT> reversed;
     for (auto it = args.rbegin(); it != args.rend(); ++it)
         reversed.push_back(it->get());
@@ -74,18 +74,17 @@ HRESULT call(IDispatch* object, DISPID id, std::vector<Variant> args, Variant* r
                           exception, argError);
 }
 
-DISPID idOf(IDispatch* object, const char16_t* name)
-{
+DISPID idOf(IDispatch* object, const char16_t* name) {
     LPOLESTR names[] = {const_cast<LPOLESTR>(name)};
     DISPID id = 99;
-    EXPECT_EQ(object->GetIDsOfNames(IID_NULL, names, 1, 0, &id), id == DISPID_UNKNOWN ? DISP_E_UNKNOWNNAME : S_OK);
+    EXPECT_EQ(object->GetIDsOfNames(IID_NULL, names, 1, 0, &id),
+              id == DISPID_UNKNOWN ? DISP_E_UNKNOWNNAME : S_OK);
     return id;
 }
 
 } // namespace
 
-TEST(Dispatch, NamesAreFoundWithoutRegardToCase)
-{
+TEST(Dispatch, NamesAreFoundWithoutRegardToCase) {
     auto lecture = ComPtr<IDispatch>::adopt((new Lecture)->primary());
     EXPECT_EQ(idOf(lecture.get(), u"subtract"), 1);
     EXPECT_EQ(idOf(lecture.get(), u"SETTITLE"), 12);
@@ -96,8 +95,7 @@ TEST(Dispatch, NamesAreFoundWithoutRegardToCase)
     EXPECT_EQ(id, DISPID_UNKNOWN);
 }
 
-TEST(Dispatch, ArgumentsArriveInDeclarationOrder)
-{
+TEST(Dispatch, ArgumentsArriveInDeclarationOrder) {
     auto lecture = ComPtr<IDispatch>::adopt((new Lecture)->primary());
     Variant result;
     ASSERT_EQ(call(lecture.get(), 1, {Variant(10), Variant("3")}, &result), S_OK);
@@ -108,14 +106,14 @@ TEST(Dispatch, ArgumentsArriveInDeclarationOrder)
     ASSERT_EQ(call(lecture.get(), 12, {Variant(u"\uAC15\uC758"), Variant(2.5)}, &result), S_OK);
     ASSERT_EQ(result.type(), VT_BOOL);
     EXPECT_EQ(result.get().boolVal, VARIANT_TRUE);
-    ASSERT_EQ(call(lecture.get(), 2, {}, &result, nullptr, DISPATCH_METHOD | DISPATCH_PROPERTYGET), S_OK);
+    ASSERT_EQ(call(lecture.get(), 2, {}, &result, nullptr, DISPATCH_METHOD | DISPATCH_PROPERTYGET),
+              S_OK);
     EXPECT_EQ(bstrView(result.get().bstrVal), u"\uAC15\uC758");
     ASSERT_EQ(call(lecture.get(), 5, {}, &result, nullptr, DISPATCH_PROPERTYGET), S_OK);
     EXPECT_EQ(result.get().lVal, 1);
 }
 
-TEST(Dispatch, WrongCountsTypesAndMembersAreAnswered)
-{
+TEST(Dispatch, WrongCountsTypesAndMembersAreAnswered) {
     auto lecture = ComPtr<IDispatch>::adopt((new Lecture)->primary());
     struct Case {
         DISPID id;
@@ -138,34 +136,36 @@ TEST(Dispatch, WrongCountsTypesAndMembersAreAnswered)
     for (const auto& c : cases) {
         UINT argError = 99;
         Variant result;
-        EXPECT_EQ(call(lecture.get(), c.id, c.args, &result, &argError, c.flags), c.hr) << "member " << c.id;
+        EXPECT_EQ(call(lecture.get(), c.id, c.args, &result, &argError, c.flags), c.hr)
+            << "member " << c.id;
         EXPECT_EQ(argError, c.argError) << "member " << c.id;
     }
     // A put without the named DISPID_PROPERTYPUT argument, and a call with no DISPPARAMS.
     Variant value(2.0);
     DISPPARAMS unnamed{&value.get(), nullptr, 1, 0};
-    EXPECT_EQ(lecture->Invoke(13, IID_NULL, 0, DISPATCH_PROPERTYPUT, &unnamed, nullptr, nullptr, nullptr),
-              DISP_E_PARAMNOTOPTIONAL);
+    EXPECT_EQ(
+        lecture->Invoke(13, IID_NULL, 0, DISPATCH_PROPERTYPUT, &unnamed, nullptr, nullptr, nullptr),
+        DISP_E_PARAMNOTOPTIONAL);
     EXPECT_EQ(lecture->Invoke(1, IID_NULL, 0, DISPATCH_METHOD, nullptr, nullptr, nullptr, nullptr),
               DISP_E_BADPARAMCOUNT);
 }
 
-TEST(Dispatch, PropertiesAndFailures)
-{
+TEST(Dispatch, PropertiesAndFailures) {
     auto lecture = ComPtr<IDispatch>::adopt((new Lecture)->primary());
-    ASSERT_EQ(call(lecture.get(), 13, {Variant("1.5")}, nullptr, nullptr, DISPATCH_PROPERTYPUT), S_OK);
+    ASSERT_EQ(call(lecture.get(), 13, {Variant("1.5")}, nullptr, nullptr, DISPATCH_PROPERTYPUT),
+              S_OK);
     Variant rate;
     ASSERT_EQ(call(lecture.get(), 13, {}, &rate, nullptr, DISPATCH_PROPERTYGET), S_OK);
     EXPECT_EQ(rate.get().dblVal, 1.5);
 
     EXCEPINFO exception{};
-    EXPECT_EQ(call(lecture.get(), 3, {}, nullptr, nullptr, DISPATCH_METHOD, &exception), DISP_E_EXCEPTION);
+    EXPECT_EQ(call(lecture.get(), 3, {}, nullptr, nullptr, DISPATCH_METHOD, &exception),
+              DISP_E_EXCEPTION);
     EXPECT_EQ(bstrToAnsi(exception.bstrDescription), "no player");
     SysFreeString(exception.bstrDescription);
 }
 
-TEST(Events, EverySinkHearsTheEventAndMayCallBack)
-{
+TEST(Events, EverySinkHearsTheEventAndMayCallBack) {
     auto* object = new Lecture;
     auto lecture = ComPtr<IDispatch>::adopt(object->primary());
     auto container = lecture.query<IConnectionPointContainer>();

@@ -5,8 +5,7 @@
 using kavo::ole::formatGuid;
 using kavo::ole::parseGuid;
 
-TEST(Guid, RegistryFormRoundTrips)
-{
+TEST(Guid, RegistryFormRoundTrips) {
     constexpr GUID control = kavo::ole::guid("{9C651540-F94A-4AF9-BD85-EEDA21F5F35D}");
     EXPECT_EQ(control.Data1, 0x9C651540u);
     EXPECT_EQ(control.Data2, 0xF94A);
@@ -23,17 +22,16 @@ TEST(Guid, RegistryFormRoundTrips)
     EXPECT_EQ(StringFromGUID2(control, wide, 38), 0) << "too small a buffer is refused";
 }
 
-TEST(Guid, MalformedTextIsRefused)
-{
+TEST(Guid, MalformedTextIsRefused) {
     const char* bad[] = {
         "",
-        "9C651540-F94A-4AF9-BD85-EEDA21F5F35D",     // no braces
-        "{9C651540-F94A-4AF9-BD85-EEDA21F5F35D",    // no closing brace
-        "{9C651540-F94A-4AF9-BD85-EEDA21F5F35DA}",  // too long
-        "{9C65154-0F94A-4AF9-BD85-EEDA21F5F35D}",   // dash misplaced
-        "{9C651540-F94A-4AF9-BD85-EEDA21F5F35G}",   // not hexadecimal
-        "{9C651540 F94A-4AF9-BD85-EEDA21F5F35D}",   // blank for a dash
-        "{+C651540-F94A-4AF9-BD85-EEDA21F5F35D}",   // sign
+        "9C651540-F94A-4AF9-BD85-EEDA21F5F35D",    // no braces
+        "{9C651540-F94A-4AF9-BD85-EEDA21F5F35D",   // no closing brace
+        "{9C651540-F94A-4AF9-BD85-EEDA21F5F35DA}", // too long
+        "{9C65154-0F94A-4AF9-BD85-EEDA21F5F35D}",  // dash misplaced
+        "{9C651540-F94A-4AF9-BD85-EEDA21F5F35G}",  // not hexadecimal
+        "{9C651540 F94A-4AF9-BD85-EEDA21F5F35D}",  // blank for a dash
+        "{+C651540-F94A-4AF9-BD85-EEDA21F5F35D}",  // sign
     };
     for (const char* text : bad)
         EXPECT_FALSE(parseGuid(text)) << text;

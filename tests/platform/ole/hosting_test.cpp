@@ -14,8 +14,7 @@ constexpr CLSID kLecture = guid("{3F2A6C1E-8B4D-4E7A-9C15-2D6B8F0A4E91}");
 constexpr IID kLectureEvents = guid("{3F2A6C1F-8B4D-4E7A-9C15-2D6B8F0A4E91}");
 constexpr char kParentClass[] = "KavoHostingParent";
 
-HRESULT callExport(const char* name)
-{
+HRESULT callExport(const char* name) {
     std::string path = std::string(std::getenv("KAVO_BIN")) + "/kavo_test_component.so";
     void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!module)
@@ -28,20 +27,18 @@ HRESULT callExport(const char* name)
 
 class Hosting : public RegistryFile {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         RegistryFile::SetUp();
         ASSERT_EQ(callExport("DllRegisterServer"), S_OK);
         WNDCLASS wc{};
         wc.lpfnWndProc = DefWindowProc;
         wc.lpszClassName = kParentClass;
         ASSERT_NE(RegisterClass(&wc), 0);
-        m_parent = CreateWindowEx(0, kParentClass, "container", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 400, 300,
-                                  nullptr, nullptr, nullptr, nullptr);
+        m_parent = CreateWindowEx(0, kParentClass, "container", WS_OVERLAPPED | WS_VISIBLE, 0, 0,
+                                  400, 300, nullptr, nullptr, nullptr, nullptr);
         ASSERT_NE(m_parent, nullptr);
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         callExport("DllUnregisterServer");
         RegistryFile::TearDown();
     }
@@ -51,8 +48,7 @@ protected:
 
 } // namespace
 
-TEST_F(Hosting, AHostedControlMakesItsWindowInTheContainer)
-{
+TEST_F(Hosting, AHostedControlMakesItsWindowInTheContainer) {
     HostedControl lecture;
     const RECT rect{10, 20, 110, 70};
     ASSERT_EQ(createHostedControl(kLecture, m_parent, rect, 1000, WS_VISIBLE, lecture), S_OK);
@@ -73,7 +69,9 @@ TEST_F(Hosting, AHostedControlMakesItsWindowInTheContainer)
     ASSERT_EQ(connectEvents(lecture.dispatch.get(), kLectureEvents, sink.get(), &cookie), S_OK);
     Variant title("unit 1");
     DISPPARAMS params{&title.get(), nullptr, 1, 0};
-    ASSERT_EQ(lecture.dispatch->Invoke(1, IID_NULL, 0, DISPATCH_METHOD, &params, nullptr, nullptr, nullptr), S_OK);
+    ASSERT_EQ(lecture.dispatch->Invoke(1, IID_NULL, 0, DISPATCH_METHOD, &params, nullptr, nullptr,
+                                       nullptr),
+              S_OK);
     POINT inside{rect.left + 5, rect.top + 5};
     ClientToScreen(m_parent, &inside);
     m_desktop.click(inside);
@@ -81,7 +79,8 @@ TEST_F(Hosting, AHostedControlMakesItsWindowInTheContainer)
     ASSERT_EQ(events.size(), 2u);
     EXPECT_EQ(bstrToAnsi(events[1].args[0].get().bstrVal), "clicked: unit 1");
     EXPECT_EQ(disconnectEvents(lecture.dispatch.get(), kLectureEvents, cookie), S_OK);
-    EXPECT_EQ(disconnectEvents(lecture.dispatch.get(), kLectureEvents, cookie), CONNECT_E_NOCONNECTION);
+    EXPECT_EQ(disconnectEvents(lecture.dispatch.get(), kLectureEvents, cookie),
+              CONNECT_E_NOCONNECTION);
 
     HWND window = lecture.window;
     ASSERT_EQ(lecture.control->DestroyControlWindow(), S_OK);
@@ -93,8 +92,7 @@ TEST_F(Hosting, AHostedControlMakesItsWindowInTheContainer)
     CoFreeUnusedLibraries();
 }
 
-TEST_F(Hosting, TheWindowGoesWithTheObject)
-{
+TEST_F(Hosting, TheWindowGoesWithTheObject) {
     HostedControl lecture;
     ASSERT_EQ(createHostedControl(kLecture, m_parent, {0, 0, 50, 50}, 7, 0, lecture), S_OK);
     HWND window = lecture.window;
@@ -104,11 +102,11 @@ TEST_F(Hosting, TheWindowGoesWithTheObject)
     CoFreeUnusedLibraries();
 }
 
-TEST_F(Hosting, FailuresAreReported)
-{
+TEST_F(Hosting, FailuresAreReported) {
     HostedControl none;
     constexpr CLSID unknown = guid("{00000000-1111-2222-3333-444444444444}");
-    EXPECT_EQ(createHostedControl(unknown, m_parent, {0, 0, 10, 10}, 1, 0, none), REGDB_E_CLASSNOTREG);
+    EXPECT_EQ(createHostedControl(unknown, m_parent, {0, 0, 10, 10}, 1, 0, none),
+              REGDB_E_CLASSNOTREG);
     EXPECT_EQ(GetLastError(), DWORD(REGDB_E_CLASSNOTREG));
     EXPECT_FALSE(none.control);
     EXPECT_EQ(createHostedControl(kLecture, nullptr, {0, 0, 10, 10}, 1, 0, none), E_INVALIDARG);

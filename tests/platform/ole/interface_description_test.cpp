@@ -12,22 +12,27 @@ using namespace kavo::ole;
 
 namespace {
 
-const std::string kLibrary = "library Lib\n    uuid {2C991CED-35E9-4D07-8DCE-9264A9EAE1FD}\n    version 1.2\n"
-                             "    helpstring \"A \\\"quoted\\\" library\"\n";
-const std::string kInterface = "dispinterface _DCtrl\n    uuid {E069B614-B6CB-4B73-BD4B-B0821367FFC0}\n";
-const std::string kEvents = "events _DCtrlEvents\n    uuid {B3AA7EA2-1A02-4B28-9D50-6775DCC935B9}\n";
+const std::string kLibrary =
+    "library Lib\n    uuid {2C991CED-35E9-4D07-8DCE-9264A9EAE1FD}\n    version 1.2\n"
+    "    helpstring \"A \\\"quoted\\\" library\"\n";
+const std::string kInterface =
+    "dispinterface _DCtrl\n    uuid {E069B614-B6CB-4B73-BD4B-B0821367FFC0}\n";
+const std::string kEvents =
+    "events _DCtrlEvents\n    uuid {B3AA7EA2-1A02-4B28-9D50-6775DCC935B9}\n";
 
 } // namespace
 
-TEST(InterfaceDescription, ReadsLibraryInterfacesAndClasses)
-{
-    std::string text = kLibrary + "\n# a comment\n" + kInterface +
-                       "    method 28 BOOL FileOpen(BSTR strPath, BSTR strUnit_CD, I2 nLec_His_Flag, BSTR strTime)\n"
-                       "    method -552 VOID AboutBox() \"show the About box\"\n"
-                       "    property 1 BSTR URL\nend\n" +
-                       kEvents + "    event 6 SetSpeed(R8 dSpeed)\r\nend\n"
-                       "coclass Ctrl\n    uuid {9C651540-F94A-4AF9-BD85-EEDA21F5F35D}\n    progid LIB.Ctrl.1\n"
-                       "    default _DCtrl\n    source _DCtrlEvents\nend\n";
+TEST(InterfaceDescription, ReadsLibraryInterfacesAndClasses) {
+    std::string text =
+        kLibrary + "\n# a comment\n" + kInterface +
+        "    method 28 BOOL FileOpen(BSTR strPath, BSTR strUnit_CD, I2 nLec_His_Flag, BSTR "
+        "strTime)\n"
+        "    method -552 VOID AboutBox() \"show the About box\"\n"
+        "    property 1 BSTR URL\nend\n" +
+        kEvents +
+        "    event 6 SetSpeed(R8 dSpeed)\r\nend\n"
+        "coclass Ctrl\n    uuid {9C651540-F94A-4AF9-BD85-EEDA21F5F35D}\n    progid LIB.Ctrl.1\n"
+        "    default _DCtrl\n    source _DCtrlEvents\nend\n";
     auto result = parseInterfaceDescription(text, "ctrl.idl");
     ASSERT_TRUE(result.description) << result.error;
     const auto& d = *result.description;
@@ -52,8 +57,7 @@ TEST(InterfaceDescription, ReadsLibraryInterfacesAndClasses)
     EXPECT_EQ(d.findInterface(d.classes[0].sourceInterface), &d.interfaces[1]);
 }
 
-TEST(InterfaceDescription, MistakesAreReportedWithTheirLine)
-{
+TEST(InterfaceDescription, MistakesAreReportedWithTheirLine) {
     struct Case {
         std::string text;
         std::string where; // "name:line:"
@@ -73,27 +77,30 @@ TEST(InterfaceDescription, MistakesAreReportedWithTheirLine)
         {kLibrary + kInterface + "    method 1 BOOL A() \"open\nend\n", "t.idl:7:"},
         {kLibrary + kInterface + "    event 1 A()\nend\n", "t.idl:7:"},
         {kLibrary + kInterface + "    property 1 VOID P\nend\n", "t.idl:7:"},
-        {kLibrary + "dispinterface _D\nend\n", "t.idl:6:"},                                       // no uuid
-        {kLibrary + "coclass C\n    uuid {9C651540-F94A-4AF9-BD85-EEDA21F5F35D}\n    default _Nope\nend\n", "t.idl:8:"},
+        {kLibrary + "dispinterface _D\nend\n", "t.idl:6:"}, // no uuid
+        {kLibrary +
+             "coclass C\n    uuid {9C651540-F94A-4AF9-BD85-EEDA21F5F35D}\n    default _Nope\nend\n",
+         "t.idl:8:"},
         {kLibrary + "coclass C\n    progid 1bad\nend\n", "t.idl:6:"},
         {kLibrary + "frobnicate\n", "t.idl:5:"},
     };
     for (const auto& c : cases) {
         auto result = parseInterfaceDescription(c.text, "t.idl");
         EXPECT_FALSE(result.description) << c.text;
-        EXPECT_EQ(result.error.substr(0, c.where.size()), c.where) << result.error << "\n" << c.text;
+        EXPECT_EQ(result.error.substr(0, c.where.size()), c.where) << result.error << "\n"
+                                                                   << c.text;
     }
 }
 
-TEST(InterfaceDescription, TheCompilerRefusesAMistakenDescription)
-{
+TEST(InterfaceDescription, TheCompilerRefusesAMistakenDescription) {
     const char* out = std::getenv("KAVO_TEST_OUTPUT");
     std::filesystem::path dir = out ? out : std::filesystem::temp_directory_path().string();
     std::filesystem::create_directories(dir);
     std::filesystem::path input = dir / "mistaken.idl";
     std::ofstream(input) << kLibrary << kInterface << "    method 1 BOOL A(\nend\n";
-    std::string command = std::string("'") + std::getenv("KAVO_BIN") + "/kavo-idlc' '" + input.string() + "' '" +
-                          (dir / "m.h").string() + "' '" + (dir / "m.cpp").string() + "' 2>&1";
+    std::string command = std::string("'") + std::getenv("KAVO_BIN") + "/kavo-idlc' '" +
+                          input.string() + "' '" + (dir / "m.h").string() + "' '" +
+                          (dir / "m.cpp").string() + "' 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
     char buffer[512] = {};

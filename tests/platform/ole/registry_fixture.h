@@ -9,8 +9,7 @@
 
 class RegistryFile : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         const char* out = std::getenv("KAVO_TEST_OUTPUT");
         std::filesystem::path dir = out ? out : std::filesystem::temp_directory_path().string();
         dir /= "registry";

@@ -4,7 +4,9 @@
 
 #include <cstring>
 #include <fstream>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 using kavo::ole::registryText;
 using kavo::ole::setRegistryText;
@@ -12,8 +14,7 @@ using namespace std::string_literals;
 
 namespace {
 
-void writeFile(const std::string& path, const std::string& text)
-{
+void writeFile(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
 }
 
@@ -21,37 +22,46 @@ void writeFile(const std::string& path, const std::string& text)
 
 using Registry = RegistryFile;
 
-TEST_F(Registry, KeysAndValuesLiveInTheFile)
-{
+TEST_F(Registry, KeysAndValuesLiveInTheFile) {
     HKEY key = nullptr;
     DWORD disposition = 0;
     ASSERT_EQ(RegCreateKeyEx(HKEY_CLASSES_ROOT, "CLSID\\{1}\\InprocServer32", 0, nullptr, 0,
-                             KEY_ALL_ACCESS, nullptr, &key, &disposition), ERROR_SUCCESS);
+                             KEY_ALL_ACCESS, nullptr, &key, &disposition),
+              ERROR_SUCCESS);
     EXPECT_EQ(disposition, REG_CREATED_NEW_KEY);
     const char path[] = "/opt/module \"quoted\"\n.so";
-    ASSERT_EQ(RegSetValueEx(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(path), sizeof path), ERROR_SUCCESS);
+    ASSERT_EQ(
+        RegSetValueEx(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(path), sizeof path),
+        ERROR_SUCCESS);
     DWORD number = 0x20191;
-    ASSERT_EQ(RegSetValueEx(key, "Misc", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&number), 4), ERROR_SUCCESS);
-    EXPECT_EQ(RegSetValueEx(key, "Bad", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&number), 2), ERROR_INVALID_PARAMETER);
+    ASSERT_EQ(RegSetValueEx(key, "Misc", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&number), 4),
+              ERROR_SUCCESS);
+    EXPECT_EQ(RegSetValueEx(key, "Bad", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&number), 2),
+              ERROR_INVALID_PARAMETER);
     RegCloseKey(key);
 
     // Another view of the same file (names compare without regard to case).
-    ASSERT_EQ(RegOpenKeyEx(HKEY_CLASSES_ROOT, "clsid\\{1}\\INPROCSERVER32", 0, KEY_READ, &key), ERROR_SUCCESS);
+    ASSERT_EQ(RegOpenKeyEx(HKEY_CLASSES_ROOT, "clsid\\{1}\\INPROCSERVER32", 0, KEY_READ, &key),
+              ERROR_SUCCESS);
     DWORD type = 0, size = 0;
     ASSERT_EQ(RegQueryValueEx(key, nullptr, nullptr, &type, nullptr, &size), ERROR_SUCCESS);
     EXPECT_EQ(type, REG_SZ);
     EXPECT_EQ(size, sizeof path);
     char small[4];
     DWORD smallSize = sizeof small;
-    EXPECT_EQ(RegQueryValueEx(key, nullptr, nullptr, &type, reinterpret_cast<BYTE*>(small), &smallSize), ERROR_MORE_DATA);
+    EXPECT_EQ(
+        RegQueryValueEx(key, nullptr, nullptr, &type, reinterpret_cast<BYTE*>(small), &smallSize),
+        ERROR_MORE_DATA);
     EXPECT_EQ(smallSize, sizeof path);
     char text[64] = {};
     size = sizeof text;
-    ASSERT_EQ(RegQueryValueEx(key, nullptr, nullptr, &type, reinterpret_cast<BYTE*>(text), &size), ERROR_SUCCESS);
+    ASSERT_EQ(RegQueryValueEx(key, nullptr, nullptr, &type, reinterpret_cast<BYTE*>(text), &size),
+              ERROR_SUCCESS);
     EXPECT_STREQ(text, path);
     DWORD misc = 0;
     size = 4;
-    ASSERT_EQ(RegQueryValueEx(key, "misc", nullptr, &type, reinterpret_cast<BYTE*>(&misc), &size), ERROR_SUCCESS);
+    ASSERT_EQ(RegQueryValueEx(key, "misc", nullptr, &type, reinterpret_cast<BYTE*>(&misc), &size),
+              ERROR_SUCCESS);
     EXPECT_EQ(type, REG_DWORD);
     EXPECT_EQ(misc, 0x20191u);
     EXPECT_EQ(RegQueryValueEx(key, "none", nullptr, &type, nullptr, &size), ERROR_FILE_NOT_FOUND);
@@ -60,12 +70,12 @@ TEST_F(Registry, KeysAndValuesLiveInTheFile)
     RegCloseKey(key);
     EXPECT_EQ(RegCloseKey(key), ERROR_INVALID_HANDLE);
 
-    EXPECT_EQ(RegOpenKeyEx(HKEY_CLASSES_ROOT, "CLSID\\{2}", 0, KEY_READ, &key), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(RegOpenKeyEx(HKEY_CLASSES_ROOT, "CLSID\\{2}", 0, KEY_READ, &key),
+              ERROR_FILE_NOT_FOUND);
     EXPECT_EQ(RegOpenKeyEx(HKEY_CLASSES_ROOT, "CLSID\\\\{1}", 0, KEY_READ, &key), ERROR_BADKEY);
 }
 
-TEST_F(Registry, EnumeratesAndDeletesKeys)
-{
+TEST_F(Registry, EnumeratesAndDeletesKeys) {
     ASSERT_TRUE(setRegistryText(HKEY_CLASSES_ROOT, "Lecture\\B", "", "b"));
     ASSERT_TRUE(setRegistryText(HKEY_CLASSES_ROOT, "Lecture\\a", "", "a"));
     ASSERT_TRUE(setRegistryText(HKEY_CURRENT_USER, "Lecture", "x", "user"));
@@ -93,12 +103,12 @@ TEST_F(Registry, EnumeratesAndDeletesKeys)
     EXPECT_EQ(user, "user") << "the other root is untouched";
 }
 
-TEST_F(Registry, ChangesByAnotherWriterAreSeen)
-{
+TEST_F(Registry, ChangesByAnotherWriterAreSeen) {
     ASSERT_TRUE(setRegistryText(HKEY_CLASSES_ROOT, "Mine", "", "1"));
     // Another process rewrites the file (a new file renamed into place, as ours are).
     std::string other = path() + ".other";
-    writeFile(other, "kavo registry 1\nkey \"HKEY_CLASSES_ROOT\\\\Theirs\"\nvalue \"\" 1 \"2\\x00\"\nend of registry\n");
+    writeFile(other, "kavo registry 1\nkey \"HKEY_CLASSES_ROOT\\\\Theirs\"\nvalue \"\" 1 "
+                     "\"2\\x00\"\nend of registry\n");
     std::filesystem::rename(other, path());
     std::string value;
     EXPECT_FALSE(registryText(HKEY_CLASSES_ROOT, "Mine", "", value));
@@ -107,8 +117,39 @@ TEST_F(Registry, ChangesByAnotherWriterAreSeen)
     EXPECT_FALSE(std::filesystem::exists(path() + ".tmp." + std::to_string(getpid())));
 }
 
-TEST_F(Registry, DamagedFilesReadAsEmpty)
-{
+TEST_F(Registry, WritersInTwoProcessesLoseNothing) {
+    constexpr int kEach = 40;
+    std::vector<pid_t> children;
+    for (int writer = 0; writer < 2; ++writer) {
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            bool ok = true;
+            for (int i = 0; i < kEach; ++i)
+                ok = setRegistryText(HKEY_CLASSES_ROOT, "Writers\\" + std::to_string(writer),
+                                     "v" + std::to_string(i), std::to_string(i)) &&
+                     ok;
+            _exit(ok ? 0 : 1);
+        }
+        children.push_back(pid);
+    }
+    for (pid_t pid : children) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    for (int writer = 0; writer < 2; ++writer) {
+        for (int i = 0; i < kEach; ++i) {
+            std::string value;
+            EXPECT_TRUE(registryText(HKEY_CLASSES_ROOT, "Writers\\" + std::to_string(writer),
+                                     "v" + std::to_string(i), value))
+                << writer << " " << i;
+            EXPECT_EQ(value, std::to_string(i));
+        }
+    }
+}
+
+TEST_F(Registry, DamagedFilesReadAsEmpty) {
     ASSERT_TRUE(setRegistryText(HKEY_CLASSES_ROOT, "Lecture\\Unit", "Name", "first"));
     std::string good;
     {
@@ -117,12 +158,14 @@ TEST_F(Registry, DamagedFilesReadAsEmpty)
     }
     ASSERT_FALSE(good.empty());
     const std::string damaged[] = {
-        good.substr(0, good.size() / 2),                     // torn while written
-        good.substr(0, good.size() - 4),                     // trailer cut
-        "\x7F" "ELF\x02\x01\x01 binary garbage\n\0\xFF"s,     // not a registry at all
+        good.substr(0, good.size() / 2), // torn while written
+        good.substr(0, good.size() - 4), // trailer cut
+        "\x7F"
+        "ELF\x02\x01\x01 binary garbage\n\0\xFF"s, // not a registry at all
         "kavo registry 1\nkey \"HKEY_NOWHERE\\\\x\"\nend of registry\n",
         "kavo registry 1\nvalue \"orphan\" 1 \"x\"\nend of registry\n",
-        "kavo registry 1\nkey \"HKEY_CLASSES_ROOT\\\\a\"\nvalue \"v\" 1 \"unterminated\nend of registry\n",
+        "kavo registry 1\nkey \"HKEY_CLASSES_ROOT\\\\a\"\nvalue \"v\" 1 \"unterminated\nend of "
+        "registry\n",
         "kavo registry 1\nkey \"HKEY_CLASSES_ROOT\\\\a\"\nvalue \"v\" x \"1\"\nend of registry\n",
         "kavo registry 1\nend of registry\ntrailing\n",
     };
@@ -131,7 +174,8 @@ TEST_F(Registry, DamagedFilesReadAsEmpty)
         std::string value;
         EXPECT_FALSE(registryText(HKEY_CLASSES_ROOT, "Lecture\\Unit", "Name", value)) << text;
         std::ifstream kept(path() + ".damaged", std::ios::binary);
-        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), text) << "the damaged file is kept";
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), text)
+            << "the damaged file is kept";
         EXPECT_FALSE(kavo::ole::registryKeyExists(HKEY_CLASSES_ROOT, "a")) << text;
         // Writing again gives a sound file.
         ASSERT_TRUE(setRegistryText(HKEY_CLASSES_ROOT, "After", "", "ok"));

@@ -9,8 +9,7 @@ constexpr GUID kLibrary = kavo::ole::guid("{3F2A6C21-8B4D-4E7A-9C15-2D6B8F0A4E91
 int g_anchor;
 } // namespace
 
-STDAPI DllRegisterServer()
-{
+STDAPI DllRegisterServer() {
     if (!AfxOleRegisterTypeLib(kavo::ole::moduleInstance(&g_anchor), kLibrary))
         return SELFREG_E_TYPELIB;
     return kavo::ole::registerServerClass(kavo::ole::moduleInstance(&g_anchor), kClsid,
@@ -19,8 +18,7 @@ STDAPI DllRegisterServer()
                : SELFREG_E_CLASS;
 }
 
-STDAPI DllUnregisterServer()
-{
+STDAPI DllUnregisterServer() {
     if (!AfxOleUnregisterTypeLib(kLibrary, 2, 1))
         return SELFREG_E_TYPELIB;
     return AfxOleUnregisterClass(kClsid, "Kavo.Broken.1") ? S_OK : SELFREG_E_CLASS;

@@ -14,11 +14,11 @@ namespace Iface = Lib::DTestLecture;
 namespace Events = Lib::DTestLectureEvents;
 
 // A hostable control: a click on its window announces the title again.
-class TestLecture : public kavo::ole::ComObject<TestLecture, kavo::ole::DispatchImpl<TestLecture>,
-                                                kavo::ole::EventSource<Events::kIid>, kavo::ole::ControlWindow> {
+class TestLecture
+    : public kavo::ole::ComObject<TestLecture, kavo::ole::DispatchImpl<TestLecture>,
+                                  kavo::ole::EventSource<Events::kIid>, kavo::ole::ControlWindow> {
 public:
-    static const kavo::ole::DispatchTable<TestLecture>& dispatchTable()
-    {
+    static const kavo::ole::DispatchTable<TestLecture>& dispatchTable() {
         using namespace kavo::ole;
         static const DispatchTable<TestLecture> table{
             dispatchMethod<Iface::SetTitle, &TestLecture::setTitle>(),
@@ -28,11 +28,12 @@ public:
         };
         return table;
     }
-    static kavo::ole::ComPtr<ITypeInfo> typeInfo() { return kavo::ole::embeddedTypeInfo(Lib::kLibId, Iface::kIid); }
+    static kavo::ole::ComPtr<ITypeInfo> typeInfo() {
+        return kavo::ole::embeddedTypeInfo(Lib::kLibId, Iface::kIid);
+    }
 
     // Fires TitleChanged with the new title.
-    BOOL setTitle(const char* title)
-    {
+    BOOL setTitle(const char* title) {
         m_title = title;
         FireEvent(Events::TitleChanged, m_title);
         return TRUE;
@@ -43,8 +44,7 @@ public:
     void setSize(SHORT size) { m_size = size; }
 
 protected:
-    LRESULT handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override
-    {
+    LRESULT handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override {
         if (message == WM_LBUTTONDOWN)
             FireEvent(Events::TitleChanged, "clicked: " + m_title);
         return ControlWindow::handleMessage(window, message, wParam, lParam);
@@ -60,8 +60,7 @@ class Factory : public COleObjectFactory {
 public:
     Factory() : COleObjectFactory(Lib::TestLecture::kClsid, Lib::TestLecture::kProgId, FALSE) {}
     IUnknown* OnCreateObject() override { return (new TestLecture)->primary(); }
-    BOOL UpdateRegistry(BOOL bRegister) override
-    {
+    BOOL UpdateRegistry(BOOL bRegister) override {
         if (!bRegister)
             return AfxOleUnregisterClass(m_clsid, GetProgID());
         return AfxOleRegisterControlClass(GetModule(), m_clsid, GetProgID(), 1, 1,
@@ -74,22 +73,21 @@ Factory g_factory;
 
 } // namespace
 
-STDAPI DllGetClassObject(REFCLSID clsid, REFIID iid, void** object)
-{
+STDAPI DllGetClassObject(REFCLSID clsid, REFIID iid, void** object) {
     return AfxDllGetClassObject(clsid, iid, object);
 }
 
-STDAPI DllCanUnloadNow() { return AfxDllCanUnloadNow(); }
+STDAPI DllCanUnloadNow() {
+    return AfxDllCanUnloadNow();
+}
 
-STDAPI DllRegisterServer()
-{
+STDAPI DllRegisterServer() {
     if (!AfxOleRegisterTypeLib(kavo::ole::moduleInstance(&g_factory), Lib::kLibId))
         return SELFREG_E_TYPELIB;
     return COleObjectFactory::UpdateRegistryAll(TRUE) ? S_OK : SELFREG_E_CLASS;
 }
 
-STDAPI DllUnregisterServer()
-{
+STDAPI DllUnregisterServer() {
     if (!AfxOleUnregisterTypeLib(Lib::kLibId, Lib::kMajorVersion, Lib::kMinorVersion))
         return SELFREG_E_TYPELIB;
     return COleObjectFactory::UpdateRegistryAll(FALSE) ? S_OK : SELFREG_E_CLASS;

@@ -1,6 +1,6 @@
 #include "platform/kernel/system.h"
-#include "platform/ole/textconv.h"
 #include "platform/ole/hresult.h"
+#include "platform/ole/textconv.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,7 @@ const std::string kCp949 = "\xB0\xAD\xC0\xC7 1";
 const std::u16string kUtf16 = u"\uAC15\uC758 1";
 } // namespace
 
-TEST(TextConversion, HangulRoundTripsThroughTheAnsiCodePage)
-{
+TEST(TextConversion, HangulRoundTripsThroughTheAnsiCodePage) {
     int units = MultiByteToWideChar(CP_ACP, 0, kCp949.c_str(), -1, nullptr, 0);
     ASSERT_EQ(units, int(kUtf16.size()) + 1) << "the NUL is counted with length -1";
     std::u16string wide(units, u'x');
@@ -35,8 +34,7 @@ TEST(TextConversion, HangulRoundTripsThroughTheAnsiCodePage)
     EXPECT_EQ(fromUtf8.substr(0, n), u"\uAC15");
 }
 
-TEST(TextConversion, InvalidInputBecomesReplacementBothWays)
-{
+TEST(TextConversion, InvalidInputBecomesReplacementBothWays) {
     const std::string broken = "\xFF\xB0"; // not a lead byte, then a lead byte cut off
     WCHAR wide[8] = {};
     int n = MultiByteToWideChar(CP_ACP, 0, broken.data(), int(broken.size()), wide, 8);
@@ -56,8 +54,7 @@ TEST(TextConversion, InvalidInputBecomesReplacementBothWays)
     EXPECT_EQ(std::u16string(wide, n), u"\uFFFD\uFFFD\uFFFDz");
 }
 
-TEST(TextConversion, BuffersAndArgumentsAreChecked)
-{
+TEST(TextConversion, BuffersAndArgumentsAreChecked) {
     WCHAR small[2];
     EXPECT_EQ(MultiByteToWideChar(CP_ACP, 0, "abc", 3, small, 2), 0);
     EXPECT_EQ(GetLastError(), DWORD(ERROR_INSUFFICIENT_BUFFER));

@@ -12,12 +12,13 @@ namespace {
 // "강의" in code page 949.
 const std::string kLectureCp949 = "\xB0\xAD\xC0\xC7";
 
-std::u16string textOf(const Variant& v) { return std::u16string(kavo::ole::bstrView(v.get().bstrVal)); }
+std::u16string textOf(const Variant& v) {
+    return std::u16string(kavo::ole::bstrView(v.get().bstrVal));
+}
 
 } // namespace
 
-TEST(Bstr, LengthPrefixedAndMayHoldNul)
-{
+TEST(Bstr, LengthPrefixedAndMayHoldNul) {
     BSTR s = SysAllocStringLen(u"a\0b", 3);
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(SysStringLen(s), 3u);
@@ -43,8 +44,7 @@ TEST(Bstr, LengthPrefixedAndMayHoldNul)
     SysFreeString(empty);
 }
 
-TEST(Bstr, AnsiBoundaryConvertsCodePage949)
-{
+TEST(Bstr, AnsiBoundaryConvertsCodePage949) {
     Bstr lecture = Bstr::fromAnsi("A" + kLectureCp949);
     EXPECT_EQ(kavo::ole::bstrView(lecture.get()), u"A\uAC15\uC758");
     EXPECT_EQ(lecture.ansi(), "A" + kLectureCp949);
@@ -54,8 +54,7 @@ TEST(Bstr, AnsiBoundaryConvertsCodePage949)
     EXPECT_EQ(broken.ansi(), "?x");
 }
 
-TEST(Variant, CopyAndClearOwnTheirValues)
-{
+TEST(Variant, CopyAndClearOwnTheirValues) {
     VARIANT a;
     VariantInit(&a);
     a.vt = VT_BSTR;
@@ -87,8 +86,7 @@ TEST(Variant, CopyAndClearOwnTheirValues)
     EXPECT_EQ(plain.lVal, 7);
 }
 
-TEST(Variant, ChangesTypeAsAutomationDoes)
-{
+TEST(Variant, ChangesTypeAsAutomationDoes) {
     struct Case {
         Variant in;
         VARTYPE to;
@@ -135,8 +133,7 @@ TEST(Variant, ChangesTypeAsAutomationDoes)
     }
 }
 
-TEST(Variant, FormatsText)
-{
+TEST(Variant, FormatsText) {
     struct Case {
         Variant in;
         USHORT flags;

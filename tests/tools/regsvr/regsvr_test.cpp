@@ -18,11 +18,12 @@ struct Outcome {
     std::string output;
 };
 
-std::string bin(const std::string& name) { return std::string(std::getenv("KAVO_BIN")) + "/" + name; }
+std::string bin(const std::string& name) {
+    return std::string(std::getenv("KAVO_BIN")) + "/" + name;
+}
 
 // Runs kavo-regsvr with `arguments`, with the registry file of this test.
-Outcome regsvr(const std::string& arguments)
-{
+Outcome regsvr(const std::string& arguments) {
     std::string command = "'" + bin("kavo-regsvr") + "' " + arguments + " 2>&1";
     Outcome run{-1, {}};
     FILE* pipe = popen(command.c_str(), "r");
@@ -38,12 +39,12 @@ Outcome regsvr(const std::string& arguments)
 
 class Regsvr : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         const char* out = std::getenv("KAVO_TEST_OUTPUT");
         std::filesystem::path dir = out ? out : std::filesystem::temp_directory_path().string();
         std::filesystem::create_directories(dir);
-        m_registry = (dir / ::testing::UnitTest::GetInstance()->current_test_info()->name()).string();
+        m_registry =
+            (dir / ::testing::UnitTest::GetInstance()->current_test_info()->name()).string();
         std::filesystem::remove(m_registry);
         setenv("KAVO_REGISTRY", m_registry.c_str(), 1);
     }
@@ -52,8 +53,7 @@ protected:
 
 } // namespace
 
-TEST_F(Regsvr, RegistersAndUnregistersAModule)
-{
+TEST_F(Regsvr, RegistersAndUnregistersAModule) {
     const std::string module = bin("kavo_test_component.so");
     Outcome run = regsvr("'" + module + "'");
     EXPECT_EQ(run.status, 0) << run.output;
@@ -65,18 +65,20 @@ TEST_F(Regsvr, RegistersAndUnregistersAModule)
     ASSERT_EQ(CLSIDFromProgID(u"Kavo.TestLecture.1", &clsid), S_OK);
     EXPECT_EQ(clsid, kLecture);
     kavo::ole::ComPtr<IDispatch> lecture;
-    ASSERT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, lecture.putVoid()), S_OK);
+    ASSERT_EQ(
+        CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, lecture.putVoid()),
+        S_OK);
     lecture.reset();
 
     run = regsvr("-u '" + module + "'");
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("DllUnregisterServer"), std::string::npos) << run.output;
     EXPECT_EQ(CLSIDFromProgID(u"Kavo.TestLecture.1", &clsid), CO_E_CLASSSTRING);
-    EXPECT_FALSE(kavo::ole::registryKeyExists(HKEY_CLASSES_ROOT, "CLSID\\" + kavo::ole::formatGuid(kLecture)));
+    EXPECT_FALSE(kavo::ole::registryKeyExists(HKEY_CLASSES_ROOT,
+                                              "CLSID\\" + kavo::ole::formatGuid(kLecture)));
 }
 
-TEST_F(Regsvr, ReportsWhatFailed)
-{
+TEST_F(Regsvr, ReportsWhatFailed) {
     struct Case {
         std::string arguments;
         int status;

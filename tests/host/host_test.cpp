@@ -210,6 +210,27 @@ TEST_F(HostTest, TheSnapshotShowsThePlayersPicture)
     EXPECT_EQ(signature[1], 'P');
 }
 
+TEST_F(HostTest, KeysReachTheControlWithTheFocus)
+{
+    m_folder.write("input.txt", "@1 click 10 10\n@2 key F5\n@2 type aB\n");
+    HostResult r = runPage(object("t", kTestControl) +
+                               R"JS(<script for="t" event="KeyDown(k)">console.log("key", k);</script>)JS",
+                           {"--input", "input.txt", "--run-for", "3"});
+    EXPECT_EQ(r.status, 0) << r.dump();
+    EXPECT_TRUE(r.has("2.000 event t.KeyDown(116)")) << r.dump(); // VK_F5
+    EXPECT_TRUE(r.has("2.000 event t.KeyDown(65)")) << r.dump();
+    EXPECT_TRUE(r.has("2.000 event t.KeyDown(16)")) << r.dump(); // the shift of "B"
+    EXPECT_TRUE(r.has("2.000 event t.KeyDown(66)")) << r.dump();
+}
+
+TEST_F(HostTest, AControlsMessageBoxIsTracedInUtf8)
+{
+    HostResult r = runPage(object("t", kTestControl) + "<script>t.Warn('전송 오류\\n');</script>");
+    EXPECT_EQ(r.status, 0) << r.dump();
+    EXPECT_TRUE(r.has("0.000 msgbox \"NORVELLE - Player\" \"전송 오류\\n\"")) << r.dump();
+    EXPECT_TRUE(r.has("0.000 call t.Warn(\"전송 오류\\n\") -> undefined")) << r.dump();
+}
+
 TEST_F(HostTest, AlertIsAMessageBoxAnsweredByInputOrByTheHeadlessRun)
 {
     m_folder.write("input.txt", "@4 ok\n");

@@ -46,6 +46,7 @@ public:
             dispatchMethod<Iface::Count, &HostTest::count>(),
             dispatchProperty<Iface::ReportUrl, &HostTest::reportUrl, &HostTest::setReportUrl>(),
             dispatchProperty<Iface::Ratio, &HostTest::ratio, &HostTest::setRatio>(),
+            dispatchMethod<Iface::Warn, &HostTest::warn>(),
         };
         return table;
     }
@@ -66,12 +67,17 @@ public:
     }
     std::string reportUrl() const { return m_reportUrl; }
     void setReportUrl(const char* url) { m_reportUrl = url; }
+    void warn(const char* text) { MessageBoxA(controlWindow(), text, "NORVELLE - Player", MB_OK); }
     double ratio() const { return m_ratio; }
     void setRatio(double ratio) { m_ratio = ratio; }
 
 protected:
     LRESULT handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override
     {
+        if (message == WM_KEYDOWN)
+            FireEvent(Events::KeyDown, LONG(wParam));
+        if (message == WM_LBUTTONDOWN)
+            SetFocus(window);
         if (message == WM_LBUTTONDOWN)
             FireEvent(Events::Clicked, LONG(GET_X_LPARAM(lParam)), LONG(GET_Y_LPARAM(lParam)));
         if (message == WM_RBUTTONUP)

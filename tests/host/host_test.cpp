@@ -124,6 +124,7 @@ try { t.Add(40000, 1); } catch (e) { console.log("caught", e.message); }
 t.Ratio = 0.25;
 t.Ratio = 3;
 console.log(t.Ratio, t.SetTitle("한글 \"q\""), t.GetTitle());
+console.log(document.getElementById("t").Add(1, 2), document.getElementById("none"), window.t === t);
 </script>)JS");
     EXPECT_EQ(r.status, 0) << r.dump();
     EXPECT_TRUE(r.has("0.000 call t.Add(2, 40) -> 42")) << r.dump();
@@ -133,6 +134,7 @@ console.log(t.Ratio, t.SetTitle("한글 \"q\""), t.GetTitle());
     EXPECT_TRUE(r.has("0.000 put t.Ratio = 3")) << r.dump();
     EXPECT_TRUE(r.has("0.000 call t.SetTitle(\"한글 \\\"q\\\"\") -> true")) << r.dump();
     EXPECT_TRUE(r.has("0.000 log 3 true 한글 \"q\"")) << r.dump();
+    EXPECT_TRUE(r.has("0.000 log 3 null true")) << r.dump();
 }
 
 TEST_F(HostTest, EventsReachHandlersWithTheirArgumentsAndHandlersCallBack)
@@ -260,6 +262,11 @@ TEST_F(HostTest, ScriptErrorsAreReportedWithTheirLineAndTheLoadFails)
     EXPECT_TRUE(r.has("0.000 log second block runs")) << r.dump();
     EXPECT_TRUE(r.mentions("0.500 error page.html:9: TypeError")) << r.dump();
 
+    m_folder.write("lib.js", "var ok = 1;\nthrow new Error('from the file');\n");
+    HostResult file = runPage("<script src=\"lib.js\"></script><script>console.log('ok', ok);</script>");
+    EXPECT_TRUE(file.has("0.000 error lib.js:2: Error: from the file")) << file.dump();
+    EXPECT_TRUE(file.has("0.000 log ok 1")) << file.dump();
+
     HostResult syntax = runPage("<script>\n\nvar = ;</script>");
     EXPECT_EQ(syntax.status, 1) << syntax.dump();
     EXPECT_TRUE(syntax.mentions("error page.html:3: SyntaxError")) << syntax.dump();
@@ -271,7 +278,7 @@ TEST_F(HostTest, ARunawayHandlerIsStoppedAndThePageGoesOn)
 <script for="t" event="TitleChanged(title)">for (;;) {}</script>
 <script>
 setTimeout(function () { t.SetTitle("spin"); console.log("control returned"); }, 1000);
-setTimeout(function () { try { while (true) {} } catch (e) {} console.log("not reached"); }, 2000);
+setTimeout(function () { for (;;) { try { while (true) {} } catch (e) {} } }, 2000);
 setTimeout(function () { console.log("still running"); }, 3000);
 </script>)JS",
                            {"--script-timeout", "200", "--run-for", "4"});
@@ -295,6 +302,17 @@ TEST_F(HostTest, ClosingThePageDestroysTheControlWhichSendsItsRequest)
     EXPECT_TRUE(close >= 0 && close < http && http < destroy) << r.dump();
     ASSERT_EQ(listener.lines.size(), 1u);
     EXPECT_EQ(listener.lines[0], "GET /rep.asp?ID=u1&B1=1 HTTP/1.1");
+
+    // Nobody listens on the port of a listener that has gone.
+    int gone = 0;
+    {
+        Listener closed;
+        gone = closed.port();
+    }
+    std::string nowhere = "127.0.0.1:" + std::to_string(gone) + "/rep.asp?ID=u2";
+    HostResult failed = runPage(object("t", kTestControl) + "<script>t.ReportUrl = \"" + nowhere + "\";</script>",
+                                {"--run-for", "1"});
+    EXPECT_TRUE(failed.has("1.000 http GET " + nowhere + " -> failed: cannot connect")) << failed.dump();
 }
 
 TEST_F(HostTest, PagesThatCannotRunEndWithAClearMessage)

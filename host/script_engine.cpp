@@ -2,6 +2,7 @@
 
 #include "host/dispatch_bridge.h"
 #include "host/duk_native.h"
+#include "platform/base/clock.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -443,4 +444,16 @@ extern "C" int kavo_duktape_exec_timeout(void* udata)
 {
     auto* engine = static_cast<kavo::host::ScriptEngine*>(udata);
     return engine && engine->budgetExpired() ? 1 : 0;
+}
+
+// Milliseconds since 1970 for Date: the wall time when the platform clock started, advanced
+// by the platform clock.
+extern "C" double kavo_duktape_now(void*)
+{
+    static const double origin =
+        double(std::chrono::duration_cast<std::chrono::milliseconds>(
+                   std::chrono::system_clock::now().time_since_epoch())
+                   .count()) -
+        double(kavo::currentClock().now());
+    return origin + double(kavo::currentClock().now());
 }

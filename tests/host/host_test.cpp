@@ -102,7 +102,9 @@ TEST_F(HostTest, MediaPlayerPropertiesMethodsAndSubObjects)
     HostResult r = runPage(object("p", kPlayer7) + R"JS(<script>
 p.URL = "sim:u1?duration=60";
 p.controls.play();
+var started = new Date().getTime();
 setTimeout(function () { console.log("at", p.controls.position, p.currentMedia.duration); }, 2500);
+setTimeout(function () { console.log("Date moved", new Date().getTime() - started); }, 2750);
 </script>)JS",
                            {"--run-for", "3"});
     EXPECT_EQ(r.status, 0) << r.dump();
@@ -112,6 +114,7 @@ setTimeout(function () { console.log("at", p.controls.position, p.currentMedia.d
     EXPECT_TRUE(r.has("2.500 get p.controls.position -> 2.5")) << r.dump();
     EXPECT_TRUE(r.has("2.500 get p.currentMedia.duration -> 60")) << r.dump();
     EXPECT_TRUE(r.has("2.500 log at 2.5 60")) << r.dump();
+    EXPECT_TRUE(r.has("2.750 log Date moved 2750")) << r.dump(); // script time is the clock's
     EXPECT_TRUE(r.has("3.000 close")) << r.dump();
     EXPECT_TRUE(r.has("3.000 destroy p")) << r.dump();
 }

@@ -363,6 +363,7 @@ TEST_F(ControlTest, FullScreenWaitsForTheVideoAndShowsTheKeyHelpFirst) {
     EXPECT_TRUE(isTrue(control->call("SetFullMode", {2})));
     EXPECT_FALSE(m_probe->fullScreen());
     EXPECT_FALSE(m_probe->hook());
+    EXPECT_EQ(GetFocus(), m_probe->playerWindow()) << "leaving gives the player the focus";
 
     EXPECT_TRUE(isTrue(control->call("SetFullMode", {1})));
     EXPECT_EQ(dialogs.size(), 2u) << "the help shows before each switch";
@@ -509,5 +510,40 @@ TEST_F(ControlTest, ASecondControlSurvivesTheFirstOnesDestruction) {
     desktop().doubleClick(POINT{200, 100});
     desktop().rightClick(POINT{200, 100});
     second->destroy();
+    EXPECT_EQ(m_probe->ctrlWnd(), nullptr);
+}
+
+TEST_F(ControlTest, FileOpenBeforeInitPlayInfoPlaysWithAnEmptyRecord) {
+    registerPlayers(Players::Both);
+    auto control = create();
+    openSim(*control, "duration=600", 5000);
+    EXPECT_EQ(number(control->call("GetPosition")), 5);
+    const PlayInfo* info = m_probe->playInfo();
+    ASSERT_TRUE(info);
+    EXPECT_STREQ(info->szReportUrl, "") << "no report address, so nothing is sent";
+    EXPECT_STREQ(info->szUnitCode, "U1");
+    EXPECT_EQ(info->nLecHisFlag, 1);
+    EXPECT_TRUE(isTrue(control->call("BackTimeSec", {10})));
+    EXPECT_EQ(m_probe->moveTime(), 10)
+        << "a jump before the start is passed on and still sets the step";
+    EXPECT_TRUE(
+        isTrue(control->call("InitPlayInfo", {"http://127.0.0.1:1/r", "u", "1", "L", "ip", 1})));
+    EXPECT_STREQ(m_probe->playInfo()->szUnitCode, "") << "a new record replaces the old one";
+    control->destroy();
+    EXPECT_TRUE(m_container.messageBoxTexts().empty());
+}
+
+TEST_F(ControlTest, TheOlderControlSurvivesTheNewerOnesDestruction) {
+    registerPlayers(Players::Both);
+    auto first = create();
+    auto second = create();
+    openSim(*second, "duration=600", 1000);
+    second->destroy();
+    EXPECT_EQ(m_probe->ctrlWnd(), first->window()) << "the values follow the control that is left";
+    EXPECT_EQ(m_probe->playerKind(), 9);
+    openSim(*first, "duration=600", 2000);
+    EXPECT_EQ(number(first->call("GetPosition")), 2);
+    EXPECT_TRUE(isTrue(first->call("SetDisplaySize", {4})));
+    first->destroy();
     EXPECT_EQ(m_probe->ctrlWnd(), nullptr);
 }

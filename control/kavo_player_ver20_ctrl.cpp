@@ -100,7 +100,6 @@ CKavoPlayerVer20Ctrl::CKavoPlayerVer20Ctrl() {
 
 CKavoPlayerVer20Ctrl::~CKavoPlayerVer20Ctrl() {
     DestroyPlayers();
-    // The panel belongs to the newest control; it is deleted with the control that made it.
     ReleaseModuleValues();
     liveControls().remove(this);
 }

@@ -547,3 +547,16 @@ TEST_F(ControlTest, TheOlderControlSurvivesTheNewerOnesDestruction) {
     first->destroy();
     EXPECT_EQ(m_probe->ctrlWnd(), nullptr);
 }
+
+TEST_F(ControlTest, BookmarkOfAHundredHoursSeeksThere)
+{
+    registerPlayers(Players::Both);
+    auto control = create();
+    openSim(*control, "duration=400000", 1000);
+    std::vector<ScriptValue> texts = emptyBookmarks();
+    texts[9] = std::string("360005");
+    EXPECT_TRUE(isTrue(control->call("BMarkList", texts)));
+    EXPECT_EQ(m_probe->bookmark(9), "100:00:05");
+    EXPECT_TRUE(m_probe->goToBookmark(10));
+    EXPECT_EQ(number(control->call("GetPosition")), 360005);
+}

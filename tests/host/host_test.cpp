@@ -230,6 +230,22 @@ TEST_F(HostTest, AControlsMessageBoxIsTracedInUtf8) {
     EXPECT_TRUE(r.has("0.000 call t.Warn(\"전송 오류\\n\") -> undefined")) << r.dump();
 }
 
+TEST_F(HostTest, AControlsModalDialogIsTracedAndAnswered) {
+    m_folder.write("input.txt", "@3 ok\n");
+    HostResult r =
+        runPage(object("t", kTestControl) +
+                    "<script>setTimeout(function () { t.ShowDialog(); }, 1000);</script>",
+                {"--input", "input.txt", "--run-for", "4"});
+    EXPECT_EQ(r.status, 0) << r.dump();
+    EXPECT_TRUE(r.has("1.000 dialog 207 shown")) << r.dump();
+    EXPECT_TRUE(r.has("3.000 dialog 207 closed")) << r.dump();
+    EXPECT_TRUE(r.has("3.000 call t.ShowDialog() -> 7")) << r.dump(); // the dialog's own OK
+
+    HostResult headless = runPage(object("t", kTestControl) + "<script>t.ShowDialog();</script>");
+    EXPECT_TRUE(headless.has("0.000 dialog 207 closed (OK)")) << headless.dump();
+    EXPECT_TRUE(headless.has("0.000 call t.ShowDialog() -> 1")) << headless.dump();
+}
+
 TEST_F(HostTest, AlertIsAMessageBoxAnsweredByInputOrByTheHeadlessRun) {
     m_folder.write("input.txt", "@4 ok\n");
     HostResult r = runPage(R"JS(<script>

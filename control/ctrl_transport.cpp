@@ -1,0 +1,225 @@
+// Transport: opening, playing, pausing, stopping, scanning, seeking, jumping, the clocks,
+// volume and mute, buffering, bandwidth and the Windows version.
+
+#include "control/kavo_player_ver20_ctrl.h"
+
+#include "control/clock_text.h"
+#include "control/constants.h"
+#include "control/transport_math.h"
+
+#include <cmath>
+
+using namespace kavo::control;
+
+namespace {
+
+constexpr char kOpenFailed[] = "초기화에 실패하였습니다";
+constexpr char kNotInitialised[] = "초기화가 되지 않아 시작할 수 없습니다";
+constexpr char kNoPlayerClock[] = "00:00:00";
+constexpr double kNoPlayerTime = -1.0;
+
+} // namespace
+
+BOOL CKavoPlayerVer20Ctrl::FileOpen(const char* strPath, const char* strUnit_CD,
+                                    SHORT nLec_His_Flag, const char* strTime) {
+    // Without InitPlayInfo the record is made empty here: playback works, no report is due.
+    if (!m_pPlayInfo)
+        m_pPlayInfo = std::make_unique<PlayInfo>();
+    copyField(m_pPlayInfo->szUnitCode, strUnit_CD);
+    m_pPlayInfo->nLecHisFlag = nLec_His_Flag;
+    copyField(m_pPlayInfo->szTime, strTime);
+    InvalidateRect(nullptr, FALSE);
+    if (!HasPlayer())
+        CreatePlayer();
+    if (!HasPlayer()) {
+        ShowMessage(kOpenFailed);
+        return FALSE;
+    }
+    m_bVideoShown = FALSE;
+    SetDisplaySize(static_cast<SHORT>(g_nDisplaySize));
+    m_nElapsedSec = 0;
+    for (int i = 0; i < kTenths; ++i) {
+        m_nSegTime[i] = 0;
+        m_bSegDone[i] = FALSE;
+    }
+    SetTimer(kStatusTimerId, kStatusTimerPeriod, nullptr);
+    Player()->open(strPath);
+    SetFocus();
+    FilePlay();
+    SetVolumeLev(0);
+    m_bMute = FALSE;
+    SelectSpeedOnPanel(1.0);
+    return TRUE;
+}
+
+BOOL CKavoPlayerVer20Ctrl::FilePlay() {
+    if (!HasPlayer()) {
+        ShowMessage(kNotInitialised);
+        return FALSE;
+    }
+    if (m_bAtEnd) {
+        SelectSpeedOnPanel(1.0);
+        SetPosition(0);
+        m_bAtEnd = FALSE;
+    }
+    if (m_bScanning) {
+        m_bScanning = FALSE;
+        SelectSpeedOnPanel(1.0);
+    }
+    Player()->play();
+    return TRUE;
+}
+
+BOOL CKavoPlayerVer20Ctrl::FilePause() {
+    if (!HasPlayer())
+        return FALSE;
+    Player()->pause();
+    return TRUE;
+}
+
+BOOL CKavoPlayerVer20Ctrl::FileStop() {
+    if (!HasPlayer())
+        return FALSE;
+    m_bScanning = FALSE;
+    SetFullMode(0);
+    Player()->stop();
+    for (BOOL& done : m_bSegDone)
+        done = FALSE;
+    return TRUE;
+}
+
+BOOL CKavoPlayerVer20Ctrl::SeekForward() {
+    if (!HasPlayer())
+        return FALSE;
+    m_bScanning = TRUE;
+    Player()->fastForward();
+    return TRUE;
+}
+
+BOOL CKavoPlayerVer20Ctrl::SeekBackWard() {
+    if (!HasPlayer())
+        return FALSE;
+    m_bScanning = TRUE;
+    Player()->fastReverse();
+    return TRUE;
+}
+
+BOOL CKavoPlayerVer20Ctrl::SetPosition(LONG i_Position) {
+    if (!HasPlayer())
+        return FALSE;
+    if (m_bAtEnd) {
+        m_bAtEnd = FALSE;
+        Player()->setPosition(0.0);
+    }
+    Player()->setPosition(static_cast<double>(i_Position));
+    closeSlotsBefore(m_bSegDone, GetAllPlayTime(), GetPosition());
+    return TRUE;
+}
+
+BOOL CKavoPlayerVer20Ctrl::BackTimeSec(SHORT i_nValue) {
+    m_nMoveTime = i_nValue;
+    if (HasPlayer())
+        SetPosition(static_cast<LONG>(std::trunc(GetPosition() - i_nValue)));
+    return TRUE;
+}
+
+BOOL CKavoPlayerVer20Ctrl::ForTimeSec(SHORT i_nValue) {
+    m_nMoveTime = i_nValue;
+    if (HasPlayer())
+        SetPosition(static_cast<LONG>(std::trunc(GetPosition() + i_nValue)));
+    return TRUE;
+}
+
+BSTR CKavoPlayerVer20Ctrl::GetCurClock() {
+    if (!HasPlayer())
+        return kavo::ole::bstrFromAnsi(kNoPlayerClock);
+    return kavo::ole::bstrFromAnsi(withHours(Player()->positionClock()));
+}
+
+BSTR CKavoPlayerVer20Ctrl::GetAllPlayClock() {
+    if (!HasPlayer())
+        return kavo::ole::bstrFromAnsi(kNoPlayerClock);
+    return kavo::ole::bstrFromAnsi(withHours(Player()->durationClock()));
+}
+
+double CKavoPlayerVer20Ctrl::GetPosition() {
+    return HasPlayer() ? wholeSeconds(Player()->position()) : kNoPlayerTime;
+}
+
+double CKavoPlayerVer20Ctrl::GetAllPlayTime() {
+    return HasPlayer() ? wholeSeconds(Player()->duration()) : kNoPlayerTime;
+}
+
+BOOL CKavoPlayerVer20Ctrl::SetVolumeLev(LONG i_volume) {
+    if (!HasPlayer())
+        return FALSE;
+    std::optional<int> volume = playerVolume(i_volume);
+    if (!volume)
+        return TRUE;
+    m_nVolume = i_volume;
+    Player()->setVolume(*volume);
+    return TRUE;
+}
+
+BOOL CKavoPlayerVer20Ctrl::SetMute() {
+    if (!HasPlayer())
+        return FALSE;
+    m_bMute = !m_bMute;
+    Player()->setMute(m_bMute);
+    return TRUE;
+}
+
+LONG CKavoPlayerVer20Ctrl::GetBuffering() {
+    return HasPlayer() ? Player()->buffering() : 0;
+}
+
+LONG CKavoPlayerVer20Ctrl::GetBandWidth() {
+    return HasPlayer() ? Player()->bandwidth() : 0;
+}
+
+SHORT CKavoPlayerVer20Ctrl::GetWinVer() {
+    OSVERSIONINFOA info{};
+    info.dwOSVersionInfoSize = sizeof info;
+    if (GetVersionEx(&info))
+        m_nWinVer = winVersionCode(info);
+    return static_cast<SHORT>(m_nWinVer);
+}
+
+void CKavoPlayerVer20Ctrl::PanelCommand(LONG nCommand) {
+    switch (nCommand) {
+    case 1:
+        if (HasPlayer() && Player()->isPlaying(Player()->playState()))
+            FilePause();
+        else
+            FilePlay();
+        break;
+    case 2:
+        FileStop();
+        break;
+    case 3:
+        SetFullMode(1);
+        break;
+    case 4:
+        SeekForward();
+        break;
+    case 5:
+        SeekBackWard();
+        break;
+    default:
+        break;
+    }
+}
+
+void CKavoPlayerVer20Ctrl::JumpBy(SHORT nSeconds, int nDirection) {
+    if (nDirection == 1)
+        ForTimeSec(nSeconds);
+    else if (nDirection == 2)
+        BackTimeSec(nSeconds);
+}
+
+void CKavoPlayerVer20Ctrl::SetMoveTime(SHORT nSeconds) {
+    m_nMoveTime = nSeconds;
+}
+
+// The panel's operations run once the panel exists; until then there is nothing to show.
+void CKavoPlayerVer20Ctrl::SelectSpeedOnPanel(double) {}

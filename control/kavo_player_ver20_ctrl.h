@@ -1,0 +1,163 @@
+#pragma once
+// The lecture-video control: hosts a media player, paints the idle screen, answers the
+// page's script and fires its events. One control per process is assumed by the module-wide
+// values below; a second control takes them over, and whichever control is destroyed clears
+// only the values that still name it. User-interface thread only.
+
+#include "platform/afx.h"
+
+#include "KavoPlayerVer20_interface.h"
+
+#include "control/live_controls.h"
+#include "control/media_player2.h"
+#include "control/play_info.h"
+#include "control/wmp_player4.h"
+
+#include <memory>
+
+namespace Kavo = kavo::idl::KAVOPLAYERVER20Lib;
+
+class CControlPanelDlg;
+
+// Module-wide values: the control that was created last.
+extern int PlayerKind;
+extern HWND g_hCtrlWnd;
+extern CControlPanelDlg* g_pPanel;
+extern WNDPROC g_pfnPlayerWndProc;
+extern int g_nDisplaySize;
+extern HHOOK g_hFullScreenHook;
+extern int g_nCtrlWidth;
+extern int g_nCtrlHeight;
+
+class CKavoPlayerVer20CtrlTestAccess;
+
+class CKavoPlayerVer20Ctrl : public COleControl {
+    DECLARE_DYNAMIC(CKavoPlayerVer20Ctrl)
+    DECLARE_OLECREATE_EX(CKavoPlayerVer20Ctrl)
+    DECLARE_OLETYPELIB(CKavoPlayerVer20Ctrl)
+    DECLARE_DISPATCH_MAP()
+    DECLARE_INTERFACE_MAP()
+    DECLARE_EVENT_MAP()
+
+public:
+    CKavoPlayerVer20Ctrl();
+    ~CKavoPlayerVer20Ctrl() override;
+
+    // Script methods.
+    BOOL FilePause();
+    BOOL FilePlay();
+    BOOL FileStop();
+    BSTR GetAllPlayClock();
+    LONG GetBuffering();
+    BSTR GetCurClock();
+    double GetPosition();
+    SHORT GetWinVer();
+    double GetAllPlayTime();
+    BOOL SetVolumeLev(LONG i_volume);
+    BOOL SetPosition(LONG i_Position);
+    BOOL SetMute();
+    BOOL SeekForward();
+    BOOL SeekBackWard();
+    BOOL SetDisplaySize(SHORT i_nSize);
+    BOOL SetFullMode(SHORT i_nValue);
+    BOOL BackTimeSec(SHORT i_nValue);
+    BOOL ForTimeSec(SHORT i_nValue);
+    void BMAddResult(const char* i_strBookmark);
+    BOOL BMarkList(const char* strValue_1, const char* strValue_2, const char* strValue_3,
+                   const char* strValue_4, const char* strValue_5, const char* strValue_6,
+                   const char* strValue_7, const char* strValue_8, const char* strValue_9,
+                   const char* strValue_10);
+    LONG GetBandWidth();
+    BOOL SetMainTitle(const char* strTitle, SHORT nTitleColor, SHORT nTitleSize,
+                      const char* strContent, SHORT nContentColor, SHORT nContentSize);
+    BOOL SetLectureInfo(const char* strTname, const char* strLecName, const char* strUintName);
+    BOOL SetDanWonList(const char* strCode, const char* strDanWonList, SHORT nSetValue);
+    BSTR ResultData();
+    BOOL InitPlayInfo(const char* strAsp_Url, const char* strUser_ID, const char* strLec_Req_Num,
+                      const char* strLec_CD, const char* strSer_IP, SHORT nKind);
+    BOOL SetCtrlName(const char* strTname, const char* strKName, const char* strDName,
+                     const char* strDLName);
+    BOOL FileOpen(const char* strPath, const char* strUnit_CD, SHORT nLec_His_Flag,
+                  const char* strTime);
+    void AboutBox();
+
+    // Operations of the control panel.
+    void PanelCommand(LONG nCommand);
+    void JumpBy(SHORT nSeconds, int nDirection);
+    void SetMoveTime(SHORT nSeconds);
+    BOOL GoToBookmark(int nNumber);
+
+    // The bookmark and jump items of the right-button menu count as handled here.
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+    HRESULT GetClassID(LPCLSID pClsid) override;
+    DWORD GetMiscStatus() override;
+    void DoPropExchange(CPropExchange* pPX) override;
+    void OnResetState() override;
+    UINT GetUserTypeNameID() override;
+    LPCLSID GetPropPageIDs(ULONG& cPropPages) override;
+
+protected:
+    void OnDraw(CDC* pdc, const CRect& rcBounds, const CRect& rcInvalid) override;
+    afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    afx_msg void OnDestroy();
+    DECLARE_MESSAGE_MAP()
+
+    // clang-format off
+    BEGIN_INTERFACE_PART(ObjectSafety, IObjectSafety)
+        HRESULT GetInterfaceSafetyOptions(REFIID iid, DWORD* supported, DWORD* enabled) override;
+        HRESULT SetInterfaceSafetyOptions(REFIID iid, DWORD mask, DWORD enabled) override;
+    END_INTERFACE_PART(ObjectSafety)
+    // clang-format on
+
+private:
+    friend class CKavoPlayerVer20CtrlTestAccess;
+
+    // The player window's procedure while the control hosts it, and the full-screen hook.
+    static LRESULT CALLBACK PlayerWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK FullScreenHookProc(int code, WPARAM wParam, LPARAM lParam);
+
+    void CreatePlayer();
+    void DestroyPlayers();
+    // The player in use (by PlayerKind), or null.
+    kavo::control::PlayerWrapper* Player() const;
+    bool HasPlayer() const { return m_pWmpPlayer || m_pMediaPlayer; }
+    int KindInUse() const;
+    HWND PlayerWindow() const;
+    void ShowMessage(const char* utf8Text);
+    void RestorePlayerWndProc();
+    void RemoveHook();
+    // Releases the module-wide values that still name this control.
+    void ReleaseModuleValues();
+    void DrawIdleScreen(HDC hdc, const CRect& area);
+    void LeaveFullScreen();
+    void SelectSpeedOnPanel(double speed);
+
+    std::unique_ptr<CWMPPlayer4> m_pWmpPlayer;
+    std::unique_ptr<CMediaPlayer2> m_pMediaPlayer;
+    short m_nLastStatus = 0;
+    int m_nKind = 0;
+    std::unique_ptr<PlayInfo> m_pPlayInfo;
+    BOOL m_bScanning = FALSE;
+    int m_nElapsedSec = 0;
+    int m_nSegTime[10] = {};
+    BOOL m_bSegDone[10] = {};
+    double m_dSpeed = 1.0;
+    short m_nMoveTime = 0;
+    int m_nVolume = 0;
+    int m_nWinVer = 0;
+    BOOL m_bMute = FALSE;
+    BOOL m_bFullScreen = FALSE;
+    CString m_strTitle;
+    CString m_strContent;
+    int m_nTitleColor = 0;
+    int m_nContentColor = 0;
+    int m_nTitleSize = 0;
+    int m_nContentSize = 0;
+    BOOL m_bVideoShown = FALSE;
+    BOOL m_bAtEnd = FALSE;
+    CString m_strBookmark[10];
+    CString m_strCtrlName[4];
+    // The procedure this control replaced on its own player window.
+    WNDPROC m_pfnSavedWndProc = nullptr;
+    kavo::ole::ModuleReference m_module;
+};

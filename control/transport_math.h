@@ -1,0 +1,22 @@
+#pragma once
+// The arithmetic of the transport: the volume scale, whole seconds of a player's time, the
+// tenth slots closed by a seek and the Windows version code.
+
+#include "platform/kernel/system.h"
+#include "platform/win32.h"
+
+#include <optional>
+
+namespace kavo::control {
+
+// The player's volume 0..100 of a control level -3000..0; nothing for a level outside it.
+std::optional<int> playerVolume(int level);
+// A player time as the control reports it: truncated to 32 bits, read as unsigned.
+double wholeSeconds(double seconds);
+// Closes the slots of the tenths before `position` and opens the rest, for a media of
+// `duration` seconds; leaves them alone for a duration under 10 seconds.
+void closeSlotsBefore(BOOL (&done)[10], double duration, double position);
+// The version code 0..7 of a GetVersionEx answer.
+int winVersionCode(const OSVERSIONINFOA& info);
+
+} // namespace kavo::control

@@ -1,5 +1,7 @@
 #include "host_run.h"
 
+#include "tests/support/output_dir.h"
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -71,15 +73,12 @@ std::string HostResult::dump() const {
 }
 
 HostFolder::HostFolder() {
-    const char* output = std::getenv("KAVO_TEST_OUTPUT");
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string name = info ? std::string(info->test_suite_name()) + "." + info->name() : "host";
     for (char& c : name)
         if (c == '/')
             c = '_';
-    m_path =
-        std::filesystem::absolute(std::filesystem::path(output ? output : "test-output") / name)
-            .string();
+    m_path = std::filesystem::absolute(outputDir() / name).string();
     std::filesystem::remove_all(m_path);
     std::filesystem::create_directories(m_path);
 }

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <arpa/inet.h>
 #include <csignal>
 #include <netinet/in.h>
@@ -230,6 +232,22 @@ TEST_F(HostTest, AControlsMessageBoxIsTracedInUtf8) {
     EXPECT_TRUE(r.has("0.000 call t.Warn(\"전송 오류\\n\") -> undefined")) << r.dump();
 }
 
+TEST_F(HostTest, AControlsModalDialogIsTracedAndAnswered) {
+    m_folder.write("input.txt", "@3 ok\n");
+    HostResult r =
+        runPage(object("t", kTestControl) +
+                    "<script>setTimeout(function () { t.ShowDialog(); }, 1000);</script>",
+                {"--input", "input.txt", "--run-for", "4"});
+    EXPECT_EQ(r.status, 0) << r.dump();
+    EXPECT_TRUE(r.has("1.000 dialog 207 shown")) << r.dump();
+    EXPECT_TRUE(r.has("3.000 dialog 207 closed")) << r.dump();
+    EXPECT_TRUE(r.has("3.000 call t.ShowDialog() -> 7")) << r.dump(); // the dialog's own OK
+
+    HostResult headless = runPage(object("t", kTestControl) + "<script>t.ShowDialog();</script>");
+    EXPECT_TRUE(headless.has("0.000 dialog 207 closed (OK)")) << headless.dump();
+    EXPECT_TRUE(headless.has("0.000 call t.ShowDialog() -> 1")) << headless.dump();
+}
+
 TEST_F(HostTest, AlertIsAMessageBoxAnsweredByInputOrByTheHeadlessRun) {
     m_folder.write("input.txt", "@4 ok\n");
     HostResult r = runPage(R"JS(<script>
@@ -311,6 +329,27 @@ TEST_F(HostTest, ClosingThePageDestroysTheControlWhichSendsItsRequest) {
                 {"--run-for", "1"});
     EXPECT_TRUE(failed.has("1.000 http GET " + nowhere + " -> failed: cannot connect"))
         << failed.dump();
+}
+
+TEST_F(HostTest, TheLectureControlIsRegisteredOnFirstRunAndPlaysWhatThePageOpens) {
+    if (!std::filesystem::exists(kavo::test::binFolder() + "/KAVOPLAYERVER20.OCX"))
+        GTEST_SKIP() << "the lecture control is not built";
+    HostResult r = runPage(R"JS(<body onload="start()">
+<object id="kavo" classid="clsid:9C651540-F94A-4AF9-BD85-EEDA21F5F35D" width="640" height="480"></object>
+<script>
+function start() {
+  kavo.FileOpen("sim:u1?duration=30", "U1", 0, "2026-12-18");
+  setTimeout(function () { kavo.GetCurClock(); }, 5000);
+}
+</script>)JS",
+                           {"--run-for", "6"});
+    EXPECT_EQ(r.status, 0) << r.dump();
+    EXPECT_TRUE(r.has("0.000 register KAVOPLAYERVER20.OCX -> ok")) << r.dump();
+    EXPECT_TRUE(r.has(
+        "0.000 call kavo.FileOpen(\"sim:u1?duration=30\", \"U1\", 0, \"2026-12-18\") -> true"))
+        << r.dump();
+    EXPECT_TRUE(r.has("5.000 call kavo.GetCurClock() -> \"00:00:05\"")) << r.dump();
+    EXPECT_TRUE(r.has("6.000 destroy kavo")) << r.dump();
 }
 
 TEST_F(HostTest, PagesThatCannotRunEndWithAClearMessage) {

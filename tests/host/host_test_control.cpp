@@ -15,6 +15,18 @@ namespace Lib = kavo::idl::KavoHostTestLib;
 namespace Iface = Lib::DHostTest;
 namespace Events = Lib::DHostTestEvents;
 
+const int g_anchor = 0; // an address inside this module
+
+INT_PTR CALLBACK dialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+    if (message == WM_INITDIALOG)
+        return TRUE;
+    if (message == WM_COMMAND && LOWORD(wParam) == IDOK) {
+        EndDialog(dialog, 7);
+        return TRUE;
+    }
+    return FALSE;
+}
+
 void sendGet(const std::string& address) {
     std::size_t slash = address.find('/');
     std::string host = address.substr(0, slash);
@@ -48,6 +60,7 @@ public:
             dispatchProperty<Iface::ReportUrl, &HostTest::reportUrl, &HostTest::setReportUrl>(),
             dispatchProperty<Iface::Ratio, &HostTest::ratio, &HostTest::setRatio>(),
             dispatchMethod<Iface::Warn, &HostTest::warn>(),
+            dispatchMethod<Iface::ShowDialog, &HostTest::showDialog>(),
         };
         return table;
     }
@@ -69,6 +82,10 @@ public:
     std::string reportUrl() const { return m_reportUrl; }
     void setReportUrl(const char* url) { m_reportUrl = url; }
     void warn(const char* text) { MessageBoxA(controlWindow(), text, "NORVELLE - Player", MB_OK); }
+    LONG showDialog() {
+        return LONG(DialogBoxParamA(kavo::ole::moduleInstance(&g_anchor), MAKEINTRESOURCE(207),
+                                    controlWindow(), dialogProc, 0));
+    }
     double ratio() const { return m_ratio; }
     void setRatio(double ratio) { m_ratio = ratio; }
 

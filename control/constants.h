@@ -4,8 +4,8 @@
 // Dispatch and event identifiers of the control's own interfaces come from the generated
 // interface header, not from here.
 
-#include "platform/win32.h"
 #include "platform/ole/guid.h"
+#include "platform/win32.h"
 
 namespace kavo::control {
 
@@ -66,8 +66,8 @@ constexpr int kVolumeMax = 0;
 constexpr int kVolumeStep = 30;
 
 // Text colour codes of the idle screen, by index.
-constexpr COLORREF kTextColors[] = {RGB(0, 0, 0), RGB(255, 255, 255), RGB(255, 0, 0), RGB(0, 0, 255),
-                                    RGB(0, 255, 255)};
+constexpr COLORREF kTextColors[] = {RGB(0, 0, 0), RGB(255, 255, 255), RGB(255, 0, 0),
+                                    RGB(0, 0, 255), RGB(0, 255, 255)};
 
 constexpr int kTenths = 10;
 constexpr int kBookmarks = 10;

@@ -6,14 +6,12 @@
 
 using namespace kavo::control;
 
-void CKavoPlayerVer20Ctrl::AboutBox()
-{
+void CKavoPlayerVer20Ctrl::AboutBox() {
     CDialog about(kAboutTemplate);
     about.DoModal();
 }
 
-LPCLSID CKavoPlayerVer20Ctrl::GetPropPageIDs(ULONG& cPropPages)
-{
+LPCLSID CKavoPlayerVer20Ctrl::GetPropPageIDs(ULONG& cPropPages) {
     static CLSID pages[] = {Kavo::KavoPlayerVer20PropPage::kClsid};
     cPropPages = 1;
     return pages;

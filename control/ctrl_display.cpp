@@ -21,12 +21,12 @@ constexpr const char* kPanelSpeeds[] = {"0.5", "0.8", "1.0", "1.2", "1.4", "1.6"
 // presses close in time and place, as the window system does.
 class DoubleClickDetector {
 public:
-    bool press(const EVENTMSG& event)
-    {
+    bool press(const EVENTMSG& event) {
         int dx = std::abs(static_cast<int>(event.paramL) - m_x);
         int dy = std::abs(static_cast<int>(event.paramH) - m_y);
         bool twice = m_pressed && event.time - m_time <= GetDoubleClickTime() &&
-                     dx <= GetSystemMetrics(SM_CXDOUBLECLK) / 2 && dy <= GetSystemMetrics(SM_CYDOUBLECLK) / 2;
+                     dx <= GetSystemMetrics(SM_CXDOUBLECLK) / 2 &&
+                     dy <= GetSystemMetrics(SM_CYDOUBLECLK) / 2;
         m_pressed = !twice;
         m_time = event.time;
         m_x = static_cast<int>(event.paramL);
@@ -41,21 +41,18 @@ private:
     int m_y = 0;
 };
 
-DoubleClickDetector& fullScreenClicks()
-{
+DoubleClickDetector& fullScreenClicks() {
     static DoubleClickDetector detector;
     return detector;
 }
 
-void movePlayer(CWnd& player, const CRect& rect)
-{
+void movePlayer(CWnd& player, const CRect& rect) {
     player.MoveWindow(rect.left, rect.top, rect.Width(), rect.Height(), TRUE);
 }
 
 } // namespace
 
-BOOL CKavoPlayerVer20Ctrl::SetDisplaySize(SHORT i_nSize)
-{
+BOOL CKavoPlayerVer20Ctrl::SetDisplaySize(SHORT i_nSize) {
     if (!m_bFullScreen)
         g_nDisplaySize = i_nSize;
     if (!HasPlayer())
@@ -78,8 +75,7 @@ BOOL CKavoPlayerVer20Ctrl::SetDisplaySize(SHORT i_nSize)
     return TRUE;
 }
 
-BOOL CKavoPlayerVer20Ctrl::SetFullMode(SHORT i_nValue)
-{
+BOOL CKavoPlayerVer20Ctrl::SetFullMode(SHORT i_nValue) {
     if (!HasPlayer() || !m_bVideoShown)
         return FALSE;
     if (i_nValue != 1) {
@@ -95,13 +91,13 @@ BOOL CKavoPlayerVer20Ctrl::SetFullMode(SHORT i_nValue)
     if (g_hFullScreenHook)
         UnhookWindowsHookEx(g_hFullScreenHook);
     fullScreenClicks() = DoubleClickDetector{};
-    g_hFullScreenHook = SetWindowsHookEx(WH_JOURNALRECORD, &FullScreenHookProc, GetModuleHandle(nullptr), 0);
+    g_hFullScreenHook =
+        SetWindowsHookEx(WH_JOURNALRECORD, &FullScreenHookProc, GetModuleHandle(nullptr), 0);
     player->setFullScreen(TRUE, static_cast<short>(g_nDisplaySize));
     return TRUE;
 }
 
-void CKavoPlayerVer20Ctrl::LeaveFullScreen()
-{
+void CKavoPlayerVer20Ctrl::LeaveFullScreen() {
     if (!m_bFullScreen)
         return;
     Player()->setFullScreen(FALSE, static_cast<short>(g_nDisplaySize));
@@ -115,16 +111,15 @@ void CKavoPlayerVer20Ctrl::LeaveFullScreen()
     m_bFullScreen = FALSE;
 }
 
-void CKavoPlayerVer20Ctrl::RemoveHook()
-{
+void CKavoPlayerVer20Ctrl::RemoveHook() {
     if (!g_hFullScreenHook)
         return;
     UnhookWindowsHookEx(g_hFullScreenHook);
     g_hFullScreenHook = nullptr;
 }
 
-LRESULT CALLBACK CKavoPlayerVer20Ctrl::PlayerWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
+LRESULT CALLBACK CKavoPlayerVer20Ctrl::PlayerWndProc(HWND hwnd, UINT message, WPARAM wParam,
+                                                     LPARAM lParam) {
     switch (message) {
     case WM_LBUTTONDBLCLK:
         if (g_hCtrlWnd)
@@ -134,7 +129,8 @@ LRESULT CALLBACK CKavoPlayerVer20Ctrl::PlayerWndProc(HWND hwnd, UINT message, WP
         POINT cursor{};
         GetCursorPos(&cursor);
         if (g_hCtrlWnd)
-            ::PostMessage(g_hCtrlWnd, WM_PLAYER_RCLICK, static_cast<WPARAM>(cursor.x), static_cast<LPARAM>(cursor.y));
+            ::PostMessage(g_hCtrlWnd, WM_PLAYER_RCLICK, static_cast<WPARAM>(cursor.x),
+                          static_cast<LPARAM>(cursor.y));
         return 0;
     }
     default:
@@ -147,8 +143,7 @@ LRESULT CALLBACK CKavoPlayerVer20Ctrl::PlayerWndProc(HWND hwnd, UINT message, WP
                     : ::DefWindowProc(hwnd, message, wParam, lParam);
 }
 
-LRESULT CALLBACK CKavoPlayerVer20Ctrl::FullScreenHookProc(int code, WPARAM wParam, LPARAM lParam)
-{
+LRESULT CALLBACK CKavoPlayerVer20Ctrl::FullScreenHookProc(int code, WPARAM wParam, LPARAM lParam) {
     const auto* event = reinterpret_cast<const EVENTMSG*>(lParam);
     if (code == HC_ACTION && event && g_hCtrlWnd) {
         switch (event->message) {

@@ -14,21 +14,19 @@ namespace {
 
 constexpr char kTitleFace[] = "HY엽서M";
 
-HFONT makeFont(int size)
-{
+HFONT makeFont(int size) {
     static const std::string face = kavo::utf8ToCp949(kTitleFace);
-    return CreateFontA(size, size, 0, 0, 0, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                       CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, face.c_str());
+    return CreateFontA(size, size, 0, 0, 0, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH,
+                       face.c_str());
 }
 
-void applyColor(HDC hdc, int code)
-{
+void applyColor(HDC hdc, int code) {
     if (code >= 0 && code < static_cast<int>(std::size(kTextColors)))
         SetTextColor(hdc, kTextColors[code]);
 }
 
-void drawLine(HDC hdc, const CString& text, int size, int color, RECT rect, UINT format)
-{
+void drawLine(HDC hdc, const CString& text, int size, int color, RECT rect, UINT format) {
     HFONT font = makeFont(size);
     HGDIOBJ previous = SelectObject(hdc, font);
     applyColor(hdc, color);
@@ -39,8 +37,7 @@ void drawLine(HDC hdc, const CString& text, int size, int color, RECT rect, UINT
 
 } // namespace
 
-void CKavoPlayerVer20Ctrl::OnDraw(CDC* pdc, const CRect&, const CRect&)
-{
+void CKavoPlayerVer20Ctrl::OnDraw(CDC* pdc, const CRect&, const CRect&) {
     HDC hdc = pdc->GetSafeHdc();
     CRect area;
     GetClientRect(&area);
@@ -52,8 +49,7 @@ void CKavoPlayerVer20Ctrl::OnDraw(CDC* pdc, const CRect&, const CRect&)
     DrawIdleScreen(hdc, area);
 }
 
-void CKavoPlayerVer20Ctrl::DrawIdleScreen(HDC hdc, const CRect& area)
-{
+void CKavoPlayerVer20Ctrl::DrawIdleScreen(HDC hdc, const CRect& area) {
     HDC memory = CreateCompatibleDC(hdc);
     HBITMAP picture = nullptr;
     if (m_nKind == 0 || m_nKind == 1) {
@@ -61,7 +57,8 @@ void CKavoPlayerVer20Ctrl::DrawIdleScreen(HDC hdc, const CRect& area)
         BITMAP info{};
         if (picture && GetObjectA(picture, sizeof info, &info)) {
             HGDIOBJ previous = SelectObject(memory, picture);
-            StretchBlt(hdc, 0, 0, area.Width(), area.Height(), memory, 0, 0, info.bmWidth, info.bmHeight, SRCCOPY);
+            StretchBlt(hdc, 0, 0, area.Width(), area.Height(), memory, 0, 0, info.bmWidth,
+                       info.bmHeight, SRCCOPY);
             SelectObject(memory, previous);
         }
     }
@@ -69,16 +66,16 @@ void CKavoPlayerVer20Ctrl::DrawIdleScreen(HDC hdc, const CRect& area)
     int half = area.Height() / 2;
     drawLine(hdc, m_strTitle, m_nTitleSize, m_nTitleColor, RECT{0, half - 50, area.Width(), half},
              DT_CENTER | DT_BOTTOM | DT_WORDBREAK);
-    drawLine(hdc, m_strContent, m_nContentSize, m_nContentColor, RECT{0, half + 10, area.Width(), 2 * half},
-             DT_CENTER | DT_WORDBREAK);
+    drawLine(hdc, m_strContent, m_nContentSize, m_nContentColor,
+             RECT{0, half + 10, area.Width(), 2 * half}, DT_CENTER | DT_WORDBREAK);
     if (picture)
         DeleteObject(picture);
     DeleteDC(memory);
 }
 
 BOOL CKavoPlayerVer20Ctrl::SetMainTitle(const char* strTitle, SHORT nTitleColor, SHORT nTitleSize,
-                                        const char* strContent, SHORT nContentColor, SHORT nContentSize)
-{
+                                        const char* strContent, SHORT nContentColor,
+                                        SHORT nContentSize) {
     m_strTitle = strTitle;
     m_nTitleColor = nTitleColor;
     m_nTitleSize = nTitleSize;

@@ -20,9 +20,8 @@ constexpr double kNoPlayerTime = -1.0;
 
 } // namespace
 
-BOOL CKavoPlayerVer20Ctrl::FileOpen(const char* strPath, const char* strUnit_CD, SHORT nLec_His_Flag,
-                                    const char* strTime)
-{
+BOOL CKavoPlayerVer20Ctrl::FileOpen(const char* strPath, const char* strUnit_CD,
+                                    SHORT nLec_His_Flag, const char* strTime) {
     // Without InitPlayInfo the record is made empty here: playback works, no report is due.
     if (!m_pPlayInfo)
         m_pPlayInfo = std::make_unique<PlayInfo>();
@@ -53,8 +52,7 @@ BOOL CKavoPlayerVer20Ctrl::FileOpen(const char* strPath, const char* strUnit_CD,
     return TRUE;
 }
 
-BOOL CKavoPlayerVer20Ctrl::FilePlay()
-{
+BOOL CKavoPlayerVer20Ctrl::FilePlay() {
     if (!HasPlayer()) {
         ShowMessage(kNotInitialised);
         return FALSE;
@@ -72,16 +70,14 @@ BOOL CKavoPlayerVer20Ctrl::FilePlay()
     return TRUE;
 }
 
-BOOL CKavoPlayerVer20Ctrl::FilePause()
-{
+BOOL CKavoPlayerVer20Ctrl::FilePause() {
     if (!HasPlayer())
         return FALSE;
     Player()->pause();
     return TRUE;
 }
 
-BOOL CKavoPlayerVer20Ctrl::FileStop()
-{
+BOOL CKavoPlayerVer20Ctrl::FileStop() {
     if (!HasPlayer())
         return FALSE;
     m_bScanning = FALSE;
@@ -92,8 +88,7 @@ BOOL CKavoPlayerVer20Ctrl::FileStop()
     return TRUE;
 }
 
-BOOL CKavoPlayerVer20Ctrl::SeekForward()
-{
+BOOL CKavoPlayerVer20Ctrl::SeekForward() {
     if (!HasPlayer())
         return FALSE;
     m_bScanning = TRUE;
@@ -101,8 +96,7 @@ BOOL CKavoPlayerVer20Ctrl::SeekForward()
     return TRUE;
 }
 
-BOOL CKavoPlayerVer20Ctrl::SeekBackWard()
-{
+BOOL CKavoPlayerVer20Ctrl::SeekBackWard() {
     if (!HasPlayer())
         return FALSE;
     m_bScanning = TRUE;
@@ -110,8 +104,7 @@ BOOL CKavoPlayerVer20Ctrl::SeekBackWard()
     return TRUE;
 }
 
-BOOL CKavoPlayerVer20Ctrl::SetPosition(LONG i_Position)
-{
+BOOL CKavoPlayerVer20Ctrl::SetPosition(LONG i_Position) {
     if (!HasPlayer())
         return FALSE;
     if (m_bAtEnd) {
@@ -123,48 +116,41 @@ BOOL CKavoPlayerVer20Ctrl::SetPosition(LONG i_Position)
     return TRUE;
 }
 
-BOOL CKavoPlayerVer20Ctrl::BackTimeSec(SHORT i_nValue)
-{
+BOOL CKavoPlayerVer20Ctrl::BackTimeSec(SHORT i_nValue) {
     m_nMoveTime = i_nValue;
     if (HasPlayer())
         SetPosition(static_cast<LONG>(std::trunc(GetPosition() - i_nValue)));
     return TRUE;
 }
 
-BOOL CKavoPlayerVer20Ctrl::ForTimeSec(SHORT i_nValue)
-{
+BOOL CKavoPlayerVer20Ctrl::ForTimeSec(SHORT i_nValue) {
     m_nMoveTime = i_nValue;
     if (HasPlayer())
         SetPosition(static_cast<LONG>(std::trunc(GetPosition() + i_nValue)));
     return TRUE;
 }
 
-BSTR CKavoPlayerVer20Ctrl::GetCurClock()
-{
+BSTR CKavoPlayerVer20Ctrl::GetCurClock() {
     if (!HasPlayer())
         return kavo::ole::bstrFromAnsi(kNoPlayerClock);
     return kavo::ole::bstrFromAnsi(withHours(Player()->positionClock()));
 }
 
-BSTR CKavoPlayerVer20Ctrl::GetAllPlayClock()
-{
+BSTR CKavoPlayerVer20Ctrl::GetAllPlayClock() {
     if (!HasPlayer())
         return kavo::ole::bstrFromAnsi(kNoPlayerClock);
     return kavo::ole::bstrFromAnsi(withHours(Player()->durationClock()));
 }
 
-double CKavoPlayerVer20Ctrl::GetPosition()
-{
+double CKavoPlayerVer20Ctrl::GetPosition() {
     return HasPlayer() ? wholeSeconds(Player()->position()) : kNoPlayerTime;
 }
 
-double CKavoPlayerVer20Ctrl::GetAllPlayTime()
-{
+double CKavoPlayerVer20Ctrl::GetAllPlayTime() {
     return HasPlayer() ? wholeSeconds(Player()->duration()) : kNoPlayerTime;
 }
 
-BOOL CKavoPlayerVer20Ctrl::SetVolumeLev(LONG i_volume)
-{
+BOOL CKavoPlayerVer20Ctrl::SetVolumeLev(LONG i_volume) {
     if (!HasPlayer())
         return FALSE;
     std::optional<int> volume = playerVolume(i_volume);
@@ -175,8 +161,7 @@ BOOL CKavoPlayerVer20Ctrl::SetVolumeLev(LONG i_volume)
     return TRUE;
 }
 
-BOOL CKavoPlayerVer20Ctrl::SetMute()
-{
+BOOL CKavoPlayerVer20Ctrl::SetMute() {
     if (!HasPlayer())
         return FALSE;
     m_bMute = !m_bMute;
@@ -184,12 +169,15 @@ BOOL CKavoPlayerVer20Ctrl::SetMute()
     return TRUE;
 }
 
-LONG CKavoPlayerVer20Ctrl::GetBuffering() { return HasPlayer() ? Player()->buffering() : 0; }
+LONG CKavoPlayerVer20Ctrl::GetBuffering() {
+    return HasPlayer() ? Player()->buffering() : 0;
+}
 
-LONG CKavoPlayerVer20Ctrl::GetBandWidth() { return HasPlayer() ? Player()->bandwidth() : 0; }
+LONG CKavoPlayerVer20Ctrl::GetBandWidth() {
+    return HasPlayer() ? Player()->bandwidth() : 0;
+}
 
-SHORT CKavoPlayerVer20Ctrl::GetWinVer()
-{
+SHORT CKavoPlayerVer20Ctrl::GetWinVer() {
     OSVERSIONINFOA info{};
     info.dwOSVersionInfoSize = sizeof info;
     if (GetVersionEx(&info))
@@ -197,8 +185,7 @@ SHORT CKavoPlayerVer20Ctrl::GetWinVer()
     return static_cast<SHORT>(m_nWinVer);
 }
 
-void CKavoPlayerVer20Ctrl::PanelCommand(LONG nCommand)
-{
+void CKavoPlayerVer20Ctrl::PanelCommand(LONG nCommand) {
     switch (nCommand) {
     case 1:
         if (HasPlayer() && Player()->isPlaying(Player()->playState()))
@@ -223,15 +210,16 @@ void CKavoPlayerVer20Ctrl::PanelCommand(LONG nCommand)
     }
 }
 
-void CKavoPlayerVer20Ctrl::JumpBy(SHORT nSeconds, int nDirection)
-{
+void CKavoPlayerVer20Ctrl::JumpBy(SHORT nSeconds, int nDirection) {
     if (nDirection == 1)
         ForTimeSec(nSeconds);
     else if (nDirection == 2)
         BackTimeSec(nSeconds);
 }
 
-void CKavoPlayerVer20Ctrl::SetMoveTime(SHORT nSeconds) { m_nMoveTime = nSeconds; }
+void CKavoPlayerVer20Ctrl::SetMoveTime(SHORT nSeconds) {
+    m_nMoveTime = nSeconds;
+}
 
 // The panel's operations run once the panel exists; until then there is nothing to show.
 void CKavoPlayerVer20Ctrl::SelectSpeedOnPanel(double) {}

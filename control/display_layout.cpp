@@ -4,8 +4,7 @@ namespace kavo::control {
 
 namespace {
 
-CRect centredOrFill(SIZE area, int w, int h)
-{
+CRect centredOrFill(SIZE area, int w, int h) {
     int x = (area.cx - w) / 2;
     int y = (area.cy - h) / 2;
     if (x > 0 && y > 0)
@@ -15,8 +14,7 @@ CRect centredOrFill(SIZE area, int w, int h)
 
 } // namespace
 
-std::optional<CRect> playerRect(short mode, SIZE area, SIZE picture)
-{
+std::optional<CRect> playerRect(short mode, SIZE area, SIZE picture) {
     if (mode == kFill)
         return CRect(0, 0, area.cx, area.cy);
     if (mode != kOwnSize && mode != kDoubleSize)

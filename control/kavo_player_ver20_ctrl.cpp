@@ -22,14 +22,16 @@ int g_nCtrlHeight = 0;
 namespace {
 
 constexpr char kCaption[] = "NORVELLE - Player";
-constexpr char kPlayerErrorFormat[] = "플레이어 생성 중 에러가 발생했습니다. \r\n\r\n"
-                                      "본 서비스는 Windows Media Player가 설치되어 있어야 이용가능합니다 %d";
+constexpr char kPlayerErrorFormat[] =
+    "플레이어 생성 중 에러가 발생했습니다. \r\n\r\n"
+    "본 서비스는 Windows Media Player가 설치되어 있어야 이용가능합니다 %d";
 
 } // namespace
 
 IMPLEMENT_DYNAMIC(CKavoPlayerVer20Ctrl, COleControl)
 IMPLEMENT_OLETYPELIB(CKavoPlayerVer20Ctrl, Kavo::kLibId, kVersionMajor, kVersionMinor)
 
+// clang-format off
 BEGIN_MESSAGE_MAP(CKavoPlayerVer20Ctrl, COleControl)
     ON_WM_CREATE()
     ON_WM_DESTROY()
@@ -57,7 +59,9 @@ BEGIN_MESSAGE_MAP(CKavoPlayerVer20Ctrl, COleControl)
     ON_COMMAND(kCommandDoubleSize, OnMenuDoubleSize)
     ON_COMMAND(kCommandFillWindow, OnMenuFillWindow)
 END_MESSAGE_MAP()
+// clang-format on
 
+// clang-format off
 BEGIN_DISPATCH_MAP(CKavoPlayerVer20Ctrl, COleControl)
     DISP_DESCRIBED(Kavo::DKavoPlayerVer20::FilePause, FilePause)
     DISP_DESCRIBED(Kavo::DKavoPlayerVer20::FilePlay, FilePlay)
@@ -89,7 +93,9 @@ BEGIN_DISPATCH_MAP(CKavoPlayerVer20Ctrl, COleControl)
     DISP_DESCRIBED(Kavo::DKavoPlayerVer20::FileOpen, FileOpen)
     DISP_DESCRIBED(Kavo::DKavoPlayerVer20::AboutBox, AboutBox)
 END_DISPATCH_MAP()
+// clang-format on
 
+// clang-format off
 BEGIN_EVENT_MAP(CKavoPlayerVer20Ctrl, COleControl)
     EVENT_DESCRIBED(Kavo::DKavoPlayerVer20Events::ResFullScreen)
     EVENT_DESCRIBED(Kavo::DKavoPlayerVer20Events::BookMarkEvent)
@@ -99,60 +105,64 @@ BEGIN_EVENT_MAP(CKavoPlayerVer20Ctrl, COleControl)
     EVENT_DESCRIBED(Kavo::DKavoPlayerVer20Events::SetSpeed)
     EVENT_DESCRIBED(Kavo::DKavoPlayerVer20Events::ChangeStatus)
 END_EVENT_MAP()
+// clang-format on
 
+// clang-format off
 BEGIN_INTERFACE_MAP(CKavoPlayerVer20Ctrl, COleControl)
     INTERFACE_PART(CKavoPlayerVer20Ctrl, IID_IObjectSafety, ObjectSafety)
 END_INTERFACE_MAP()
+// clang-format on
 
-CKavoPlayerVer20Ctrl::CKavoPlayerVer20Ctrl()
-{
+CKavoPlayerVer20Ctrl::CKavoPlayerVer20Ctrl() {
     InitializeIIDs(&Kavo::DKavoPlayerVer20::kIid, &Kavo::DKavoPlayerVer20Events::kIid);
     AfxEnableControlContainer();
     EnableSimpleFrame();
-    UINT stored = AfxGetApp() ? AfxGetApp()->GetProfileInt(kProfileSection, kProfileMoveTime, 0) : 0;
+    UINT stored =
+        AfxGetApp() ? AfxGetApp()->GetProfileInt(kProfileSection, kProfileMoveTime, 0) : 0;
     m_nMoveTime = stored == 0 ? kDefaultMoveTime : static_cast<short>(stored & 0xFFFF);
     liveControls().add(this);
 }
 
-CKavoPlayerVer20Ctrl::~CKavoPlayerVer20Ctrl()
-{
+CKavoPlayerVer20Ctrl::~CKavoPlayerVer20Ctrl() {
     DestroyPlayers();
-    // The panel belongs to the newest control; it is deleted with the control that made it.
     ReleaseModuleValues();
     liveControls().remove(this);
 }
 
-BOOL CKavoPlayerVer20Ctrl::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
-{
+BOOL CKavoPlayerVer20Ctrl::OnCmdMsg(UINT nID, int nCode, void* pExtra,
+                                    AFX_CMDHANDLERINFO* pHandlerInfo) {
     bool bookmarkItem = nID >= kFirstBookmarkCommand && nID <= kLastBookmarkCommand;
     if (bookmarkItem || nID == kJumpBackCommand || nID == kJumpForwardCommand)
         return TRUE;
     return COleControl::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }
 
-HRESULT CKavoPlayerVer20Ctrl::GetClassID(LPCLSID pClsid)
-{
+HRESULT CKavoPlayerVer20Ctrl::GetClassID(LPCLSID pClsid) {
     if (!pClsid)
         return E_POINTER;
     *pClsid = guid;
     return S_OK;
 }
 
-DWORD CKavoPlayerVer20Ctrl::GetMiscStatus() { return kMiscStatus; }
+DWORD CKavoPlayerVer20Ctrl::GetMiscStatus() {
+    return kMiscStatus;
+}
 
-UINT CKavoPlayerVer20Ctrl::GetUserTypeNameID() { return kTypeNameString; }
+UINT CKavoPlayerVer20Ctrl::GetUserTypeNameID() {
+    return kTypeNameString;
+}
 
-void CKavoPlayerVer20Ctrl::DoPropExchange(CPropExchange* pPX)
-{
+void CKavoPlayerVer20Ctrl::DoPropExchange(CPropExchange* pPX) {
     DWORD version = 0;
     pPX->ExchangeVersion(version, MAKELONG(kVersionMinor, kVersionMajor), TRUE);
     COleControl::DoPropExchange(pPX);
 }
 
-void CKavoPlayerVer20Ctrl::OnResetState() { COleControl::OnResetState(); }
+void CKavoPlayerVer20Ctrl::OnResetState() {
+    COleControl::OnResetState();
+}
 
-int CKavoPlayerVer20Ctrl::OnCreate(LPCREATESTRUCT lpCreateStruct)
-{
+int CKavoPlayerVer20Ctrl::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     if (COleControl::OnCreate(lpCreateStruct) == -1)
         return -1;
     OnActivateInPlace(TRUE, nullptr);
@@ -161,8 +171,7 @@ int CKavoPlayerVer20Ctrl::OnCreate(LPCREATESTRUCT lpCreateStruct)
     return 0;
 }
 
-void CKavoPlayerVer20Ctrl::CreatePlayer()
-{
+void CKavoPlayerVer20Ctrl::CreatePlayer() {
     SetFocus();
     g_hCtrlWnd = GetSafeHwnd();
     PlayerKind = kPlayer7;
@@ -190,27 +199,23 @@ void CKavoPlayerVer20Ctrl::CreatePlayer()
     ::ShowWindow(window, SW_SHOW);
 }
 
-kavo::control::PlayerWrapper* CKavoPlayerVer20Ctrl::Player() const
-{
+kavo::control::PlayerWrapper* CKavoPlayerVer20Ctrl::Player() const {
     if (m_pWmpPlayer)
         return m_pWmpPlayer.get();
     return m_pMediaPlayer.get();
 }
 
-HWND CKavoPlayerVer20Ctrl::PlayerWindow() const
-{
+HWND CKavoPlayerVer20Ctrl::PlayerWindow() const {
     kavo::control::PlayerWrapper* player = Player();
     return player ? player->GetSafeHwnd() : nullptr;
 }
 
-void CKavoPlayerVer20Ctrl::ShowMessage(const char* utf8Text)
-{
+void CKavoPlayerVer20Ctrl::ShowMessage(const char* utf8Text) {
     std::string text = kavo::utf8ToCp949(utf8Text);
     MessageBox(text.c_str(), kCaption, MB_OK);
 }
 
-void CKavoPlayerVer20Ctrl::OnDestroy()
-{
+void CKavoPlayerVer20Ctrl::OnDestroy() {
     if (HasReportAddress())
         SendReport();
     if (CWinApp* app = AfxGetApp())
@@ -224,8 +229,7 @@ void CKavoPlayerVer20Ctrl::OnDestroy()
     DestroyPlayers();
 }
 
-void CKavoPlayerVer20Ctrl::RestorePlayerWndProc()
-{
+void CKavoPlayerVer20Ctrl::RestorePlayerWndProc() {
     if (!m_pfnSavedWndProc)
         return;
     if (HWND window = PlayerWindow()) {
@@ -237,8 +241,7 @@ void CKavoPlayerVer20Ctrl::RestorePlayerWndProc()
     m_pfnSavedWndProc = nullptr;
 }
 
-void CKavoPlayerVer20Ctrl::DestroyPlayers()
-{
+void CKavoPlayerVer20Ctrl::DestroyPlayers() {
     if (m_pWmpPlayer) {
         m_pWmpPlayer->DestroyWindow();
         m_pWmpPlayer.reset();
@@ -249,21 +252,23 @@ void CKavoPlayerVer20Ctrl::DestroyPlayers()
     }
 }
 
-void CKavoPlayerVer20Ctrl::ReleaseModuleValues()
-{
-    if (g_hCtrlWnd && g_hCtrlWnd == GetSafeHwnd())
-        g_hCtrlWnd = nullptr;
+void CKavoPlayerVer20Ctrl::ReleaseModuleValues() {
     CKavoPlayerVer20Ctrl* newest = liveControls().newestOtherThan(this);
-    if (newest && !g_hCtrlWnd)
-        g_hCtrlWnd = newest->GetSafeHwnd();
+    if (!g_hCtrlWnd || g_hCtrlWnd == GetSafeHwnd())
+        g_hCtrlWnd = newest ? newest->GetSafeHwnd() : nullptr;
     if (liveControls().newest() == this)
-        PlayerKind = newest ? (newest->m_pWmpPlayer ? kPlayer7 : newest->m_pMediaPlayer ? kPlayer64 : kPlayerNone)
-                            : kPlayerNone;
+        PlayerKind = newest ? newest->KindInUse() : kPlayerNone;
 }
 
-BOOL CKavoPlayerVer20Ctrl::InitPlayInfo(const char* strAsp_Url, const char* strUser_ID, const char* strLec_Req_Num,
-                                        const char* strLec_CD, const char* strSer_IP, SHORT nKind)
-{
+int CKavoPlayerVer20Ctrl::KindInUse() const {
+    if (m_pWmpPlayer)
+        return kPlayer7;
+    return m_pMediaPlayer ? kPlayer64 : kPlayerNone;
+}
+
+BOOL CKavoPlayerVer20Ctrl::InitPlayInfo(const char* strAsp_Url, const char* strUser_ID,
+                                        const char* strLec_Req_Num, const char* strLec_CD,
+                                        const char* strSer_IP, SHORT nKind) {
     auto record = std::make_unique<PlayInfo>();
     copyField(record->szReportUrl, strAsp_Url);
     copyField(record->szUserId, strUser_ID);
@@ -275,9 +280,8 @@ BOOL CKavoPlayerVer20Ctrl::InitPlayInfo(const char* strAsp_Url, const char* strU
     return TRUE;
 }
 
-BOOL CKavoPlayerVer20Ctrl::SetCtrlName(const char* strTname, const char* strKName, const char* strDName,
-                                       const char* strDLName)
-{
+BOOL CKavoPlayerVer20Ctrl::SetCtrlName(const char* strTname, const char* strKName,
+                                       const char* strDName, const char* strDLName) {
     m_strCtrlName[0] = strTname;
     m_strCtrlName[1] = strKName;
     m_strCtrlName[2] = strDName;
@@ -289,8 +293,8 @@ BOOL CKavoPlayerVer20Ctrl::SetCtrlName(const char* strTname, const char* strKNam
 
 IMPLEMENT_INTERFACE_PART_UNKNOWN(CKavoPlayerVer20Ctrl, ObjectSafety)
 
-HRESULT CKavoPlayerVer20Ctrl::XObjectSafety::GetInterfaceSafetyOptions(REFIID iid, DWORD* supported, DWORD* enabled)
-{
+HRESULT CKavoPlayerVer20Ctrl::XObjectSafety::GetInterfaceSafetyOptions(REFIID iid, DWORD* supported,
+                                                                       DWORD* enabled) {
     METHOD_PROLOGUE(CKavoPlayerVer20Ctrl, ObjectSafety);
     IUnknown* found = nullptr;
     pThis->ExternalQueryInterface(&iid, reinterpret_cast<void**>(&found));
@@ -303,8 +307,8 @@ HRESULT CKavoPlayerVer20Ctrl::XObjectSafety::GetInterfaceSafetyOptions(REFIID ii
     return found ? S_OK : E_NOINTERFACE;
 }
 
-HRESULT CKavoPlayerVer20Ctrl::XObjectSafety::SetInterfaceSafetyOptions(REFIID iid, DWORD mask, DWORD enabled)
-{
+HRESULT CKavoPlayerVer20Ctrl::XObjectSafety::SetInterfaceSafetyOptions(REFIID iid, DWORD mask,
+                                                                       DWORD enabled) {
     METHOD_PROLOGUE(CKavoPlayerVer20Ctrl, ObjectSafety);
     IUnknown* found = nullptr;
     pThis->ExternalQueryInterface(&iid, reinterpret_cast<void**>(&found));

@@ -8,8 +8,8 @@
 
 #include "KavoPlayerVer20_interface.h"
 
-#include "control/media_player2.h"
 #include "control/live_controls.h"
+#include "control/media_player2.h"
 #include "control/play_info.h"
 #include "control/wmp_player4.h"
 
@@ -67,19 +67,22 @@ public:
     BOOL BackTimeSec(SHORT i_nValue);
     BOOL ForTimeSec(SHORT i_nValue);
     void BMAddResult(const char* i_strBookmark);
-    BOOL BMarkList(const char* strValue_1, const char* strValue_2, const char* strValue_3, const char* strValue_4,
-                   const char* strValue_5, const char* strValue_6, const char* strValue_7, const char* strValue_8,
-                   const char* strValue_9, const char* strValue_10);
+    BOOL BMarkList(const char* strValue_1, const char* strValue_2, const char* strValue_3,
+                   const char* strValue_4, const char* strValue_5, const char* strValue_6,
+                   const char* strValue_7, const char* strValue_8, const char* strValue_9,
+                   const char* strValue_10);
     LONG GetBandWidth();
-    BOOL SetMainTitle(const char* strTitle, SHORT nTitleColor, SHORT nTitleSize, const char* strContent,
-                      SHORT nContentColor, SHORT nContentSize);
+    BOOL SetMainTitle(const char* strTitle, SHORT nTitleColor, SHORT nTitleSize,
+                      const char* strContent, SHORT nContentColor, SHORT nContentSize);
     BOOL SetLectureInfo(const char* strTname, const char* strLecName, const char* strUintName);
     BOOL SetDanWonList(const char* strCode, const char* strDanWonList, SHORT nSetValue);
     BSTR ResultData();
     BOOL InitPlayInfo(const char* strAsp_Url, const char* strUser_ID, const char* strLec_Req_Num,
                       const char* strLec_CD, const char* strSer_IP, SHORT nKind);
-    BOOL SetCtrlName(const char* strTname, const char* strKName, const char* strDName, const char* strDLName);
-    BOOL FileOpen(const char* strPath, const char* strUnit_CD, SHORT nLec_His_Flag, const char* strTime);
+    BOOL SetCtrlName(const char* strTname, const char* strKName, const char* strDName,
+                     const char* strDLName);
+    BOOL FileOpen(const char* strPath, const char* strUnit_CD, SHORT nLec_His_Flag,
+                  const char* strTime);
     void AboutBox();
 
     // Operations of the control panel.
@@ -136,10 +139,12 @@ protected:
     afx_msg void OnMenuFillWindow();
     DECLARE_MESSAGE_MAP()
 
+    // clang-format off
     BEGIN_INTERFACE_PART(ObjectSafety, IObjectSafety)
         HRESULT GetInterfaceSafetyOptions(REFIID iid, DWORD* supported, DWORD* enabled) override;
         HRESULT SetInterfaceSafetyOptions(REFIID iid, DWORD mask, DWORD enabled) override;
     END_INTERFACE_PART(ObjectSafety)
+    // clang-format on
 
 private:
     friend class CKavoPlayerVer20CtrlTestAccess;
@@ -153,6 +158,7 @@ private:
     // The player in use (by PlayerKind), or null.
     kavo::control::PlayerWrapper* Player() const;
     bool HasPlayer() const { return m_pWmpPlayer || m_pMediaPlayer; }
+    int KindInUse() const;
     HWND PlayerWindow() const;
     void ShowMessage(const char* utf8Text);
     void RestorePlayerWndProc();

@@ -16,7 +16,9 @@ class LiveControls {
 public:
     void add(CKavoPlayerVer20Ctrl* control) { m_controls.push_back(control); }
     void remove(CKavoPlayerVer20Ctrl* control);
-    CKavoPlayerVer20Ctrl* newest() const { return m_controls.empty() ? nullptr : m_controls.back(); }
+    CKavoPlayerVer20Ctrl* newest() const {
+        return m_controls.empty() ? nullptr : m_controls.back();
+    }
     CKavoPlayerVer20Ctrl* newestOtherThan(const CKavoPlayerVer20Ctrl* control) const;
 
 private:

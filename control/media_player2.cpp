@@ -35,8 +35,9 @@ struct StartupFlag {
     DISPID id;
     BOOL value;
 };
-constexpr StartupFlag kStartupFlags[] = {{23, FALSE},   {1017, FALSE}, {1021, FALSE}, {1045, FALSE},
-                                         {1025, FALSE}, {1013, TRUE},  {1014, TRUE},  {1108, FALSE}};
+constexpr StartupFlag kStartupFlags[] = {{23, FALSE},   {1017, FALSE}, {1021, FALSE},
+                                         {1045, FALSE}, {1025, FALSE}, {1013, TRUE},
+                                         {1014, TRUE},  {1108, FALSE}};
 
 constexpr LONG kDisplayOwnSize = 0;
 constexpr LONG kDisplayFullScreen = 3;
@@ -48,67 +49,92 @@ constexpr LONG kStateScanningBack = 5;
 
 } // namespace
 
-void CMediaPlayer2::configure()
-{
+void CMediaPlayer2::configure() {
     InvokeHelper(kStartupColor, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, kLong, kStartupColorValue);
     for (const StartupFlag& flag : kStartupFlags)
         InvokeHelper(flag.id, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, kBool, flag.value);
 }
 
-LONG CMediaPlayer2::getLong(DISPID id)
-{
+LONG CMediaPlayer2::getLong(DISPID id) {
     LONG value = 0;
     InvokeHelper(id, DISPATCH_PROPERTYGET, VT_I4, &value, kNone);
     return value;
 }
 
-void CMediaPlayer2::open(const char* url) { InvokeHelper(kFileName, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, kText, url); }
-void CMediaPlayer2::play() { InvokeHelper(kPlay, DISPATCH_METHOD, VT_EMPTY, nullptr, kNone); }
-void CMediaPlayer2::pause() { InvokeHelper(kPause, DISPATCH_METHOD, VT_EMPTY, nullptr, kNone); }
-void CMediaPlayer2::stop() { InvokeHelper(kStop, DISPATCH_METHOD, VT_EMPTY, nullptr, kNone); }
-void CMediaPlayer2::fastForward() { InvokeHelper(kFastForward, DISPATCH_METHOD, VT_EMPTY, nullptr, kNone); }
-void CMediaPlayer2::fastReverse() { InvokeHelper(kFastReverse, DISPATCH_METHOD, VT_EMPTY, nullptr, kNone); }
+void CMediaPlayer2::open(const char* url) {
+    InvokeHelper(kFileName, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, kText, url);
+}
+void CMediaPlayer2::play() {
+    InvokeHelper(kPlay, DISPATCH_METHOD, VT_EMPTY, nullptr, kNone);
+}
+void CMediaPlayer2::pause() {
+    InvokeHelper(kPause, DISPATCH_METHOD, VT_EMPTY, nullptr, kNone);
+}
+void CMediaPlayer2::stop() {
+    InvokeHelper(kStop, DISPATCH_METHOD, VT_EMPTY, nullptr, kNone);
+}
+void CMediaPlayer2::fastForward() {
+    InvokeHelper(kFastForward, DISPATCH_METHOD, VT_EMPTY, nullptr, kNone);
+}
+void CMediaPlayer2::fastReverse() {
+    InvokeHelper(kFastReverse, DISPATCH_METHOD, VT_EMPTY, nullptr, kNone);
+}
 
-double CMediaPlayer2::position()
-{
+double CMediaPlayer2::position() {
     double seconds = 0;
     InvokeHelper(kCurrentPosition, DISPATCH_PROPERTYGET, VT_R8, &seconds, kNone);
     return seconds;
 }
 
-void CMediaPlayer2::setPosition(double seconds)
-{
+void CMediaPlayer2::setPosition(double seconds) {
     InvokeHelper(kCurrentPosition, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, kDouble, seconds);
 }
 
-double CMediaPlayer2::duration()
-{
+double CMediaPlayer2::duration() {
     double seconds = 0;
     InvokeHelper(kDuration, DISPATCH_PROPERTYGET, VT_R8, &seconds, kNone);
     return seconds;
 }
 
-std::string CMediaPlayer2::positionClock() { return kavo::control::clockText(position()); }
-std::string CMediaPlayer2::durationClock() { return kavo::control::clockText(duration()); }
-SIZE CMediaPlayer2::pictureSize() { return SIZE{getLong(kImageWidth), getLong(kImageHeight)}; }
-LONG CMediaPlayer2::playState() { return getLong(kPlayState); }
-LONG CMediaPlayer2::buffering() { return getLong(kBufferingProgress); }
-LONG CMediaPlayer2::bandwidth() { return getLong(kBandwidth); }
-void CMediaPlayer2::setVolume(LONG volume) { InvokeHelper(kVolume, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, kLong, volume); }
-void CMediaPlayer2::setMute(BOOL mute) { InvokeHelper(kMute, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, kBool, mute); }
-void CMediaPlayer2::setRate(double rate) { InvokeHelper(kRate, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, kDouble, rate); }
+std::string CMediaPlayer2::positionClock() {
+    return kavo::control::clockText(position());
+}
+std::string CMediaPlayer2::durationClock() {
+    return kavo::control::clockText(duration());
+}
+SIZE CMediaPlayer2::pictureSize() {
+    return SIZE{getLong(kImageWidth), getLong(kImageHeight)};
+}
+LONG CMediaPlayer2::playState() {
+    return getLong(kPlayState);
+}
+LONG CMediaPlayer2::buffering() {
+    return getLong(kBufferingProgress);
+}
+LONG CMediaPlayer2::bandwidth() {
+    return getLong(kBandwidth);
+}
+void CMediaPlayer2::setVolume(LONG volume) {
+    InvokeHelper(kVolume, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, kLong, volume);
+}
+void CMediaPlayer2::setMute(BOOL mute) {
+    InvokeHelper(kMute, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, kBool, mute);
+}
+void CMediaPlayer2::setRate(double rate) {
+    InvokeHelper(kRate, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, kDouble, rate);
+}
 
-void CMediaPlayer2::setDisplaySize(LONG size)
-{
+void CMediaPlayer2::setDisplaySize(LONG size) {
     InvokeHelper(kDisplaySize, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, kLong, size);
 }
 
-void CMediaPlayer2::setFullScreen(BOOL on, short restoreMode) { setDisplaySize(on ? kDisplayFullScreen : restoreMode); }
+void CMediaPlayer2::setFullScreen(BOOL on, short restoreMode) {
+    setDisplaySize(on ? kDisplayFullScreen : restoreMode);
+}
 
 BOOL CMediaPlayer2::isFullScreen() { return getLong(kDisplaySize) == kDisplayFullScreen; }
 
-void CMediaPlayer2::beforeLayout(short mode)
-{
+void CMediaPlayer2::beforeLayout(short mode) {
     if (mode == 0)
         setDisplaySize(kDisplayOwnSize);
     else if (mode == 2 || mode == 4)
@@ -117,5 +143,9 @@ void CMediaPlayer2::beforeLayout(short mode)
 
 void CMediaPlayer2::afterLayout(short) {}
 
-bool CMediaPlayer2::isPlaying(LONG state) const { return state == kStatePlaying; }
-bool CMediaPlayer2::allowsFullScreen(LONG state) const { return state >= kStatePaused && state <= kStateScanningBack; }
+bool CMediaPlayer2::isPlaying(LONG state) const {
+    return state == kStatePlaying;
+}
+bool CMediaPlayer2::allowsFullScreen(LONG state) const {
+    return state >= kStatePaused && state <= kStateScanningBack;
+}

@@ -6,18 +6,20 @@ namespace kavo::control {
 
 namespace {
 
-bool isLeadByte(unsigned char c) { return c >= 0x81 && c <= 0xFE; }
+bool isLeadByte(unsigned char c) {
+    return c >= 0x81 && c <= 0xFE;
+}
 
 } // namespace
 
-void copyField(char* field, std::size_t capacity, std::string_view text)
-{
+void copyField(char* field, std::size_t capacity, std::string_view text) {
     if (capacity == 0)
         return;
     std::size_t room = capacity - 1;
     std::size_t used = 0;
     while (used < text.size()) {
-        std::size_t length = isLeadByte(static_cast<unsigned char>(text[used])) && used + 1 < text.size() ? 2 : 1;
+        std::size_t length =
+            isLeadByte(static_cast<unsigned char>(text[used])) && used + 1 < text.size() ? 2 : 1;
         if (used + length > room)
             break;
         used += length;

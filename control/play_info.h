@@ -23,9 +23,7 @@ namespace kavo::control {
 // (a lead byte 0x81..0xFE with its trail byte), always terminated.
 void copyField(char* field, std::size_t capacity, std::string_view text);
 
-template <std::size_t N>
-void copyField(char (&field)[N], std::string_view text)
-{
+template <std::size_t N> void copyField(char (&field)[N], std::string_view text) {
     copyField(field, N, text);
 }
 

@@ -6,15 +6,13 @@
 
 namespace kavo::control {
 
-std::optional<int> playerVolume(int level)
-{
+std::optional<int> playerVolume(int level) {
     if (level > kVolumeMax || level < kVolumeMin)
         return std::nullopt;
     return (level - kVolumeMin) / kVolumeStep;
 }
 
-double wholeSeconds(double seconds)
-{
+double wholeSeconds(double seconds) {
     // Out-of-range times (negative after a reverse scan, NaN) keep the defined 32-bit pattern.
     std::int64_t whole = (seconds == seconds && seconds > -9.2e18 && seconds < 9.2e18)
                              ? static_cast<std::int64_t>(seconds)
@@ -22,8 +20,7 @@ double wholeSeconds(double seconds)
     return static_cast<double>(static_cast<std::uint32_t>(whole));
 }
 
-void closeSlotsBefore(BOOL (&done)[10], double duration, double position)
-{
+void closeSlotsBefore(BOOL (&done)[10], double duration, double position) {
     auto total = static_cast<long long>(duration);
     if (total == 0)
         return;
@@ -35,8 +32,7 @@ void closeSlotsBefore(BOOL (&done)[10], double duration, double position)
         done[i] = i < reached ? TRUE : FALSE;
 }
 
-int winVersionCode(const OSVERSIONINFOA& info)
-{
+int winVersionCode(const OSVERSIONINFOA& info) {
     if (info.dwPlatformId == VER_PLATFORM_WIN32_WINDOWS) {
         if (info.dwMajorVersion < 4 || (info.dwMajorVersion == 4 && info.dwMinorVersion == 0))
             return 1;

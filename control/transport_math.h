@@ -2,8 +2,8 @@
 // The arithmetic of the transport: the volume scale, whole seconds of a player's time, the
 // tenth slots closed by a seek and the Windows version code.
 
-#include "platform/win32.h"
 #include "platform/kernel/system.h"
+#include "platform/win32.h"
 
 #include <optional>
 

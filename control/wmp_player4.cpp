@@ -50,9 +50,8 @@ constexpr LONG kScanningBack = 5;
 
 } // namespace
 
-void CWMPPlayer4::invokeOn(DISPID object, DISPID id, WORD flags, VARTYPE vtRet, void* result, const BYTE* params,
-                           ...)
-{
+void CWMPPlayer4::invokeOn(DISPID object, DISPID id, WORD flags, VARTYPE vtRet, void* result,
+                           const BYTE* params, ...) {
     LPDISPATCH sub = nullptr;
     InvokeHelper(object, DISPATCH_PROPERTYGET, VT_DISPATCH, &sub, kNone);
     COleDispatchDriver driver(sub);
@@ -64,54 +63,60 @@ void CWMPPlayer4::invokeOn(DISPID object, DISPID id, WORD flags, VARTYPE vtRet, 
     va_end(args);
 }
 
-void CWMPPlayer4::configure()
-{
+void CWMPPlayer4::configure() {
     InvokeHelper(kUiMode, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, kText, "none");
     InvokeHelper(kEnableContextMenu, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, kBool, FALSE);
 }
 
-void CWMPPlayer4::open(const char* url) { InvokeHelper(kUrl, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, kText, url); }
-void CWMPPlayer4::play() { invokeOn(kControls, kPlay, DISPATCH_METHOD, VT_EMPTY, nullptr, kNone); }
-void CWMPPlayer4::pause() { invokeOn(kControls, kPause, DISPATCH_METHOD, VT_EMPTY, nullptr, kNone); }
-void CWMPPlayer4::stop() { invokeOn(kControls, kStop, DISPATCH_METHOD, VT_EMPTY, nullptr, kNone); }
-void CWMPPlayer4::fastForward() { invokeOn(kControls, kFastForward, DISPATCH_METHOD, VT_EMPTY, nullptr, kNone); }
-void CWMPPlayer4::fastReverse() { invokeOn(kControls, kFastReverse, DISPATCH_METHOD, VT_EMPTY, nullptr, kNone); }
+void CWMPPlayer4::open(const char* url) {
+    InvokeHelper(kUrl, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, kText, url);
+}
+void CWMPPlayer4::play() {
+    invokeOn(kControls, kPlay, DISPATCH_METHOD, VT_EMPTY, nullptr, kNone);
+}
+void CWMPPlayer4::pause() {
+    invokeOn(kControls, kPause, DISPATCH_METHOD, VT_EMPTY, nullptr, kNone);
+}
+void CWMPPlayer4::stop() {
+    invokeOn(kControls, kStop, DISPATCH_METHOD, VT_EMPTY, nullptr, kNone);
+}
+void CWMPPlayer4::fastForward() {
+    invokeOn(kControls, kFastForward, DISPATCH_METHOD, VT_EMPTY, nullptr, kNone);
+}
+void CWMPPlayer4::fastReverse() {
+    invokeOn(kControls, kFastReverse, DISPATCH_METHOD, VT_EMPTY, nullptr, kNone);
+}
 
-double CWMPPlayer4::position()
-{
+double CWMPPlayer4::position() {
     double seconds = 0;
     invokeOn(kControls, kCurrentPosition, DISPATCH_PROPERTYGET, VT_R8, &seconds, kNone);
     return seconds;
 }
 
-void CWMPPlayer4::setPosition(double seconds)
-{
-    invokeOn(kControls, kCurrentPosition, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, kDouble, seconds);
+void CWMPPlayer4::setPosition(double seconds) {
+    invokeOn(kControls, kCurrentPosition, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, kDouble,
+             seconds);
 }
 
-double CWMPPlayer4::duration()
-{
+double CWMPPlayer4::duration() {
     double seconds = 0;
     invokeOn(kCurrentMedia, kDuration, DISPATCH_PROPERTYGET, VT_R8, &seconds, kNone);
     return seconds;
 }
 
-std::string CWMPPlayer4::positionClock()
-{
+std::string CWMPPlayer4::positionClock() {
     std::string text;
     invokeOn(kControls, kCurrentPositionString, DISPATCH_PROPERTYGET, VT_BSTR, &text, kNone);
     return text;
 }
 
-std::string CWMPPlayer4::durationClock()
-{
+std::string CWMPPlayer4::durationClock() {
     std::string text;
     invokeOn(kCurrentMedia, kDurationString, DISPATCH_PROPERTYGET, VT_BSTR, &text, kNone);
     return text;
 }
 
-SIZE CWMPPlayer4::pictureSize()
-{
+SIZE CWMPPlayer4::pictureSize() {
     LONG width = 0;
     LONG height = 0;
     invokeOn(kCurrentMedia, kImageWidth, DISPATCH_PROPERTYGET, VT_I4, &width, kNone);
@@ -119,64 +124,63 @@ SIZE CWMPPlayer4::pictureSize()
     return SIZE{width, height};
 }
 
-LONG CWMPPlayer4::playState()
-{
+LONG CWMPPlayer4::playState() {
     LONG state = 0;
     InvokeHelper(kPlayState, DISPATCH_PROPERTYGET, VT_I4, &state, kNone);
     return state;
 }
 
-LONG CWMPPlayer4::buffering()
-{
+LONG CWMPPlayer4::buffering() {
     LONG percent = 0;
     invokeOn(kNetwork, kBufferingProgress, DISPATCH_PROPERTYGET, VT_I4, &percent, kNone);
     return percent;
 }
 
-LONG CWMPPlayer4::bandwidth()
-{
+LONG CWMPPlayer4::bandwidth() {
     LONG figure = 0;
     invokeOn(kNetwork, kBandWidth, DISPATCH_PROPERTYGET, VT_I4, &figure, kNone);
     return figure;
 }
 
-void CWMPPlayer4::setVolume(LONG volume)
-{
+void CWMPPlayer4::setVolume(LONG volume) {
     invokeOn(kSettings, kVolume, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, kLong, volume);
 }
 
-void CWMPPlayer4::setMute(BOOL mute) { invokeOn(kSettings, kMute, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, kBool, mute); }
+void CWMPPlayer4::setMute(BOOL mute) {
+    invokeOn(kSettings, kMute, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, kBool, mute);
+}
 
-void CWMPPlayer4::setRate(double rate)
-{
+void CWMPPlayer4::setRate(double rate) {
     invokeOn(kSettings, kRate, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, kDouble, rate);
 }
 
-void CWMPPlayer4::setFullScreen(BOOL on, short)
-{
+void CWMPPlayer4::setFullScreen(BOOL on, short) {
     InvokeHelper(kFullScreen, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, kBool, on);
 }
 
-BOOL CWMPPlayer4::isFullScreen()
-{
+BOOL CWMPPlayer4::isFullScreen() {
     BOOL on = FALSE;
     InvokeHelper(kFullScreen, DISPATCH_PROPERTYGET, VT_BOOL, &on, kNone);
     return on;
 }
 
-void CWMPPlayer4::setStretchToFit() { InvokeHelper(kStretchToFit, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, kBool, TRUE); }
+void CWMPPlayer4::setStretchToFit() {
+    InvokeHelper(kStretchToFit, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, kBool, TRUE);
+}
 
-void CWMPPlayer4::beforeLayout(short mode)
-{
+void CWMPPlayer4::beforeLayout(short mode) {
     if (mode == 2 || mode == 4)
         setStretchToFit();
 }
 
-void CWMPPlayer4::afterLayout(short mode)
-{
+void CWMPPlayer4::afterLayout(short mode) {
     if (mode == 0)
         setStretchToFit();
 }
 
-bool CWMPPlayer4::isPlaying(LONG state) const { return state == kPlaying; }
-bool CWMPPlayer4::allowsFullScreen(LONG state) const { return state >= kPaused && state <= kScanningBack; }
+bool CWMPPlayer4::isPlaying(LONG state) const {
+    return state == kPlaying;
+}
+bool CWMPPlayer4::allowsFullScreen(LONG state) const {
+    return state >= kPaused && state <= kScanningBack;
+}

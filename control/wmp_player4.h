@@ -34,6 +34,7 @@ public:
 
 private:
     // Calls member `id` of the sub-object `object`, released after the call.
-    void invokeOn(DISPID object, DISPID id, WORD flags, VARTYPE vtRet, void* result, const BYTE* params, ...);
+    void invokeOn(DISPID object, DISPID id, WORD flags, VARTYPE vtRet, void* result,
+                  const BYTE* params, ...);
     void setStretchToFit();
 };

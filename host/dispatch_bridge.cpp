@@ -20,7 +20,8 @@ constexpr char kRef[] = DUK_HIDDEN_SYMBOL("dispatchRef");
 constexpr char kTarget[] = DUK_HIDDEN_SYMBOL("target");
 constexpr char kMemberId[] = DUK_HIDDEN_SYMBOL("memberId");
 constexpr char kMemberName[] = DUK_HIDDEN_SYMBOL("memberName");
-constexpr char kMethodPrefix[] = "\xFF" "method:";
+constexpr char kMethodPrefix[] = "\xFF"
+                                 "method:";
 constexpr UINT kProbeArguments = 40; // more than any dispatch method takes
 
 struct Member {
@@ -37,19 +38,25 @@ struct DispatchRef {
     ole::ComPtr<ITypeInfo> typeInfo;
 };
 
-std::string describe(HRESULT hr, const EXCEPINFO& info)
-{
+std::string describe(HRESULT hr, const EXCEPINFO& info) {
     switch (hr) {
-    case DISP_E_BADPARAMCOUNT: return "wrong number of arguments";
-    case DISP_E_TYPEMISMATCH: return "type mismatch";
-    case DISP_E_OVERFLOW: return "value out of range";
-    case DISP_E_MEMBERNOTFOUND: return "no such member";
-    case DISP_E_UNKNOWNNAME: return "no such member";
-    case DISP_E_PARAMNOTOPTIONAL: return "argument missing";
+    case DISP_E_BADPARAMCOUNT:
+        return "wrong number of arguments";
+    case DISP_E_TYPEMISMATCH:
+        return "type mismatch";
+    case DISP_E_OVERFLOW:
+        return "value out of range";
+    case DISP_E_MEMBERNOTFOUND:
+        return "no such member";
+    case DISP_E_UNKNOWNNAME:
+        return "no such member";
+    case DISP_E_PARAMNOTOPTIONAL:
+        return "argument missing";
     case DISP_E_EXCEPTION:
         return info.bstrDescription ? utf16ToUtf8(ole::bstrView(info.bstrDescription))
                                     : std::string("exception");
-    default: break;
+    default:
+        break;
     }
     char hex[24];
     std::snprintf(hex, sizeof hex, "failed (0x%08X)", unsigned(hr));
@@ -63,8 +70,7 @@ struct Outcome {
 };
 
 // Invokes with the arguments in C++ order (a put sends its one value as the named argument).
-Outcome invoke(DispatchRef& ref, DISPID id, WORD flags, std::vector<ole::Variant>& args)
-{
+Outcome invoke(DispatchRef& ref, DISPID id, WORD flags, std::vector<ole::Variant>& args) {
     std::vector<VARIANT> reversed;
     for (auto it = args.rbegin(); it != args.rend(); ++it)
         reversed.push_back(it->get());
@@ -91,8 +97,7 @@ Outcome invoke(DispatchRef& ref, DISPID id, WORD flags, std::vector<ole::Variant
     return outcome;
 }
 
-std::optional<bool> methodFromTypeInfo(DispatchRef& ref, DISPID id)
-{
+std::optional<bool> methodFromTypeInfo(DispatchRef& ref, DISPID id) {
     if (!ref.typeInfoRead) {
         ref.typeInfoRead = true;
         UINT count = 0;
@@ -117,8 +122,7 @@ std::optional<bool> methodFromTypeInfo(DispatchRef& ref, DISPID id)
     return method;
 }
 
-std::optional<Member> findMember(DispatchRef& ref, const std::string& name)
-{
+std::optional<Member> findMember(DispatchRef& ref, const std::string& name) {
     auto cached = ref.members.find(name);
     if (cached != ref.members.end())
         return cached->second;
@@ -143,8 +147,7 @@ std::optional<Member> findMember(DispatchRef& ref, const std::string& name)
     return member;
 }
 
-DispatchRef* refOf(duk_context* ctx, duk_idx_t index)
-{
+DispatchRef* refOf(duk_context* ctx, duk_idx_t index) {
     if (!duk_is_object(ctx, index))
         return nullptr;
     duk_get_prop_string(ctx, index, kRef);
@@ -153,16 +156,14 @@ DispatchRef* refOf(duk_context* ctx, duk_idx_t index)
     return ref;
 }
 
-std::string argumentList(const std::vector<ole::Variant>& args)
-{
+std::string argumentList(const std::vector<ole::Variant>& args) {
     std::string text;
     for (const auto& a : args)
         text += (text.empty() ? "" : ", ") + formatVariant(a.get());
     return text;
 }
 
-duk_ret_t callMethod(duk_context* ctx, NativeFailure& failure)
-{
+duk_ret_t callMethod(duk_context* ctx, NativeFailure& failure) {
     duk_idx_t count = duk_get_top(ctx);
     duk_push_current_function(ctx);
     duk_get_prop_string(ctx, -1, kTarget);
@@ -195,15 +196,13 @@ duk_ret_t callMethod(duk_context* ctx, NativeFailure& failure)
     return 1;
 }
 
-duk_ret_t objectText(duk_context* ctx, NativeFailure&)
-{
+duk_ret_t objectText(duk_context* ctx, NativeFailure&) {
     duk_push_string(ctx, "[object]");
     return 1;
 }
 
 // get(target, key, receiver)
-duk_ret_t getTrap(duk_context* ctx, NativeFailure& failure)
-{
+duk_ret_t getTrap(duk_context* ctx, NativeFailure& failure) {
     if (duk_is_symbol(ctx, 1)) {
         if (duk_is_string(ctx, 1) && std::string(duk_get_string(ctx, 1)) == kRef) {
             duk_get_prop_string(ctx, 0, kRef);
@@ -255,8 +254,7 @@ duk_ret_t getTrap(duk_context* ctx, NativeFailure& failure)
 }
 
 // set(target, key, value, receiver)
-duk_ret_t setTrap(duk_context* ctx, NativeFailure& failure)
-{
+duk_ret_t setTrap(duk_context* ctx, NativeFailure& failure) {
     if (!duk_is_string(ctx, 1) || duk_is_symbol(ctx, 1)) {
         duk_push_false(ctx);
         return 1;
@@ -289,8 +287,7 @@ duk_ret_t setTrap(duk_context* ctx, NativeFailure& failure)
     return 1;
 }
 
-duk_ret_t finalizeTarget(duk_context* ctx, NativeFailure&)
-{
+duk_ret_t finalizeTarget(duk_context* ctx, NativeFailure&) {
     duk_get_prop_string(ctx, 0, kRef);
     delete static_cast<DispatchRef*>(duk_get_pointer(ctx, -1));
     duk_pop(ctx);
@@ -301,8 +298,7 @@ duk_ret_t finalizeTarget(duk_context* ctx, NativeFailure&)
 
 } // namespace
 
-void installDispatchBridge(duk_context* ctx)
-{
+void installDispatchBridge(duk_context* ctx) {
     duk_push_global_stash(ctx);
     duk_push_object(ctx);
     duk_push_c_function(ctx, guardedNative<getTrap>, 3);
@@ -313,8 +309,7 @@ void installDispatchBridge(duk_context* ctx)
     duk_pop(ctx);
 }
 
-void pushDispatch(duk_context* ctx, IDispatch* object, const std::string& path)
-{
+void pushDispatch(duk_context* ctx, IDispatch* object, const std::string& path) {
     if (!object) {
         duk_push_null(ctx);
         return;
@@ -331,8 +326,7 @@ void pushDispatch(duk_context* ctx, IDispatch* object, const std::string& path)
     duk_push_proxy(ctx, 0);
 }
 
-void pushVariant(duk_context* ctx, const VARIANT& value, const std::string& path)
-{
+void pushVariant(duk_context* ctx, const VARIANT& value, const std::string& path) {
     ole::Variant v;
     VariantCopyInd(v.ptr(), &value);
     const VARIANT& x = v.get();
@@ -365,8 +359,7 @@ void pushVariant(duk_context* ctx, const VARIANT& value, const std::string& path
         duk_push_undefined(ctx);
 }
 
-ole::Variant toVariant(duk_context* ctx, int index)
-{
+ole::Variant toVariant(duk_context* ctx, int index) {
     switch (duk_get_type(ctx, index)) {
     case DUK_TYPE_NULL: {
         ole::Variant v;

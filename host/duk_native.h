@@ -15,16 +15,13 @@ struct NativeFailure {
     int code = 0;
     char message[768] = {};
 
-    void set(int errorCode, const std::string& text)
-    {
+    void set(int errorCode, const std::string& text) {
         code = errorCode;
         std::snprintf(message, sizeof message, "%s", text.c_str());
     }
 };
 
-template <duk_ret_t (*F)(duk_context*, NativeFailure&)>
-duk_ret_t guardedNative(duk_context* ctx)
-{
+template <duk_ret_t (*F)(duk_context*, NativeFailure&)> duk_ret_t guardedNative(duk_context* ctx) {
     NativeFailure failure;
     duk_ret_t result = F(ctx, failure);
     if (failure.code)
@@ -33,8 +30,7 @@ duk_ret_t guardedNative(duk_context* ctx)
 }
 
 // The text of the value at `idx` (ToString, errors caught); the value is replaced by it.
-inline std::string safeText(duk_context* ctx, duk_idx_t idx)
-{
+inline std::string safeText(duk_context* ctx, duk_idx_t idx) {
     duk_size_t length = 0;
     const char* text = duk_safe_to_lstring(ctx, idx, &length);
     return std::string(text ? text : "", length);

@@ -25,14 +25,13 @@ constexpr OwnModule kOwnModules[] = {
     {"kavoplayerver20.so", "{9C651540-F94A-4AF9-BD85-EEDA21F5F35D}"},
 };
 
-std::string lower(std::string s)
-{
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+std::string lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
     return s;
 }
 
-bool isRegistered(const char* clsid)
-{
+bool isRegistered(const char* clsid) {
     std::string path;
     return ole::registryText(HKEY_CLASSES_ROOT, std::string("CLSID\\") + clsid + "\\InprocServer32",
                              "", path) &&
@@ -41,15 +40,13 @@ bool isRegistered(const char* clsid)
 
 } // namespace
 
-std::string programFolder()
-{
+std::string programFolder() {
     std::error_code ec;
     auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     return ec ? std::string(".") : exe.parent_path().string();
 }
 
-void registerOwnModules(const std::string& folder, Trace& trace)
-{
+void registerOwnModules(const std::string& folder, Trace& trace) {
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
         std::string name = entry.path().filename().string();
@@ -57,8 +54,9 @@ void registerOwnModules(const std::string& folder, Trace& trace)
             if (lower(name) != lower(module.file) || isRegistered(module.clsid))
                 continue;
             void* handle = dlopen(entry.path().c_str(), RTLD_NOW | RTLD_LOCAL);
-            auto entryPoint = handle ? reinterpret_cast<DllRegisterServerFn>(dlsym(handle, "DllRegisterServer"))
-                                     : nullptr;
+            auto entryPoint =
+                handle ? reinterpret_cast<DllRegisterServerFn>(dlsym(handle, "DllRegisterServer"))
+                       : nullptr;
             HRESULT hr = entryPoint ? entryPoint() : CO_E_DLLNOTFOUND;
             if (handle)
                 dlclose(handle);

@@ -11,16 +11,18 @@
 
 namespace kavo::host {
 
-int virtualKeyOf(const std::string& rawName)
-{
+int virtualKeyOf(const std::string& rawName) {
     std::string name = rawName;
-    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return char(std::toupper(c)); });
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return char(std::toupper(c)); });
     static const std::map<std::string, int> named{
-        {"ENTER", VK_RETURN}, {"RETURN", VK_RETURN}, {"ESC", VK_ESCAPE}, {"ESCAPE", VK_ESCAPE},
-        {"SPACE", VK_SPACE},  {"TAB", VK_TAB},       {"BACKSPACE", VK_BACK}, {"DELETE", VK_DELETE},
-        {"LEFT", VK_LEFT},    {"RIGHT", VK_RIGHT},   {"UP", VK_UP},      {"DOWN", VK_DOWN},
-        {"HOME", VK_HOME},    {"END", VK_END},       {"PAGEUP", VK_PRIOR}, {"PAGEDOWN", VK_NEXT},
-        {"SHIFT", VK_SHIFT},  {"CONTROL", VK_CONTROL}, {"CTRL", VK_CONTROL}, {"ALT", VK_MENU},
+        {"ENTER", VK_RETURN},   {"RETURN", VK_RETURN}, {"ESC", VK_ESCAPE},
+        {"ESCAPE", VK_ESCAPE},  {"SPACE", VK_SPACE},   {"TAB", VK_TAB},
+        {"BACKSPACE", VK_BACK}, {"DELETE", VK_DELETE}, {"LEFT", VK_LEFT},
+        {"RIGHT", VK_RIGHT},    {"UP", VK_UP},         {"DOWN", VK_DOWN},
+        {"HOME", VK_HOME},      {"END", VK_END},       {"PAGEUP", VK_PRIOR},
+        {"PAGEDOWN", VK_NEXT},  {"SHIFT", VK_SHIFT},   {"CONTROL", VK_CONTROL},
+        {"CTRL", VK_CONTROL},   {"ALT", VK_MENU},
     };
     if (auto it = named.find(name); it != named.end())
         return it->second;
@@ -34,8 +36,7 @@ int virtualKeyOf(const std::string& rawName)
     return 0;
 }
 
-bool parseInputLine(const std::string& line, InputAction& action, std::string& error)
-{
+bool parseInputLine(const std::string& line, InputAction& action, std::string& error) {
     std::istringstream in(line);
     std::string at;
     in >> at;
@@ -66,8 +67,7 @@ bool parseInputLine(const std::string& line, InputAction& action, std::string& e
     return true;
 }
 
-bool loadInput(const std::string& path, std::vector<InputAction>& actions, std::string& error)
-{
+bool loadInput(const std::string& path, std::vector<InputAction>& actions, std::string& error) {
     std::ifstream in(path);
     if (!in) {
         error = path + ": cannot be read";

@@ -7,8 +7,7 @@
 
 namespace kavo::host {
 
-std::string jsNumber(double value)
-{
+std::string jsNumber(double value) {
     if (std::isnan(value))
         return "NaN";
     if (std::isinf(value))
@@ -43,16 +42,25 @@ std::string jsNumber(double value)
     return sign + out;
 }
 
-std::string jsQuoted(std::string_view utf8)
-{
+std::string jsQuoted(std::string_view utf8) {
     std::string out = "\"";
     for (unsigned char c : utf8) {
         switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
         default:
             if (c < 0x20 || c == 0x7F) {
                 char hex[8];
@@ -66,8 +74,7 @@ std::string jsQuoted(std::string_view utf8)
     return out + "\"";
 }
 
-std::u16string utf8ToUtf16(std::string_view utf8)
-{
+std::u16string utf8ToUtf16(std::string_view utf8) {
     std::u16string out;
     out.reserve(utf8.size());
     std::size_t i = 0;
@@ -81,7 +88,10 @@ std::u16string utf8ToUtf16(std::string_view utf8)
                 continue;
             }
         }
-        char32_t cp = extra == 0 ? c : extra == 1 ? (c & 0x1F) : extra == 2 ? (c & 0x0F) : (c & 0x07);
+        char32_t cp = extra == 0   ? c
+                      : extra == 1 ? (c & 0x1F)
+                      : extra == 2 ? (c & 0x0F)
+                                   : (c & 0x07);
         bool good = true;
         for (int j = 1; j <= extra; ++j) {
             unsigned char t = utf8[i + std::size_t(j)];
@@ -108,8 +118,7 @@ std::u16string utf8ToUtf16(std::string_view utf8)
     return out;
 }
 
-std::string utf16ToUtf8(std::u16string_view utf16)
-{
+std::string utf16ToUtf8(std::u16string_view utf16) {
     std::string out;
     out.reserve(utf16.size());
     for (std::size_t i = 0; i < utf16.size(); ++i) {

@@ -5,8 +5,7 @@
 
 #include <cstdio>
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     kavo::host::Options options;
     std::string error;
     if (!kavo::host::parseOptions(argc, argv, options, error)) {

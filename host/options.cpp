@@ -6,8 +6,7 @@
 
 namespace kavo::host {
 
-const char* usageText()
-{
+const char* usageText() {
     return "usage: kavo-host PAGE.html [options]\n"
            "       kavo-host --report-sink PORT [--run-for SECONDS]\n"
            "  --headless             no window (the default without an X display)\n"
@@ -21,8 +20,7 @@ const char* usageText()
            "  --script-timeout MS    stop a script that runs longer (5000)\n";
 }
 
-bool parseOptions(int argc, char** argv, Options& options, std::string& error)
-{
+bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         auto value = [&](const char* what) -> const char* {
@@ -76,7 +74,9 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error)
             const char* v = value("a file");
             if (!v)
                 return false;
-            (arg == "--snapshot" ? options.snapshot : arg == "--input" ? options.input : options.trace) = v;
+            (arg == "--snapshot" ? options.snapshot
+             : arg == "--input"  ? options.input
+                                 : options.trace) = v;
         } else if (!arg.empty() && arg[0] == '-') {
             error = "unknown option " + arg;
             return false;

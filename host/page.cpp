@@ -13,15 +13,13 @@ namespace {
 
 constexpr std::size_t kMaxPageBytes = 16 * 1024 * 1024;
 
-std::string lower(std::string s)
-{
+std::string lower(std::string s) {
     for (char& c : s)
         c = char(std::tolower(static_cast<unsigned char>(c)));
     return s;
 }
 
-bool readFile(const std::string& path, std::string& text, std::string& error)
-{
+bool readFile(const std::string& path, std::string& text, std::string& error) {
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec)) {
         error = path + ": is a folder, not a page";
@@ -56,8 +54,7 @@ public:
     int line() const { return m_line; }
 
     // Moves to the next tag and reads it; false at the end.
-    bool nextTag(Tag& tag)
-    {
+    bool nextTag(Tag& tag) {
         for (;;) {
             std::size_t lt = m_text.find('<', m_pos);
             if (lt == std::string::npos) {
@@ -77,8 +74,7 @@ public:
     }
 
     // The raw text up to "</name" (case-insensitive); the end tag is skipped.
-    std::string rawTextUntil(const std::string& name, int& startLine)
-    {
+    std::string rawTextUntil(const std::string& name, int& startLine) {
         startLine = m_line;
         std::string closing = "</" + name;
         std::size_t start = m_pos, end = m_pos;
@@ -98,27 +94,23 @@ public:
     }
 
 private:
-    void advanceTo(std::size_t pos)
-    {
+    void advanceTo(std::size_t pos) {
         pos = std::min(pos, m_text.size());
         m_line += int(std::count(m_text.begin() + std::ptrdiff_t(m_pos),
                                  m_text.begin() + std::ptrdiff_t(pos), '\n'));
         m_pos = pos;
     }
-    bool isNameChar(char c) const
-    {
+    bool isNameChar(char c) const {
         return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == ':' ||
                c == '/' || c == '!' || c == '?';
     }
-    void skipSpace()
-    {
+    void skipSpace() {
         std::size_t p = m_pos;
         while (p < m_text.size() && std::isspace(static_cast<unsigned char>(m_text[p])))
             ++p;
         advanceTo(p);
     }
-    std::string readName()
-    {
+    std::string readName() {
         std::size_t p = m_pos;
         while (p < m_text.size() && isNameChar(m_text[p]) && !(p > m_pos && m_text[p] == '/'))
             ++p;
@@ -126,8 +118,7 @@ private:
         advanceTo(p);
         return lower(name);
     }
-    bool readTag(Tag& tag)
-    {
+    bool readTag(Tag& tag) {
         tag = Tag{};
         tag.line = m_line;
         tag.name = readName();
@@ -161,8 +152,7 @@ private:
             tag.attributes.emplace(name, value);
         }
     }
-    std::string readValue()
-    {
+    std::string readValue() {
         if (atEnd())
             return {};
         char quote = m_text[m_pos];
@@ -188,14 +178,12 @@ private:
     int m_line = 1;
 };
 
-std::string attribute(const Tag& tag, const std::string& name)
-{
+std::string attribute(const Tag& tag, const std::string& name) {
     auto it = tag.attributes.find(name);
     return it == tag.attributes.end() ? std::string() : it->second;
 }
 
-bool readObject(const Tag& tag, const std::string& path, Page& page, std::string& error)
-{
+bool readObject(const Tag& tag, const std::string& path, Page& page, std::string& error) {
     PageObject object;
     object.line = tag.line;
     object.id = attribute(tag, "id");
@@ -212,7 +200,8 @@ bool readObject(const Tag& tag, const std::string& path, Page& page, std::string
         object.classId = classId.substr(7);
         object.isProgId = true;
     } else {
-        error = where + "the object " + object.id + " has no classid=\"clsid:{...}\" or \"progid:...\"";
+        error =
+            where + "the object " + object.id + " has no classid=\"clsid:{...}\" or \"progid:...\"";
         return false;
     }
     auto size = [&](const char* name, int fallback) {
@@ -228,8 +217,7 @@ bool readObject(const Tag& tag, const std::string& path, Page& page, std::string
 
 } // namespace
 
-bool scanPage(const std::string& text, const std::string& path, Page& page, std::string& error)
-{
+bool scanPage(const std::string& text, const std::string& path, Page& page, std::string& error) {
     page.path = path;
     Scanner scanner(text);
     Tag tag;
@@ -253,7 +241,8 @@ bool scanPage(const std::string& text, const std::string& path, Page& page, std:
                 script.parameters = event.substr(open + 1, event.rfind(')') == std::string::npos
                                                                ? std::string::npos
                                                                : event.rfind(')') - open - 1);
-            while (!script.event.empty() && std::isspace(static_cast<unsigned char>(script.event.back())))
+            while (!script.event.empty() &&
+                   std::isspace(static_cast<unsigned char>(script.event.back())))
                 script.event.pop_back();
             std::string src = attribute(tag, "src");
             if (!src.empty()) {
@@ -269,8 +258,7 @@ bool scanPage(const std::string& text, const std::string& path, Page& page, std:
     return true;
 }
 
-bool loadPage(const std::string& path, Page& page, std::string& error)
-{
+bool loadPage(const std::string& path, Page& page, std::string& error) {
     std::string text;
     if (!readFile(path, text, error))
         return false;

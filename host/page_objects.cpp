@@ -15,8 +15,7 @@ namespace {
 constexpr char kFrameClass[] = "KavoHostPage";
 constexpr UINT kControlId = 1;
 
-LRESULT CALLBACK frameProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
+LRESULT CALLBACK frameProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_CLOSE) { // the user leaves the page
         PostQuitMessage(0);
         return 0;
@@ -24,16 +23,20 @@ LRESULT CALLBACK frameProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
     return DefWindowProc(hwnd, message, wParam, lParam);
 }
 
-std::string hresultText(HRESULT hr)
-{
+std::string hresultText(HRESULT hr) {
     char text[32];
     std::snprintf(text, sizeof text, "0x%08X", unsigned(hr));
     switch (hr) {
-    case REGDB_E_CLASSNOTREG: return std::string("the class is not registered (") + text + ")";
-    case CO_E_CLASSSTRING: return std::string("the ProgID is not registered (") + text + ")";
-    case CO_E_DLLNOTFOUND: return std::string("its module cannot be loaded (") + text + ")";
-    case E_NOINTERFACE: return std::string("it cannot be hosted (") + text + ")";
-    default: return std::string("failure ") + text;
+    case REGDB_E_CLASSNOTREG:
+        return std::string("the class is not registered (") + text + ")";
+    case CO_E_CLASSSTRING:
+        return std::string("the ProgID is not registered (") + text + ")";
+    case CO_E_DLLNOTFOUND:
+        return std::string("its module cannot be loaded (") + text + ")";
+    case E_NOINTERFACE:
+        return std::string("it cannot be hosted (") + text + ")";
+    default:
+        return std::string("failure ") + text;
     }
 }
 
@@ -43,9 +46,7 @@ std::string hresultText(HRESULT hr)
 class EventSink final : public ole::ComObject<EventSink, IDispatch> {
 public:
     EventSink(Trace& trace, ScriptEngine& engine, std::string id, ole::ComPtr<ITypeInfo> info)
-        : m_trace(trace), m_engine(engine), m_id(std::move(id)), m_info(std::move(info))
-    {
-    }
+        : m_trace(trace), m_engine(engine), m_id(std::move(id)), m_info(std::move(info)) {}
 
     ITypeInfo* typeInfo() const { return m_info.get(); }
     void bind(DISPID id, int handler) { m_handlers[id] = handler; }
@@ -54,8 +55,7 @@ public:
     HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
     HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
     HRESULT Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT* result, EXCEPINFO*,
-                   UINT*) override
-    {
+                   UINT*) override {
         ole::ComPtr<IDispatch> alive = ole::ComPtr<IDispatch>::retain(this);
         std::vector<ole::Variant> args;
         if (params)
@@ -73,8 +73,7 @@ public:
     }
 
 private:
-    std::string eventName(DISPID id) const
-    {
+    std::string eventName(DISPID id) const {
         BSTR name = nullptr;
         UINT count = 0;
         if (m_info && SUCCEEDED(m_info->GetNames(id, &name, 1, &count)) && count == 1) {
@@ -92,8 +91,7 @@ private:
     std::map<DISPID, int> m_handlers;
 };
 
-PageObjects::PageObjects(Trace& trace, ScriptEngine& engine) : m_trace(trace), m_engine(engine)
-{
+PageObjects::PageObjects(Trace& trace, ScriptEngine& engine) : m_trace(trace), m_engine(engine) {
     WNDCLASS wc{};
     wc.lpfnWndProc = frameProc;
     wc.hbrBackground = reinterpret_cast<HBRUSH>(ULONG_PTR(COLOR_WINDOW + 1));
@@ -102,13 +100,11 @@ PageObjects::PageObjects(Trace& trace, ScriptEngine& engine) : m_trace(trace), m
     RegisterClass(&wc);
 }
 
-PageObjects::~PageObjects()
-{
+PageObjects::~PageObjects() {
     close();
 }
 
-bool PageObjects::create(const Page& page, std::string& error)
-{
+bool PageObjects::create(const Page& page, std::string& error) {
     int screenWidth = GetSystemMetrics(SM_CXSCREEN);
     POINT at{0, 0};
     int rowHeight = 0;
@@ -134,8 +130,7 @@ bool PageObjects::create(const Page& page, std::string& error)
     return true;
 }
 
-bool PageObjects::createOne(const PageObject& object, POINT at, Site& site, std::string& error)
-{
+bool PageObjects::createOne(const PageObject& object, POINT at, Site& site, std::string& error) {
     site.id = object.id;
     std::u16string text = utf8ToUtf16(object.classId);
     HRESULT hr = object.isProgId ? CLSIDFromProgID(text.c_str(), &site.clsid)
@@ -144,9 +139,9 @@ bool PageObjects::createOne(const PageObject& object, POINT at, Site& site, std:
         error = object.isProgId ? hresultText(hr) : "the class identifier cannot be read";
         return false;
     }
-    site.frame = CreateWindowEx(0, kFrameClass, object.id.c_str(),
-                                WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, at.x, at.y, object.width,
-                                object.height, nullptr, nullptr, nullptr, nullptr);
+    site.frame =
+        CreateWindowEx(0, kFrameClass, object.id.c_str(), WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN,
+                       at.x, at.y, object.width, object.height, nullptr, nullptr, nullptr, nullptr);
     hr = ole::createHostedControl(site.clsid, site.frame, RECT{0, 0, object.width, object.height},
                                   kControlId, WS_VISIBLE, site.control);
     if (FAILED(hr)) {
@@ -164,15 +159,13 @@ bool PageObjects::createOne(const PageObject& object, POINT at, Site& site, std:
         }
     }
     site.sink = ole::ComPtr<EventSink>::adopt(new EventSink(m_trace, m_engine, object.id, events));
-    if (events &&
-        FAILED(ole::connectEvents(site.control.control.get(), site.eventsIid, site.sink.get(),
-                                  &site.cookie)))
+    if (events && FAILED(ole::connectEvents(site.control.control.get(), site.eventsIid,
+                                            site.sink.get(), &site.cookie)))
         site.cookie = 0;
     return true;
 }
 
-void PageObjects::bindHandlers(const Page& page)
-{
+void PageObjects::bindHandlers(const Page& page) {
     for (const PageScript& script : page.scripts) {
         if (script.forId.empty())
             continue;
@@ -195,14 +188,14 @@ void PageObjects::bindHandlers(const Page& page)
             std::fprintf(stderr, "kavo-host: %s: %s\n", where.c_str(), text.c_str());
             continue;
         }
-        int key = m_engine.compileHandler(script.code, script.fileName, script.line, script.parameters);
+        int key =
+            m_engine.compileHandler(script.code, script.fileName, script.line, script.parameters);
         if (key >= 0)
             site->sink->bind(id, key);
     }
 }
 
-void PageObjects::close()
-{
+void PageObjects::close() {
     for (auto it = m_sites.rbegin(); it != m_sites.rend(); ++it) {
         Site& site = **it;
         if (site.control.control) {

@@ -38,8 +38,7 @@ constexpr UINT_PTR kInputTimer = 2;
 constexpr char kAlertCaption[] = "kavo-host";
 
 // Ends the loop on SIGINT/SIGTERM: a thread waits for them (blocked everywhere else).
-void catchSignals()
-{
+void catchSignals() {
     sigset_t set;
     sigemptyset(&set);
     sigaddset(&set, SIGINT);
@@ -52,22 +51,27 @@ void catchSignals()
     }).detach();
 }
 
-std::string hostOf(const std::string& url)
-{
+std::string hostOf(const std::string& url) {
     std::size_t scheme = url.find("://");
     return scheme == std::string::npos ? url : url.substr(scheme + 3);
 }
 
-std::string inetErrorName(DWORD error)
-{
+std::string inetErrorName(DWORD error) {
     switch (error) {
-    case ERROR_INTERNET_TIMEOUT: return "timeout";
-    case ERROR_INTERNET_INVALID_URL: return "invalid address";
-    case ERROR_INTERNET_NAME_NOT_RESOLVED: return "name not resolved";
-    case ERROR_INTERNET_CANNOT_CONNECT: return "cannot connect";
-    case ERROR_INTERNET_CONNECTION_ABORTED: return "connection aborted";
-    case ERROR_INTERNET_CONNECTION_RESET: return "connection reset";
-    default: return "error " + std::to_string(error);
+    case ERROR_INTERNET_TIMEOUT:
+        return "timeout";
+    case ERROR_INTERNET_INVALID_URL:
+        return "invalid address";
+    case ERROR_INTERNET_NAME_NOT_RESOLVED:
+        return "name not resolved";
+    case ERROR_INTERNET_CANNOT_CONNECT:
+        return "cannot connect";
+    case ERROR_INTERNET_CONNECTION_ABORTED:
+        return "connection aborted";
+    case ERROR_INTERNET_CONNECTION_RESET:
+        return "connection reset";
+    default:
+        return "error " + std::to_string(error);
     }
 }
 
@@ -75,12 +79,12 @@ class Run {
 public:
     explicit Run(const Options& options) : m_options(options) {}
 
-    int go()
-    {
+    int go() {
         if (!setUpDisplay())
             return 1;
         if (!m_options.trace.empty() && !m_trace.open(m_options.trace)) {
-            std::fprintf(stderr, "kavo-host: the trace %s cannot be written\n", m_options.trace.c_str());
+            std::fprintf(stderr, "kavo-host: the trace %s cannot be written\n",
+                         m_options.trace.c_str());
             return 1;
         }
         std::string error;
@@ -92,7 +96,8 @@ public:
         if (m_options.reportSink && !m_sink.start(*m_options.reportSink, error))
             return fail(error);
         if (m_options.reportSink)
-            std::printf("kavo-host: collecting reports on 127.0.0.1:%d\n", m_sink.port()), std::fflush(stdout);
+            std::printf("kavo-host: collecting reports on 127.0.0.1:%d\n", m_sink.port()),
+                std::fflush(stdout);
 
         CoInitialize(nullptr);
         int status = runLoaded(page);
@@ -102,15 +107,13 @@ public:
     }
 
 private:
-    int fail(const std::string& error)
-    {
+    int fail(const std::string& error) {
         std::fprintf(stderr, "kavo-host: %s\n", error.c_str());
         m_trace.line("fail " + error);
         return 1;
     }
 
-    bool setUpDisplay()
-    {
+    bool setUpDisplay() {
         bool headless = m_options.headless || !std::getenv("DISPLAY") || !*std::getenv("DISPLAY");
         m_headless = headless;
         if (m_options.virtualClock) {
@@ -130,12 +133,12 @@ private:
             std::fprintf(stderr, "kavo-host: no window (%s); running headless\n", error.c_str());
             m_headless = true;
         }
-        win::installDisplay(std::make_shared<display::HeadlessDisplay>(m_options.width, m_options.height));
+        win::installDisplay(
+            std::make_shared<display::HeadlessDisplay>(m_options.width, m_options.height));
         return true;
     }
 
-    int runLoaded(const Page& page)
-    {
+    int runLoaded(const Page& page) {
         registerOwnModules(programFolder(), m_trace);
         inet::setRequestObserver([this](const inet::RequestRecord& r) {
             m_trace.line("http " + r.method + " " + hostOf(r.url) + " -> " +
@@ -148,7 +151,8 @@ private:
         {
             ScriptEngine engine(m_trace, std::chrono::milliseconds(m_options.scriptTimeoutMs),
                                 [](const std::string& text) {
-                                    MessageBoxA(nullptr, utf8ToCp949(text).c_str(), kAlertCaption, MB_OK);
+                                    MessageBoxA(nullptr, utf8ToCp949(text).c_str(), kAlertCaption,
+                                                MB_OK);
                                 });
             PageObjects objects(m_trace, engine);
             std::string error;
@@ -179,13 +183,10 @@ private:
         return status;
     }
 
-    void loadScripts(const Page& page, ScriptEngine& engine)
-    {
+    void loadScripts(const Page& page, ScriptEngine& engine) {
         for (const PageScript& script : page.scripts)
             if (script.forId.empty())
                 engine.run(script.code, script.fileName, script.line);
-        duk_context* unused = nullptr;
-        (void)unused;
         for (const PageScript& script : page.scripts)
             if (script.forId == "window" && script.event.rfind("onload", 0) == 0)
                 engine.run(script.code, script.fileName, script.line);
@@ -195,8 +196,7 @@ private:
             engine.callOnload();
     }
 
-    void runUntilClosed()
-    {
+    void runUntilClosed() {
         WNDCLASS wc{};
         wc.lpfnWndProc = controlProc;
         wc.lpszClassName = kControlClass;
@@ -205,13 +205,13 @@ private:
                                          nullptr, nullptr, nullptr);
         SetWindowLongPtr(m_controlWindow, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
         if (m_options.runFor)
-            SetTimer(m_controlWindow, kRunForTimer, UINT(std::max(*m_options.runFor * 1000.0, 1.0)), nullptr);
+            SetTimer(m_controlWindow, kRunForTimer, UINT(std::max(*m_options.runFor * 1000.0, 1.0)),
+                     nullptr);
         scheduleInput();
         win::MessageLoop().run();
     }
 
-    static LRESULT CALLBACK controlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
-    {
+    static LRESULT CALLBACK controlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         auto* run = reinterpret_cast<Run*>(GetWindowLongPtr(hwnd, GWLP_USERDATA));
         if (message == WM_TIMER && run) {
             KillTimer(hwnd, wParam);
@@ -224,16 +224,14 @@ private:
         return DefWindowProc(hwnd, message, wParam, lParam);
     }
 
-    void scheduleInput()
-    {
+    void scheduleInput() {
         if (m_nextInput >= m_input.size())
             return;
         std::int64_t wait = m_input[m_nextInput].atMs - currentClock().now();
         SetTimer(m_controlWindow, kInputTimer, UINT(std::max<std::int64_t>(wait, 1)), nullptr);
     }
 
-    void playDueInput()
-    {
+    void playDueInput() {
         while (m_nextInput < m_input.size() && m_input[m_nextInput].atMs <= currentClock().now()) {
             InputAction action = m_input[m_nextInput++];
             play(action);
@@ -241,9 +239,8 @@ private:
         scheduleInput();
     }
 
-    void inject(display::InputKind kind, POINT at, display::MouseButton button = display::MouseButton::Left,
-                int key = 0)
-    {
+    void inject(display::InputKind kind, POINT at,
+                display::MouseButton button = display::MouseButton::Left, int key = 0) {
         display::InputEvent e;
         e.kind = kind;
         e.point = at;
@@ -252,23 +249,21 @@ private:
         win::injectInput(e);
     }
 
-    void click(POINT at, display::MouseButton button)
-    {
+    void click(POINT at, display::MouseButton button) {
         inject(display::InputKind::MouseMove, at);
         inject(display::InputKind::ButtonDown, at, button);
         inject(display::InputKind::ButtonUp, at, button);
     }
 
-    void pressKey(int vk)
-    {
+    void pressKey(int vk) {
         inject(display::InputKind::KeyDown, {}, display::MouseButton::Left, vk);
         inject(display::InputKind::KeyUp, {}, display::MouseButton::Left, vk);
     }
 
-    void play(const InputAction& a)
-    {
+    void play(const InputAction& a) {
         POINT at{a.x, a.y};
-        std::string where = a.text.empty() ? std::to_string(a.x) + " " + std::to_string(a.y) : jsQuoted(a.text);
+        std::string where =
+            a.text.empty() ? std::to_string(a.x) + " " + std::to_string(a.y) : jsQuoted(a.text);
         m_trace.line("input " + a.verb + (a.verb == "ok" ? "" : " " + where));
         if (a.verb == "click" || a.verb == "dblclick") {
             click(at, display::MouseButton::Left);
@@ -284,7 +279,8 @@ private:
             for (char c : a.text)
                 if (auto stroke = win::keyOfCharacter(c)) {
                     if (stroke->shift)
-                        inject(display::InputKind::KeyDown, {}, display::MouseButton::Left, VK_SHIFT);
+                        inject(display::InputKind::KeyDown, {}, display::MouseButton::Left,
+                               VK_SHIFT);
                     pressKey(stroke->virtualKey);
                     if (stroke->shift)
                         inject(display::InputKind::KeyUp, {}, display::MouseButton::Left, VK_SHIFT);
@@ -296,8 +292,7 @@ private:
         }
     }
 
-    void pressOk()
-    {
+    void pressOk() {
         for (auto it = m_open.rbegin(); it != m_open.rend(); ++it) {
             if (it->kind == win::ModalEvent::Kind::PopupMenu || !IsWindow(it->window))
                 continue;
@@ -313,15 +308,15 @@ private:
 
     // Walks the open menu's items with the keyboard: each Down moves to the next item that
     // has a text.
-    void chooseMenuItem(const std::string& wanted)
-    {
+    void chooseMenuItem(const std::string& wanted) {
         for (auto it = m_open.rbegin(); it != m_open.rend(); ++it) {
             if (it->kind != win::ModalEvent::Kind::PopupMenu || !IsWindow(it->window))
                 continue;
             int steps = 0;
             std::size_t start = 0;
             std::string texts = it->text + "\n";
-            for (std::size_t end; (end = texts.find('\n', start)) != std::string::npos; start = end + 1) {
+            for (std::size_t end; (end = texts.find('\n', start)) != std::string::npos;
+                 start = end + 1) {
                 std::string item = cp949ToUtf8(texts.substr(start, end - start));
                 std::string plain;
                 for (char c : item.substr(0, item.find('\t')))
@@ -343,8 +338,7 @@ private:
         m_trace.line("error input: no menu is open");
     }
 
-    std::string closedLine(const win::ModalEvent& e)
-    {
+    std::string closedLine(const win::ModalEvent& e) {
         if (e.kind == win::ModalEvent::Kind::Dialog)
             return "dialog " + std::to_string(e.resourceId) + " closed";
         if (e.kind == win::ModalEvent::Kind::MessageBox)
@@ -352,8 +346,7 @@ private:
         return "menu closed";
     }
 
-    bool inputWillAnswer(win::ModalEvent::Kind kind) const
-    {
+    bool inputWillAnswer(win::ModalEvent::Kind kind) const {
         for (std::size_t i = m_nextInput; i < m_input.size(); ++i) {
             const std::string& v = m_input[i].verb;
             if (kind == win::ModalEvent::Kind::PopupMenu ? v == "menu" : v == "ok")
@@ -362,12 +355,12 @@ private:
         return false;
     }
 
-    std::optional<INT_PTR> onModal(const win::ModalEvent& e)
-    {
+    std::optional<INT_PTR> onModal(const win::ModalEvent& e) {
         using Kind = win::ModalEvent::Kind;
         switch (e.kind) {
         case Kind::MessageBox:
-            m_trace.line("msgbox " + jsQuoted(cp949ToUtf8(e.caption)) + " " + jsQuoted(cp949ToUtf8(e.text)));
+            m_trace.line("msgbox " + jsQuoted(cp949ToUtf8(e.caption)) + " " +
+                         jsQuoted(cp949ToUtf8(e.text)));
             break;
         case Kind::Dialog:
             m_trace.line("dialog " + std::to_string(e.resourceId) + " shown");
@@ -390,8 +383,7 @@ private:
         return e.kind == Kind::PopupMenu ? INT_PTR(0) : INT_PTR(IDOK);
     }
 
-    bool onIdle()
-    {
+    bool onIdle() {
         printReports(0);
         if (!m_clock)
             return false;
@@ -403,14 +395,12 @@ private:
         return true;
     }
 
-    void printReports(int waitMs)
-    {
+    void printReports(int waitMs) {
         for (const ReceivedReport& report : m_sink.take(waitMs))
             printReport(report, stdout);
     }
 
-    void takeSnapshot()
-    {
+    void takeSnapshot() {
         win::MessageLoop().pump();
         std::string error = gdi::writePng(win::screenSurface(), m_options.snapshot);
         if (!error.empty())
@@ -432,14 +422,12 @@ private:
 
 } // namespace
 
-int runPage(const Options& options)
-{
+int runPage(const Options& options) {
     catchSignals();
     return Run(options).go();
 }
 
-int runReportSink(const Options& options)
-{
+int runReportSink(const Options& options) {
     sigset_t set;
     sigemptyset(&set);
     sigaddset(&set, SIGINT);

@@ -22,8 +22,7 @@ constexpr std::size_t kMaxRequestBytes = 16 * 1024;
 constexpr int kRequestTimeoutMs = 2000;
 constexpr int kPollMs = 100;
 
-int hexValue(char c)
-{
+int hexValue(char c) {
     if (c >= '0' && c <= '9')
         return c - '0';
     if (c >= 'a' && c <= 'f')
@@ -35,8 +34,7 @@ int hexValue(char c)
 
 } // namespace
 
-std::string percentDecode(const std::string& text)
-{
+std::string percentDecode(const std::string& text) {
     std::string out;
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '+') {
@@ -52,13 +50,11 @@ std::string percentDecode(const std::string& text)
     return out;
 }
 
-ReportSink::~ReportSink()
-{
+ReportSink::~ReportSink() {
     stop();
 }
 
-bool ReportSink::start(int port, std::string& error)
-{
+bool ReportSink::start(int port, std::string& error) {
     m_listener = socket(AF_INET, SOCK_STREAM, 0);
     if (m_listener < 0) {
         error = std::string("no socket: ") + std::strerror(errno);
@@ -84,8 +80,7 @@ bool ReportSink::start(int port, std::string& error)
     return true;
 }
 
-void ReportSink::stop()
-{
+void ReportSink::stop() {
     {
         std::lock_guard lock(m_mutex);
         m_stopping = true;
@@ -97,16 +92,15 @@ void ReportSink::stop()
     m_listener = -1;
 }
 
-std::deque<ReceivedReport> ReportSink::take(int timeoutMs)
-{
+std::deque<ReceivedReport> ReportSink::take(int timeoutMs) {
     std::unique_lock lock(m_mutex);
     if (m_queue.empty() && timeoutMs > 0)
-        m_arrived.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return !m_queue.empty(); });
+        m_arrived.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                           [this] { return !m_queue.empty(); });
     return std::exchange(m_queue, {});
 }
 
-void ReportSink::serve()
-{
+void ReportSink::serve() {
     for (;;) {
         {
             std::lock_guard lock(m_mutex);
@@ -124,8 +118,7 @@ void ReportSink::serve()
     }
 }
 
-void ReportSink::handle(int connection)
-{
+void ReportSink::handle(int connection) {
     std::string request;
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kRequestTimeoutMs);
     while (request.find("\r\n\r\n") == std::string::npos && request.size() < kMaxRequestBytes) {
@@ -145,8 +138,9 @@ void ReportSink::handle(int connection)
     std::size_t space = first.find(' ');
     std::size_t second = first.find(' ', space + 1);
     bool get = first.compare(0, 4, "GET ") == 0 && second != std::string::npos;
-    const char* answer = get ? "HTTP/1.1 200 OK\r\nContent-Length: 0\r\nConnection: close\r\n\r\n"
-                             : "HTTP/1.1 405 Method Not Allowed\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+    const char* answer =
+        get ? "HTTP/1.1 200 OK\r\nContent-Length: 0\r\nConnection: close\r\n\r\n"
+            : "HTTP/1.1 405 Method Not Allowed\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
     send(connection, answer, std::strlen(answer), MSG_NOSIGNAL);
     if (!get)
         return;
@@ -161,17 +155,18 @@ void ReportSink::handle(int connection)
     m_arrived.notify_all();
 }
 
-void printReport(const ReceivedReport& report, std::FILE* out)
-{
+void printReport(const ReceivedReport& report, std::FILE* out) {
     std::vector<std::pair<std::string, std::string>> fields;
     std::map<std::string, std::string> byKey;
     std::size_t start = 0;
     while (start <= report.query.size() && !report.query.empty()) {
         std::size_t end = report.query.find('&', start);
-        std::string pair = report.query.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        std::string pair =
+            report.query.substr(start, end == std::string::npos ? std::string::npos : end - start);
         std::size_t eq = pair.find('=');
         std::string key = cp949ToUtf8(percentDecode(pair.substr(0, eq)));
-        std::string value = eq == std::string::npos ? "" : cp949ToUtf8(percentDecode(pair.substr(eq + 1)));
+        std::string value =
+            eq == std::string::npos ? "" : cp949ToUtf8(percentDecode(pair.substr(eq + 1)));
         fields.emplace_back(key, value);
         byKey[key] = value;
         if (end == std::string::npos)
@@ -183,7 +178,8 @@ void printReport(const ReceivedReport& report, std::FILE* out)
         std::fprintf(out, "  %-5s %s\n", key.c_str(), value.c_str());
     bool tenths = true;
     for (int n = 1; n <= 10; ++n)
-        tenths = tenths && byKey.count("B" + std::to_string(n)) && byKey.count("T" + std::to_string(n));
+        tenths =
+            tenths && byKey.count("B" + std::to_string(n)) && byKey.count("T" + std::to_string(n));
     if (tenths) {
         std::fprintf(out, "  tenth ");
         for (int n = 1; n <= 10; ++n)

@@ -2,6 +2,7 @@
 
 #include "host/dispatch_bridge.h"
 #include "host/duk_native.h"
+#include "platform/base/clock.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -17,14 +18,12 @@ constexpr char kTimerClass[] = "KavoHostTimers";
 constexpr char kCallbacks[] = "callbacks";
 constexpr char kObjects[] = "objects";
 
-[[noreturn]] void fatal(void*, const char* message)
-{
+[[noreturn]] void fatal(void*, const char* message) {
     std::fprintf(stderr, "kavo-host: script engine failure: %s\n", message ? message : "?");
     std::abort();
 }
 
-LRESULT CALLBACK timerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
+LRESULT CALLBACK timerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_TIMER && g_engine) {
         g_engine->runTimer(int(wParam));
         return 0;
@@ -33,8 +32,7 @@ LRESULT CALLBACK timerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
 }
 
 // Pushes stash[name] (an object made on first use).
-void pushStashObject(duk_context* ctx, const char* name)
-{
+void pushStashObject(duk_context* ctx, const char* name) {
     duk_push_global_stash(ctx);
     if (!duk_get_prop_string(ctx, -1, name)) {
         duk_pop(ctx);
@@ -46,8 +44,7 @@ void pushStashObject(duk_context* ctx, const char* name)
 }
 
 // Stores the value on top (popped) as callback `key`: [function, extra arguments...].
-void storeCallback(duk_context* ctx, int key, duk_idx_t firstExtra, duk_idx_t extraCount)
-{
+void storeCallback(duk_context* ctx, int key, duk_idx_t firstExtra, duk_idx_t extraCount) {
     duk_idx_t fn = duk_get_top_index(ctx);
     duk_push_array(ctx);
     duk_dup(ctx, fn);
@@ -63,8 +60,7 @@ void storeCallback(duk_context* ctx, int key, duk_idx_t firstExtra, duk_idx_t ex
 }
 
 // Pushes callback `key`'s function and arguments; returns the argument count, or -1.
-int pushCallback(duk_context* ctx, int key)
-{
+int pushCallback(duk_context* ctx, int key) {
     pushStashObject(ctx, kCallbacks);
     if (!duk_get_prop_index(ctx, -1, duk_uarridx_t(key)) || !duk_is_array(ctx, -1)) {
         duk_pop_2(ctx);
@@ -79,21 +75,18 @@ int pushCallback(duk_context* ctx, int key)
     return count - 1;
 }
 
-void dropCallback(duk_context* ctx, int key)
-{
+void dropCallback(duk_context* ctx, int key) {
     pushStashObject(ctx, kCallbacks);
     duk_del_prop_index(ctx, -1, duk_uarridx_t(key));
     duk_pop(ctx);
 }
 
-std::string baseName(const std::string& path)
-{
+std::string baseName(const std::string& path) {
     return std::filesystem::path(path).filename().string();
 }
 
 // Leaves "file\nline\ntext" for the error on top of the stack.
-duk_ret_t describeError(duk_context* ctx, void*)
-{
+duk_ret_t describeError(duk_context* ctx, void*) {
     // A safe call sees the caller's whole value stack: the error is the top value.
     duk_idx_t error = duk_get_top_index(ctx);
     const char* file = "";
@@ -114,16 +107,14 @@ duk_ret_t describeError(duk_context* ctx, void*)
 } // namespace
 
 struct EngineNatives {
-    static duk_ret_t alert(duk_context* ctx, NativeFailure&)
-    {
+    static duk_ret_t alert(duk_context* ctx, NativeFailure&) {
         std::string text = duk_get_top(ctx) > 0 ? safeText(ctx, 0) : "undefined";
         ScriptEngine::NativeScope outside;
         if (g_engine->m_alert)
             g_engine->m_alert(text);
         return 0;
     }
-    static duk_ret_t log(duk_context* ctx, NativeFailure&)
-    {
+    static duk_ret_t log(duk_context* ctx, NativeFailure&) {
         std::string text;
         for (duk_idx_t i = 0, n = duk_get_top(ctx); i < n; ++i) {
             if (i)
@@ -133,8 +124,7 @@ struct EngineNatives {
         g_engine->m_trace.line("log " + text);
         return 0;
     }
-    static duk_ret_t setTimer(duk_context* ctx, bool repeat, NativeFailure& failure)
-    {
+    static duk_ret_t setTimer(duk_context* ctx, bool repeat, NativeFailure& failure) {
         duk_idx_t n = duk_get_top(ctx);
         if (n < 1 || !(duk_is_function(ctx, 0) || duk_is_string(ctx, 0))) {
             failure.set(DUK_ERR_TYPE_ERROR, "a timer needs a function or code");
@@ -161,16 +151,18 @@ struct EngineNatives {
         duk_push_int(ctx, id);
         return 1;
     }
-    static duk_ret_t setTimeout(duk_context* ctx, NativeFailure& f) { return setTimer(ctx, false, f); }
-    static duk_ret_t setInterval(duk_context* ctx, NativeFailure& f) { return setTimer(ctx, true, f); }
-    static duk_ret_t clearTimer(duk_context* ctx, NativeFailure&)
-    {
+    static duk_ret_t setTimeout(duk_context* ctx, NativeFailure& f) {
+        return setTimer(ctx, false, f);
+    }
+    static duk_ret_t setInterval(duk_context* ctx, NativeFailure& f) {
+        return setTimer(ctx, true, f);
+    }
+    static duk_ret_t clearTimer(duk_context* ctx, NativeFailure&) {
         if (duk_is_number(ctx, 0))
             g_engine->clearTimer(duk_get_int(ctx, 0));
         return 0;
     }
-    static duk_ret_t getElementById(duk_context* ctx, NativeFailure&)
-    {
+    static duk_ret_t getElementById(duk_context* ctx, NativeFailure&) {
         if (!duk_is_string(ctx, 0)) {
             duk_push_null(ctx);
             return 1;
@@ -183,8 +175,7 @@ struct EngineNatives {
         }
         return 1;
     }
-    static duk_ret_t install(duk_context* ctx, void*)
-    {
+    static duk_ret_t install(duk_context* ctx, void*) {
         duk_push_global_object(ctx);
         duk_push_global_object(ctx);
         duk_put_prop_string(ctx, -2, "window");
@@ -217,13 +208,11 @@ struct EngineNatives {
 class ScriptEngine::ScriptScope {
 public:
     explicit ScriptScope(ScriptEngine& engine)
-        : m_engine(engine), m_active(engine.m_budgetActive), m_deadline(engine.m_deadline)
-    {
+        : m_engine(engine), m_active(engine.m_budgetActive), m_deadline(engine.m_deadline) {
         engine.m_budgetActive = true;
         engine.m_deadline = std::chrono::steady_clock::now() + engine.m_budget;
     }
-    ~ScriptScope()
-    {
+    ~ScriptScope() {
         m_engine.m_budgetActive = m_active;
         m_engine.m_deadline = m_deadline;
     }
@@ -234,14 +223,12 @@ private:
     std::chrono::steady_clock::time_point m_deadline;
 };
 
-ScriptEngine::NativeScope::NativeScope() : m_active(g_engine->m_budgetActive)
-{
+ScriptEngine::NativeScope::NativeScope() : m_active(g_engine->m_budgetActive) {
     m_left = g_engine->m_deadline - std::chrono::steady_clock::now();
     g_engine->m_budgetActive = false;
 }
 
-ScriptEngine::NativeScope::~NativeScope()
-{
+ScriptEngine::NativeScope::~NativeScope() {
     if (m_active) {
         g_engine->m_budgetActive = true;
         g_engine->m_deadline = std::chrono::steady_clock::now() + m_left;
@@ -250,8 +237,7 @@ ScriptEngine::NativeScope::~NativeScope()
 
 ScriptEngine::ScriptEngine(Trace& trace, std::chrono::milliseconds budget,
                            std::function<void(const std::string&)> alert)
-    : m_trace(trace), m_budget(budget), m_alert(std::move(alert))
-{
+    : m_trace(trace), m_budget(budget), m_alert(std::move(alert)) {
     if (g_engine)
         throw std::logic_error("one script engine per process");
     g_engine = this;
@@ -268,26 +254,22 @@ ScriptEngine::ScriptEngine(Trace& trace, std::chrono::milliseconds budget,
                                    nullptr, nullptr);
 }
 
-ScriptEngine::~ScriptEngine()
-{
+ScriptEngine::~ScriptEngine() {
     if (m_timerWindow)
         DestroyWindow(m_timerWindow);
     duk_destroy_heap(m_ctx);
     g_engine = nullptr;
 }
 
-ScriptEngine& ScriptEngine::current()
-{
+ScriptEngine& ScriptEngine::current() {
     return *g_engine;
 }
 
-bool ScriptEngine::budgetExpired() const
-{
+bool ScriptEngine::budgetExpired() const {
     return m_budgetActive && std::chrono::steady_clock::now() > m_deadline;
 }
 
-void ScriptEngine::reportError()
-{
+void ScriptEngine::reportError() {
     duk_safe_call(m_ctx, describeError, nullptr, 1, 1);
     std::string described = duk_is_string(m_ctx, -1) ? duk_get_string(m_ctx, -1) : "\n0\nerror";
     duk_pop(m_ctx);
@@ -306,8 +288,7 @@ void ScriptEngine::reportError()
     std::fprintf(stderr, "kavo-host: %s: %s\n", where.c_str(), text.c_str());
 }
 
-bool ScriptEngine::callTop(int args)
-{
+bool ScriptEngine::callTop(int args) {
     ScriptScope scope(*this);
     if (duk_pcall(m_ctx, args) != DUK_EXEC_SUCCESS) {
         reportError();
@@ -317,8 +298,7 @@ bool ScriptEngine::callTop(int args)
     return true;
 }
 
-bool ScriptEngine::run(const std::string& code, const std::string& fileName, int line)
-{
+bool ScriptEngine::run(const std::string& code, const std::string& fileName, int line) {
     std::string source = std::string(std::size_t(std::max(line - 1, 0)), '\n') + code;
     std::string previous = m_currentFile;
     m_currentFile = baseName(fileName);
@@ -333,13 +313,13 @@ bool ScriptEngine::run(const std::string& code, const std::string& fileName, int
 }
 
 int ScriptEngine::compileHandler(const std::string& code, const std::string& fileName, int line,
-                                 const std::string& parameters)
-{
+                                 const std::string& parameters) {
     std::string source = std::string(std::size_t(std::max(line - 1, 0)), '\n') + "function (" +
                          parameters + ") {" + code + "\n}";
     m_currentFile = baseName(fileName);
     duk_push_string(m_ctx, m_currentFile.c_str());
-    if (duk_pcompile_lstring_filename(m_ctx, DUK_COMPILE_FUNCTION, source.data(), source.size()) != 0) {
+    if (duk_pcompile_lstring_filename(m_ctx, DUK_COMPILE_FUNCTION, source.data(), source.size()) !=
+        0) {
         reportError();
         return -1;
     }
@@ -348,8 +328,7 @@ int ScriptEngine::compileHandler(const std::string& code, const std::string& fil
     return key;
 }
 
-bool ScriptEngine::callHandler(int key, const std::vector<ole::Variant>& args)
-{
+bool ScriptEngine::callHandler(int key, const std::vector<ole::Variant>& args) {
     int stored = pushCallback(m_ctx, key);
     if (stored < 0)
         return false;
@@ -359,8 +338,7 @@ bool ScriptEngine::callHandler(int key, const std::vector<ole::Variant>& args)
     return callTop(int(args.size()));
 }
 
-bool ScriptEngine::callOnload()
-{
+bool ScriptEngine::callOnload() {
     duk_push_global_object(m_ctx);
     duk_get_prop_string(m_ctx, -1, "onload");
     duk_remove(m_ctx, -2);
@@ -378,8 +356,7 @@ struct DefineArgs {
     IDispatch* object;
 };
 
-duk_ret_t defineObjectSafely(duk_context* ctx, void* udata)
-{
+duk_ret_t defineObjectSafely(duk_context* ctx, void* udata) {
     auto* args = static_cast<DefineArgs*>(udata);
     pushDispatch(ctx, args->object, args->id);
     duk_dup_top(ctx);
@@ -393,8 +370,7 @@ duk_ret_t defineObjectSafely(duk_context* ctx, void* udata)
 
 } // namespace
 
-void ScriptEngine::defineObject(const std::string& id, IDispatch* object)
-{
+void ScriptEngine::defineObject(const std::string& id, IDispatch* object) {
     DefineArgs args{id.c_str(), object};
     if (duk_safe_call(m_ctx, defineObjectSafely, &args, 0, 1) != DUK_EXEC_SUCCESS)
         reportError();
@@ -402,16 +378,14 @@ void ScriptEngine::defineObject(const std::string& id, IDispatch* object)
         duk_pop(m_ctx);
 }
 
-int ScriptEngine::setTimer(int callbackKey, unsigned delayMs, bool repeat)
-{
+int ScriptEngine::setTimer(int callbackKey, unsigned delayMs, bool repeat) {
     int id = m_nextTimer++;
     m_timers[id] = {callbackKey, repeat};
     SetTimer(m_timerWindow, UINT_PTR(id), std::max(delayMs, 1u), nullptr);
     return id;
 }
 
-void ScriptEngine::clearTimer(int id)
-{
+void ScriptEngine::clearTimer(int id) {
     auto it = m_timers.find(id);
     if (it == m_timers.end())
         return;
@@ -420,8 +394,7 @@ void ScriptEngine::clearTimer(int id)
     m_timers.erase(it);
 }
 
-void ScriptEngine::runTimer(int id)
-{
+void ScriptEngine::runTimer(int id) {
     auto it = m_timers.find(id);
     if (it == m_timers.end())
         return;
@@ -439,8 +412,17 @@ void ScriptEngine::runTimer(int id)
 
 } // namespace kavo::host
 
-extern "C" int kavo_duktape_exec_timeout(void* udata)
-{
+extern "C" int kavo_duktape_exec_timeout(void* udata) {
     auto* engine = static_cast<kavo::host::ScriptEngine*>(udata);
     return engine && engine->budgetExpired() ? 1 : 0;
+}
+
+// Milliseconds since 1970 for Date: the wall time when the platform clock started, advanced
+// by the platform clock.
+extern "C" double kavo_duktape_now(void*) {
+    static const double origin = double(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                            std::chrono::system_clock::now().time_since_epoch())
+                                            .count()) -
+                                 double(kavo::currentClock().now());
+    return origin + double(kavo::currentClock().now());
 }

@@ -6,14 +6,12 @@
 
 namespace kavo::host {
 
-Trace::~Trace()
-{
+Trace::~Trace() {
     if (m_owned && m_file)
         std::fclose(m_file);
 }
 
-bool Trace::open(const std::string& path)
-{
+bool Trace::open(const std::string& path) {
     if (path == "-") {
         m_file = stdout;
         return true;
@@ -23,8 +21,7 @@ bool Trace::open(const std::string& path)
     return m_file != nullptr;
 }
 
-void Trace::line(const std::string& text)
-{
+void Trace::line(const std::string& text) {
     if (!m_file)
         return;
     std::int64_t ms = currentClock().now();
@@ -33,20 +30,27 @@ void Trace::line(const std::string& text)
     std::fflush(m_file);
 }
 
-std::string formatVariant(const VARIANT& value)
-{
+std::string formatVariant(const VARIANT& value) {
     ole::Variant v;
     VariantCopyInd(v.ptr(), &value);
     const VARIANT& x = v.get();
     switch (x.vt) {
-    case VT_EMPTY: return "undefined";
-    case VT_NULL: return "null";
-    case VT_BOOL: return x.boolVal ? "true" : "false";
-    case VT_BSTR: return jsQuoted(utf16ToUtf8(ole::bstrView(x.bstrVal)));
-    case VT_DISPATCH: return x.pdispVal ? "[object]" : "null";
-    case VT_UNKNOWN: return "[object]";
-    case VT_ERROR: return "undefined";
-    default: break;
+    case VT_EMPTY:
+        return "undefined";
+    case VT_NULL:
+        return "null";
+    case VT_BOOL:
+        return x.boolVal ? "true" : "false";
+    case VT_BSTR:
+        return jsQuoted(utf16ToUtf8(ole::bstrView(x.bstrVal)));
+    case VT_DISPATCH:
+        return x.pdispVal ? "[object]" : "null";
+    case VT_UNKNOWN:
+        return "[object]";
+    case VT_ERROR:
+        return "undefined";
+    default:
+        break;
     }
     ole::Variant number(x);
     if (number.changeType(VT_R8))

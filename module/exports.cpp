@@ -9,30 +9,26 @@ using namespace kavo::control;
 
 namespace Kavo = kavo::idl::KAVOPLAYERVER20Lib;
 
-STDAPI DllRegisterServer()
-{
+STDAPI DllRegisterServer() {
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
     if (!AfxOleRegisterTypeLib(AfxGetInstanceHandle(), Kavo::kLibId))
         return SELFREG_E_TYPELIB;
     return COleObjectFactory::UpdateRegistryAll(TRUE) ? S_OK : SELFREG_E_CLASS;
 }
 
-STDAPI DllUnregisterServer()
-{
+STDAPI DllUnregisterServer() {
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
     if (!AfxOleUnregisterTypeLib(Kavo::kLibId, kVersionMajor, kVersionMinor))
         return SELFREG_E_TYPELIB;
     return COleObjectFactory::UpdateRegistryAll(FALSE) ? S_OK : SELFREG_E_CLASS;
 }
 
-STDAPI DllGetClassObject(REFCLSID clsid, REFIID iid, void** object)
-{
+STDAPI DllGetClassObject(REFCLSID clsid, REFIID iid, void** object) {
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
     return AfxDllGetClassObject(clsid, iid, object);
 }
 
-STDAPI DllCanUnloadNow()
-{
+STDAPI DllCanUnloadNow() {
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
     HRESULT hr = AfxDllCanUnloadNow();
     if (hr == S_OK)

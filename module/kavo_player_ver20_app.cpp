@@ -6,6 +6,10 @@ CKavoPlayerVer20App theApp;
 
 } // namespace
 
-BOOL CKavoPlayerVer20App::InitInstance() { return COleControlModule::InitInstance(); }
+BOOL CKavoPlayerVer20App::InitInstance() {
+    return COleControlModule::InitInstance();
+}
 
-int CKavoPlayerVer20App::ExitInstance() { return COleControlModule::ExitInstance(); }
+int CKavoPlayerVer20App::ExitInstance() {
+    return COleControlModule::ExitInstance();
+}

@@ -16,11 +16,11 @@ IMPLEMENT_DYNAMIC(CKavoPlayerVer20PropPage, COlePropertyPage)
 IMPLEMENT_OLECREATE_EX(CKavoPlayerVer20PropPage, kPageProgId,
                        kavo::idl::KAVOPLAYERVER20Lib::KavoPlayerVer20PropPage::kClsid)
 
-BOOL CKavoPlayerVer20PropPage::CKavoPlayerVer20PropPageFactory::UpdateRegistry(BOOL bRegister)
-{
+BOOL CKavoPlayerVer20PropPage::CKavoPlayerVer20PropPageFactory::UpdateRegistry(BOOL bRegister) {
     if (!bRegister)
         return AfxOleUnregisterClass(m_clsid, nullptr);
     return AfxOleRegisterPropertyPageClass(AfxGetInstanceHandle(), m_clsid, kPageTypeNameString);
 }
 
-CKavoPlayerVer20PropPage::CKavoPlayerVer20PropPage() : COlePropertyPage(kPropPageTemplate, kPageCaptionString) {}
+CKavoPlayerVer20PropPage::CKavoPlayerVer20PropPage()
+    : COlePropertyPage(kPropPageTemplate, kPageCaptionString) {}

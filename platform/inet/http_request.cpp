@@ -51,18 +51,18 @@ struct Transfer {
 
 } // namespace
 
-std::string HttpRequest::urlOf(const RequestSpec& spec) {
-    return "http://" + spec.host + ":" + std::to_string(spec.port) + spec.object;
+std::string HttpRequest::urlOf(const RequestParams& params) {
+    return "http://" + params.host + ":" + std::to_string(params.port) + params.object;
 }
 
-DWORD HttpRequest::perform(const RequestSpec& spec, Response& response) {
+DWORD HttpRequest::perform(const RequestParams& params, Response& response) {
     static std::once_flag initialised;
     std::call_once(initialised, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
     Transfer t;
     if (!t.curl)
         return ERROR_INTERNET_INTERNAL_ERROR;
     CURL* c = t.curl;
-    std::string url = urlOf(spec);
+    std::string url = urlOf(params);
     Timeouts bounds = timeouts();
     curl_easy_setopt(c, CURLOPT_URL, url.c_str());
     curl_easy_setopt(c, CURLOPT_PATH_AS_IS, 1L);
@@ -71,28 +71,28 @@ DWORD HttpRequest::perform(const RequestSpec& spec, Response& response) {
     curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, bounds.totalMs);
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http");
     curl_easy_setopt(c, CURLOPT_HTTP_VERSION,
-                     spec.version == "HTTP/1.0" ? CURL_HTTP_VERSION_1_0 : CURL_HTTP_VERSION_1_1);
-    if (spec.method == "GET")
+                     params.version == "HTTP/1.0" ? CURL_HTTP_VERSION_1_0 : CURL_HTTP_VERSION_1_1);
+    if (params.method == "GET")
         curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
-    else if (spec.method == "HEAD")
+    else if (params.method == "HEAD")
         curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
     else
-        curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, spec.method.c_str());
-    if (!spec.body.empty() || spec.method == "POST") {
-        curl_easy_setopt(c, CURLOPT_POSTFIELDS, spec.body.data());
-        curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE, long(spec.body.size()));
-        if (spec.method != "POST")
-            curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, spec.method.c_str());
+        curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, params.method.c_str());
+    if (!params.body.empty() || params.method == "POST") {
+        curl_easy_setopt(c, CURLOPT_POSTFIELDS, params.body.data());
+        curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE, long(params.body.size()));
+        if (params.method != "POST")
+            curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, params.method.c_str());
     }
-    if (!spec.agent.empty())
-        curl_easy_setopt(c, CURLOPT_USERAGENT, spec.agent.c_str());
-    switch (spec.accessType) {
+    if (!params.agent.empty())
+        curl_easy_setopt(c, CURLOPT_USERAGENT, params.agent.c_str());
+    switch (params.accessType) {
     case INTERNET_OPEN_TYPE_DIRECT:
         curl_easy_setopt(c, CURLOPT_PROXY, "");
         break;
     case INTERNET_OPEN_TYPE_PROXY:
-        curl_easy_setopt(c, CURLOPT_PROXY, spec.proxy.c_str());
-        curl_easy_setopt(c, CURLOPT_NOPROXY, spec.proxyBypass.c_str());
+        curl_easy_setopt(c, CURLOPT_PROXY, params.proxy.c_str());
+        curl_easy_setopt(c, CURLOPT_NOPROXY, params.proxyBypass.c_str());
         break;
     default:
         break; // preconfigured: libcurl reads http_proxy and no_proxy
@@ -100,9 +100,9 @@ DWORD HttpRequest::perform(const RequestSpec& spec, Response& response) {
     // Nothing is cached here; the no-cache flags ask proxies not to answer from theirs.
     t.headers = curl_slist_append(t.headers, "Accept:");
     t.headers = curl_slist_append(t.headers, "Expect:");
-    if (spec.flags & INTERNET_FLAG_PRAGMA_NOCACHE)
+    if (params.flags & INTERNET_FLAG_PRAGMA_NOCACHE)
         t.headers = curl_slist_append(t.headers, "Pragma: no-cache");
-    for (const auto& h : spec.headers)
+    for (const auto& h : params.headers)
         t.headers = curl_slist_append(t.headers, h.c_str());
     curl_easy_setopt(c, CURLOPT_HTTPHEADER, t.headers);
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, collect);

@@ -8,7 +8,7 @@
 
 namespace kavo::inet {
 
-struct RequestSpec {
+struct RequestParams {
     std::string host;
     int port = 80;
     std::string method;
@@ -32,9 +32,9 @@ struct Response {
 class HttpRequest {
 public:
     // The URL the request goes to: "http://host:port/object".
-    static std::string urlOf(const RequestSpec& spec);
+    static std::string urlOf(const RequestParams& params);
     // Performs the request; on failure returns the WinINet error, else 0.
-    static DWORD perform(const RequestSpec& spec, Response& response);
+    static DWORD perform(const RequestParams& params, Response& response);
 };
 
 } // namespace kavo::inet

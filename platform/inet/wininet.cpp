@@ -10,7 +10,7 @@
 #include <mutex>
 #include <variant>
 
-using kavo::inet::RequestSpec;
+using kavo::inet::RequestParams;
 using kavo::inet::Response;
 
 namespace {
@@ -27,7 +27,7 @@ struct Connection {
     INTERNET_PORT port;
 };
 struct Request {
-    RequestSpec spec;
+    RequestParams params;
     std::string server;
     bool valid; // the server and object can be sent
     bool sent = false;
@@ -175,29 +175,29 @@ HINTERNET HttpOpenRequestA(HINTERNET connection, LPCSTR verb, LPCSTR objectName,
         return nullptr;
     Request r;
     r.server = c->server;
-    r.spec.method = verb && *verb ? verb : "GET";
-    r.spec.object = objectName && *objectName ? objectName : "/";
-    r.spec.version = version && *version ? version : "HTTP/1.1";
-    r.spec.agent = c->session.agent;
-    r.spec.accessType = c->session.accessType;
-    r.spec.proxy = c->session.proxy;
-    r.spec.proxyBypass = c->session.bypass;
-    r.spec.flags = flags;
+    r.params.method = verb && *verb ? verb : "GET";
+    r.params.object = objectName && *objectName ? objectName : "/";
+    r.params.version = version && *version ? version : "HTTP/1.1";
+    r.params.agent = c->session.agent;
+    r.params.accessType = c->session.accessType;
+    r.params.proxy = c->session.proxy;
+    r.params.proxyBypass = c->session.bypass;
+    r.params.flags = flags;
     std::string accept;
     for (LPCSTR* type = acceptTypes; type && *type; ++type)
         accept += (accept.empty() ? "" : ", ") + std::string(*type);
     if (!accept.empty())
-        r.spec.headers.push_back("Accept: " + accept);
+        r.params.headers.push_back("Accept: " + accept);
     if (referrer && *referrer)
-        r.spec.headers.push_back("Referer: " + std::string(referrer));
+        r.params.headers.push_back("Referer: " + std::string(referrer));
     bool cleanHeaders =
-        std::all_of(r.spec.headers.begin(), r.spec.headers.end(), [](const std::string& h) {
+        std::all_of(r.params.headers.begin(), r.params.headers.end(), [](const std::string& h) {
             return h.find_first_of("\r\n") == std::string::npos;
         });
-    r.valid = cleanHeaders && hostAndPort(c->server, c->port, r.spec.host, r.spec.port) &&
-              isClean(r.spec.object) && isClean(r.spec.method);
-    if (r.spec.object.front() != '/')
-        r.spec.object.insert(0, "/");
+    r.valid = cleanHeaders && hostAndPort(c->server, c->port, r.params.host, r.params.port) &&
+              isClean(r.params.object) && isClean(r.params.method);
+    if (r.params.object.front() != '/')
+        r.params.object.insert(0, "/");
     return HandleTable::instance().add(std::move(r));
 }
 
@@ -207,19 +207,19 @@ BOOL HttpSendRequestA(HINTERNET request, LPCSTR headers, DWORD headersLength, LP
     Request* r = handleOf<Request>(request, keep);
     if (!r)
         return FALSE;
-    kavo::inet::RequestRecord record{r->spec.method, "http://" + r->server + r->spec.object, false,
+    kavo::inet::RequestRecord record{r->params.method, "http://" + r->server + r->params.object, false,
                                      0, 0};
-    RequestSpec spec = r->spec;
+    RequestParams params = r->params;
     DWORD error = 0;
-    if (!r->valid || !parseHeaders(headers, headersLength, spec.headers)) {
+    if (!r->valid || !parseHeaders(headers, headersLength, params.headers)) {
         error = ERROR_INTERNET_INVALID_URL;
     } else {
-        record.url = kavo::inet::HttpRequest::urlOf(spec);
+        record.url = kavo::inet::HttpRequest::urlOf(params);
         if (optional && optionalLength)
-            spec.body.assign(static_cast<const char*>(optional), optionalLength);
+            params.body.assign(static_cast<const char*>(optional), optionalLength);
         r->response = Response{};
         r->readOffset = 0;
-        error = kavo::inet::HttpRequest::perform(spec, r->response);
+        error = kavo::inet::HttpRequest::perform(params, r->response);
     }
     r->sent = error == 0;
     record.sent = r->sent;

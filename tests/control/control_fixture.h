@@ -26,8 +26,7 @@ class ControlTest : public ::testing::Test {
 protected:
     enum class Players { Both, Only64, None };
 
-    void SetUp() override
-    {
+    void SetUp() override {
         const char* output = std::getenv("KAVO_TEST_OUTPUT");
         std::filesystem::path dir = std::filesystem::path(output ? output : ".") / "profile" /
                                     ::testing::UnitTest::GetInstance()->current_test_info()->name();
@@ -36,11 +35,11 @@ protected:
         setenv("KAVO_PROFILE_DIR", dir.c_str(), 1);
         ASSERT_EQ(m_container.registerModule(kProbeModule), S_OK);
         // Message boxes and dialogs are answered with OK once recorded.
-        desktop().setResponder([](const win::ModalEvent&) -> std::optional<INT_PTR> { return IDOK; });
+        desktop().setResponder(
+            [](const win::ModalEvent&) -> std::optional<INT_PTR> { return IDOK; });
     }
 
-    void registerPlayers(Players players)
-    {
+    void registerPlayers(Players players) {
         if (players == Players::Both) {
             m_container.registerMediaPlayers();
         } else if (players == Players::Only64) {
@@ -49,8 +48,7 @@ protected:
     }
 
     // Creates the control (and the probe once the module is loaded).
-    std::unique_ptr<HostedControl> create(int width = kWidth, int height = kHeight)
-    {
+    std::unique_ptr<HostedControl> create(int width = kWidth, int height = kHeight) {
         HRESULT hr = S_OK;
         auto control = m_container.create(kProgId, width, height, &hr);
         EXPECT_EQ(hr, S_OK);
@@ -59,10 +57,13 @@ protected:
         return control;
     }
 
-    static bool isTrue(const ole::Variant& value) { return value.get().vt == VT_BOOL && value.get().boolVal != 0; }
-    static bool isFalse(const ole::Variant& value) { return value.get().vt == VT_BOOL && value.get().boolVal == 0; }
-    static double number(const ole::Variant& variant)
-    {
+    static bool isTrue(const ole::Variant& value) {
+        return value.get().vt == VT_BOOL && value.get().boolVal != 0;
+    }
+    static bool isFalse(const ole::Variant& value) {
+        return value.get().vt == VT_BOOL && value.get().boolVal == 0;
+    }
+    static double number(const ole::Variant& variant) {
         const VARIANT& value = variant.get();
         switch (value.vt) {
         case VT_R8:
@@ -77,8 +78,7 @@ protected:
     }
 
     // A property of the hosted player (or of its sub-object `object`) as a 32-bit number.
-    LONG playerLong(DISPID id, DISPID object = 0)
-    {
+    LONG playerLong(DISPID id, DISPID object = 0) {
         static constexpr BYTE kNone[] = VTS_NONE;
         IDispatch* player = m_probe->playerDispatch();
         LPDISPATCH sub = nullptr;
@@ -94,8 +94,7 @@ protected:
     }
 
     // Opens simulated media and lets the clock run `ms`.
-    void openSim(HostedControl& control, const std::string& query, std::int64_t ms = 0)
-    {
+    void openSim(HostedControl& control, const std::string& query, std::int64_t ms = 0) {
         EXPECT_TRUE(isTrue(control.call("FileOpen", {"sim:lecture?" + query, "U1", 1, "10:00"})));
         if (ms)
             desktop().advance(ms);

@@ -21,10 +21,11 @@ constexpr char kCaption[] = "NORVELLE - Player";
 constexpr DISPID kSettings = 5;
 constexpr DISPID kVolume = 107;
 
-std::vector<ScriptValue> emptyBookmarks() { return std::vector<ScriptValue>(10, std::string()); }
+std::vector<ScriptValue> emptyBookmarks() {
+    return std::vector<ScriptValue>(10, std::string());
+}
 
-CRect windowRectIn(HWND window, HWND parent)
-{
+CRect windowRectIn(HWND window, HWND parent) {
     RECT rect{};
     GetWindowRect(window, &rect);
     MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&rect), 2);
@@ -33,8 +34,7 @@ CRect windowRectIn(HWND window, HWND parent)
 
 } // namespace
 
-TEST_F(ControlTest, RegisterCreateByProgIdAndUnregisterLeavesNothing)
-{
+TEST_F(ControlTest, RegisterCreateByProgIdAndUnregisterLeavesNothing) {
     m_container.unregisterModule(kProbeModule);
     ASSERT_EQ(m_container.registerModule(kRealModule), S_OK);
     std::string registry = m_container.registryText();
@@ -44,6 +44,8 @@ TEST_F(ControlTest, RegisterCreateByProgIdAndUnregisterLeavesNothing)
     EXPECT_NE(registry.find("KavoPlayerVer20 Property Page"), std::string::npos) << registry;
     EXPECT_NE(registry.find("131473"), std::string::npos) << "misc status 0x20191\n" << registry;
     EXPECT_EQ(registry.find("Insertable"), std::string::npos);
+    EXPECT_NE(registry.find("KAVOPLAYERVER20.OCX, 1"), std::string::npos) << "toolbox picture: bitmap 1";
+    EXPECT_NE(registry.find("ToolboxBitmap32"), std::string::npos);
     CLSID clsid{};
     ASSERT_EQ(CLSIDFromProgID(u"KAVOPLAYERVER20.KavoPlayerVer20Ctrl.1", &clsid), S_OK);
     EXPECT_EQ(clsid, Lib::KavoPlayerVer20::kClsid);
@@ -58,33 +60,34 @@ TEST_F(ControlTest, RegisterCreateByProgIdAndUnregisterLeavesNothing)
         EXPECT_TRUE(isTrue(control->call("SetDisplaySize", {0})));
         control->destroy();
         ComPtr<IUnknown> page;
-        EXPECT_EQ(CoCreateInstance(Lib::KavoPlayerVer20PropPage::kClsid, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown,
-                                   page.putVoid()),
+        EXPECT_EQ(CoCreateInstance(Lib::KavoPlayerVer20PropPage::kClsid, nullptr,
+                                   CLSCTX_INPROC_SERVER, IID_IUnknown, page.putVoid()),
                   S_OK);
     }
     ASSERT_EQ(m_container.unregisterModule(kRealModule), S_OK);
     registry = m_container.registryText();
-    for (const char* gone : {"KAVOPLAYERVER20", "9C651540", "6F9AD5B4", "2C991CED", "E069B614", "B3AA7EA2"})
+    for (const char* gone :
+         {"KAVOPLAYERVER20", "9C651540", "6F9AD5B4", "2C991CED", "E069B614", "B3AA7EA2"})
         EXPECT_EQ(registry.find(gone), std::string::npos) << gone << "\n" << registry;
     EXPECT_EQ(LoadRegTypeLib(Lib::kLibId, 1, 0, 0, library.put()), TYPE_E_LIBNOTREGISTERED);
     ASSERT_EQ(m_container.registerModule(kProbeModule), S_OK);
 }
 
-TEST_F(ControlTest, EveryMethodAndEventIsFoundByName)
-{
+TEST_F(ControlTest, EveryMethodAndEventIsFoundByName) {
     registerPlayers(Players::Both);
     auto control = create();
     struct Member {
         const char* name;
         DISPID id;
-    } methods[] = {{"FilePause", 1},        {"FilePlay", 2},      {"FileStop", 3},        {"GetAllPlayClock", 4},
-                   {"GetBuffering", 5},     {"GetCurClock", 6},   {"GetPosition", 7},     {"GetWinVer", 8},
-                   {"GetAllPlayTime", 9},   {"SetVolumeLev", 10}, {"SetPosition", 11},    {"SetMute", 12},
-                   {"SeekForward", 13},     {"SeekBackWard", 14}, {"SetDisplaySize", 15}, {"SetFullMode", 16},
-                   {"BackTimeSec", 17},     {"ForTimeSec", 18},   {"BMAddResult", 19},    {"BMarkList", 20},
-                   {"GetBandWidth", 21},    {"SetMainTitle", 22}, {"SetLectureInfo", 23}, {"SetDanWonList", 24},
-                   {"ResultData", 25},      {"InitPlayInfo", 26}, {"SetCtrlName", 27},    {"FileOpen", 28},
-                   {"AboutBox", -552}};
+    } methods[] = {
+        {"FilePause", 1},      {"FilePlay", 2},      {"FileStop", 3},        {"GetAllPlayClock", 4},
+        {"GetBuffering", 5},   {"GetCurClock", 6},   {"GetPosition", 7},     {"GetWinVer", 8},
+        {"GetAllPlayTime", 9}, {"SetVolumeLev", 10}, {"SetPosition", 11},    {"SetMute", 12},
+        {"SeekForward", 13},   {"SeekBackWard", 14}, {"SetDisplaySize", 15}, {"SetFullMode", 16},
+        {"BackTimeSec", 17},   {"ForTimeSec", 18},   {"BMAddResult", 19},    {"BMarkList", 20},
+        {"GetBandWidth", 21},  {"SetMainTitle", 22}, {"SetLectureInfo", 23}, {"SetDanWonList", 24},
+        {"ResultData", 25},    {"InitPlayInfo", 26}, {"SetCtrlName", 27},    {"FileOpen", 28},
+        {"AboutBox", -552}};
     for (const Member& m : methods)
         EXPECT_EQ(control->idOf(m.name), m.id) << m.name;
 
@@ -92,8 +95,9 @@ TEST_F(ControlTest, EveryMethodAndEventIsFoundByName)
     ASSERT_EQ(LoadRegTypeLib(Lib::kLibId, 1, 0, 0, library.put()), S_OK);
     ComPtr<ITypeInfo> events;
     ASSERT_EQ(library->GetTypeInfoOfGuid(Lib::DKavoPlayerVer20Events::kIid, events.put()), S_OK);
-    Member eventList[] = {{"ResFullScreen", 1},    {"BookMarkEvent", 2}, {"ChangePageSize", 3}, {"SelectDanwonList", 4},
-                          {"SelectBTNSetUp", 5},   {"SetSpeed", 6},      {"ChangeStatus", 7}};
+    Member eventList[] = {{"ResFullScreen", 1},    {"BookMarkEvent", 2},  {"ChangePageSize", 3},
+                          {"SelectDanwonList", 4}, {"SelectBTNSetUp", 5}, {"SetSpeed", 6},
+                          {"ChangeStatus", 7}};
     for (const Member& e : eventList) {
         std::u16string wide(e.name, e.name + std::strlen(e.name));
         LPOLESTR names[] = {const_cast<LPOLESTR>(reinterpret_cast<LPCOLESTR>(wide.c_str()))};
@@ -103,8 +107,7 @@ TEST_F(ControlTest, EveryMethodAndEventIsFoundByName)
     }
 }
 
-TEST_F(ControlTest, HostsTheNewerPlayerFirst)
-{
+TEST_F(ControlTest, HostsTheNewerPlayerFirst) {
     registerPlayers(Players::Both);
     auto control = create();
     EXPECT_EQ(m_probe->playerKind(), 9);
@@ -119,13 +122,13 @@ TEST_F(ControlTest, HostsTheNewerPlayerFirst)
     constexpr DISPID kUiMode = 23;
     static constexpr BYTE kNone[] = VTS_NONE;
     std::string uiMode;
-    kavo::ole::invokeHelper(m_probe->playerDispatch(), kUiMode, DISPATCH_PROPERTYGET, VT_BSTR, &uiMode, kNone);
+    kavo::ole::invokeHelper(m_probe->playerDispatch(), kUiMode, DISPATCH_PROPERTYGET, VT_BSTR,
+                            &uiMode, kNone);
     EXPECT_EQ(uiMode, "none");
     EXPECT_EQ(playerLong(kEnableContextMenu), 0) << "the player's own menu is off";
 }
 
-TEST_F(ControlTest, FallsBackToTheOlderPlayerWithItsNineSettings)
-{
+TEST_F(ControlTest, FallsBackToTheOlderPlayerWithItsNineSettings) {
     registerPlayers(Players::Only64);
     auto control = create();
     EXPECT_EQ(m_probe->playerKind(), 6);
@@ -136,22 +139,23 @@ TEST_F(ControlTest, FallsBackToTheOlderPlayerWithItsNineSettings)
     struct Flag {
         DISPID id;
         LONG value;
-    } flags[] = {{23, 0}, {1017, 0}, {1021, 0}, {1045, 0}, {1025, 0}, {1013, 1}, {1014, 1}, {1108, 0}};
+    } flags[] = {{23, 0},   {1017, 0}, {1021, 0}, {1045, 0},
+                 {1025, 0}, {1013, 1}, {1014, 1}, {1108, 0}};
     for (const Flag& flag : flags)
         EXPECT_EQ(playerLong(flag.id) != 0, flag.value != 0) << flag.id;
     EXPECT_TRUE(m_container.messageBoxTexts().empty());
 }
 
-TEST_F(ControlTest, WithoutAPlayerOneErrorBoxAndEveryMethodGivesItsNoPlayerAnswer)
-{
+TEST_F(ControlTest, WithoutAPlayerOneErrorBoxAndEveryMethodGivesItsNoPlayerAnswer) {
     registerPlayers(Players::None);
     auto control = create();
     ASSERT_TRUE(control) << "OnCreate still succeeds";
     EXPECT_EQ(m_probe->playerKind(), 0);
     ASSERT_EQ(m_container.messageBoxTexts().size(), 1u);
-    EXPECT_EQ(fromAnsi(m_container.messageBoxTexts()[0]).rfind("플레이어 생성 중 에러가 발생했습니다. \r\n\r\n본 서비스는 "
-                                                               "Windows Media Player가 설치되어 있어야 이용가능합니다 ",
-                                                               0),
+    EXPECT_EQ(fromAnsi(m_container.messageBoxTexts()[0])
+                  .rfind("플레이어 생성 중 에러가 발생했습니다. \r\n\r\n본 서비스는 "
+                         "Windows Media Player가 설치되어 있어야 이용가능합니다 ",
+                         0),
               0u)
         << fromAnsi(m_container.messageBoxTexts()[0]);
     EXPECT_EQ(desktop().modalEvents()[0].caption, kCaption);
@@ -183,11 +187,11 @@ TEST_F(ControlTest, WithoutAPlayerOneErrorBoxAndEveryMethodGivesItsNoPlayerAnswe
     auto texts = m_container.messageBoxTexts();
     ASSERT_EQ(texts.size(), 4u) << "a second creation attempt, then the failure";
     EXPECT_EQ(fromAnsi(texts[3]), "초기화에 실패하였습니다");
-    EXPECT_STREQ(m_probe->playInfo()->szUnitCode, "U") << "the record made for FileOpen keeps the unit";
+    EXPECT_STREQ(m_probe->playInfo()->szUnitCode, "U")
+        << "the record made for FileOpen keeps the unit";
 }
 
-TEST_F(ControlTest, JumpStepRoundTripsThroughTheProfile)
-{
+TEST_F(ControlTest, JumpStepRoundTripsThroughTheProfile) {
     registerPlayers(Players::Both);
     auto control = create();
     EXPECT_EQ(m_probe->moveTime(), 30) << "no entry gives 30";
@@ -207,12 +211,12 @@ TEST_F(ControlTest, JumpStepRoundTripsThroughTheProfile)
     EXPECT_EQ(m_probe->readProfile(), 20);
 }
 
-TEST_F(ControlTest, ClockTextsOfBothPlayers)
-{
+TEST_F(ControlTest, ClockTextsOfBothPlayers) {
     registerPlayers(Players::Both);
     auto control = create();
     openSim(*control, "duration=600", 65'000);
-    EXPECT_EQ(textOf(control->call("GetCurClock")), "00:01:05") << "the player's 01:05 gets its hours";
+    EXPECT_EQ(textOf(control->call("GetCurClock")), "00:01:05")
+        << "the player's 01:05 gets its hours";
     EXPECT_EQ(textOf(control->call("GetAllPlayClock")), "00:10:00");
     control->destroy();
 
@@ -225,8 +229,7 @@ TEST_F(ControlTest, ClockTextsOfBothPlayers)
     EXPECT_EQ(textOf(control->call("GetAllPlayClock")), "01:06:40");
 }
 
-TEST_F(ControlTest, PositionIsTruncatedToWholeSeconds)
-{
+TEST_F(ControlTest, PositionIsTruncatedToWholeSeconds) {
     registerPlayers(Players::Both);
     auto control = create();
     openSim(*control, "duration=600", 12'900);
@@ -234,8 +237,7 @@ TEST_F(ControlTest, PositionIsTruncatedToWholeSeconds)
     EXPECT_EQ(number(control->call("GetAllPlayTime")), 600);
 }
 
-TEST_F(ControlTest, VolumeScaleAndItsOutOfRangeLevels)
-{
+TEST_F(ControlTest, VolumeScaleAndItsOutOfRangeLevels) {
     registerPlayers(Players::Both);
     auto control = create();
     openSim(*control, "duration=600");
@@ -256,8 +258,7 @@ TEST_F(ControlTest, VolumeScaleAndItsOutOfRangeLevels)
     EXPECT_FALSE(m_probe->mute());
 }
 
-TEST_F(ControlTest, SeekingClosesAndReopensTheTenths)
-{
+TEST_F(ControlTest, SeekingClosesAndReopensTheTenths) {
     registerPlayers(Players::Both);
     auto control = create();
     openSim(*control, "duration=1000", 1000);
@@ -274,8 +275,7 @@ TEST_F(ControlTest, SeekingClosesAndReopensTheTenths)
         EXPECT_FALSE(m_probe->segDone(i)) << "FileStop opens every slot: " << i;
 }
 
-TEST_F(ControlTest, JumpsMoveByTheStepAndAfterTheEndPlayStartsAgain)
-{
+TEST_F(ControlTest, JumpsMoveByTheStepAndAfterTheEndPlayStartsAgain) {
     registerPlayers(Players::Both);
     auto control = create();
     openSim(*control, "duration=600", 100'000);
@@ -293,8 +293,7 @@ TEST_F(ControlTest, JumpsMoveByTheStepAndAfterTheEndPlayStartsAgain)
     EXPECT_EQ(number(control->call("GetPosition")), 0) << "the end rewinds to 0";
 }
 
-TEST_F(ControlTest, PanelPlayButtonPausesAPlayingOlderPlayer)
-{
+TEST_F(ControlTest, PanelPlayButtonPausesAPlayingOlderPlayer) {
     registerPlayers(Players::Only64);
     auto control = create();
     openSim(*control, "duration=600", 2000);
@@ -310,22 +309,23 @@ TEST_F(ControlTest, PanelPlayButtonPausesAPlayingOlderPlayer)
     EXPECT_EQ(playerLong(kPlayState), 2);
 }
 
-TEST_F(ControlTest, DisplaySizesLayThePictureOutInTheVideoArea)
-{
+TEST_F(ControlTest, DisplaySizesLayThePictureOutInTheVideoArea) {
     registerPlayers(Players::Both);
     auto control = create();
     // Before the status timer's first tick, which shows the video.
     openSim(*control, "duration=600&width=320&height=240", 500);
     HWND player = m_probe->playerWindow();
     EXPECT_TRUE(isTrue(control->call("SetDisplaySize", {4})));
-    EXPECT_EQ(windowRectIn(player, control->window()), CRect(0, 0, 0, 0)) << "the video is not shown yet";
+    EXPECT_EQ(windowRectIn(player, control->window()), CRect(0, 0, 0, 0))
+        << "the video is not shown yet";
     EXPECT_EQ(m_probe->displaySize(), 4);
 
     m_probe->setVideoShown(TRUE);
     struct Case {
         short mode;
         CRect rect;
-    } cases[] = {{0, CRect(160, 38, 480, 278)}, {2, CRect(0, 0, 640, 317)}, {4, CRect(0, 0, 640, 317)}};
+    } cases[] = {
+        {0, CRect(160, 38, 480, 278)}, {2, CRect(0, 0, 640, 317)}, {4, CRect(0, 0, 640, 317)}};
     for (const Case& c : cases) {
         MoveWindow(player, 1, 1, 1, 1, FALSE);
         EXPECT_TRUE(isTrue(control->call("SetDisplaySize", {c.mode})));
@@ -333,12 +333,12 @@ TEST_F(ControlTest, DisplaySizesLayThePictureOutInTheVideoArea)
         EXPECT_EQ(m_probe->displaySize(), c.mode);
     }
     EXPECT_TRUE(isTrue(control->call("SetDisplaySize", {1})));
-    EXPECT_EQ(windowRectIn(player, control->window()), CRect(0, 0, 640, 317)) << "mode 1 moves nothing";
+    EXPECT_EQ(windowRectIn(player, control->window()), CRect(0, 0, 640, 317))
+        << "mode 1 moves nothing";
     EXPECT_EQ(m_probe->displaySize(), 1);
 }
 
-TEST_F(ControlTest, FullScreenWaitsForTheVideoAndShowsTheKeyHelpFirst)
-{
+TEST_F(ControlTest, FullScreenWaitsForTheVideoAndShowsTheKeyHelpFirst) {
     registerPlayers(Players::Both);
     auto control = create();
     std::vector<int> dialogs;
@@ -366,6 +366,7 @@ TEST_F(ControlTest, FullScreenWaitsForTheVideoAndShowsTheKeyHelpFirst)
     EXPECT_TRUE(isTrue(control->call("SetFullMode", {2})));
     EXPECT_FALSE(m_probe->fullScreen());
     EXPECT_FALSE(m_probe->hook());
+    EXPECT_EQ(GetFocus(), m_probe->playerWindow()) << "leaving gives the player the focus";
 
     EXPECT_TRUE(isTrue(control->call("SetFullMode", {1})));
     EXPECT_EQ(dialogs.size(), 2u) << "the help shows before each switch";
@@ -376,8 +377,7 @@ TEST_F(ControlTest, FullScreenWaitsForTheVideoAndShowsTheKeyHelpFirst)
     EXPECT_EQ(dialogs.size(), 2u);
 }
 
-TEST_F(ControlTest, OlderPlayerGoesFullScreenByItsDisplaySizeAndComesBackToTheMode)
-{
+TEST_F(ControlTest, OlderPlayerGoesFullScreenByItsDisplaySizeAndComesBackToTheMode) {
     registerPlayers(Players::Only64);
     auto control = create();
     constexpr DISPID kDisplaySize = 1032;
@@ -394,8 +394,7 @@ TEST_F(ControlTest, OlderPlayerGoesFullScreenByItsDisplaySizeAndComesBackToTheMo
     EXPECT_EQ(windowRectIn(m_probe->playerWindow(), control->window()), CRect(160, 38, 480, 278));
 }
 
-TEST_F(ControlTest, BookmarksAreStoredAsClockTextsAndSeekOnRequest)
-{
+TEST_F(ControlTest, BookmarksAreStoredAsClockTextsAndSeekOnRequest) {
     registerPlayers(Players::Both);
     auto control = create();
     openSim(*control, "duration=600", 1000);
@@ -406,7 +405,8 @@ TEST_F(ControlTest, BookmarksAreStoredAsClockTextsAndSeekOnRequest)
     texts[4] = std::string("00");
     texts[5] = std::string("abc");
     EXPECT_TRUE(isTrue(control->call("BMarkList", texts)));
-    const char* expected[] = {"00:02:00", "", "", "01:00:00", "00:00:00", "00:00:00", "", "", "", ""};
+    const char* expected[] = {"00:02:00", "", "", "01:00:00", "00:00:00",
+                              "00:00:00", "", "", "",         ""};
     for (int k = 0; k < 10; ++k)
         EXPECT_EQ(m_probe->bookmark(k), expected[k]) << k;
 
@@ -423,27 +423,29 @@ TEST_F(ControlTest, BookmarksAreStoredAsClockTextsAndSeekOnRequest)
     EXPECT_EQ(desktop().modalEvents().back().caption, kCaption);
 }
 
-TEST_F(ControlTest, KoreanTextArrivesInCodePage949AndComesBackUnchanged)
-{
+TEST_F(ControlTest, KoreanTextArrivesInCodePage949AndComesBackUnchanged) {
     registerPlayers(Players::Both);
     auto control = create();
-    EXPECT_TRUE(isTrue(control->call("InitPlayInfo", {"http://127.0.0.1/report", "홍길동", "12", "가나다", "10.0.0.1", 0})));
+    EXPECT_TRUE(isTrue(control->call(
+        "InitPlayInfo", {"http://127.0.0.1/report", "홍길동", "12", "가나다", "10.0.0.1", 0})));
     EXPECT_STREQ(m_probe->playInfo()->szUserId, toAnsi("홍길동").c_str());
     EXPECT_STREQ(m_probe->playInfo()->szLecCode, toAnsi("가나다").c_str()) << "6 bytes fit in 7";
     control->call("BMAddResult", {"강의 %s %d"});
     EXPECT_EQ(fromAnsi(m_container.messageBoxTexts().back()), "Book 강의 %s %d번 추가되었습니다");
 }
 
-TEST_F(ControlTest, LongIdentityTextsAreCutToTheirFields)
-{
+TEST_F(ControlTest, LongIdentityTextsAreCutToTheirFields) {
     registerPlayers(Players::Both);
     auto control = create();
     std::string longText(300, 'a');
-    EXPECT_TRUE(isTrue(control->call("InitPlayInfo", {longText, "가나다라마바사아자차카", longText, "가나다라", longText, 1})));
+    EXPECT_TRUE(isTrue(control->call(
+        "InitPlayInfo", {longText, "가나다라마바사아자차카", longText, "가나다라", longText, 1})));
     const PlayInfo* info = m_probe->playInfo();
     EXPECT_EQ(std::string(info->szReportUrl), std::string(99, 'a'));
-    EXPECT_EQ(std::string(info->szUserId), toAnsi("가나다라마바사아자차")) << "20 bytes, ten characters";
-    EXPECT_EQ(std::string(info->szLecCode), toAnsi("가나다")) << "the fourth character does not fit";
+    EXPECT_EQ(std::string(info->szUserId), toAnsi("가나다라마바사아자차"))
+        << "20 bytes, ten characters";
+    EXPECT_EQ(std::string(info->szLecCode), toAnsi("가나다"))
+        << "the fourth character does not fit";
     EXPECT_EQ(std::string(info->szServerIp), std::string(15, 'a'));
     openSim(*control, "duration=60");
     EXPECT_TRUE(isTrue(control->call("FileOpen", {"sim:x", longText, -5, longText})));
@@ -452,8 +454,7 @@ TEST_F(ControlTest, LongIdentityTextsAreCutToTheirFields)
     EXPECT_EQ(info->nLecHisFlag, -5);
 }
 
-TEST_F(ControlTest, AboutBoxIsModalOnTemplateOne)
-{
+TEST_F(ControlTest, AboutBoxIsModalOnTemplateOne) {
     registerPlayers(Players::Both);
     auto control = create();
     std::vector<int> dialogs;
@@ -467,8 +468,7 @@ TEST_F(ControlTest, AboutBoxIsModalOnTemplateOne)
     EXPECT_EQ(dialogs, std::vector<int>{1});
 }
 
-TEST_F(ControlTest, ObjectSafetyAnswers)
-{
+TEST_F(ControlTest, ObjectSafetyAnswers) {
     registerPlayers(Players::Both);
     auto control = create();
     auto safety = ComPtr<IDispatch>::retain(control->dispatch()).query<IObjectSafety>();
@@ -489,8 +489,7 @@ TEST_F(ControlTest, ObjectSafetyAnswers)
     EXPECT_EQ(safety->SetInterfaceSafetyOptions(kLacking, 1, 1), E_NOINTERFACE);
 }
 
-TEST_F(ControlTest, ASecondControlSurvivesTheFirstOnesDestruction)
-{
+TEST_F(ControlTest, ASecondControlSurvivesTheFirstOnesDestruction) {
     registerPlayers(Players::Both);
     auto first = create();
     auto second = create();
@@ -507,4 +506,53 @@ TEST_F(ControlTest, ASecondControlSurvivesTheFirstOnesDestruction)
     desktop().rightClick(POINT{200, 100});
     second->destroy();
     EXPECT_EQ(m_probe->ctrlWnd(), nullptr);
+}
+
+TEST_F(ControlTest, FileOpenBeforeInitPlayInfoPlaysWithAnEmptyRecord) {
+    registerPlayers(Players::Both);
+    auto control = create();
+    openSim(*control, "duration=600", 5000);
+    EXPECT_EQ(number(control->call("GetPosition")), 5);
+    const PlayInfo* info = m_probe->playInfo();
+    ASSERT_TRUE(info);
+    EXPECT_STREQ(info->szReportUrl, "") << "no report address, so nothing is sent";
+    EXPECT_STREQ(info->szUnitCode, "U1");
+    EXPECT_EQ(info->nLecHisFlag, 1);
+    EXPECT_TRUE(isTrue(control->call("BackTimeSec", {10})));
+    EXPECT_EQ(m_probe->moveTime(), 10)
+        << "a jump before the start is passed on and still sets the step";
+    EXPECT_TRUE(
+        isTrue(control->call("InitPlayInfo", {"http://127.0.0.1:1/r", "u", "1", "L", "ip", 1})));
+    EXPECT_STREQ(m_probe->playInfo()->szUnitCode, "") << "a new record replaces the old one";
+    control->destroy();
+    // The report goes to host "http:", which no request can reach.
+    EXPECT_EQ(m_container.messageBoxTexts(), std::vector<std::string>{"Send Error\n"});
+}
+
+TEST_F(ControlTest, TheOlderControlSurvivesTheNewerOnesDestruction) {
+    registerPlayers(Players::Both);
+    auto first = create();
+    auto second = create();
+    openSim(*second, "duration=600", 1000);
+    second->destroy();
+    EXPECT_EQ(m_probe->ctrlWnd(), first->window()) << "the values follow the control that is left";
+    EXPECT_EQ(m_probe->playerKind(), 9);
+    openSim(*first, "duration=600", 2000);
+    EXPECT_EQ(number(first->call("GetPosition")), 2);
+    EXPECT_TRUE(isTrue(first->call("SetDisplaySize", {4})));
+    first->destroy();
+    EXPECT_EQ(m_probe->ctrlWnd(), nullptr);
+}
+
+TEST_F(ControlTest, BookmarkOfAHundredHoursSeeksThere)
+{
+    registerPlayers(Players::Both);
+    auto control = create();
+    openSim(*control, "duration=400000", 1000);
+    std::vector<ScriptValue> texts = emptyBookmarks();
+    texts[9] = std::string("360005");
+    EXPECT_TRUE(isTrue(control->call("BMarkList", texts)));
+    EXPECT_EQ(m_probe->bookmark(9), "100:00:05");
+    EXPECT_TRUE(m_probe->goToBookmark(10));
+    EXPECT_EQ(number(control->call("GetPosition")), 360005);
 }

@@ -21,49 +21,91 @@ public:
     static const char* bookmark(int k) { return newest()->m_strBookmark[k]; }
     static const PlayInfo* playInfo() { return newest()->m_pPlayInfo.get(); }
     static HWND playerWindow() { return newest()->PlayerWindow(); }
-    static IDispatch* playerDispatch()
-    {
+    static IDispatch* playerDispatch() {
         kavo::control::PlayerWrapper* player = newest()->Player();
         return player ? player->dispatchForTests() : nullptr;
     }
     static BOOL goToBookmark(int n) { return newest()->GoToBookmark(n); }
     static void panelCommand(int command) { newest()->PanelCommand(command); }
-    static void jumpBy(int seconds, int direction) { newest()->JumpBy(static_cast<SHORT>(seconds), direction); }
+    static void jumpBy(int seconds, int direction) {
+        newest()->JumpBy(static_cast<SHORT>(seconds), direction);
+    }
 };
 
 using Access = CKavoPlayerVer20CtrlTestAccess;
 
-PROBE int kavoProbeControls() { return Access::newest() ? 1 : 0; }
-PROBE BOOL kavoProbeSegDone(int slot) { return Access::segDone(slot); }
-PROBE int kavoProbeSegTime(int slot) { return Access::segTime(slot); }
-PROBE void kavoProbeSetVideoShown(BOOL shown) { Access::setVideoShown(shown); }
-PROBE void kavoProbeSetAtEnd(BOOL atEnd) { Access::setAtEnd(atEnd); }
-PROBE BOOL kavoProbeFullScreen() { return Access::fullScreen(); }
-PROBE int kavoProbeMoveTime() { return Access::moveTime(); }
-PROBE int kavoProbeVolume() { return Access::volume(); }
-PROBE BOOL kavoProbeMute() { return Access::mute(); }
-PROBE BOOL kavoProbeScanning() { return Access::scanning(); }
-PROBE const char* kavoProbeBookmark(int k) { return Access::bookmark(k); }
-PROBE const PlayInfo* kavoProbePlayInfo() { return Access::playInfo(); }
-PROBE HWND kavoProbePlayerWindow() { return Access::playerWindow(); }
-PROBE IDispatch* kavoProbePlayerDispatch() { return Access::playerDispatch(); }
-PROBE BOOL kavoProbeGoToBookmark(int n) { return Access::goToBookmark(n); }
-PROBE void kavoProbePanelCommand(int command) { Access::panelCommand(command); }
-PROBE void kavoProbeJumpBy(int seconds, int direction) { Access::jumpBy(seconds, direction); }
-PROBE int kavoProbePlayerKind() { return PlayerKind; }
-PROBE HWND kavoProbeCtrlWnd() { return g_hCtrlWnd; }
-PROBE HHOOK kavoProbeHook() { return g_hFullScreenHook; }
-PROBE int kavoProbeDisplaySize() { return g_nDisplaySize; }
+PROBE int kavoProbeControls() {
+    return Access::newest() ? 1 : 0;
+}
+PROBE BOOL kavoProbeSegDone(int slot) {
+    return Access::segDone(slot);
+}
+PROBE int kavoProbeSegTime(int slot) {
+    return Access::segTime(slot);
+}
+PROBE void kavoProbeSetVideoShown(BOOL shown) {
+    Access::setVideoShown(shown);
+}
+PROBE void kavoProbeSetAtEnd(BOOL atEnd) {
+    Access::setAtEnd(atEnd);
+}
+PROBE BOOL kavoProbeFullScreen() {
+    return Access::fullScreen();
+}
+PROBE int kavoProbeMoveTime() {
+    return Access::moveTime();
+}
+PROBE int kavoProbeVolume() {
+    return Access::volume();
+}
+PROBE BOOL kavoProbeMute() {
+    return Access::mute();
+}
+PROBE BOOL kavoProbeScanning() {
+    return Access::scanning();
+}
+PROBE const char* kavoProbeBookmark(int k) {
+    return Access::bookmark(k);
+}
+PROBE const PlayInfo* kavoProbePlayInfo() {
+    return Access::playInfo();
+}
+PROBE HWND kavoProbePlayerWindow() {
+    return Access::playerWindow();
+}
+PROBE IDispatch* kavoProbePlayerDispatch() {
+    return Access::playerDispatch();
+}
+PROBE BOOL kavoProbeGoToBookmark(int n) {
+    return Access::goToBookmark(n);
+}
+PROBE void kavoProbePanelCommand(int command) {
+    Access::panelCommand(command);
+}
+PROBE void kavoProbeJumpBy(int seconds, int direction) {
+    Access::jumpBy(seconds, direction);
+}
+PROBE int kavoProbePlayerKind() {
+    return PlayerKind;
+}
+PROBE HWND kavoProbeCtrlWnd() {
+    return g_hCtrlWnd;
+}
+PROBE HHOOK kavoProbeHook() {
+    return g_hFullScreenHook;
+}
+PROBE int kavoProbeDisplaySize() {
+    return g_nDisplaySize;
+}
 
-PROBE int kavoProbeReadProfile()
-{
+PROBE int kavoProbeReadProfile() {
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
     return static_cast<int>(AfxGetApp()->GetProfileInt(kavo::control::kProfileSection,
                                                        kavo::control::kProfileMoveTime, -1));
 }
 
-PROBE void kavoProbeWriteProfile(int value)
-{
+PROBE void kavoProbeWriteProfile(int value) {
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
-    AfxGetApp()->WriteProfileInt(kavo::control::kProfileSection, kavo::control::kProfileMoveTime, value);
+    AfxGetApp()->WriteProfileInt(kavo::control::kProfileSection, kavo::control::kProfileMoveTime,
+                                 value);
 }

@@ -13,8 +13,7 @@ struct Counts {
 };
 
 // Pixels of `color` inside and outside the rows [top, bottom) of the video area.
-Counts countColor(Desktop& desktop, COLORREF color, int top, int bottom, int width, int height)
-{
+Counts countColor(Desktop& desktop, COLORREF color, int top, int bottom, int width, int height) {
     Counts counts;
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
@@ -25,12 +24,12 @@ Counts countColor(Desktop& desktop, COLORREF color, int top, int bottom, int wid
 
 } // namespace
 
-TEST_F(ControlTest, IdleScreenShowsThePictureAndBothLinesInTheirColours)
-{
+TEST_F(ControlTest, IdleScreenShowsThePictureAndBothLinesInTheirColours) {
     registerPlayers(Players::Both);
     auto control = create();
     EXPECT_TRUE(isTrue(control->call("InitPlayInfo", {"", "user", "1", "L1", "1.1.1.1", 0})));
-    EXPECT_TRUE(isTrue(control->call("SetMainTitle", {"강의 제목 Lecture", 2, 28, "둘째 줄 second line", 3, 16})));
+    EXPECT_TRUE(isTrue(
+        control->call("SetMainTitle", {"강의 제목 Lecture", 2, 28, "둘째 줄 second line", 3, 16})));
     desktop().pump();
     std::string png = desktop().savePng("idle_screen");
     EXPECT_FALSE(png.empty());
@@ -47,8 +46,7 @@ TEST_F(ControlTest, IdleScreenShowsThePictureAndBothLinesInTheirColours)
     EXPECT_EQ(blue.outside, 0);
 }
 
-TEST_F(ControlTest, IdleScreenOfOtherKindsAndUnknownColoursKeepTheContexts)
-{
+TEST_F(ControlTest, IdleScreenOfOtherKindsAndUnknownColoursKeepTheContexts) {
     registerPlayers(Players::Both);
     auto control = create();
     EXPECT_TRUE(isTrue(control->call("InitPlayInfo", {"", "user", "1", "L1", "1.1.1.1", 2})));

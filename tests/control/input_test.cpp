@@ -18,8 +18,7 @@ struct Seen {
 std::vector<Seen> g_seen;
 WNDPROC g_controlProc = nullptr;
 
-LRESULT CALLBACK recordInternal(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
+LRESULT CALLBACK recordInternal(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     // Held back from the control, whose handlers would act on them (full screen, menus).
     if (message >= WM_USER + 1 && message <= WM_USER + 5) {
         g_seen.push_back({message, wParam, lParam});
@@ -31,18 +30,18 @@ LRESULT CALLBACK recordInternal(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
 // Records the internal messages sent to the control window while it lives.
 class InternalMessages {
 public:
-    explicit InternalMessages(HWND control) : m_control(control)
-    {
+    explicit InternalMessages(HWND control) : m_control(control) {
         g_seen.clear();
         g_controlProc = reinterpret_cast<WNDPROC>(
             SetWindowLongPtr(control, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(&recordInternal)));
     }
-    ~InternalMessages() { SetWindowLongPtr(m_control, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(g_controlProc)); }
+    ~InternalMessages() {
+        SetWindowLongPtr(m_control, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(g_controlProc));
+    }
     InternalMessages(const InternalMessages&) = delete;
     InternalMessages& operator=(const InternalMessages&) = delete;
 
-    std::vector<UINT> messages() const
-    {
+    std::vector<UINT> messages() const {
         std::vector<UINT> list;
         for (const Seen& seen : g_seen)
             list.push_back(seen.message);
@@ -55,8 +54,7 @@ private:
 
 } // namespace
 
-TEST_F(ControlTest, PlayerWindowPassesDoubleClicksAndRightClicksToTheControl)
-{
+TEST_F(ControlTest, PlayerWindowPassesDoubleClicksAndRightClicksToTheControl) {
     registerPlayers(Players::Both);
     auto control = create();
     openSim(*control, "duration=600", 1000);
@@ -78,8 +76,7 @@ TEST_F(ControlTest, PlayerWindowPassesDoubleClicksAndRightClicksToTheControl)
     EXPECT_EQ(g_seen[0].lParam, 130);
 }
 
-TEST_F(ControlTest, FullScreenHookPassesKeysDoubleClicksAndRightButtonReleases)
-{
+TEST_F(ControlTest, FullScreenHookPassesKeysDoubleClicksAndRightButtonReleases) {
     registerPlayers(Players::Both);
     auto control = create();
     // Before the status timer's first tick lays the player window out under the clicks.
@@ -96,7 +93,8 @@ TEST_F(ControlTest, FullScreenHookPassesKeysDoubleClicksAndRightButtonReleases)
 
         g_seen.clear();
         desktop().doubleClick(POINT{300, 300});
-        EXPECT_EQ(internal.messages(), std::vector<UINT>{WM_USER + 2u}) << "one double-click from two presses";
+        EXPECT_EQ(internal.messages(), std::vector<UINT>{WM_USER + 2u})
+            << "one double-click from two presses";
 
         g_seen.clear();
         desktop().rightClick(POINT{300, 300});
@@ -108,16 +106,17 @@ TEST_F(ControlTest, FullScreenHookPassesKeysDoubleClicksAndRightButtonReleases)
     EXPECT_TRUE(g_seen.empty()) << "no hook after full screen";
 }
 
-TEST_F(ControlTest, WindowsVersionCodes)
-{
+TEST_F(ControlTest, WindowsVersionCodes) {
     registerPlayers(Players::None);
     auto control = create();
     struct Case {
         DWORD platform, major, minor;
         const char* servicePack;
         int code;
-    } cases[] = {{VER_PLATFORM_WIN32_WINDOWS, 4, 0, "", 1}, {VER_PLATFORM_WIN32_WINDOWS, 4, 10, " A", 3},
-                 {VER_PLATFORM_WIN32_WINDOWS, 4, 90, "", 4}, {VER_PLATFORM_WIN32_NT, 5, 1, "", 7},
+    } cases[] = {{VER_PLATFORM_WIN32_WINDOWS, 4, 0, "", 1},
+                 {VER_PLATFORM_WIN32_WINDOWS, 4, 10, " A", 3},
+                 {VER_PLATFORM_WIN32_WINDOWS, 4, 90, "", 4},
+                 {VER_PLATFORM_WIN32_NT, 5, 1, "", 7},
                  {VER_PLATFORM_WIN32_NT, 4, 0, "", 5}};
     for (const Case& c : cases) {
         OSVERSIONINFOEXA info{};

@@ -13,9 +13,9 @@ namespace kavo::test {
 class Probe {
 public:
     // The module must be loaded already (a control of it was created).
-    explicit Probe(const std::string& path) : m_module(dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD)) {}
-    ~Probe()
-    {
+    explicit Probe(const std::string& path)
+        : m_module(dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD)) {}
+    ~Probe() {
         if (m_module)
             dlclose(m_module);
     }
@@ -24,9 +24,7 @@ public:
 
     bool loaded() const { return m_module != nullptr; }
 
-    template <typename Result, typename... Args>
-    Result call(const char* name, Args... args) const
-    {
+    template <typename Result, typename... Args> Result call(const char* name, Args... args) const {
         auto function = reinterpret_cast<Result (*)(Args...)>(dlsym(m_module, name));
         if (!function)
             throw std::runtime_error(std::string("the probe lacks ") + name);
@@ -46,7 +44,9 @@ public:
     IDispatch* playerDispatch() const { return call<IDispatch*>("kavoProbePlayerDispatch"); }
     BOOL goToBookmark(int n) const { return call<BOOL>("kavoProbeGoToBookmark", n); }
     void panelCommand(int command) const { call<void>("kavoProbePanelCommand", command); }
-    void jumpBy(int seconds, int direction) const { call<void>("kavoProbeJumpBy", seconds, direction); }
+    void jumpBy(int seconds, int direction) const {
+        call<void>("kavoProbeJumpBy", seconds, direction);
+    }
     int playerKind() const { return call<int>("kavoProbePlayerKind"); }
     HWND ctrlWnd() const { return call<HWND>("kavoProbeCtrlWnd"); }
     HHOOK hook() const { return call<HHOOK>("kavoProbeHook"); }

@@ -14,47 +14,54 @@
 
 using namespace kavo::control;
 
-TEST(ClockText, WholeSecondsAsHoursMinutesSeconds)
-{
+TEST(ClockText, WholeSecondsAsHoursMinutesSeconds) {
     struct Case {
         double seconds;
         const char* text;
-    } cases[] = {{3725.9, "01:02:05"}, {59, "00:00:59"}, {0, ""}, {-3, ""}, {0.5, "00:00:00"},
-                 {360000, "100:00:00"}, {65, "00:01:05"}};
+    } cases[] = {{3725.9, "01:02:05"}, {59, "00:00:59"},      {0, ""},         {-3, ""},
+                 {0.5, "00:00:00"},    {360000, "100:00:00"}, {65, "00:01:05"}};
     for (const Case& c : cases)
         EXPECT_EQ(clockText(c.seconds), c.text) << c.seconds;
 }
 
-TEST(ClockText, FiveCharacterPlayerTextsGetTheHours)
-{
+TEST(ClockText, FiveCharacterPlayerTextsGetTheHours) {
     EXPECT_EQ(withHours("01:05"), "00:01:05");
     EXPECT_EQ(withHours("01:02:05"), "01:02:05");
     EXPECT_EQ(withHours(""), "");
     EXPECT_EQ(withHours("1:05"), "1:05");
 }
 
-TEST(BookmarkClock, TextsOfSeconds)
-{
+TEST(BookmarkClock, TextsOfSeconds) {
     struct Case {
         const char* seconds;
         const char* clock;
-    } cases[] = {{"120", "00:02:00"}, {"", ""},       {"0", ""},         {" 3 600 ", "01:00:00"},
-                 {"00", "00:00:00"},  {"abc", "00:00:00"}, {"3725", "01:02:05"}, {" 90 ", "00:01:30"},
-                 {"   ", ""},         {"12ab", "00:00:12"}, {"99999999999", "596523:14:07"}};
+    } cases[] = {{"120", "00:02:00"},
+                 {"", ""},
+                 {"0", ""},
+                 {" 3 600 ", "01:00:00"},
+                 {"00", "00:00:00"},
+                 {"abc", "00:00:00"},
+                 {"3725", "01:02:05"},
+                 {" 90 ", "00:01:30"},
+                 {"   ", ""},
+                 {"12ab", "00:00:12"},
+                 {"99999999999", "596523:14:07"}};
     for (const Case& c : cases)
         EXPECT_EQ(bookmarkClockText(c.seconds), c.clock) << '"' << c.seconds << '"';
 }
 
-TEST(BookmarkClock, BackToSeconds)
-{
+TEST(BookmarkClock, BackToSeconds) {
     EXPECT_EQ(bookmarkSeconds("00:02:00"), 120);
     EXPECT_EQ(bookmarkSeconds("01:02:05"), 3725);
     EXPECT_EQ(bookmarkSeconds("00:0"), 0) << "a short text reads what it has";
+    EXPECT_EQ(bookmarkSeconds("100:00:05"), 360005) << "three hour digits are read whole";
+    EXPECT_EQ(bookmarkSeconds("596523:14:07"), 2147483647);
+    EXPECT_EQ(bookmarkSeconds("99999999999999999999:00:00"), 2147483647)
+        << "limited, never wrapped";
     EXPECT_EQ(bookmarkSeconds(""), 0);
 }
 
-TEST(VolumeScale, LevelsToPlayerVolume)
-{
+TEST(VolumeScale, LevelsToPlayerVolume) {
     EXPECT_EQ(playerVolume(-3000), 0);
     EXPECT_EQ(playerVolume(-1500), 50);
     EXPECT_EQ(playerVolume(-1), 99);
@@ -63,8 +70,7 @@ TEST(VolumeScale, LevelsToPlayerVolume)
     EXPECT_FALSE(playerVolume(-3001));
 }
 
-TEST(WholeSeconds, TruncatedAndNeverNegative)
-{
+TEST(WholeSeconds, TruncatedAndNeverNegative) {
     EXPECT_EQ(wholeSeconds(12.9), 12);
     EXPECT_EQ(wholeSeconds(0), 0);
     EXPECT_EQ(wholeSeconds(-1), 4294967295.0) << "the 32-bit pattern read as unsigned";
@@ -72,8 +78,7 @@ TEST(WholeSeconds, TruncatedAndNeverNegative)
     EXPECT_EQ(wholeSeconds(std::nan("")), 0);
 }
 
-TEST(TenthSlots, SeekClosesTheTenthsBefore)
-{
+TEST(TenthSlots, SeekClosesTheTenthsBefore) {
     BOOL done[10] = {};
     closeSlotsBefore(done, 1000, 300);
     for (int i = 0; i < 10; ++i)
@@ -86,8 +91,7 @@ TEST(TenthSlots, SeekClosesTheTenthsBefore)
         EXPECT_TRUE(done[i]) << i;
 }
 
-TEST(TenthSlots, ShortOrUnknownMediaLeaveThemAlone)
-{
+TEST(TenthSlots, ShortOrUnknownMediaLeaveThemAlone) {
     BOOL done[10] = {TRUE, FALSE, TRUE};
     closeSlotsBefore(done, 9, 8);
     closeSlotsBefore(done, 0, 5);
@@ -96,19 +100,18 @@ TEST(TenthSlots, ShortOrUnknownMediaLeaveThemAlone)
     EXPECT_TRUE(done[2]);
 }
 
-TEST(WinVersion, Table)
-{
+TEST(WinVersion, Table) {
     struct Case {
         DWORD platform, major, minor;
         const char* servicePack;
         int code;
     } cases[] = {
-        {VER_PLATFORM_WIN32_WINDOWS, 4, 0, "", 1},   {VER_PLATFORM_WIN32_WINDOWS, 3, 10, "", 1},
-        {VER_PLATFORM_WIN32_WINDOWS, 4, 90, "", 4},  {VER_PLATFORM_WIN32_WINDOWS, 4, 10, " A", 3},
-        {VER_PLATFORM_WIN32_WINDOWS, 4, 10, "", 2},  {VER_PLATFORM_WIN32_WINDOWS, 4, 10, " B", 2},
-        {VER_PLATFORM_WIN32_NT, 4, 0, "", 5},        {VER_PLATFORM_WIN32_NT, 3, 51, "", 5},
-        {VER_PLATFORM_WIN32_NT, 5, 1, "", 7},        {VER_PLATFORM_WIN32_NT, 5, 0, "", 6},
-        {VER_PLATFORM_WIN32_NT, 10, 0, "", 6},       {VER_PLATFORM_WIN32s, 3, 1, "", 0},
+        {VER_PLATFORM_WIN32_WINDOWS, 4, 0, "", 1},  {VER_PLATFORM_WIN32_WINDOWS, 3, 10, "", 1},
+        {VER_PLATFORM_WIN32_WINDOWS, 4, 90, "", 4}, {VER_PLATFORM_WIN32_WINDOWS, 4, 10, " A", 3},
+        {VER_PLATFORM_WIN32_WINDOWS, 4, 10, "", 2}, {VER_PLATFORM_WIN32_WINDOWS, 4, 10, " B", 2},
+        {VER_PLATFORM_WIN32_NT, 4, 0, "", 5},       {VER_PLATFORM_WIN32_NT, 3, 51, "", 5},
+        {VER_PLATFORM_WIN32_NT, 5, 1, "", 7},       {VER_PLATFORM_WIN32_NT, 5, 0, "", 6},
+        {VER_PLATFORM_WIN32_NT, 10, 0, "", 6},      {VER_PLATFORM_WIN32s, 3, 1, "", 0},
     };
     for (const Case& c : cases) {
         OSVERSIONINFOA info{};
@@ -120,23 +123,22 @@ TEST(WinVersion, Table)
     }
 }
 
-TEST(DisplayLayout, RectanglesOfTheModes)
-{
+TEST(DisplayLayout, RectanglesOfTheModes) {
     SIZE area{640, 317};
     SIZE picture{320, 240};
     EXPECT_EQ(playerRect(0, area, picture), CRect(160, 38, 480, 278));
     EXPECT_EQ(playerRect(2, area, picture), CRect(0, 0, 640, 317)) << "640 x 480 does not fit";
     EXPECT_EQ(playerRect(4, area, picture), CRect(0, 0, 640, 317));
     EXPECT_EQ(playerRect(2, SIZE{800, 600}, picture), CRect(80, 60, 720, 540));
-    EXPECT_EQ(playerRect(0, area, SIZE{640, 200}), CRect(0, 0, 640, 317)) << "as wide as the area: filled";
+    EXPECT_EQ(playerRect(0, area, SIZE{640, 200}), CRect(0, 0, 640, 317))
+        << "as wide as the area: filled";
     EXPECT_FALSE(playerRect(1, area, picture));
     EXPECT_FALSE(playerRect(0, area, SIZE{0, 240}));
     EXPECT_FALSE(playerRect(2, area, SIZE{320, 0}));
     EXPECT_EQ(playerRect(4, area, SIZE{0, 0}), CRect(0, 0, 640, 317));
 }
 
-TEST(PlayInfoFields, CutToCapacityWithoutSplittingACharacter)
-{
+TEST(PlayInfoFields, CutToCapacityWithoutSplittingACharacter) {
     PlayInfo info;
     std::memset(&info, 'x', sizeof info);
     copyField(info.szLecCode, "ABCDEFGHIJ");

@@ -1,12 +1,14 @@
 #include "host_run.h"
 
+#include "tests/support/output_dir.h"
+
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
-#include <fcntl.h>
 #include <spawn.h>
+#include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,8 +18,7 @@ namespace kavo::test {
 
 namespace {
 
-std::string readAll(const std::string& path)
-{
+std::string readAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream s;
     s << in.rdbuf();
@@ -25,8 +26,7 @@ std::string readAll(const std::string& path)
 }
 
 pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env,
-            posix_spawn_file_actions_t* actions)
-{
+            posix_spawn_file_actions_t* actions) {
     std::vector<char*> args, envs;
     for (const auto& a : argv)
         args.push_back(const_cast<char*>(a.c_str()));
@@ -42,61 +42,52 @@ pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>
 
 } // namespace
 
-std::string binFolder()
-{
+std::string binFolder() {
     const char* bin = std::getenv("KAVO_BIN");
     return bin ? bin : ".";
 }
 
-bool HostResult::has(const std::string& line) const
-{
+bool HostResult::has(const std::string& line) const {
     for (const auto& l : trace)
         if (l == line)
             return true;
     return false;
 }
 
-bool HostResult::mentions(const std::string& part) const
-{
+bool HostResult::mentions(const std::string& part) const {
     return find(part) >= 0;
 }
 
-int HostResult::find(const std::string& part) const
-{
+int HostResult::find(const std::string& part) const {
     for (std::size_t i = 0; i < trace.size(); ++i)
         if (trace[i].find(part) != std::string::npos)
             return int(i);
     return -1;
 }
 
-std::string HostResult::dump() const
-{
+std::string HostResult::dump() const {
     std::string text = "exit " + std::to_string(status) + "\n-- trace\n";
     for (const auto& l : trace)
         text += l + "\n";
     return text + "-- stdout\n" + out + "-- stderr\n" + err;
 }
 
-HostFolder::HostFolder()
-{
-    const char* output = std::getenv("KAVO_TEST_OUTPUT");
+HostFolder::HostFolder() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string name = info ? std::string(info->test_suite_name()) + "." + info->name() : "host";
     for (char& c : name)
         if (c == '/')
             c = '_';
-    m_path = std::filesystem::absolute(std::filesystem::path(output ? output : "test-output") / name).string();
+    m_path = std::filesystem::absolute(outputDir() / name).string();
     std::filesystem::remove_all(m_path);
     std::filesystem::create_directories(m_path);
 }
 
-void HostFolder::write(const std::string& name, const std::string& text) const
-{
+void HostFolder::write(const std::string& name, const std::string& text) const {
     std::ofstream(file(name), std::ios::binary) << text;
 }
 
-std::vector<std::string> HostFolder::environment() const
-{
+std::vector<std::string> HostFolder::environment() const {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
         std::string entry = *e;
@@ -107,12 +98,13 @@ std::vector<std::string> HostFolder::environment() const
     return env;
 }
 
-bool HostFolder::registerModule(const std::string& module) const
-{
+bool HostFolder::registerModule(const std::string& module) const {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, file("regsvr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = spawn({binFolder() + "/kavo-regsvr", binFolder() + "/" + module}, environment(), &actions);
+    posix_spawn_file_actions_addopen(&actions, 1, file("regsvr.txt").c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid =
+        spawn({binFolder() + "/kavo-regsvr", binFolder() + "/" + module}, environment(), &actions);
     posix_spawn_file_actions_destroy(&actions);
     int status = -1;
     if (pid < 0 || waitpid(pid, &status, 0) != pid)
@@ -120,8 +112,7 @@ bool HostFolder::registerModule(const std::string& module) const
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-HostResult HostFolder::run(const std::vector<std::string>& args) const
-{
+HostResult HostFolder::run(const std::vector<std::string>& args) const {
     std::vector<std::string> argv{binFolder() + "/kavo-host"};
     for (const auto& a : args)
         argv.push_back(a);
@@ -131,8 +122,10 @@ HostResult HostFolder::run(const std::vector<std::string>& args) const
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addchdir_np(&actions, m_path.c_str());
-    posix_spawn_file_actions_addopen(&actions, 1, file("stdout.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, file("stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 1, file("stdout.txt").c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, file("stderr.txt").c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
     HostResult result;
     pid_t pid = spawn(argv, environment(), &actions);
     posix_spawn_file_actions_destroy(&actions);
@@ -147,8 +140,7 @@ HostResult HostFolder::run(const std::vector<std::string>& args) const
     return result;
 }
 
-pid_t HostFolder::start(const std::vector<std::string>& args, int& outFd) const
-{
+pid_t HostFolder::start(const std::vector<std::string>& args, int& outFd) const {
     int pipeFds[2];
     if (pipe(pipeFds) != 0)
         return -1;

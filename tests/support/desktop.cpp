@@ -1,4 +1,5 @@
 #include "tests/support/desktop.h"
+#include "tests/support/output_dir.h"
 
 #include "platform/gdi/png.h"
 #include "platform/win/keyboard_layout.h"
@@ -15,10 +16,7 @@ namespace kavo::test {
 
 namespace {
 
-std::string outputFolder() {
-    const char* folder = std::getenv("KAVO_TEST_OUTPUT");
-    return folder && *folder ? folder : "test-output";
-}
+std::string outputFolder() { return kavo::test::outputDir().string(); }
 
 std::string currentTestName() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();

@@ -3,6 +3,7 @@
 // so a broken pipeline fails the test instead of hanging it.
 
 #include "dispatch_caller.h"
+#include "tests/support/output_dir.h"
 #include "http_file_server.h"
 
 #include "platform/display/headless_display.h"
@@ -44,13 +45,7 @@ std::string clipPath()
     return clip ? clip : "";
 }
 
-std::filesystem::path outputDir()
-{
-    const char* dir = std::getenv("KAVO_TEST_OUTPUT");
-    std::filesystem::path path = dir ? dir : ".";
-    std::filesystem::create_directories(path);
-    return path;
-}
+using kavo::test::outputDir;
 
 // Polls until `done` holds or `seconds` have passed; says whether it held.
 template <class Done>

@@ -41,8 +41,8 @@ Range parseRange(const std::string& request, std::size_t size)
         return range;
     range.given = true;
     unsigned long long first = 0, last = 0;
-    const char* spec = lower.c_str() + at + 15;
-    int fields = std::sscanf(spec, "%llu-%llu", &first, &last);
+    const char* bytes = lower.c_str() + at + 15;
+    int fields = std::sscanf(bytes, "%llu-%llu", &first, &last);
     if (fields < 1 || first >= size) {
         range.valid = false;
         return range;

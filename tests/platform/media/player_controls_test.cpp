@@ -2,6 +2,7 @@
 // windows on a headless desktop.
 
 #include "dispatch_caller.h"
+#include "tests/support/output_dir.h"
 
 #include "platform/base/clock.h"
 #include "platform/display/headless_display.h"
@@ -29,10 +30,7 @@ constexpr char kMedia[] =
 
 std::string outputPath(const std::string& name)
 {
-    const char* dir = std::getenv("KAVO_TEST_OUTPUT");
-    std::filesystem::path path = dir ? dir : ".";
-    std::filesystem::create_directories(path);
-    return (path / name).string();
+    return (kavo::test::outputDir() / name).string();
 }
 
 class PlayerControlTest : public ::testing::Test {

@@ -2,6 +2,7 @@
 // class identifier through the registry, hosted in a window, driven by dispatch identifier.
 
 #include "dispatch_caller.h"
+#include "tests/support/output_dir.h"
 
 #include "platform/base/clock.h"
 #include "platform/display/headless_display.h"
@@ -28,13 +29,7 @@ using kavo::ole::Variant;
 
 namespace {
 
-std::filesystem::path outputDir()
-{
-    const char* dir = std::getenv("KAVO_TEST_OUTPUT");
-    std::filesystem::path path = dir ? dir : ".";
-    std::filesystem::create_directories(path);
-    return path;
-}
+using kavo::test::outputDir;
 
 std::string modulePath(const char* file)
 {

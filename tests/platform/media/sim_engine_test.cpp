@@ -1,4 +1,5 @@
 #include "platform/base/clock.h"
+#include "tests/support/output_dir.h"
 #include "platform/gdi/png.h"
 #include "platform/media/engine.h"
 #include "platform/media/play_state.h"
@@ -27,10 +28,7 @@ protected:
 
 std::string outputPath(const std::string& name)
 {
-    const char* dir = std::getenv("KAVO_TEST_OUTPUT");
-    std::filesystem::path path = dir ? dir : ".";
-    std::filesystem::create_directories(path);
-    return (path / name).string();
+    return (kavo::test::outputDir() / name).string();
 }
 
 } // namespace

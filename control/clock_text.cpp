@@ -17,11 +17,14 @@ std::string formatClock(long long total) {
     return clock;
 }
 
-int digitsAt(std::string_view text, size_t from) {
-    if (from >= text.size())
-        return 0;
-    std::string part(text.substr(from, 2));
-    return std::atoi(part.c_str());
+// The decimal field of `text` that starts at `from`, up to the next colon (0 when empty),
+// limited to 0..2^31-1.
+long long fieldAt(std::string_view text, size_t& from) {
+    size_t colon = std::min(text.find(':', from), text.size());
+    std::string field(
+        text.substr(std::min(from, text.size()), colon - std::min(from, text.size())));
+    from = colon + 1;
+    return std::clamp<long long>(std::strtoll(field.c_str(), nullptr, 10), 0, 0x7FFFFFFF);
 }
 
 } // namespace
@@ -53,7 +56,12 @@ std::string bookmarkClockText(std::string_view seconds) {
 }
 
 int bookmarkSeconds(std::string_view clock) {
-    return digitsAt(clock, 0) * 3600 + digitsAt(clock, 3) * 60 + digitsAt(clock, 6);
+    size_t from = 0;
+    long long hours = fieldAt(clock, from);
+    long long minutes = fieldAt(clock, from);
+    long long seconds = fieldAt(clock, from);
+    return static_cast<int>(
+        std::clamp<long long>(hours * 3600 + minutes * 60 + seconds, 0, 0x7FFFFFFF));
 }
 
 } // namespace kavo::control

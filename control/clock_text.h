@@ -14,7 +14,7 @@ std::string withHours(std::string text);
 // A bookmark from a text of seconds: blanks removed; empty or "0" gives no bookmark, otherwise
 // the leading decimal integer (0 without digits) as hh:mm:ss.
 std::string bookmarkClockText(std::string_view seconds);
-// The position of a bookmark clock hh:mm:ss in seconds (characters 1-2, 4-5 and 7-8).
+// The position of a bookmark clock hh:mm:ss in seconds; hours may have more than two digits.
 int bookmarkSeconds(std::string_view clock);
 
 } // namespace kavo::control

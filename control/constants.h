@@ -22,8 +22,8 @@ constexpr UINT WM_FULLSCREEN_KEYDOWN = WM_USER + 5;
 // Commands of the right-button menu that the control carries out itself.
 constexpr UINT kFirstBookmarkCommand = 4000;
 constexpr UINT kLastBookmarkCommand = 4100;
-constexpr UINT kJumpBackCommand = 5000;
-constexpr UINT kJumpForwardCommand = 5001;
+constexpr UINT kJumpForwardCommand = 5000;
+constexpr UINT kJumpBackCommand = 5001;
 
 // Child windows and timers.
 constexpr UINT kWmpPlayerId = 1000;

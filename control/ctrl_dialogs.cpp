@@ -1,5 +1,4 @@
-// The About box, the property page list, and the methods whose work belongs to the panel
-// and the viewing report: until those exist they report failure and change nothing.
+// The About box and the property page list.
 
 #include "control/kavo_player_ver20_ctrl.h"
 
@@ -16,16 +15,4 @@ LPCLSID CKavoPlayerVer20Ctrl::GetPropPageIDs(ULONG& cPropPages) {
     static CLSID pages[] = {Kavo::KavoPlayerVer20PropPage::kClsid};
     cPropPages = 1;
     return pages;
-}
-
-BOOL CKavoPlayerVer20Ctrl::SetLectureInfo(const char*, const char*, const char*) {
-    return FALSE;
-}
-
-BOOL CKavoPlayerVer20Ctrl::SetDanWonList(const char*, const char*, SHORT) {
-    return FALSE;
-}
-
-BSTR CKavoPlayerVer20Ctrl::ResultData() {
-    return nullptr;
 }

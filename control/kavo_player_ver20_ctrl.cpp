@@ -2,11 +2,13 @@
 
 #include "control/constants.h"
 #include "platform/base/codepage.h"
+#include "status/context_menu_items.h"
 #include "platform/win/dialogs/dialogs.h"
 
 #include <cstdio>
 
 using namespace kavo::control;
+using namespace kavo::status;
 
 int PlayerKind = kPlayerNone;
 HWND g_hCtrlWnd = nullptr;
@@ -33,6 +35,29 @@ IMPLEMENT_OLETYPELIB(CKavoPlayerVer20Ctrl, Kavo::kLibId, kVersionMajor, kVersion
 BEGIN_MESSAGE_MAP(CKavoPlayerVer20Ctrl, COleControl)
     ON_WM_CREATE()
     ON_WM_DESTROY()
+    // The status timer, the right-button menu and its commands, and the private messages.
+    ON_WM_TIMER()
+    ON_WM_SIZE()
+    ON_WM_ACTIVATE()
+    ON_WM_RBUTTONDOWN()
+    ON_WM_CONTEXTMENU()
+    ON_MESSAGE(WM_PLAYER_RCLICK, OnPlayerRClick)
+    ON_MESSAGE(WM_FULLSCREEN_DBLCLK, OnFullScreenDblClk)
+    ON_MESSAGE(WM_PLAYER_DBLCLK, OnPlayerDblClk)
+    ON_MESSAGE(WM_FULLSCREEN_RCLICK, OnFullScreenRClick)
+    ON_MESSAGE(WM_FULLSCREEN_KEYDOWN, OnFullScreenKeyDown)
+    ON_COMMAND(kCommandPlay, OnMenuPlay)
+    ON_COMMAND(kCommandPause, OnMenuPause)
+    ON_COMMAND(kCommandStop, OnMenuStop)
+    ON_COMMAND(kCommandLouder, OnMenuLouder)
+    ON_COMMAND(kCommandSofter, OnMenuSofter)
+    ON_COMMAND(kCommandMute, OnMenuMute)
+    ON_COMMAND(kCommandAddBookmark, OnMenuAddBookmark)
+    ON_COMMAND(kCommandFullScreen, OnMenuFullScreen)
+    ON_COMMAND(kCommandLeaveFullScreen, OnMenuLeaveFullScreen)
+    ON_COMMAND(kCommandOwnSize, OnMenuOwnSize)
+    ON_COMMAND(kCommandDoubleSize, OnMenuDoubleSize)
+    ON_COMMAND(kCommandFillWindow, OnMenuFillWindow)
 END_MESSAGE_MAP()
 // clang-format on
 
@@ -100,7 +125,6 @@ CKavoPlayerVer20Ctrl::CKavoPlayerVer20Ctrl() {
 
 CKavoPlayerVer20Ctrl::~CKavoPlayerVer20Ctrl() {
     DestroyPlayers();
-    // The panel belongs to the newest control; it is deleted with the control that made it.
     ReleaseModuleValues();
     liveControls().remove(this);
 }
@@ -192,6 +216,8 @@ void CKavoPlayerVer20Ctrl::ShowMessage(const char* utf8Text) {
 }
 
 void CKavoPlayerVer20Ctrl::OnDestroy() {
+    if (HasReportAddress())
+        SendReport();
     if (CWinApp* app = AfxGetApp())
         app->WriteProfileInt(kProfileSection, kProfileMoveTime, m_nMoveTime);
     ReleaseModuleValues();

@@ -19,6 +19,10 @@ namespace Kavo = kavo::idl::KAVOPLAYERVER20Lib;
 
 class CControlPanelDlg;
 
+namespace kavo::status {
+enum class ReportValues;
+}
+
 // Module-wide values: the control that was created last.
 extern int PlayerKind;
 extern HWND g_hCtrlWnd;
@@ -86,6 +90,16 @@ public:
     void JumpBy(SHORT nSeconds, int nDirection);
     void SetMoveTime(SHORT nSeconds);
     BOOL GoToBookmark(int nNumber);
+    // The panel's entry points are virtual: callers outside the module (a panel, a
+    // container, tests) reach them through the object alone.
+    virtual void FireSetSpeed(double dSpeed);
+    virtual void FireChangePageSize(SHORT nMode);
+    virtual void FireSelectBTNSetUp();
+    // Sends the report of the unit that was playing (when there is an address), then fires
+    // SelectDanwonList with `code`.
+    virtual void OnUnitSelected(const char* code);
+    // Esc, and the arrows for the panel's jump-seconds edit, before they are dispatched.
+    BOOL PreTranslateMessage(MSG* pMsg) override;
 
     // The bookmark and jump items of the right-button menu count as handled here.
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
@@ -100,6 +114,29 @@ protected:
     void OnDraw(CDC* pdc, const CRect& rcBounds, const CRect& rcInvalid) override;
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
     afx_msg void OnDestroy();
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    afx_msg void OnTimer(UINT_PTR nIDEvent);
+    afx_msg void OnSize(UINT nType, int cx, int cy);
+    afx_msg void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized);
+    afx_msg void OnRButtonDown(UINT nFlags, CPoint point);
+    afx_msg void OnContextMenu(CWnd* pWnd, CPoint point);
+    afx_msg LRESULT OnPlayerRClick(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnFullScreenDblClk(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnPlayerDblClk(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnFullScreenRClick(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnFullScreenKeyDown(WPARAM wParam, LPARAM lParam);
+    afx_msg void OnMenuPlay();
+    afx_msg void OnMenuPause();
+    afx_msg void OnMenuStop();
+    afx_msg void OnMenuLouder();
+    afx_msg void OnMenuSofter();
+    afx_msg void OnMenuMute();
+    afx_msg void OnMenuAddBookmark();
+    afx_msg void OnMenuFullScreen();
+    afx_msg void OnMenuLeaveFullScreen();
+    afx_msg void OnMenuOwnSize();
+    afx_msg void OnMenuDoubleSize();
+    afx_msg void OnMenuFillWindow();
     DECLARE_MESSAGE_MAP()
 
     // clang-format off
@@ -131,6 +168,25 @@ private:
     void DrawIdleScreen(HDC hdc, const CRect& area);
     void LeaveFullScreen();
     void SelectSpeedOnPanel(double speed);
+
+    // The status timer, the right-button menu, the keys and the viewing report (status/).
+    void WatchFullScreen();
+    int ReadStatus(long& bufferingPercent);
+    void MoveJumpEditCaret(int step);
+    void GoToBookmarkItem(UINT id);
+    void StepVolume(int step);
+    void ApplyDisplaySizeFromMenu(SHORT mode);
+    std::string ReportText(kavo::status::ReportValues values);
+    bool HasReportAddress() const;
+    void SendReport();
+    // The panel's operations; nothing while there is no panel.
+    void PanelSetStatusText(const CString& text);
+    void PanelSetSeekPosition(double duration, double position);
+    void PanelUpdatePlayButton(int glyph);
+    void PanelSetVolumePosition(int position);
+    void PanelDock(int cx, int cy);
+    void PanelAppendLectureInfo(const char* teacher, const char* lecture, const char* unit);
+    void PanelAddUnit(const char* code, const char* name, SHORT nSetValue);
 
     std::unique_ptr<CWMPPlayer4> m_pWmpPlayer;
     std::unique_ptr<CMediaPlayer2> m_pMediaPlayer;

@@ -132,6 +132,8 @@ void CMediaPlayer2::setFullScreen(BOOL on, short restoreMode) {
     setDisplaySize(on ? kDisplayFullScreen : restoreMode);
 }
 
+BOOL CMediaPlayer2::isFullScreen() { return getLong(kDisplaySize) == kDisplayFullScreen; }
+
 void CMediaPlayer2::beforeLayout(short mode) {
     if (mode == 0)
         setDisplaySize(kDisplayOwnSize);

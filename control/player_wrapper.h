@@ -38,6 +38,9 @@ public:
     virtual void setRate(double rate) = 0;
     // Full screen on, or off back to the display-size mode `restoreMode`.
     virtual void setFullScreen(BOOL on, short restoreMode) = 0;
+    // Whether the player shows its picture full screen now (the viewer may leave it inside
+    // the player).
+    virtual BOOL isFullScreen() = 0;
     // The player's picture settings around a move of its window for a display-size mode.
     virtual void beforeLayout(short mode) = 0;
     virtual void afterLayout(short mode) = 0;

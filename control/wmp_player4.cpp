@@ -158,6 +158,12 @@ void CWMPPlayer4::setFullScreen(BOOL on, short) {
     InvokeHelper(kFullScreen, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, kBool, on);
 }
 
+BOOL CWMPPlayer4::isFullScreen() {
+    BOOL on = FALSE;
+    InvokeHelper(kFullScreen, DISPATCH_PROPERTYGET, VT_BOOL, &on, kNone);
+    return on;
+}
+
 void CWMPPlayer4::setStretchToFit() {
     InvokeHelper(kStretchToFit, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, kBool, TRUE);
 }

@@ -26,6 +26,7 @@ public:
     void setMute(BOOL mute) override;
     void setRate(double rate) override;
     void setFullScreen(BOOL on, short restoreMode) override;
+    BOOL isFullScreen() override;
     void beforeLayout(short mode) override;
     void afterLayout(short mode) override;
     bool isPlaying(LONG state) const override;

@@ -131,6 +131,10 @@ LRESULT PlayerWindow::handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
             return 0;
         }
         break;
+    case WM_CONTEXTMENU:
+        // The player answers its right-button menu itself (it has none to show), and never
+        // passes the request on to its container.
+        return 0;
     case WM_LBUTTONDBLCLK:
         if (hwnd == m_fullScreen) {
             setFullScreen(false);

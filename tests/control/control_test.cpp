@@ -44,6 +44,8 @@ TEST_F(ControlTest, RegisterCreateByProgIdAndUnregisterLeavesNothing) {
     EXPECT_NE(registry.find("KavoPlayerVer20 Property Page"), std::string::npos) << registry;
     EXPECT_NE(registry.find("131473"), std::string::npos) << "misc status 0x20191\n" << registry;
     EXPECT_EQ(registry.find("Insertable"), std::string::npos);
+    EXPECT_NE(registry.find("KAVOPLAYERVER20.OCX, 1"), std::string::npos) << "toolbox picture: bitmap 1";
+    EXPECT_NE(registry.find("ToolboxBitmap32"), std::string::npos);
     CLSID clsid{};
     ASSERT_EQ(CLSIDFromProgID(u"KAVOPLAYERVER20.KavoPlayerVer20Ctrl.1", &clsid), S_OK);
     EXPECT_EQ(clsid, Lib::KavoPlayerVer20::kClsid);
@@ -310,7 +312,8 @@ TEST_F(ControlTest, PanelPlayButtonPausesAPlayingOlderPlayer) {
 TEST_F(ControlTest, DisplaySizesLayThePictureOutInTheVideoArea) {
     registerPlayers(Players::Both);
     auto control = create();
-    openSim(*control, "duration=600&width=320&height=240", 1000);
+    // Before the status timer's first tick, which shows the video.
+    openSim(*control, "duration=600&width=320&height=240", 500);
     HWND player = m_probe->playerWindow();
     EXPECT_TRUE(isTrue(control->call("SetDisplaySize", {4})));
     EXPECT_EQ(windowRectIn(player, control->window()), CRect(0, 0, 0, 0))
@@ -344,7 +347,7 @@ TEST_F(ControlTest, FullScreenWaitsForTheVideoAndShowsTheKeyHelpFirst) {
             dialogs.push_back(event.resourceId);
         return IDOK;
     });
-    openSim(*control, "duration=600", 2000);
+    openSim(*control, "duration=600", 500);
     EXPECT_TRUE(isTrue(control->call("SetDisplaySize", {0})));
     EXPECT_TRUE(isFalse(control->call("SetFullMode", {1}))) << "before the video shows";
     EXPECT_TRUE(dialogs.empty());
@@ -363,6 +366,7 @@ TEST_F(ControlTest, FullScreenWaitsForTheVideoAndShowsTheKeyHelpFirst) {
     EXPECT_TRUE(isTrue(control->call("SetFullMode", {2})));
     EXPECT_FALSE(m_probe->fullScreen());
     EXPECT_FALSE(m_probe->hook());
+    EXPECT_EQ(GetFocus(), m_probe->playerWindow()) << "leaving gives the player the focus";
 
     EXPECT_TRUE(isTrue(control->call("SetFullMode", {1})));
     EXPECT_EQ(dialogs.size(), 2u) << "the help shows before each switch";
@@ -485,14 +489,6 @@ TEST_F(ControlTest, ObjectSafetyAnswers) {
     EXPECT_EQ(safety->SetInterfaceSafetyOptions(kLacking, 1, 1), E_NOINTERFACE);
 }
 
-TEST_F(ControlTest, MethodsOfTheNextStepDoNotClaimSuccess) {
-    registerPlayers(Players::Both);
-    auto control = create();
-    EXPECT_TRUE(isFalse(control->call("SetLectureInfo", {"a", "b", "c"})));
-    EXPECT_TRUE(isFalse(control->call("SetDanWonList", {"a", "b", 1})));
-    EXPECT_EQ(textOf(control->call("ResultData")), "");
-}
-
 TEST_F(ControlTest, ASecondControlSurvivesTheFirstOnesDestruction) {
     registerPlayers(Players::Both);
     auto first = create();
@@ -510,4 +506,53 @@ TEST_F(ControlTest, ASecondControlSurvivesTheFirstOnesDestruction) {
     desktop().rightClick(POINT{200, 100});
     second->destroy();
     EXPECT_EQ(m_probe->ctrlWnd(), nullptr);
+}
+
+TEST_F(ControlTest, FileOpenBeforeInitPlayInfoPlaysWithAnEmptyRecord) {
+    registerPlayers(Players::Both);
+    auto control = create();
+    openSim(*control, "duration=600", 5000);
+    EXPECT_EQ(number(control->call("GetPosition")), 5);
+    const PlayInfo* info = m_probe->playInfo();
+    ASSERT_TRUE(info);
+    EXPECT_STREQ(info->szReportUrl, "") << "no report address, so nothing is sent";
+    EXPECT_STREQ(info->szUnitCode, "U1");
+    EXPECT_EQ(info->nLecHisFlag, 1);
+    EXPECT_TRUE(isTrue(control->call("BackTimeSec", {10})));
+    EXPECT_EQ(m_probe->moveTime(), 10)
+        << "a jump before the start is passed on and still sets the step";
+    EXPECT_TRUE(
+        isTrue(control->call("InitPlayInfo", {"http://127.0.0.1:1/r", "u", "1", "L", "ip", 1})));
+    EXPECT_STREQ(m_probe->playInfo()->szUnitCode, "") << "a new record replaces the old one";
+    control->destroy();
+    // The report goes to host "http:", which no request can reach.
+    EXPECT_EQ(m_container.messageBoxTexts(), std::vector<std::string>{"Send Error\n"});
+}
+
+TEST_F(ControlTest, TheOlderControlSurvivesTheNewerOnesDestruction) {
+    registerPlayers(Players::Both);
+    auto first = create();
+    auto second = create();
+    openSim(*second, "duration=600", 1000);
+    second->destroy();
+    EXPECT_EQ(m_probe->ctrlWnd(), first->window()) << "the values follow the control that is left";
+    EXPECT_EQ(m_probe->playerKind(), 9);
+    openSim(*first, "duration=600", 2000);
+    EXPECT_EQ(number(first->call("GetPosition")), 2);
+    EXPECT_TRUE(isTrue(first->call("SetDisplaySize", {4})));
+    first->destroy();
+    EXPECT_EQ(m_probe->ctrlWnd(), nullptr);
+}
+
+TEST_F(ControlTest, BookmarkOfAHundredHoursSeeksThere)
+{
+    registerPlayers(Players::Both);
+    auto control = create();
+    openSim(*control, "duration=400000", 1000);
+    std::vector<ScriptValue> texts = emptyBookmarks();
+    texts[9] = std::string("360005");
+    EXPECT_TRUE(isTrue(control->call("BMarkList", texts)));
+    EXPECT_EQ(m_probe->bookmark(9), "100:00:05");
+    EXPECT_TRUE(m_probe->goToBookmark(10));
+    EXPECT_EQ(number(control->call("GetPosition")), 360005);
 }

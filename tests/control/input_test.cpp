@@ -19,12 +19,15 @@ std::vector<Seen> g_seen;
 WNDPROC g_controlProc = nullptr;
 
 LRESULT CALLBACK recordInternal(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message >= WM_USER + 1 && message <= WM_USER + 5)
+    // Held back from the control, whose handlers would act on them (full screen, menus).
+    if (message >= WM_USER + 1 && message <= WM_USER + 5) {
         g_seen.push_back({message, wParam, lParam});
+        return 0;
+    }
     return CallWindowProc(g_controlProc, hwnd, message, wParam, lParam);
 }
 
-// Records the internal messages that reach the control window while it lives.
+// Records the internal messages sent to the control window while it lives.
 class InternalMessages {
 public:
     explicit InternalMessages(HWND control) : m_control(control) {
@@ -76,7 +79,8 @@ TEST_F(ControlTest, PlayerWindowPassesDoubleClicksAndRightClicksToTheControl) {
 TEST_F(ControlTest, FullScreenHookPassesKeysDoubleClicksAndRightButtonReleases) {
     registerPlayers(Players::Both);
     auto control = create();
-    openSim(*control, "duration=600", 1000);
+    // Before the status timer's first tick lays the player window out under the clicks.
+    openSim(*control, "duration=600", 500);
     m_probe->setVideoShown(TRUE);
     ASSERT_TRUE(isTrue(control->call("SetFullMode", {1})));
     ASSERT_TRUE(m_probe->hook());

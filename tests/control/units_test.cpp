@@ -54,6 +54,10 @@ TEST(BookmarkClock, BackToSeconds) {
     EXPECT_EQ(bookmarkSeconds("00:02:00"), 120);
     EXPECT_EQ(bookmarkSeconds("01:02:05"), 3725);
     EXPECT_EQ(bookmarkSeconds("00:0"), 0) << "a short text reads what it has";
+    EXPECT_EQ(bookmarkSeconds("100:00:05"), 360005) << "three hour digits are read whole";
+    EXPECT_EQ(bookmarkSeconds("596523:14:07"), 2147483647);
+    EXPECT_EQ(bookmarkSeconds("99999999999999999999:00:00"), 2147483647)
+        << "limited, never wrapped";
     EXPECT_EQ(bookmarkSeconds(""), 0);
 }
 

@@ -82,6 +82,15 @@ protected:
     std::shared_ptr<kavo::Clock> m_previousClock;
 };
 
+int g_hostContextMenus = 0;
+
+LRESULT CALLBACK hostProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_CONTEXTMENU)
+        ++g_hostContextMenus;
+    return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
 } // namespace
 
 TEST_P(PlayerModuleTest, RegistersIsCreatedByClassAndShowsItsPicture)
@@ -102,7 +111,7 @@ TEST_P(PlayerModuleTest, RegistersIsCreatedByClassAndShowsItsPicture)
     ASSERT_TRUE(hosted);
 
     WNDCLASS wc{};
-    wc.lpfnWndProc = DefWindowProc;
+    wc.lpfnWndProc = hostProc;
     wc.lpszClassName = "PlayerModuleHost";
     RegisterClass(&wc);
     HWND host = CreateWindowEx(0, "PlayerModuleHost", "", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480,
@@ -112,6 +121,11 @@ TEST_P(PlayerModuleTest, RegistersIsCreatedByClassAndShowsItsPicture)
               S_OK);
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(GetParent(window), host);
+    // A player answers the right-button menu request itself; its container, which offers a
+    // menu of its own on the right button, never gets a second request.
+    g_hostContextMenus = 0;
+    SendMessage(window, WM_CONTEXTMENU, WPARAM(window), MAKELPARAM(10, 10));
+    EXPECT_EQ(g_hostContextMenus, 0);
 
     ASSERT_EQ(
         put(player.get(), module.address, Variant("sim:module?duration=60&width=640&height=317")),

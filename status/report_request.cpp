@@ -1,0 +1,54 @@
+#include "status/report_request.h"
+
+#include "platform/win32.h"
+#include "status/report_address.h"
+
+#include <string>
+
+namespace kavo::status {
+
+namespace {
+
+constexpr char kVerb[] = "GET";
+constexpr char kVersion[] = "HTTP/1.1";
+
+// Closes an Internet handle when it goes out of scope.
+class InternetHandle {
+public:
+    explicit InternetHandle(HINTERNET handle) : m_handle(handle) {}
+    ~InternetHandle() {
+        if (m_handle)
+            InternetCloseHandle(m_handle);
+    }
+    InternetHandle(const InternetHandle&) = delete;
+    InternetHandle& operator=(const InternetHandle&) = delete;
+    HINTERNET get() const { return m_handle; }
+    explicit operator bool() const { return m_handle != nullptr; }
+
+private:
+    HINTERNET m_handle;
+};
+
+} // namespace
+
+ReportDelivery ReportRequest::send(std::string_view reportAddress, std::string_view query) {
+    const ReportAddress address = ReportAddress::split(reportAddress);
+    const std::string object = address.requestObject(query);
+    // Declared in this order, the handles close request first, then connection, then session.
+    InternetHandle session(
+        InternetOpenA(nullptr, INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0));
+    if (!session)
+        return ReportDelivery::NotConnected;
+    InternetHandle connection(InternetConnectA(session.get(), address.host.c_str(),
+                                               INTERNET_INVALID_PORT_NUMBER, "", "",
+                                               INTERNET_SERVICE_HTTP, 0, 0));
+    if (!connection)
+        return ReportDelivery::NotConnected;
+    InternetHandle request(HttpOpenRequestA(connection.get(), kVerb, object.c_str(), kVersion,
+                                            nullptr, nullptr, INTERNET_FLAG_NO_CACHE_WRITE, 0));
+    if (!request || !HttpSendRequestA(request.get(), nullptr, 0, nullptr, 0))
+        return ReportDelivery::SendFailed;
+    return ReportDelivery::Sent;
+}
+
+} // namespace kavo::status

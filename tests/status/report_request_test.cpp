@@ -1,0 +1,94 @@
+// The report's delivery to a listener on 127.0.0.1, reached by a "host:port" address or
+// through the proxy variable: the request line and Host header, failures that tell the
+// viewer and those that do not.
+#include "status/report_request.h"
+
+#include "tests/platform/inet/listener.h"
+
+#include "platform/win32.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+using kavo::status::ReportDelivery;
+using kavo::status::ReportRequest;
+
+namespace {
+
+const char kOk[] = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok";
+
+class ReportRequestTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        unsetenv("http_proxy");
+        unsetenv("no_proxy");
+        kavo::inet::setTimeouts({2000, 5000});
+    }
+    void TearDown() override {
+        unsetenv("http_proxy");
+        kavo::inet::setTimeouts({});
+    }
+    static std::string firstLine(const std::string& head) {
+        return head.substr(0, head.find("\r\n"));
+    }
+    static bool hasHeader(const std::string& head, const std::string& line) {
+        return head.find("\r\n" + line + "\r\n") != std::string::npos;
+    }
+};
+
+TEST_F(ReportRequestTest, GetsThePathWithTheQueryFromTheHostAndPort) {
+    Listener site(kOk);
+    const std::string host = "127.0.0.1:" + std::to_string(site.port());
+    EXPECT_EQ(ReportRequest::send(host + "/lms/report.asp", "ID=a%26b&ET=3"), ReportDelivery::Sent);
+    const auto heads = site.requests();
+    ASSERT_EQ(heads.size(), 1u);
+    EXPECT_EQ(firstLine(heads[0]), "GET /lms/report.asp?ID=a%26b&ET=3 HTTP/1.1");
+    EXPECT_TRUE(hasHeader(heads[0], "Host: " + host)) << heads[0];
+}
+
+TEST_F(ReportRequestTest, GoesThroughThePreconfiguredProxy) {
+    Listener proxy(kOk);
+    setenv("http_proxy", ("http://127.0.0.1:" + std::to_string(proxy.port())).c_str(), 1);
+    EXPECT_EQ(ReportRequest::send("lecture.example/report.asp", "ID=x"), ReportDelivery::Sent);
+    const auto heads = proxy.requests();
+    ASSERT_EQ(heads.size(), 1u);
+    EXPECT_EQ(firstLine(heads[0]), "GET http://lecture.example/report.asp?ID=x HTTP/1.1");
+    EXPECT_TRUE(hasHeader(heads[0], "Host: lecture.example")) << heads[0];
+}
+
+TEST_F(ReportRequestTest, AnErrorStatusIsStillASentReport) {
+    Listener site("HTTP/1.1 500 Oops\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+    EXPECT_EQ(ReportRequest::send("127.0.0.1:" + std::to_string(site.port()) + "/r", "ID="),
+              ReportDelivery::Sent);
+}
+
+TEST_F(ReportRequestTest, NothingListeningFailsTheSend) {
+    EXPECT_EQ(ReportRequest::send("127.0.0.1:" + std::to_string(closedPort()) + "/r", "ID=x"),
+              ReportDelivery::SendFailed);
+}
+
+TEST_F(ReportRequestTest, AServerThatNeverAnswersEndsWithinTheBounds) {
+    Listener silent(kOk, false);
+    kavo::inet::setTimeouts({200, 400});
+    EXPECT_EQ(ReportRequest::send("127.0.0.1:" + std::to_string(silent.port()) + "/r", "ID=x"),
+              ReportDelivery::SendFailed);
+    EXPECT_EQ(silent.requests().size(), 1u);
+}
+
+TEST_F(ReportRequestTest, AnAddressWithoutAHostConnectsNowhere) {
+    Listener site(kOk);
+    setenv("http_proxy", ("http://127.0.0.1:" + std::to_string(site.port())).c_str(), 1);
+    EXPECT_EQ(ReportRequest::send("report.asp", "ID=x"), ReportDelivery::NotConnected);
+    EXPECT_EQ(ReportRequest::send("/report.asp", "ID=x"), ReportDelivery::NotConnected);
+    EXPECT_TRUE(site.requests().empty());
+}
+
+TEST_F(ReportRequestTest, AnUnencodedBlankIsRefusedBeforeAnythingIsSent) {
+    Listener site(kOk);
+    EXPECT_EQ(ReportRequest::send("127.0.0.1:" + std::to_string(site.port()) + "/r", "ID=a b"),
+              ReportDelivery::SendFailed);
+    EXPECT_TRUE(site.requests().empty());
+}
+
+} // namespace

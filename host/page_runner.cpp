@@ -306,36 +306,52 @@ private:
         m_trace.line("error input: no message box or dialog is open");
     }
 
-    // Walks the open menu's items with the keyboard: each Down moves to the next item that
-    // has a text.
+    // Chooses an item of the open menu with the keyboard, as a user would: Down to each
+    // item on the way (separators are passed over), Right into each submenu on the way
+    // (which selects its first item), Enter on the item.
     void chooseMenuItem(const std::string& wanted) {
         for (auto it = m_open.rbegin(); it != m_open.rend(); ++it) {
             if (it->kind != win::ModalEvent::Kind::PopupMenu || !IsWindow(it->window))
                 continue;
-            int steps = 0;
-            std::size_t start = 0;
-            std::string texts = it->text + "\n";
-            for (std::size_t end; (end = texts.find('\n', start)) != std::string::npos;
-                 start = end + 1) {
-                std::string item = cp949ToUtf8(texts.substr(start, end - start));
-                std::string plain;
-                for (char c : item.substr(0, item.find('\t')))
-                    if (c != '&')
-                        plain += c;
-                if (plain.empty())
-                    continue;
-                ++steps;
-                if (plain == wanted) {
-                    for (int i = 0; i < steps; ++i)
-                        pressKey(VK_DOWN);
-                    pressKey(VK_RETURN);
-                    return;
-                }
+            std::vector<int> path;
+            if (!findMenuPath(win::menuOfPopupWindow(it->window), utf8ToCp949(wanted), path)) {
+                m_trace.line("error input: the menu has no item " + jsQuoted(wanted));
+                return;
             }
-            m_trace.line("error input: the menu has no item " + jsQuoted(wanted));
+            for (std::size_t level = 0; level < path.size(); ++level) {
+                if (level > 0)
+                    pressKey(VK_RIGHT);
+                for (int i = level > 0 ? 1 : 0; i <= path[level]; ++i)
+                    pressKey(VK_DOWN);
+            }
+            pressKey(VK_RETURN);
             return;
         }
         m_trace.line("error input: no menu is open");
+    }
+
+    // The place of the first item whose text (without "&" prefixes) is `wanted`, submenus
+    // searched in order: for each level, the item's index among the non-separator items.
+    static bool findMenuPath(HMENU menu, const std::string& wanted, std::vector<int>& path) {
+        int count = menu ? GetMenuItemCount(menu) : 0;
+        int selectable = -1;
+        for (int position = 0; position < count; ++position) {
+            if (GetMenuState(menu, UINT(position), MF_BYPOSITION) & MF_SEPARATOR)
+                continue;
+            ++selectable;
+            char text[256] = {};
+            GetMenuStringA(menu, UINT(position), text, sizeof text, MF_BYPOSITION);
+            std::string label = win::withoutPrefixes(text);
+            label = label.substr(0, label.find('\t'));
+            path.push_back(selectable);
+            if (label == wanted)
+                return true;
+            if (HMENU submenu = GetSubMenu(menu, position); submenu &&
+                findMenuPath(submenu, wanted, path))
+                return true;
+            path.pop_back();
+        }
+        return false;
     }
 
     std::string closedLine(const win::ModalEvent& e) {

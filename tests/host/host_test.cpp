@@ -186,7 +186,7 @@ TEST_F(HostTest, PopupMenuItemsAreChosenByTextAndUnansweredMenusAreDismissed) {
         R"JS(<script for="t" event="Chosen(c)">console.log("chosen", c);</script>)JS";
     HostResult r = runPage(page, {"--input", "input.txt", "--run-for", "2"});
     EXPECT_EQ(r.status, 0) << r.dump();
-    EXPECT_TRUE(r.has("1.000 menu 0 shown \"Alpha||Beta\"")) << r.dump();
+    EXPECT_TRUE(r.has("1.000 menu 0 shown \"Alpha||Beta|More\"")) << r.dump();
     EXPECT_TRUE(r.has("1.500 input menu \"Beta\"")) << r.dump();
     EXPECT_TRUE(r.has("1.500 event t.Chosen(102)")) << r.dump();
 
@@ -194,6 +194,18 @@ TEST_F(HostTest, PopupMenuItemsAreChosenByTextAndUnansweredMenusAreDismissed) {
     HostResult dismissed = runPage(page, {"--input", "input.txt", "--run-for", "2"});
     EXPECT_TRUE(dismissed.has("1.000 menu closed")) << dismissed.dump();
     EXPECT_TRUE(dismissed.has("1.000 event t.Chosen(0)")) << dismissed.dump();
+}
+
+TEST_F(HostTest, PopupMenuItemsInSubmenusAreChosenByText) {
+    std::string page =
+        object("t", kTestControl) +
+        R"JS(<script for="t" event="Chosen(c)">console.log("chosen", c);</script>)JS";
+    for (auto [item, command] : {std::pair{"Gamma", 103}, std::pair{"Delta", 104}}) {
+        m_folder.write("input.txt", std::string("@1 rclick 50 60\n@1.5 menu ") + item + "\n");
+        HostResult r = runPage(page, {"--input", "input.txt", "--run-for", "2"});
+        EXPECT_EQ(r.status, 0) << r.dump();
+        EXPECT_TRUE(r.has("1.500 event t.Chosen(" + std::to_string(command) + ")")) << r.dump();
+    }
 }
 
 TEST_F(HostTest, TheSnapshotShowsThePlayersPicture) {

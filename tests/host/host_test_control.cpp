@@ -111,6 +111,10 @@ private:
         AppendMenuA(menu, MF_STRING, 101, "Alpha");
         AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
         AppendMenuA(menu, MF_STRING, 102, "Beta");
+        HMENU more = CreatePopupMenu();
+        AppendMenuA(more, MF_STRING, 103, "Gamma");
+        AppendMenuA(more, MF_STRING, 104, "&Delta");
+        AppendMenuA(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(more), "More");
         POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
         ClientToScreen(window, &at);
         UINT command = UINT(TrackPopupMenu(menu, TPM_RETURNCMD, at.x, at.y, 0, window, nullptr));

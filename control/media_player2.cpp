@@ -1,15 +1,8 @@
 #include "control/media_player2.h"
 
 #include "control/clock_text.h"
-#include "platform/ole/dispatch_driver.h"
 
 namespace {
-
-constexpr BYTE kNone[] = VTS_NONE;
-constexpr BYTE kText[] = VTS_BSTR;
-constexpr BYTE kLong[] = VTS_I4;
-constexpr BYTE kBool[] = VTS_BOOL;
-constexpr BYTE kDouble[] = VTS_R8;
 
 constexpr DISPID kImageWidth = 1001;
 constexpr DISPID kImageHeight = 1002;
@@ -50,50 +43,40 @@ constexpr LONG kStateScanningBack = 5;
 } // namespace
 
 void CMediaPlayer2::configure() {
-    InvokeHelper(kStartupColor, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, kLong, kStartupColorValue);
+    putLong(kStartupColor, kStartupColorValue);
     for (const StartupFlag& flag : kStartupFlags)
-        InvokeHelper(flag.id, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, kBool, flag.value);
-}
-
-LONG CMediaPlayer2::getLong(DISPID id) {
-    LONG value = 0;
-    InvokeHelper(id, DISPATCH_PROPERTYGET, VT_I4, &value, kNone);
-    return value;
+        putBool(flag.id, flag.value);
 }
 
 void CMediaPlayer2::open(const char* url) {
-    InvokeHelper(kFileName, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, kText, url);
+    putText(kFileName, url);
 }
 void CMediaPlayer2::play() {
-    InvokeHelper(kPlay, DISPATCH_METHOD, VT_EMPTY, nullptr, kNone);
+    callMethod(kPlay);
 }
 void CMediaPlayer2::pause() {
-    InvokeHelper(kPause, DISPATCH_METHOD, VT_EMPTY, nullptr, kNone);
+    callMethod(kPause);
 }
 void CMediaPlayer2::stop() {
-    InvokeHelper(kStop, DISPATCH_METHOD, VT_EMPTY, nullptr, kNone);
+    callMethod(kStop);
 }
 void CMediaPlayer2::fastForward() {
-    InvokeHelper(kFastForward, DISPATCH_METHOD, VT_EMPTY, nullptr, kNone);
+    callMethod(kFastForward);
 }
 void CMediaPlayer2::fastReverse() {
-    InvokeHelper(kFastReverse, DISPATCH_METHOD, VT_EMPTY, nullptr, kNone);
+    callMethod(kFastReverse);
 }
 
 double CMediaPlayer2::position() {
-    double seconds = 0;
-    InvokeHelper(kCurrentPosition, DISPATCH_PROPERTYGET, VT_R8, &seconds, kNone);
-    return seconds;
+    return getDouble(kCurrentPosition);
 }
 
 void CMediaPlayer2::setPosition(double seconds) {
-    InvokeHelper(kCurrentPosition, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, kDouble, seconds);
+    putDouble(kCurrentPosition, seconds);
 }
 
 double CMediaPlayer2::duration() {
-    double seconds = 0;
-    InvokeHelper(kDuration, DISPATCH_PROPERTYGET, VT_R8, &seconds, kNone);
-    return seconds;
+    return getDouble(kDuration);
 }
 
 std::string CMediaPlayer2::positionClock() {
@@ -115,17 +98,17 @@ LONG CMediaPlayer2::bandwidth() {
     return getLong(kBandwidth);
 }
 void CMediaPlayer2::setVolume(LONG volume) {
-    InvokeHelper(kVolume, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, kLong, volume);
+    putLong(kVolume, volume);
 }
 void CMediaPlayer2::setMute(BOOL mute) {
-    InvokeHelper(kMute, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, kBool, mute);
+    putBool(kMute, mute);
 }
 void CMediaPlayer2::setRate(double rate) {
-    InvokeHelper(kRate, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, kDouble, rate);
+    putDouble(kRate, rate);
 }
 
 void CMediaPlayer2::setDisplaySize(LONG size) {
-    InvokeHelper(kDisplaySize, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, kLong, size);
+    putLong(kDisplaySize, size);
 }
 
 void CMediaPlayer2::setFullScreen(BOOL on, short restoreMode) {

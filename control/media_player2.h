@@ -34,5 +34,4 @@ public:
 
 private:
     void setDisplaySize(LONG size);
-    LONG getLong(DISPID id);
 };

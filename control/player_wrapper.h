@@ -50,6 +50,18 @@ public:
 
     // The hosted player's dispatch interface, without a reference (for tests).
     IDispatch* dispatchForTests();
+
+protected:
+    // Typed calls of the hosted player's own dispatch members. A get answers 0 (FALSE)
+    // when the call brings back nothing.
+    void callMethod(DISPID id);
+    LONG getLong(DISPID id);
+    double getDouble(DISPID id);
+    BOOL getBool(DISPID id);
+    void putLong(DISPID id, LONG value);
+    void putBool(DISPID id, BOOL value);
+    void putDouble(DISPID id, double value);
+    void putText(DISPID id, const char* text);
 };
 
 } // namespace kavo::control

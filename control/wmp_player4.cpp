@@ -7,7 +7,6 @@
 namespace {
 
 constexpr BYTE kNone[] = VTS_NONE;
-constexpr BYTE kText[] = VTS_BSTR;
 constexpr BYTE kLong[] = VTS_I4;
 constexpr BYTE kBool[] = VTS_BOOL;
 constexpr BYTE kDouble[] = VTS_R8;
@@ -64,12 +63,12 @@ void CWMPPlayer4::invokeOn(DISPID object, DISPID id, WORD flags, VARTYPE vtRet, 
 }
 
 void CWMPPlayer4::configure() {
-    InvokeHelper(kUiMode, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, kText, "none");
-    InvokeHelper(kEnableContextMenu, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, kBool, FALSE);
+    putText(kUiMode, "none");
+    putBool(kEnableContextMenu, FALSE);
 }
 
 void CWMPPlayer4::open(const char* url) {
-    InvokeHelper(kUrl, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, kText, url);
+    putText(kUrl, url);
 }
 void CWMPPlayer4::play() {
     invokeOn(kControls, kPlay, DISPATCH_METHOD, VT_EMPTY, nullptr, kNone);
@@ -125,9 +124,7 @@ SIZE CWMPPlayer4::pictureSize() {
 }
 
 LONG CWMPPlayer4::playState() {
-    LONG state = 0;
-    InvokeHelper(kPlayState, DISPATCH_PROPERTYGET, VT_I4, &state, kNone);
-    return state;
+    return getLong(kPlayState);
 }
 
 LONG CWMPPlayer4::buffering() {
@@ -155,17 +152,15 @@ void CWMPPlayer4::setRate(double rate) {
 }
 
 void CWMPPlayer4::setFullScreen(BOOL on, short) {
-    InvokeHelper(kFullScreen, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, kBool, on);
+    putBool(kFullScreen, on);
 }
 
 BOOL CWMPPlayer4::isFullScreen() {
-    BOOL on = FALSE;
-    InvokeHelper(kFullScreen, DISPATCH_PROPERTYGET, VT_BOOL, &on, kNone);
-    return on;
+    return getBool(kFullScreen);
 }
 
 void CWMPPlayer4::setStretchToFit() {
-    InvokeHelper(kStretchToFit, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, kBool, TRUE);
+    putBool(kStretchToFit, TRUE);
 }
 
 void CWMPPlayer4::beforeLayout(short mode) {

@@ -53,13 +53,8 @@ LRESULT Button::handle(UINT message, WPARAM wParam, LPARAM lParam)
         break;
     case WM_ERASEBKGND:
         return 1; // WM_PAINT covers what the button draws
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC hdc = BeginPaint(m_hwnd, &ps);
-        paint(hdc, ODA_DRAWENTIRE);
-        EndPaint(m_hwnd, &ps);
-        return 0;
-    }
+    case WM_PAINT:
+        return paintWindow(m_hwnd, [this](HDC hdc) { paint(hdc, ODA_DRAWENTIRE); });
     case WM_LBUTTONDBLCLK:
         if (type() == BS_OWNERDRAW || (styleOf(m_hwnd) & BS_NOTIFY)) {
             notifyParent(m_hwnd, BN_DOUBLECLICKED);

@@ -84,13 +84,8 @@ LRESULT Edit::handle(UINT message, WPARAM wParam, LPARAM lParam)
         return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
     case WM_ERASEBKGND:
         return 1; // WM_PAINT fills the whole client area
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC hdc = BeginPaint(m_hwnd, &ps);
-        paint(hdc);
-        EndPaint(m_hwnd, &ps);
-        return 0;
-    }
+    case WM_PAINT:
+        return paintWindow(m_hwnd, [this](HDC hdc) { paint(hdc); });
     case WM_SETFOCUS:
         setFocus(true);
         return 0;

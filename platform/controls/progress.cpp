@@ -30,13 +30,8 @@ LRESULT Progress::handle(UINT message, WPARAM wParam, LPARAM lParam)
     switch (message) {
     case WM_ERASEBKGND:
         return 1;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC hdc = BeginPaint(m_hwnd, &ps);
-        paint(hdc);
-        EndPaint(m_hwnd, &ps);
-        return 0;
-    }
+    case WM_PAINT:
+        return paintWindow(m_hwnd, [this](HDC hdc) { paint(hdc); });
     case PBM_SETRANGE:
         return changed(packed(m_model.setRange(LOWORD(lParam), HIWORD(lParam))));
     case PBM_SETRANGE32:

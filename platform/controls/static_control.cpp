@@ -19,13 +19,8 @@ LRESULT StaticControl::handle(UINT message, WPARAM wParam, LPARAM lParam)
         break;
     case WM_ERASEBKGND:
         return 1;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC hdc = BeginPaint(m_hwnd, &ps);
-        paint(hdc);
-        EndPaint(m_hwnd, &ps);
-        return 0;
-    }
+    case WM_PAINT:
+        return paintWindow(m_hwnd, [this](HDC hdc) { paint(hdc); });
     case WM_LBUTTONDOWN:
         if (style & SS_NOTIFY) {
             notifyParent(m_hwnd, STN_CLICKED);

@@ -41,13 +41,8 @@ LRESULT Tooltip::handle(UINT message, WPARAM wParam, LPARAM lParam)
         return MA_NOACTIVATE;
     case WM_ERASEBKGND:
         return 1;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC hdc = BeginPaint(m_hwnd, &ps);
-        paint(hdc);
-        EndPaint(m_hwnd, &ps);
-        return 0;
-    }
+    case WM_PAINT:
+        return paintWindow(m_hwnd, [this](HDC hdc) { paint(hdc); });
     case WM_SETFONT:
         m_font = reinterpret_cast<HFONT>(wParam);
         updateWindow();

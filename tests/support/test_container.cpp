@@ -1,4 +1,5 @@
 #include "tests/support/test_container.h"
+#include "tests/support/module_file.h"
 
 #include "platform/base/codepage.h"
 #include "platform/ole/bstr.h"
@@ -6,7 +7,6 @@
 #include "platform/ole/com_object.h"
 #include "platform/ole/hosting.h"
 
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -28,17 +28,6 @@ std::filesystem::path outputDir()
     std::filesystem::path dir = out ? out : std::filesystem::temp_directory_path();
     std::filesystem::create_directories(dir);
     return dir;
-}
-
-HRESULT callExport(const std::string& path, const char* name)
-{
-    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle)
-        return CO_E_DLLNOTFOUND;
-    auto entry = reinterpret_cast<DllRegisterServerFn>(dlsym(handle, name));
-    HRESULT hr = entry ? entry() : CO_E_ERRORINDLL;
-    dlclose(handle);
-    return hr;
 }
 
 ole::Variant scriptVariant(const ScriptValue& value)
@@ -266,8 +255,7 @@ TestContainer::~TestContainer()
 
 std::string TestContainer::modulePath(const std::string& file)
 {
-    const char* bin = std::getenv("KAVO_BIN");
-    return (std::filesystem::path(bin ? bin : ".") / file).string();
+    return kavo::test::modulePath(file);
 }
 
 HRESULT TestContainer::registerModule(const std::string& file)

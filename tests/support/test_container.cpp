@@ -1,5 +1,6 @@
 #include "tests/support/test_container.h"
 #include "tests/support/module_file.h"
+#include "tests/support/output_dir.h"
 
 #include "platform/base/codepage.h"
 #include "platform/ole/bstr.h"
@@ -21,14 +22,6 @@ namespace {
 
 constexpr char kFrameClass[] = "KavoTestContainer";
 constexpr UINT kControlId = 1;
-
-std::filesystem::path outputDir()
-{
-    const char* out = std::getenv("KAVO_TEST_OUTPUT");
-    std::filesystem::path dir = out ? out : std::filesystem::temp_directory_path();
-    std::filesystem::create_directories(dir);
-    return dir;
-}
 
 ole::Variant scriptVariant(const ScriptValue& value)
 {

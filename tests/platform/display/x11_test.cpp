@@ -4,6 +4,7 @@
 #include "platform/win/loop.h"
 #include "platform/win/window_system.h"
 #include "platform/win32.h"
+#include "tests/support/output_dir.h"
 #include "tests/support/xvfb.h"
 
 #include <gtest/gtest.h>
@@ -189,9 +190,7 @@ TEST_F(RealWindow, AClickAndKeysReachTheRightWindowsAndTheScreenShowsThePainting
 
     // What the windows painted is on the X screen.
     pumpFor(std::chrono::milliseconds(100));
-    const char* output = std::getenv("KAVO_TEST_OUTPUT");
-    std::filesystem::path folder = output ? output : ".";
-    std::filesystem::create_directories(folder);
+    std::filesystem::path folder = kavo::test::outputDir();
     std::string shot = (folder / "x11-screen.png").string();
     ASSERT_TRUE(server.screenshot(shot));
     auto pixelAt = [&](int x, int y) {
@@ -215,9 +214,7 @@ TEST(WinShow, ShowsItsWindowOnTheXScreenAndEndsOnEscape) {
         "xdotool search --sync --name '^kavo-winshow$' >/dev/null && sleep 0.3 && " + env +
         "/usr/bin/import -window root \"$SHOT\" && " + env +
         "xdotool mousemove --sync 400 300 key Escape && wait $pid && echo done";
-    const char* output = std::getenv("KAVO_TEST_OUTPUT");
-    std::filesystem::path folder = output ? output : ".";
-    std::filesystem::create_directories(folder);
+    std::filesystem::path folder = kavo::test::outputDir();
     std::string shot = (folder / "winshow-x11.png").string();
     setenv("SHOT", shot.c_str(), 1);
     EXPECT_EQ(run(command), "done\n");

@@ -224,16 +224,6 @@ void HostedControl::destroy()
 
 TestContainer::TestContainer(int width, int height) : m_desktop(width, height)
 {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = info ? std::string(info->test_suite_name()) + "." + info->name() : "container";
-    for (char& c : name)
-        if (c == '/')
-            c = '_';
-    std::filesystem::path dir = outputDir() / "registry";
-    std::filesystem::create_directories(dir);
-    m_registry = (dir / name).string();
-    std::filesystem::remove(m_registry);
-    setenv("KAVO_REGISTRY", m_registry.c_str(), 1);
     CoInitialize(nullptr);
     // The system's window classes (Static, Button, ...), as a host process finds them.
     InitCommonControls();
@@ -243,7 +233,6 @@ TestContainer::~TestContainer()
 {
     CoFreeUnusedLibraries();
     CoUninitialize();
-    unsetenv("KAVO_REGISTRY");
 }
 
 std::string TestContainer::modulePath(const std::string& file)
@@ -269,7 +258,7 @@ void TestContainer::registerMediaPlayers()
 
 std::string TestContainer::registryText() const
 {
-    std::ifstream in(m_registry);
+    std::ifstream in(m_registry.path());
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();

@@ -3,6 +3,7 @@
 // its packed resources.
 
 #include "platform/win32.h"
+#include "tests/support/module_file.h"
 
 #include <gtest/gtest.h>
 #include <span>
@@ -13,8 +14,7 @@ namespace kavo::res::test {
 class ResModule : public ::testing::Test {
 protected:
     static std::string path() {
-        const char* bin = std::getenv("KAVO_BIN");
-        return std::string(bin ? bin : ".") + "/restestmodule.so";
+        return kavo::test::modulePath("restestmodule.so");
     }
 
     void SetUp() override {

@@ -1,4 +1,6 @@
 #include "tests/support/test_container.h"
+#include "tests/support/module_file.h"
+#include "tests/support/output_dir.h"
 
 #include "platform/base/codepage.h"
 #include "platform/ole/bstr.h"
@@ -6,7 +8,6 @@
 #include "platform/ole/com_object.h"
 #include "platform/ole/hosting.h"
 
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -21,25 +22,6 @@ namespace {
 
 constexpr char kFrameClass[] = "KavoTestContainer";
 constexpr UINT kControlId = 1;
-
-std::filesystem::path outputDir()
-{
-    const char* out = std::getenv("KAVO_TEST_OUTPUT");
-    std::filesystem::path dir = out ? out : std::filesystem::temp_directory_path();
-    std::filesystem::create_directories(dir);
-    return dir;
-}
-
-HRESULT callExport(const std::string& path, const char* name)
-{
-    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle)
-        return CO_E_DLLNOTFOUND;
-    auto entry = reinterpret_cast<DllRegisterServerFn>(dlsym(handle, name));
-    HRESULT hr = entry ? entry() : CO_E_ERRORINDLL;
-    dlclose(handle);
-    return hr;
-}
 
 ole::Variant scriptVariant(const ScriptValue& value)
 {
@@ -242,16 +224,6 @@ void HostedControl::destroy()
 
 TestContainer::TestContainer(int width, int height) : m_desktop(width, height)
 {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = info ? std::string(info->test_suite_name()) + "." + info->name() : "container";
-    for (char& c : name)
-        if (c == '/')
-            c = '_';
-    std::filesystem::path dir = outputDir() / "registry";
-    std::filesystem::create_directories(dir);
-    m_registry = (dir / name).string();
-    std::filesystem::remove(m_registry);
-    setenv("KAVO_REGISTRY", m_registry.c_str(), 1);
     CoInitialize(nullptr);
     // The system's window classes (Static, Button, ...), as a host process finds them.
     InitCommonControls();
@@ -261,13 +233,11 @@ TestContainer::~TestContainer()
 {
     CoFreeUnusedLibraries();
     CoUninitialize();
-    unsetenv("KAVO_REGISTRY");
 }
 
 std::string TestContainer::modulePath(const std::string& file)
 {
-    const char* bin = std::getenv("KAVO_BIN");
-    return (std::filesystem::path(bin ? bin : ".") / file).string();
+    return kavo::test::modulePath(file);
 }
 
 HRESULT TestContainer::registerModule(const std::string& file)
@@ -288,7 +258,7 @@ void TestContainer::registerMediaPlayers()
 
 std::string TestContainer::registryText() const
 {
-    std::ifstream in(m_registry);
+    std::ifstream in(m_registry.path());
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();

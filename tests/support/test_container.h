@@ -14,6 +14,7 @@
 // code page 949 would (characters the code page lacks become '?').
 
 #include "tests/support/desktop.h"
+#include "tests/support/test_registry.h"
 
 #include "platform/ole/com_ptr.h"
 #include "platform/ole/variant.h"
@@ -96,13 +97,13 @@ public:
 
     Desktop& desktop() { return m_desktop; }
     std::vector<std::string> messageBoxTexts() const { return m_desktop.messageBoxTexts(); }
-    const std::string& registryPath() const { return m_registry; }
+    const std::string& registryPath() const { return m_registry.path(); }
     // The registry file's text (empty when there is none).
     std::string registryText() const;
 
 private:
     Desktop m_desktop;
-    std::string m_registry;
+    TestRegistry m_registry;
 };
 
 // UTF-8 test text as the control's code page 949 holds it, and back.

@@ -1,12 +1,12 @@
 // The demo lecture under Xvfb: demo/run makes its clips, opens the page in a real window, and
 // the X screen (ImageMagick's screenshot) shows the first unit's picture in the video area.
+#include "tests/support/child_process.h"
+#include "tests/support/xvfb.h"
+
 #include <gtest/gtest.h>
 
-#include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -16,10 +16,11 @@
 #include <thread>
 #include <vector>
 
-extern char** environ;
-
 namespace {
 
+using kavo::test::reap;
+using kavo::test::spawn;
+using kavo::test::XvfbServer;
 using Clock = std::chrono::steady_clock;
 
 // The control's video area on the screen: the page's 640 x 643 object at the top-left corner,
@@ -31,70 +32,6 @@ std::string envOr(const char* name, const std::string& fallback) {
     const char* value = std::getenv(name);
     return value && *value ? value : fallback;
 }
-
-pid_t spawn(const std::vector<std::string>& args) {
-    std::vector<char*> argv;
-    for (const auto& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
-        return 0;
-    return pid;
-}
-
-// Waits up to `limit` for the process to end, then kills it; returns its exit status.
-int reap(pid_t pid, std::chrono::seconds limit) {
-    auto deadline = Clock::now() + limit;
-    int status = 0;
-    while (waitpid(pid, &status, WNOHANG) == 0) {
-        if (Clock::now() > deadline) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            return -1;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
-
-// An Xvfb server on a display number it picks itself (-displayfd), stopped at the end.
-class XvfbServer {
-public:
-    XvfbServer() {
-        int fds[2];
-        if (pipe(fds) != 0)
-            return;
-        m_pid = spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
-                       "1024x768x24", "-nolisten", "tcp", "-nocursor"});
-        close(fds[1]);
-        std::string number;
-        pollfd p{fds[0], POLLIN, 0};
-        auto deadline = Clock::now() + std::chrono::seconds(15);
-        while (m_pid && Clock::now() < deadline) {
-            if (poll(&p, 1, 100) <= 0)
-                continue;
-            char c;
-            if (read(fds[0], &c, 1) != 1 || c == '\n')
-                break;
-            number += c;
-        }
-        close(fds[0]);
-        if (!number.empty())
-            m_display = ":" + number;
-    }
-    ~XvfbServer() {
-        if (m_pid > 0) {
-            kill(m_pid, SIGTERM);
-            reap(m_pid, std::chrono::seconds(10));
-        }
-    }
-    const std::string& display() const { return m_display; }
-
-private:
-    pid_t m_pid = 0;
-    std::string m_display;
-};
 
 // The video area of a screenshot as RGB bytes, read through ImageMagick; empty on failure.
 std::string videoArea(const std::string& png) {
@@ -157,9 +94,7 @@ TEST(DemoLecture, PlaysTheFirstUnitInARealWindow) {
     auto deadline = Clock::now() + std::chrono::seconds(25);
     while (Clock::now() < deadline && waitpid(demo, nullptr, WNOHANG) == 0) {
         std::this_thread::sleep_for(std::chrono::seconds(1));
-        std::string command = "/usr/bin/import -display " + server.display() +
-                              " -window root '" + shot + "' 2>/dev/null";
-        if (std::system(command.c_str()) != 0)
+        if (!server.screenshot(shot))
             continue;
         seen = look(videoArea(shot));
         if (seen.picture())

@@ -2,6 +2,7 @@
 // from the program's own resources with their exact size and depth, palettes and fonts.
 #include "platform/afx.h"
 #include "tests/support/desktop.h"
+#include "tests/support/output_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -149,9 +150,7 @@ TEST_F(GdiWrapperTest, BitmapFileLoadsAsASection)
         0, 0, 0, 0, 16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
         0, 0, 255, 255, 255, 255, 0, 0,                             // bottom row, padded
         255, 0, 0, 0, 255, 0, 0, 0};                                // top row
-    const char* folder = std::getenv("KAVO_TEST_OUTPUT");
-    std::filesystem::path dir = folder && *folder ? folder : "test-output";
-    std::filesystem::create_directories(dir);
+    std::filesystem::path dir = kavo::test::outputDir();
     std::string path = (dir / "two_by_two.bmp").string();
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file), sizeof file);
 

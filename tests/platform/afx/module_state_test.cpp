@@ -1,5 +1,6 @@
 #include "platform/afx.h"
 #include "tests/platform/afx/temp_folder.h"
+#include "tests/support/module_file.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -22,8 +23,7 @@ using ReadFunction = UINT (*)();
 class ModuleStates : public ::testing::Test {
 protected:
     void SetUp() override {
-        const char* bin = std::getenv("KAVO_BIN");
-        m_module = LoadLibraryA((std::string(bin ? bin : ".") + "/AFXTESTMODULE.ocx").c_str());
+        m_module = LoadLibraryA(kavo::test::modulePath("AFXTESTMODULE.ocx").c_str());
         ASSERT_NE(m_module, nullptr);
     }
     void TearDown() override {

@@ -2,6 +2,8 @@
 // A fresh folder under KAVO_TEST_OUTPUT (or the system's temporary folder) for one test,
 // removed afterwards.
 
+#include "tests/support/output_dir.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -13,9 +15,7 @@ namespace kavo::afx::test {
 class TempFolder {
 public:
     TempFolder() {
-        const char* output = std::getenv("KAVO_TEST_OUTPUT");
-        std::filesystem::path base =
-            output && *output ? output : std::filesystem::temp_directory_path().string();
+        std::filesystem::path base = kavo::test::outputDir();
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         std::string name =
             info ? std::string(info->test_suite_name()) + "." + info->name() : "test";

@@ -4,14 +4,10 @@
 #include "platform/win/loop.h"
 #include "platform/win/window_system.h"
 #include "platform/win32.h"
+#include "tests/support/output_dir.h"
+#include "tests/support/xvfb.h"
 
 #include <gtest/gtest.h>
-
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -20,9 +16,9 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
-
 namespace {
+
+using kavo::test::XvfbServer;
 
 constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
@@ -72,54 +68,6 @@ std::string run(const std::string& command) {
     int status = pclose(pipe);
     return status == 0 ? output : std::string();
 }
-
-// An Xvfb server on a display number it picks itself (-displayfd), stopped at the end.
-class XvfbServer {
-public:
-    XvfbServer() {
-        int fds[2];
-        if (pipe(fds) != 0)
-            return;
-        std::string fd = std::to_string(fds[1]);
-        std::vector<std::string> args{"Xvfb",        "-displayfd", fd,    "-screen",  "0",
-                                      "1024x768x24", "-nolisten",  "tcp", "-nocursor"};
-        std::vector<char*> argv;
-        for (auto& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        if (posix_spawnp(&m_pid, "Xvfb", nullptr, nullptr, argv.data(), environ) != 0)
-            m_pid = 0;
-        close(fds[1]);
-        std::string number;
-        pollfd p{fds[0], POLLIN, 0};
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-        while (m_pid && std::chrono::steady_clock::now() < deadline) {
-            if (poll(&p, 1, 100) <= 0)
-                continue;
-            char c;
-            if (read(fds[0], &c, 1) != 1)
-                break;
-            if (c == '\n')
-                break;
-            number += c;
-        }
-        close(fds[0]);
-        if (!number.empty())
-            m_display = ":" + number;
-    }
-    ~XvfbServer() {
-        if (m_pid > 0) {
-            kill(m_pid, SIGTERM);
-            int status;
-            waitpid(m_pid, &status, 0);
-        }
-    }
-    const std::string& display() const { return m_display; }
-
-private:
-    pid_t m_pid = 0;
-    std::string m_display;
-};
 
 class RealWindow : public ::testing::Test {
 protected:
@@ -242,13 +190,9 @@ TEST_F(RealWindow, AClickAndKeysReachTheRightWindowsAndTheScreenShowsThePainting
 
     // What the windows painted is on the X screen.
     pumpFor(std::chrono::milliseconds(100));
-    const char* output = std::getenv("KAVO_TEST_OUTPUT");
-    std::filesystem::path folder = output ? output : ".";
-    std::filesystem::create_directories(folder);
+    std::filesystem::path folder = kavo::test::outputDir();
     std::string shot = (folder / "x11-screen.png").string();
-    ASSERT_FALSE(run("/usr/bin/import -display " + server.display() + " -window root " + shot +
-                     " && echo ok")
-                     .empty());
+    ASSERT_TRUE(server.screenshot(shot));
     auto pixelAt = [&](int x, int y) {
         std::string at = "p{" + std::to_string(x) + "," + std::to_string(y) + "}";
         return run("/usr/bin/convert " + shot + " -format '%[fx:int(255*" + at + ".r+0.5)]," +
@@ -270,9 +214,7 @@ TEST(WinShow, ShowsItsWindowOnTheXScreenAndEndsOnEscape) {
         "xdotool search --sync --name '^kavo-winshow$' >/dev/null && sleep 0.3 && " + env +
         "/usr/bin/import -window root \"$SHOT\" && " + env +
         "xdotool mousemove --sync 400 300 key Escape && wait $pid && echo done";
-    const char* output = std::getenv("KAVO_TEST_OUTPUT");
-    std::filesystem::path folder = output ? output : ".";
-    std::filesystem::create_directories(folder);
+    std::filesystem::path folder = kavo::test::outputDir();
     std::string shot = (folder / "winshow-x11.png").string();
     setenv("SHOT", shot.c_str(), 1);
     EXPECT_EQ(run(command), "done\n");

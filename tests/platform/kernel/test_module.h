@@ -2,6 +2,7 @@
 // Loading the test module (kerneltestmodule.so, built beside the tests) for one test.
 
 #include "platform/win32.h"
+#include "tests/support/module_file.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -10,8 +11,7 @@
 namespace kavo::kernel::test {
 
 inline std::string testModulePath() {
-    const char* bin = std::getenv("KAVO_BIN");
-    return std::string(bin ? bin : ".") + "/kerneltestmodule.so";
+    return kavo::test::modulePath("kerneltestmodule.so");
 }
 
 // Loads the module for the lifetime of the object.

@@ -3,6 +3,7 @@
 // so a broken pipeline fails the test instead of hanging it.
 
 #include "dispatch_caller.h"
+#include "tests/support/module_file.h"
 #include "tests/support/output_dir.h"
 #include "http_file_server.h"
 
@@ -444,8 +445,7 @@ TEST_F(GstEngineTest, ThePlayerModulePlaysARealClip)
     std::string registry = (outputDir() / ("registry-gst-" + std::to_string(getpid()))).string();
     std::filesystem::remove(registry);
     setenv("KAVO_REGISTRY", registry.c_str(), 1);
-    const char* bin = std::getenv("KAVO_BIN");
-    std::string module = (std::filesystem::path(bin ? bin : ".") / "kavoplayer64.so").string();
+    std::string module = kavo::test::modulePath("kavoplayer64.so");
     void* handle = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(handle, nullptr) << dlerror();
     auto registerServer = reinterpret_cast<DllRegisterServerFn>(dlsym(handle, "DllRegisterServer"));

@@ -2,6 +2,7 @@
 // class identifier through the registry, hosted in a window, driven by dispatch identifier.
 
 #include "dispatch_caller.h"
+#include "tests/support/module_file.h"
 #include "tests/support/output_dir.h"
 
 #include "platform/base/clock.h"
@@ -15,7 +16,6 @@
 #include "platform/ole/hosting.h"
 #include "platform/win/window_system.h"
 
-#include <dlfcn.h>
 #include <unistd.h>
 #include <gtest/gtest.h>
 
@@ -30,24 +30,6 @@ using kavo::ole::Variant;
 namespace {
 
 using kavo::test::outputDir;
-
-std::string modulePath(const char* file)
-{
-    const char* bin = std::getenv("KAVO_BIN");
-    return (std::filesystem::path(bin ? bin : ".") / file).string();
-}
-
-// Calls one export of a module file.
-HRESULT callExport(const std::string& path, const char* name)
-{
-    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle)
-        return CO_E_DLLNOTFOUND;
-    auto entry = reinterpret_cast<DllRegisterServerFn>(dlsym(handle, name));
-    HRESULT hr = entry ? entry() : CO_E_ERRORINDLL;
-    dlclose(handle);
-    return hr;
-}
 
 struct Module {
     const char* file;

@@ -2,10 +2,11 @@
 
 #include "registry_fixture.h"
 #include "test_sink.h"
-
-#include <dlfcn.h>
+#include "tests/support/module_file.h"
 
 using namespace kavo::ole;
+using kavo::test::callExport;
+using kavo::test::modulePath;
 
 namespace {
 
@@ -19,21 +20,6 @@ std::string ansi(BSTR text) {
     std::string out = bstrToAnsi(text);
     SysFreeString(text);
     return out;
-}
-
-std::string modulePathOf(const char* name) {
-    return std::string(std::getenv("KAVO_BIN")) + "/" + name;
-}
-
-// Calls one export of a module as a registration tool does.
-HRESULT callExport(const std::string& path, const char* name) {
-    void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!module)
-        return CO_E_DLLNOTFOUND;
-    auto entry = reinterpret_cast<HRESULT (*)()>(dlsym(module, name));
-    HRESULT hr = entry ? entry() : CO_E_ERRORINDLL;
-    dlclose(module);
-    return hr;
 }
 
 std::string text(const std::string& key, const std::string& name = "") {
@@ -84,7 +70,7 @@ HRESULT invoke(IDispatch* object, const char16_t* name, std::vector<Variant> arg
 using Components = RegistryFile;
 
 TEST_F(Components, TheTypeLibraryIsRegisteredFromTheDescription) {
-    const std::string module = modulePathOf("kavo_test_component.so");
+    const std::string module = modulePath("kavo_test_component.so");
     ASSERT_EQ(callExport(module, "DllRegisterServer"), S_OK);
     const std::string lib = "TypeLib\\" + formatGuid(kLibrary) + "\\1.0";
     EXPECT_EQ(text(lib), "Kavo test component module");
@@ -167,7 +153,7 @@ TEST_F(Components, TheTypeLibraryIsRegisteredFromTheDescription) {
 }
 
 TEST_F(Components, RegisteredClassIsCreatedByProgIdThroughItsModule) {
-    const std::string module = modulePathOf("kavo_test_component.so");
+    const std::string module = modulePath("kavo_test_component.so");
     ASSERT_EQ(callExport(module, "DllRegisterServer"), S_OK);
     const std::string key = "CLSID\\" + formatGuid(kLecture);
     EXPECT_EQ(text(key + "\\InprocServer32"), module);
@@ -275,13 +261,13 @@ TEST_F(Components, ModulesThatCannotServeFailAsWindowsReports) {
 
     ASSERT_TRUE(setRegistryText(HKEY_CLASSES_ROOT,
                                 "CLSID\\" + formatGuid(kLecture) + "\\InprocServer32", "",
-                                modulePathOf("no_such_module.so")));
+                                modulePath("no_such_module.so")));
     EXPECT_EQ(
         CoCreateInstance(kLecture, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, object.putVoid()),
         CO_E_DLLNOTFOUND);
     EXPECT_EQ(GetLastError(), DWORD(ERROR_MOD_NOT_FOUND));
 
-    const std::string broken = modulePathOf("kavo_test_broken_component.so");
+    const std::string broken = modulePath("kavo_test_broken_component.so");
     ASSERT_EQ(callExport(broken, "DllRegisterServer"), S_OK);
     // Its type library comes from its TYPELIB resource.
     constexpr GUID brokenLibrary = guid("{3F2A6C21-8B4D-4E7A-9C15-2D6B8F0A4E91}");

@@ -3,8 +3,7 @@
 #include "registry_fixture.h"
 #include "test_sink.h"
 #include "tests/support/desktop.h"
-
-#include <dlfcn.h>
+#include "tests/support/module_file.h"
 
 using namespace kavo::ole;
 
@@ -14,15 +13,9 @@ constexpr CLSID kLecture = guid("{3F2A6C1E-8B4D-4E7A-9C15-2D6B8F0A4E91}");
 constexpr IID kLectureEvents = guid("{3F2A6C1F-8B4D-4E7A-9C15-2D6B8F0A4E91}");
 constexpr char kParentClass[] = "KavoHostingParent";
 
+// Calls one export of the test component.
 HRESULT callExport(const char* name) {
-    std::string path = std::string(std::getenv("KAVO_BIN")) + "/kavo_test_component.so";
-    void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!module)
-        return CO_E_DLLNOTFOUND;
-    auto entry = reinterpret_cast<HRESULT (*)()>(dlsym(module, name));
-    HRESULT hr = entry ? entry() : CO_E_ERRORINDLL;
-    dlclose(module);
-    return hr;
+    return kavo::test::callExport(kavo::test::modulePath("kavo_test_component.so"), name);
 }
 
 class Hosting : public RegistryFile {

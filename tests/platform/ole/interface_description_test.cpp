@@ -1,4 +1,5 @@
 #include "platform/ole/interface_description.h"
+#include "tests/support/output_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -93,9 +94,7 @@ TEST(InterfaceDescription, MistakesAreReportedWithTheirLine) {
 }
 
 TEST(InterfaceDescription, TheCompilerRefusesAMistakenDescription) {
-    const char* out = std::getenv("KAVO_TEST_OUTPUT");
-    std::filesystem::path dir = out ? out : std::filesystem::temp_directory_path().string();
-    std::filesystem::create_directories(dir);
+    std::filesystem::path dir = kavo::test::outputDir();
     std::filesystem::path input = dir / "mistaken.idl";
     std::ofstream(input) << kLibrary << kInterface << "    method 1 BOOL A(\nend\n";
     std::string command = std::string("'") + std::getenv("KAVO_BIN") + "/kavo-idlc' '" +

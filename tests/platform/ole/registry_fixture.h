@@ -1,27 +1,19 @@
 #pragma once
 // Points KAVO_REGISTRY at a fresh file in the test's output folder for one test.
 
+#include "tests/support/test_registry.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
+#include <optional>
 #include <string>
 
 class RegistryFile : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const char* out = std::getenv("KAVO_TEST_OUTPUT");
-        std::filesystem::path dir = out ? out : std::filesystem::temp_directory_path().string();
-        dir /= "registry";
-        std::filesystem::create_directories(dir);
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_path = (dir / (std::string(info->test_suite_name()) + "." + info->name())).string();
-        std::filesystem::remove(m_path);
-        setenv("KAVO_REGISTRY", m_path.c_str(), 1);
-    }
-    void TearDown() override { unsetenv("KAVO_REGISTRY"); }
-    const std::string& path() const { return m_path; }
+    void SetUp() override { m_registry.emplace(); }
+    void TearDown() override { m_registry.reset(); }
+    const std::string& path() const { return m_registry->path(); }
 
 private:
-    std::string m_path;
+    std::optional<kavo::test::TestRegistry> m_registry;
 };

@@ -1,4 +1,5 @@
 #include "platform/win32.h"
+#include "tests/support/test_registry.h"
 
 #include <gtest/gtest.h>
 
@@ -39,16 +40,7 @@ Outcome regsvr(const std::string& arguments) {
 
 class Regsvr : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const char* out = std::getenv("KAVO_TEST_OUTPUT");
-        std::filesystem::path dir = out ? out : std::filesystem::temp_directory_path().string();
-        std::filesystem::create_directories(dir);
-        m_registry =
-            (dir / ::testing::UnitTest::GetInstance()->current_test_info()->name()).string();
-        std::filesystem::remove(m_registry);
-        setenv("KAVO_REGISTRY", m_registry.c_str(), 1);
-    }
-    std::string m_registry;
+    kavo::test::TestRegistry m_registry;
 };
 
 } // namespace

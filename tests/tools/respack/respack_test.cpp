@@ -1,4 +1,6 @@
 // Runs kavo-respack on res/ folders made for each case and checks what it says and writes.
+#include "tests/support/output_dir.h"
+
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -23,8 +25,7 @@ struct PackResult {
 class Packer : public ::testing::Test {
 protected:
     void SetUp() override {
-        const char* output = std::getenv("KAVO_TEST_OUTPUT");
-        fs::path base = output && *output ? fs::path(output) : fs::temp_directory_path();
+        fs::path base = kavo::test::outputDir();
         m_folder =
             base / (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
                     "-" + std::to_string(::getpid()));

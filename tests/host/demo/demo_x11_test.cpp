@@ -23,10 +23,16 @@ using kavo::test::spawn;
 using kavo::test::XvfbServer;
 using Clock = std::chrono::steady_clock;
 
-// The control's video area on the screen: the page's 640 x 643 object at the top-left corner,
-// less the 163-pixel panel.
-constexpr int kVideoWidth = 640;
-constexpr int kVideoHeight = 480;
+// The control's video area on the screen: the demo's 640 x 643 window, which SDL centres on the
+// 1024 x 768 X screen, less the 163-pixel panel at its bottom.
+constexpr int kScreenWidth = 1024;
+constexpr int kScreenHeight = 768;
+constexpr int kWindowWidth = 640;
+constexpr int kWindowHeight = 643;
+constexpr int kVideoWidth = kWindowWidth;
+constexpr int kVideoHeight = kWindowHeight - 163;
+constexpr int kVideoLeft = (kScreenWidth - kWindowWidth) / 2;
+constexpr int kVideoTop = (kScreenHeight - kWindowHeight) / 2;
 
 std::string envOr(const char* name, const std::string& fallback) {
     const char* value = std::getenv(name);
@@ -36,7 +42,8 @@ std::string envOr(const char* name, const std::string& fallback) {
 // The video area of a screenshot as RGB bytes, read through ImageMagick; empty on failure.
 std::string videoArea(const std::string& png) {
     std::string command = "/usr/bin/convert '" + png + "' -crop " + std::to_string(kVideoWidth) +
-                          "x" + std::to_string(kVideoHeight) + "+0+0 +repage -depth 8 rgb:-";
+                          "x" + std::to_string(kVideoHeight) + "+" + std::to_string(kVideoLeft) + "+" +
+                          std::to_string(kVideoTop) + " +repage -depth 8 rgb:-";
     std::string bytes;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe)

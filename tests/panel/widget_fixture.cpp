@@ -8,7 +8,16 @@ BEGIN_MESSAGE_MAP(StandInPanel, CWnd)
     ON_MESSAGE(WM_PANEL_BUTTONHOVER, OnButtonHover)
     ON_MESSAGE(WM_PANEL_EDITKILLFOCUS, OnEditKillFocus)
     ON_MESSAGE(WM_PANEL_UNITSELECTED, OnUnitSelected)
+    ON_WM_PAINT()
 END_MESSAGE_MAP()
+
+void StandInPanel::OnPaint()
+{
+    CRect update;
+    ::GetUpdateRect(m_hWnd, &update, FALSE);
+    paints.push_back(update);
+    CWnd::OnPaint();
+}
 
 LRESULT StandInPanel::OnButtonHover(WPARAM, LPARAM)
 {

@@ -31,8 +31,11 @@ public:
     int unitSelectedMessages = 0;
     // Run on every hover message (the panel repaints its hover buttons there).
     std::function<void()> onHover;
+    // The bounds of the update region of every paint.
+    std::vector<CRect> paints;
 
 protected:
+    afx_msg void OnPaint();
     afx_msg LRESULT OnButtonHover(WPARAM, LPARAM);
     afx_msg LRESULT OnEditKillFocus(WPARAM, LPARAM);
     afx_msg LRESULT OnUnitSelected(WPARAM, LPARAM);

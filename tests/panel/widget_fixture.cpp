@@ -39,7 +39,7 @@ LRESULT StandInPanel::OnUnitSelected(WPARAM, LPARAM)
     return 0;
 }
 
-WidgetTest::WidgetTest()
+WidgetTest::WidgetTest(int screenWidth, int screenHeight) : desktop(screenWidth, screenHeight)
 {
     EXPECT_TRUE(panel.CreateEx(0, AfxRegisterWndClass(0, nullptr, m_background), "panel",
                                WS_POPUP | WS_VISIBLE, kPanelOrigin.x, kPanelOrigin.y, kPanelWidth,

@@ -44,7 +44,7 @@ protected:
 
 class WidgetTest : public ::testing::Test {
 protected:
-    WidgetTest();
+    explicit WidgetTest(int screenWidth = 960, int screenHeight = 560);
     ~WidgetTest() override;
 
     // A point of the panel's client area, on the screen.
@@ -69,7 +69,7 @@ protected:
     static constexpr int kPanelWidth = 900;
     static constexpr int kPanelHeight = 500;
 
-    test::Desktop desktop{960, 560};
+    test::Desktop desktop;
     bool controls = (InitCommonControls(), true);
     CBrush m_background{kParentColour};
     StandInPanel panel;

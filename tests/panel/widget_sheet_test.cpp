@@ -3,6 +3,7 @@
 // the stand-in panel and copied from the screen), then the edits and the unit list as the
 // panel uses them.
 #include "panel/skin_sets.h"
+#include "platform/base/codepage.h"
 #include "tests/panel/widget_fixture.h"
 
 #include <memory>
@@ -145,10 +146,13 @@ protected:
     void placeFields()
     {
         const int y = m_nextRow;
-        m_sheet.labels.push_back({{10, y}, "edits: jump step (focused), status line, name line on the panel colour, label without a background colour; unit list closed and open"});
+        m_sheet.labels.push_back({{10, y}, "edits: jump step (focused), status line, name line on the "
+                                           "panel colour, label without a background colour; unit "
+                                           "list closed and open"});
         const int row = y + 20;
         makeEdit(m_fields[0], 10, row, 30, 16, WS_BORDER | ES_AUTOHSCROLL, "30", true);
-        makeEdit(m_fields[1], 50, row, 300, 11, ES_AUTOHSCROLL, "[\xc0\xe7\xbb\xfd\xbd\xc3\xb0\xa3 00:00:00/00:00:00] ", true);
+        makeEdit(m_fields[1], 50, row, 300, 11, ES_AUTOHSCROLL,
+                 utf8ToCp949("[재생시간 00:00:00/00:00:00] ").c_str(), true);
         m_fields[1].m_bEditable = FALSE;
         makeEdit(m_fields[2], 360, row, 150, 11, ES_AUTOHSCROLL, "Lecture : Physics", true);
         makeEdit(m_fields[3], 520, row, 60, 11, ES_CENTER, "BookMark", false);

@@ -39,6 +39,16 @@ TEST_F(SkinSliderTest, MouseMappingUsesTheFixedScaleWithoutClamping)
     }
 }
 
+TEST_F(SkinSliderTest, ASliderNoWiderThanItsMarginsMapsEveryXToTheStart)
+{
+    attach(m_seek, 20, 20, 20); // W - 2m = 0
+    m_seek.SetRange(0, 10000);
+    EXPECT_EQ(m_seek.PositionFromX(15), 0);
+    m_desktop.click(screenPoint(m_seek, 15, kBelowRow));
+    EXPECT_EQ(m_seek.GetPos(), 0);
+    EXPECT_EQ(s_log.notes, (std::vector<Note>{{WM_PANEL_SEEKSLIDER, 0}}));
+}
+
 TEST_F(SkinSliderTest, ReleaseOverTheSliderSetsThePositionFromX)
 {
     attachSeek(m_seek, 20, 20);

@@ -276,6 +276,10 @@ HWND GetCapture();
 BOOL GetCursorPos(LPPOINT point);
 BOOL SetCursorPos(int x, int y);
 HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name);
+// Icons of a module's resources, drawn at SM_CXICON × SM_CYICON.
+HICON LoadIconA(HINSTANCE instance, LPCSTR name);
+BOOL DrawIcon(HDC hdc, int x, int y, HICON icon);
+BOOL DestroyIcon(HICON icon);
 HCURSOR SetCursor(HCURSOR cursor);
 HCURSOR GetCursor();
 int ShowCursor(BOOL show);
@@ -365,6 +369,7 @@ inline LONG_PTR GetWindowLongA(HWND h, int i) {
 inline LONG_PTR SetWindowLongA(HWND h, int i, LONG_PTR v) {
     return SetWindowLong(h, i, v);
 }
+#define LoadIcon LoadIconA
 inline HCURSOR LoadCursorA(HINSTANCE i, LPCSTR n) {
     return LoadCursor(i, n);
 }

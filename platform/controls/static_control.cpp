@@ -2,16 +2,48 @@
 
 #include "platform/controls/paint.h"
 
+#include <cstdlib>
 #include <string>
 
 namespace kavo::controls {
 
-StaticControl::StaticControl(HWND hwnd, const CREATESTRUCT&) : m_hwnd(hwnd) {}
+namespace {
+
+// The icon an SS_ICON static names in its text: "#N" for resource number N, else a name,
+// from the module that created the static.
+HICON namedIcon(HINSTANCE instance, LPCSTR text)
+{
+    if (!text || !*text) {
+        return nullptr;
+    }
+    if (text[0] == '#') {
+        const long number = std::strtol(text + 1, nullptr, 10);
+        return number > 0 && number <= 0xFFFF ? LoadIcon(instance, MAKEINTRESOURCE(number))
+                                               : nullptr;
+    }
+    return LoadIcon(instance, text);
+}
+
+} // namespace
+
+StaticControl::StaticControl(HWND hwnd, const CREATESTRUCT& create) : m_hwnd(hwnd)
+{
+    if ((DWORD(create.style) & SS_TYPEMASK) == SS_ICON) {
+        m_icon = namedIcon(create.hInstance, create.lpszName);
+    }
+}
 
 LRESULT StaticControl::handle(UINT message, WPARAM wParam, LPARAM lParam)
 {
     const DWORD style = styleOf(m_hwnd);
     switch (message) {
+    case WM_CREATE:
+        // An icon static takes the icon's size, as Windows' does.
+        if (m_icon) {
+            SetWindowPos(m_hwnd, nullptr, 0, 0, GetSystemMetrics(SM_CXICON),
+                         GetSystemMetrics(SM_CYICON), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+        break;
     case WM_NCHITTEST:
         if (!(style & SS_NOTIFY)) {
             return HTTRANSPARENT;
@@ -70,6 +102,9 @@ void StaticControl::paint(HDC hdc)
         FillRect(hdc, &client, brush);
     }
     if (type == SS_ICON) {
+        if (m_icon) {
+            DrawIcon(hdc, 0, 0, m_icon);
+        }
         return;
     }
     UINT format = DT_EXPANDTABS;

@@ -1,8 +1,8 @@
 #pragma once
 // The "Static" window class: text left, centred or right (SS_LEFT, SS_CENTER, SS_RIGHT,
-// SS_LEFTNOWORDWRAP, SS_SIMPLE) on the brush of WM_CTLCOLORSTATIC, and icons (SS_ICON; the
-// icon is kept and answered, but this platform has no icon drawing yet). Statics are
-// transparent to the mouse unless they have SS_NOTIFY.
+// SS_LEFTNOWORDWRAP, SS_SIMPLE) on the brush of WM_CTLCOLORSTATIC, and icons (SS_ICON: the
+// text names the icon, "#N" for a number, loaded from the creating module; the static takes
+// the icon's size). Statics are transparent to the mouse unless they have SS_NOTIFY.
 
 #include "platform/win32.h"
 

@@ -68,7 +68,7 @@ HWND SetFocus(HWND hwnd) {
     WindowSystem& system = ws();
     HWND old = system.focus;
     if (hwnd) {
-        Window* w = findWindow(hwnd);
+        Window* w = windowOrError(hwnd);
         if (!w || w->destroying)
             return nullptr;
         if (hwnd == old)
@@ -98,7 +98,7 @@ HWND GetFocus() {
 HWND SetActiveWindow(HWND hwnd) {
     WindowSystem& system = ws();
     HWND old = system.active;
-    if (hwnd && !IsWindow(hwnd))
+    if (hwnd && !windowOrError(hwnd))
         return nullptr;
     activateWindow(hwnd, WA_ACTIVE);
     return old;
@@ -109,7 +109,7 @@ HWND GetActiveWindow() {
 }
 
 BOOL SetForegroundWindow(HWND hwnd) {
-    if (!IsWindow(hwnd))
+    if (!windowOrError(hwnd))
         return FALSE;
     activateWindow(hwnd, WA_ACTIVE);
     return TRUE;
@@ -122,7 +122,7 @@ HWND GetForegroundWindow() {
 HWND SetCapture(HWND hwnd) {
     WindowSystem& system = ws();
     HWND old = system.capture;
-    if (!IsWindow(hwnd))
+    if (!windowOrError(hwnd))
         return nullptr;
     system.capture = hwnd;
     if (old && old != hwnd && IsWindow(old))

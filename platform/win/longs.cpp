@@ -8,9 +8,12 @@ using namespace kavo::win;
 
 namespace {
 
+// An offset outside the extra bytes is refused with ERROR_INVALID_INDEX, as Windows does.
 template <typename T> bool readExtra(const std::vector<BYTE>& bytes, int offset, T& value) {
-    if (offset < 0 || std::size_t(offset) + sizeof(T) > bytes.size())
+    if (offset < 0 || std::size_t(offset) + sizeof(T) > bytes.size()) {
+        SetLastError(ERROR_INVALID_INDEX);
         return false;
+    }
     std::memcpy(&value, bytes.data() + offset, sizeof(T));
     return true;
 }
@@ -23,7 +26,7 @@ template <typename T> bool writeExtra(std::vector<BYTE>& bytes, int offset, T va
 }
 
 LONG_PTR getLong(HWND hwnd, int index, bool pointerSized) {
-    Window* w = findWindow(hwnd);
+    Window* w = windowOrError(hwnd);
     if (!w)
         return 0;
     switch (index) {
@@ -65,7 +68,7 @@ void changeStyle(HWND hwnd, int index, DWORD newStyle) {
 }
 
 LONG_PTR setLong(HWND hwnd, int index, LONG_PTR value, bool pointerSized) {
-    Window* w = findWindow(hwnd);
+    Window* w = windowOrError(hwnd);
     if (!w)
         return 0;
     LONG_PTR previous = getLong(hwnd, index, pointerSized);
@@ -118,19 +121,19 @@ LONG_PTR SetWindowLongPtr(HWND hwnd, int index, LONG_PTR value) {
 }
 
 WORD GetWindowWord(HWND hwnd, int index) {
-    Window* w = findWindow(hwnd);
+    Window* w = windowOrError(hwnd);
     WORD value = 0;
     return w && readExtra(w->extra, index, value) ? value : 0;
 }
 
 WORD SetWindowWord(HWND hwnd, int index, WORD value) {
-    Window* w = findWindow(hwnd);
+    Window* w = windowOrError(hwnd);
     WORD old = 0;
     return w && writeExtra(w->extra, index, value, old) ? old : 0;
 }
 
 ULONG_PTR GetClassLongPtr(HWND hwnd, int index) {
-    Window* w = findWindow(hwnd);
+    Window* w = windowOrError(hwnd);
     if (!w)
         return 0;
     WindowClass& c = *w->windowClass;
@@ -159,7 +162,7 @@ ULONG_PTR GetClassLongPtr(HWND hwnd, int index) {
 }
 
 ULONG_PTR SetClassLongPtr(HWND hwnd, int index, LONG_PTR value) {
-    Window* w = findWindow(hwnd);
+    Window* w = windowOrError(hwnd);
     if (!w)
         return 0;
     ULONG_PTR previous = GetClassLongPtr(hwnd, index);

@@ -13,12 +13,7 @@ LRESULT sendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     Window* w = findWindow(hwnd);
     if (!w || !w->proc)
         return 0;
-    WNDPROC proc = w->proc;
-    WindowSystem& system = ws();
-    ++system.sendDepth;
-    LRESULT result = proc(hwnd, message, wParam, lParam);
-    --system.sendDepth;
-    return result;
+    return w->proc(hwnd, message, wParam, lParam);
 }
 
 namespace {
@@ -100,6 +95,8 @@ void noteMessageTaken(const MSG& msg) {
 } // namespace kavo::win
 
 LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (!windowOrError(hwnd))
+        return 0;
     return sendMessage(hwnd, message, wParam, lParam);
 }
 
@@ -109,8 +106,10 @@ LRESULT CallWindowProc(WNDPROC proc, HWND hwnd, UINT message, WPARAM wParam, LPA
 
 BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     WindowSystem& system = ws();
-    if (hwnd && !system.windows.contains(hwnd))
+    if (hwnd && !system.windows.contains(hwnd)) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
+    }
     MSG msg{hwnd, message, wParam, lParam, DWORD(now()), {0, 0}};
     system.queue.post(msg);
     return TRUE;
@@ -179,6 +178,9 @@ LRESULT DispatchMessage(const MSG* msg) {
     return sendMessage(msg->hwnd, msg->message, msg->wParam, msg->lParam);
 }
 
+// Windows answers TRUE only while a window procedure processes a message sent from another
+// thread. Every window here belongs to the user-interface thread, whose own sends are direct
+// calls, so the answer is always FALSE.
 BOOL InSendMessage() {
     return FALSE;
 }

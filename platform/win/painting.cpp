@@ -174,7 +174,7 @@ void presentScreen() {
 } // namespace kavo::win
 
 HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT paint) {
-    Window* w = findWindow(hwnd);
+    Window* w = windowOrError(hwnd);
     if (!w || !paint)
         return nullptr;
     bool frame = w->frameDirty && hasFrame(*w);
@@ -225,7 +225,7 @@ BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase) {
         invalidateClient(*desktop, nullptr, true);
         return TRUE;
     }
-    Window* w = findWindow(hwnd);
+    Window* w = windowOrError(hwnd);
     if (!w)
         return FALSE;
     invalidateClient(*w, rect, erase);
@@ -233,7 +233,7 @@ BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase) {
 }
 
 BOOL ValidateRect(HWND hwnd, const RECT* rect) {
-    Window* w = findWindow(hwnd);
+    Window* w = windowOrError(hwnd);
     if (!w)
         return FALSE;
     if (!rect) {
@@ -251,7 +251,7 @@ BOOL ValidateRect(HWND hwnd, const RECT* rect) {
 }
 
 BOOL UpdateWindow(HWND hwnd) {
-    if (!IsWindow(hwnd))
+    if (!windowOrError(hwnd))
         return FALSE;
     std::set<HWND> painted;
     for (;;) {
@@ -270,7 +270,7 @@ BOOL UpdateWindow(HWND hwnd) {
 }
 
 BOOL GetUpdateRect(HWND hwnd, LPRECT rect, BOOL erase) {
-    Window* w = findWindow(hwnd);
+    Window* w = windowOrError(hwnd);
     if (!w)
         return FALSE;
     if (rect)
@@ -279,12 +279,12 @@ BOOL GetUpdateRect(HWND hwnd, LPRECT rect, BOOL erase) {
 }
 
 HDC GetDC(HWND hwnd) {
-    Window* w = findWindow(hwnd ? hwnd : ws().desktop);
+    Window* w = windowOrError(hwnd ? hwnd : ws().desktop);
     return w ? makeDC(*w, false, nullptr) : nullptr;
 }
 
 HDC GetWindowDC(HWND hwnd) {
-    Window* w = findWindow(hwnd ? hwnd : ws().desktop);
+    Window* w = windowOrError(hwnd ? hwnd : ws().desktop);
     return w ? makeDC(*w, true, nullptr) : nullptr;
 }
 

@@ -29,7 +29,7 @@ HWND nextActivatable(HWND leaving) {
 
 BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags) {
     WindowSystem& system = ws();
-    Window* w = findWindow(hwnd);
+    Window* w = windowOrError(hwnd);
     if (!w || hwnd == system.desktop)
         return FALSE;
     WINDOWPOS pos{hwnd, insertAfter, x, y, cx, cy, flags};
@@ -111,7 +111,7 @@ BOOL BringWindowToTop(HWND hwnd) {
 }
 
 BOOL ShowWindow(HWND hwnd, int command) {
-    Window* w = findWindow(hwnd);
+    Window* w = windowOrError(hwnd);
     if (!w || hwnd == ws().desktop)
         return FALSE;
     BOOL wasVisible = (w->style & WS_VISIBLE) ? TRUE : FALSE;
@@ -139,7 +139,7 @@ BOOL ShowWindow(HWND hwnd, int command) {
 }
 
 BOOL GetClientRect(HWND hwnd, LPRECT rect) {
-    Window* w = findWindow(hwnd);
+    Window* w = windowOrError(hwnd);
     if (!w || !rect)
         return FALSE;
     RECT client = clientRectInWindow(*w);
@@ -148,7 +148,7 @@ BOOL GetClientRect(HWND hwnd, LPRECT rect) {
 }
 
 BOOL GetWindowRect(HWND hwnd, LPRECT rect) {
-    Window* w = findWindow(hwnd);
+    Window* w = windowOrError(hwnd);
     if (!w || !rect)
         return FALSE;
     *rect = windowRectOnScreen(*w);
@@ -156,7 +156,7 @@ BOOL GetWindowRect(HWND hwnd, LPRECT rect) {
 }
 
 BOOL ClientToScreen(HWND hwnd, LPPOINT point) {
-    Window* w = findWindow(hwnd);
+    Window* w = windowOrError(hwnd);
     if (!w || !point)
         return FALSE;
     POINT origin = clientOriginOnScreen(*w);
@@ -166,7 +166,7 @@ BOOL ClientToScreen(HWND hwnd, LPPOINT point) {
 }
 
 BOOL ScreenToClient(HWND hwnd, LPPOINT point) {
-    Window* w = findWindow(hwnd);
+    Window* w = windowOrError(hwnd);
     if (!w || !point)
         return FALSE;
     POINT origin = clientOriginOnScreen(*w);

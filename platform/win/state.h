@@ -8,6 +8,7 @@
 // pointer (`displayForWake`), which PostMessage uses from any thread.
 
 #include "platform/display/display.h"
+#include "platform/kernel/system.h"
 #include "platform/win/caret.h"
 #include "platform/win/class_registry.h"
 #include "platform/win/hooks.h"
@@ -58,7 +59,6 @@ struct WindowSystem {
     ClickMemory lastClick;
     DWORD lastMessageTime = 0;
     POINT lastMessagePos{0, 0};
-    int sendDepth = 0;
     std::set<HDC> paintDCs; // handed out by BeginPaint and not yet released
     bool screenDirty = true;
 
@@ -73,6 +73,9 @@ struct WindowSystem {
 // The window system, with the desktop window created on first use.
 WindowSystem& ws();
 Window* findWindow(HWND hwnd);
+// The window of a handle a caller passed in; when there is none, the last error is
+// ERROR_INVALID_WINDOW_HANDLE, as the window calls report it.
+Window* windowOrError(HWND hwnd);
 // The clock time in milliseconds.
 std::int64_t now();
 display::Display& displayOf(WindowSystem& system);

@@ -57,6 +57,13 @@ Window* findWindow(HWND hwnd) {
     return ws().windows.find(hwnd);
 }
 
+Window* windowOrError(HWND hwnd) {
+    Window* w = findWindow(hwnd);
+    if (!w)
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return w;
+}
+
 std::int64_t now() {
     return currentClock().now();
 }

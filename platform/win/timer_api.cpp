@@ -5,7 +5,7 @@ using namespace kavo;
 using namespace kavo::win;
 
 UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc) {
-    if (hwnd && !IsWindow(hwnd))
+    if (hwnd && !windowOrError(hwnd))
         return 0;
     return ws().timers.set(hwnd, id, elapse, proc, now());
 }

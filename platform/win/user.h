@@ -102,6 +102,16 @@ struct EVENTMSG {
 using LPEVENTMSG = EVENTMSG*;
 
 // Hooks.
+// Last-error values of the window calls.
+constexpr DWORD ERROR_INVALID_WINDOW_HANDLE = 1400;
+constexpr DWORD ERROR_TLW_WITH_WSCHILD = 1406;
+constexpr DWORD ERROR_CANNOT_FIND_WND_CLASS = 1407;
+constexpr DWORD ERROR_CLASS_ALREADY_EXISTS = 1410;
+constexpr DWORD ERROR_CLASS_DOES_NOT_EXIST = 1411;
+constexpr DWORD ERROR_CLASS_HAS_WINDOWS = 1412;
+constexpr DWORD ERROR_INVALID_INDEX = 1413;
+constexpr DWORD ERROR_CONTROL_ID_NOT_FOUND = 1421;
+
 constexpr int WH_JOURNALRECORD = 0;
 constexpr int HC_ACTION = 0;
 constexpr int HC_SYSMODALON = 4;
@@ -266,6 +276,10 @@ HWND GetCapture();
 BOOL GetCursorPos(LPPOINT point);
 BOOL SetCursorPos(int x, int y);
 HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name);
+// Icons of a module's resources, drawn at SM_CXICON × SM_CYICON.
+HICON LoadIconA(HINSTANCE instance, LPCSTR name);
+BOOL DrawIcon(HDC hdc, int x, int y, HICON icon);
+BOOL DestroyIcon(HICON icon);
 HCURSOR SetCursor(HCURSOR cursor);
 HCURSOR GetCursor();
 int ShowCursor(BOOL show);
@@ -355,6 +369,7 @@ inline LONG_PTR GetWindowLongA(HWND h, int i) {
 inline LONG_PTR SetWindowLongA(HWND h, int i, LONG_PTR v) {
     return SetWindowLong(h, i, v);
 }
+#define LoadIcon LoadIconA
 inline HCURSOR LoadCursorA(HINSTANCE i, LPCSTR n) {
     return LoadCursor(i, n);
 }

@@ -119,17 +119,23 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
                     LPVOID param) {
     WindowSystem& system = ws();
     WindowClass* windowClass = system.classes.find(className, instance);
-    if (!windowClass)
+    if (!windowClass) {
+        SetLastError(ERROR_CANNOT_FIND_WND_CLASS);
         return nullptr;
+    }
 
     HWND parentHandle = system.desktop;
     HWND owner = nullptr;
     if (style & WS_CHILD) {
-        if (!findWindow(parent))
+        if (!parent) {
+            SetLastError(ERROR_TLW_WITH_WSCHILD);
+            return nullptr;
+        }
+        if (!windowOrError(parent))
             return nullptr;
         parentHandle = parent;
     } else if (parent && parent != system.desktop) {
-        if (!findWindow(parent))
+        if (!windowOrError(parent))
             return nullptr;
         owner = rootOf(parent);
     }
@@ -194,8 +200,14 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
 
 BOOL DestroyWindow(HWND hwnd) {
     WindowSystem& system = ws();
-    Window* w = findWindow(hwnd);
-    if (!w || hwnd == system.desktop || w->destroying)
+    Window* w = windowOrError(hwnd);
+    if (!w)
+        return FALSE;
+    if (hwnd == system.desktop) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return FALSE;
+    }
+    if (w->destroying)
         return FALSE;
     w->destroying = true;
 
@@ -235,7 +247,7 @@ BOOL IsChild(HWND parent, HWND hwnd) {
 }
 
 HWND GetParent(HWND hwnd) {
-    Window* w = findWindow(hwnd);
+    Window* w = windowOrError(hwnd);
     if (!w)
         return nullptr;
     return (w->style & WS_CHILD) ? w->parent : w->owner;
@@ -243,12 +255,16 @@ HWND GetParent(HWND hwnd) {
 
 HWND SetParent(HWND child, HWND newParent) {
     WindowSystem& system = ws();
-    Window* w = findWindow(child);
+    Window* w = windowOrError(child);
     if (!newParent)
         newParent = system.desktop;
-    Window* parent = findWindow(newParent);
-    if (!w || !parent || child == system.desktop || isDescendant(child, newParent))
+    Window* parent = w ? windowOrError(newParent) : nullptr;
+    if (!w || !parent)
         return nullptr;
+    if (child == system.desktop || isDescendant(child, newParent)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
     HWND old = w->parent;
     bool visible = isReallyVisible(*w);
     RECT oldArea = windowRectOnScreen(*w);
@@ -264,7 +280,7 @@ HWND SetParent(HWND child, HWND newParent) {
 
 HWND GetAncestor(HWND hwnd, UINT flags) {
     WindowSystem& system = ws();
-    Window* w = findWindow(hwnd);
+    Window* w = windowOrError(hwnd);
     if (!w || hwnd == system.desktop)
         return nullptr;
     switch (flags) {
@@ -291,7 +307,7 @@ HWND GetDesktopWindow() {
 }
 
 HWND GetWindow(HWND hwnd, UINT relation) {
-    Window* w = findWindow(hwnd);
+    Window* w = windowOrError(hwnd);
     if (!w)
         return nullptr;
     if (relation == GW_CHILD)
@@ -322,17 +338,18 @@ HWND GetTopWindow(HWND hwnd) {
 }
 
 HWND GetDlgItem(HWND dialog, int id) {
-    Window* w = findWindow(dialog);
+    Window* w = windowOrError(dialog);
     if (!w)
         return nullptr;
     for (HWND child : w->children)
         if (Window* c = findWindow(child); c && int(c->id) == id)
             return child;
+    SetLastError(ERROR_CONTROL_ID_NOT_FOUND);
     return nullptr;
 }
 
 int GetDlgCtrlID(HWND hwnd) {
-    Window* w = findWindow(hwnd);
+    Window* w = windowOrError(hwnd);
     return w && (w->style & WS_CHILD) ? int(w->id) : 0;
 }
 
@@ -354,7 +371,7 @@ HWND FindWindow(LPCSTR className, LPCSTR windowName) {
 
 BOOL EnableWindow(HWND hwnd, BOOL enable) {
     WindowSystem& system = ws();
-    Window* w = findWindow(hwnd);
+    Window* w = windowOrError(hwnd);
     if (!w)
         return FALSE;
     BOOL wasDisabled = (w->style & WS_DISABLED) ? TRUE : FALSE;
@@ -379,9 +396,13 @@ BOOL IsWindowEnabled(HWND hwnd) {
 }
 
 int GetClassName(HWND hwnd, LPSTR buffer, int maxCount) {
-    Window* w = findWindow(hwnd);
-    if (!w || !buffer || maxCount <= 0)
+    Window* w = windowOrError(hwnd);
+    if (!w)
         return 0;
+    if (!buffer || maxCount <= 0) {
+        SetLastError(ERROR_INSUFFICIENT_BUFFER);
+        return 0;
+    }
     int n = std::min<int>(int(w->windowClass->name.size()), maxCount - 1);
     std::memcpy(buffer, w->windowClass->name.data(), std::size_t(n));
     buffer[n] = '\0';
@@ -389,7 +410,7 @@ int GetClassName(HWND hwnd, LPSTR buffer, int maxCount) {
 }
 
 BOOL SetWindowText(HWND hwnd, LPCSTR text) {
-    if (!IsWindow(hwnd))
+    if (!windowOrError(hwnd))
         return FALSE;
     return sendMessage(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text ? text : "")) ? TRUE
                                                                                         : FALSE;
@@ -399,11 +420,11 @@ int GetWindowText(HWND hwnd, LPSTR buffer, int maxCount) {
     if (!buffer || maxCount <= 0)
         return 0;
     buffer[0] = '\0';
-    if (!IsWindow(hwnd))
+    if (!windowOrError(hwnd))
         return 0;
     return int(sendMessage(hwnd, WM_GETTEXT, WPARAM(maxCount), reinterpret_cast<LPARAM>(buffer)));
 }
 
 int GetWindowTextLength(HWND hwnd) {
-    return IsWindow(hwnd) ? int(sendMessage(hwnd, WM_GETTEXTLENGTH, 0, 0)) : 0;
+    return windowOrError(hwnd) ? int(sendMessage(hwnd, WM_GETTEXTLENGTH, 0, 0)) : 0;
 }

@@ -74,8 +74,9 @@ protected:
 
     HWND owner() const { return m_owner; }
 
-private:
     kavo::test::Desktop m_desktop{800, 600};
+
+private:
     HWND m_owner = nullptr;
 };
 
@@ -101,6 +102,15 @@ TEST_F(ResourceWindows, AboutBoxAndPropertyPage) {
     EXPECT_EQ(children(about).size(), 4u);
     EXPECT_EQ(windowText(GetDlgItem(about, IDOK)), "OK");
     show(about, "about_box");
+    // The icon static takes the icon's 32 × 32 and shows the grey tile with its play mark;
+    // the cut corner lets the dialog's face show through.
+    RECT icon{};
+    GetWindowRect(children(about).front(), &icon);
+    EXPECT_EQ(icon.right - icon.left, 32);
+    EXPECT_EQ(icon.bottom - icon.top, 32);
+    EXPECT_EQ(m_desktop.color(icon.left + 6, icon.top + 6), RGB(192, 192, 192));
+    EXPECT_EQ(m_desktop.color(icon.left + 14, icon.top + 16), RGB(0, 0, 0));
+    EXPECT_EQ(m_desktop.color(icon.left, icon.top), GetSysColor(COLOR_BTNFACE));
     DestroyWindow(about);
 
     HWND page = createDialog(200);

@@ -189,6 +189,19 @@ TEST(SkinBitmaps, CommittedFilesAreWhatThePainterDraws) {
     }
 }
 
+TEST(SkinBitmaps, CommittedIconIsWhatThePainterDraws) {
+    const char* bin = std::getenv("KAVO_BIN");
+    ASSERT_NE(bin, nullptr) << "KAVO_BIN is not set";
+    TempFolder folder;
+    ASSERT_FALSE(folder.path().empty());
+    const auto [status, output] = run("\"" + std::string(bin) + "/kavo-skinpaint\" --icons \"" +
+                                      folder.path().string() + "\"");
+    ASSERT_EQ(status, 0) << output;
+    const fs::path committedIcon = fs::path(KAVO_SOURCE_DIR) / "res" / "icons" / "001.ico";
+    EXPECT_EQ(readBytes(folder.path() / "001.ico"), readBytes(committedIcon))
+        << "regenerate with: build/bin/kavo-skinpaint --icons res/icons";
+}
+
 TEST(SkinBitmaps, PainterRefusesAMissingFolder) {
     const char* bin = std::getenv("KAVO_BIN");
     ASSERT_NE(bin, nullptr);

@@ -108,6 +108,15 @@ TEST_F(SkinEditTest, TheStatusLineTakesNothingAndShowsNoCaret)
     m_status.SetWindowText("[status 2]");
     desktop.advance(600);
     EXPECT_FALSE(desktop.litCaret().has_value());
+    // Clicked again while it has the focus, and double-clicked: still no caret.
+    desktop.advance(1000);
+    desktop.click(centreOf(m_status));
+    desktop.advance(600);
+    EXPECT_FALSE(desktop.litCaret().has_value());
+    desktop.advance(1000);
+    desktop.doubleClick(centreOf(m_status));
+    desktop.advance(600);
+    EXPECT_FALSE(desktop.litCaret().has_value());
 
     // An editable one shows its caret.
     desktop.click(centreOf(m_moveTime));

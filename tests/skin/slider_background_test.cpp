@@ -98,8 +98,21 @@ TEST_F(SliderBackgroundTest, AVerticalThumbRunsDownTheStoredHeight)
     };
     for (const Case c : {Case{0, {0, 8, 7, 18}}, Case{50, {0, 94, 7, 104}}, Case{100, {0, 181, 7, 191}}}) {
         m_seek.SetThumbPos(c.position);
+        m_desktop.pump(); // the fill band's fixed numbers give it a width of -10 here
         EXPECT_EQ(CRect(thumbOf(m_seek)), CRect(c.thumb)) << "position " << c.position;
     }
+}
+
+// All geometry comes from the rectangle stored when skinning; a slider made larger
+// afterwards paints its new part from outside the rendered background without fault.
+TEST_F(SliderBackgroundTest, ASliderGrownAfterSkinningPaintsWithoutFault)
+{
+    attachSeek(m_seek, 20, 20);
+    m_seek.SetThumbPos(10000);
+    m_seek.MoveWindow(20, 20, kSeekWidth + 100, kSliderHeight + 20);
+    m_desktop.pump();
+    EXPECT_EQ(thumbOf(m_seek).left, 389) << "the stored width still counts";
+    EXPECT_EQ(colorAt(m_seek, 300, 4), RGB(63, 62, 58)) << "the fill band up to the thumb";
 }
 
 } // namespace

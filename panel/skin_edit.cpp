@@ -16,6 +16,10 @@ BEGIN_MESSAGE_MAP(CSkinEdit, CEdit)
     ON_WM_LBUTTONDOWN()
     ON_WM_RBUTTONUP()
     ON_WM_CHAR()
+    ON_WM_KEYDOWN()
+    ON_MESSAGE(WM_PASTE, OnPaste)
+    ON_MESSAGE(WM_CUT, OnCutOrClear)
+    ON_MESSAGE(WM_CLEAR, OnCutOrClear)
     ON_CONTROL_REFLECT(EN_KILLFOCUS, OnReflectedKillFocus)
     ON_CONTROL_REFLECT(EN_SETFOCUS, hideCaretUnlessEditable)
     ON_CONTROL_REFLECT(EN_CHANGE, hideCaretUnlessEditable)
@@ -46,6 +50,30 @@ void CSkinEdit::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags)
         return;
     }
     CEdit::OnChar(nChar, nRepCnt, nFlags);
+}
+
+// The edit's own commands change the text without a character: Shift+Insert pastes,
+// Delete and Shift+Delete remove. A paste could bring anything but digits, so it is refused
+// like a refused key; a field that takes nothing keeps its text against all of them.
+void CSkinEdit::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
+{
+    if (!m_bEditable && nChar == VK_DELETE)
+        return;
+    CEdit::OnKeyDown(nChar, nRepCnt, nFlags);
+}
+
+LRESULT CSkinEdit::OnPaste(WPARAM, LPARAM)
+{
+    if (m_bEditable)
+        ::MessageBeep(kSimpleBeep);
+    return 0;
+}
+
+LRESULT CSkinEdit::OnCutOrClear(WPARAM, LPARAM)
+{
+    if (!m_bEditable)
+        return 0;
+    return Default();
 }
 
 void CSkinEdit::OnReflectedKillFocus()

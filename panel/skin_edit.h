@@ -1,8 +1,8 @@
 #pragma once
 // CSkinEdit: the panel's single-line text field. It answers the colour request that its
 // parent reflects to it with colours of its own, takes only digits and backspace from the
-// keyboard (beeping at anything else) or nothing at all with a hidden caret when not
-// editable, never opens the edit's right-button menu, keeps the parent's background under it
+// keyboard (beeping at anything else, a paste included) or nothing at all with a hidden
+// caret when not editable, never opens the edit's right-button menu, keeps the parent's background under it
 // repainted and tells the parent when it loses the focus (WM_PANEL_EDITKILLFOCUS).
 //
 // The parent sets m_crText, m_crBack and m_bEditable directly, then calls
@@ -32,6 +32,9 @@ protected:
     afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
     afx_msg void OnRButtonUp(UINT nFlags, CPoint point);
     afx_msg void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
+    afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    afx_msg LRESULT OnPaste(WPARAM, LPARAM);
+    afx_msg LRESULT OnCutOrClear(WPARAM, LPARAM);
     afx_msg void OnReflectedKillFocus();
     afx_msg void hideCaretUnlessEditable();
     DECLARE_MESSAGE_MAP()

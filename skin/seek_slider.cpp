@@ -4,7 +4,8 @@
 
 namespace {
 
-constexpr kavo::skin::SliderTraits kSeekTraits{kavo::panel::WM_PANEL_SEEKSLIDER, 10000, false};
+constexpr kavo::skin::SliderTraits kSeekTraits{
+    .nMessage = kavo::panel::WM_PANEL_SEEKSLIDER, .nScale = 10000, .bSetOnThumbPress = false};
 
 } // namespace
 

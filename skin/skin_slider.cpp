@@ -21,22 +21,20 @@ constexpr int kThumbTravelInset = 2 * kSliderEndMargin + 1;
 IMPLEMENT_DYNAMIC(CSkinSlider, CSliderCtrl)
 
 BEGIN_MESSAGE_MAP(CSkinSlider, CSliderCtrl)
-    ON_WM_PAINT()
-    ON_WM_LBUTTONDOWN()
-    ON_WM_MOUSEMOVE()
-    ON_WM_LBUTTONUP()
-    ON_WM_KEYDOWN()
+ON_WM_PAINT()
+ON_WM_LBUTTONDOWN()
+ON_WM_LBUTTONDBLCLK()
+ON_WM_MOUSEMOVE()
+ON_WM_LBUTTONUP()
+ON_WM_KEYDOWN()
 END_MESSAGE_MAP()
 
 CSkinSlider::CSkinSlider(const kavo::skin::SliderTraits& traits, kavo::skin::SliderTooltip& tooltip)
-    : m_traits(traits), m_tooltip(tooltip)
-{
-}
+    : m_traits(traits), m_tooltip(tooltip) {}
 
 CSkinSlider::~CSkinSlider() = default;
 
-void CSkinSlider::InitSkin(UINT nChannelID, UINT nThumbID, UINT nActiveThumbID, UINT nOptions)
-{
+void CSkinSlider::InitSkin(UINT nChannelID, UINT nThumbID, UINT nActiveThumbID, UINT nOptions) {
     m_bVertical = (GetStyle() & TBS_VERT) != 0;
     m_bTrackTip = (nOptions & SKIN_TRACKTIP) != 0;
     m_bTooltip = (nOptions & (SKIN_TOOLTIP | SKIN_TRACKTIP)) != 0;
@@ -54,16 +52,20 @@ void CSkinSlider::InitSkin(UINT nChannelID, UINT nThumbID, UINT nActiveThumbID, 
     Invalidate(FALSE);
 }
 
-int CSkinSlider::ThumbWidth() const { return m_pThumb ? m_pThumb->GetWidth() : 0; }
+int CSkinSlider::ThumbWidth() const {
+    return m_pThumb ? m_pThumb->GetWidth() : 0;
+}
 
-int CSkinSlider::ThumbHeight() const { return m_pThumb ? m_pThumb->GetHeight() : 0; }
+int CSkinSlider::ThumbHeight() const {
+    return m_pThumb ? m_pThumb->GetHeight() : 0;
+}
 
-void CSkinSlider::GetThumbRect(LPRECT lprc) const
-{
+void CSkinSlider::GetThumbRect(LPRECT lprc) const {
     const int minimum = GetRangeMin();
     const int maximum = GetRangeMax();
     // An empty range keeps the thumb at the start instead of dividing by zero.
-    const double f = maximum > minimum ? double(GetPos() - minimum) / double(maximum - minimum) : 0.0;
+    const double f =
+        maximum > minimum ? double(GetPos() - minimum) / double(maximum - minimum) : 0.0;
     const int thumbWidth = ThumbWidth();
     const int thumbHeight = ThumbHeight();
     if (m_bVertical) {
@@ -81,8 +83,7 @@ void CSkinSlider::GetThumbRect(LPRECT lprc) const
     }
 }
 
-int CSkinSlider::PositionFromX(int x) const
-{
+int CSkinSlider::PositionFromX(int x) const {
     const int margin = kSliderEndMargin - ThumbWidth() / 2;
     const int span = m_rcClient.Width() - 2 * margin;
     // A slider too narrow for its margins has no pixels to map; it answers the start.
@@ -92,16 +93,14 @@ int CSkinSlider::PositionFromX(int x) const
     return int(std::int64_t(x - margin) * m_traits.nScale / span);
 }
 
-void CSkinSlider::SetThumbPos(int nPos)
-{
+void CSkinSlider::SetThumbPos(int nPos) {
     CRect before;
     GetThumbRect(&before);
     SendMessage(TBM_SETPOS, TRUE, nPos);
     InvalidateUnion(before);
 }
 
-void CSkinSlider::InvalidateUnion(const RECT& before)
-{
+void CSkinSlider::InvalidateUnion(const RECT& before) {
     CRect after;
     GetThumbRect(&after);
     CRect dirty;
@@ -109,16 +108,16 @@ void CSkinSlider::InvalidateUnion(const RECT& before)
     InvalidateRect(&dirty, FALSE);
 }
 
-LPSTR CSkinSlider::GetTipText()
-{
+LPSTR CSkinSlider::GetTipText() {
     // Decimal, as _itoa with base 10 writes it; the buffer holds any int.
-    char* end = std::to_chars(m_tooltip.szText, m_tooltip.szText + sizeof m_tooltip.szText - 1, GetPos()).ptr;
+    char* end =
+        std::to_chars(m_tooltip.szText, m_tooltip.szText + sizeof m_tooltip.szText - 1, GetPos())
+            .ptr;
     *end = '\0';
     return m_tooltip.szText;
 }
 
-void CSkinSlider::OnPaint()
-{
+void CSkinSlider::OnPaint() {
     CPaintDC dc(this);
     CRect clip;
     if (dc.GetClipBox(&clip) == ERROR) {
@@ -137,8 +136,7 @@ void CSkinSlider::OnPaint()
     image->DrawMasked(dc, thumb.left, thumb.top);
 }
 
-void CSkinSlider::OnLButtonDown(UINT nFlags, CPoint point)
-{
+void CSkinSlider::OnLButtonDown(UINT nFlags, CPoint point) {
     m_bButtonDown = true;
     CRect thumb;
     GetThumbRect(&thumb);
@@ -156,12 +154,17 @@ void CSkinSlider::OnLButtonDown(UINT nFlags, CPoint point)
     NotifyParent(1);
 }
 
+// The trackbar's class takes double clicks; the second press of one is a press like any
+// other, so the standard control never pages or tracks on it behind the slider's back.
+void CSkinSlider::OnLButtonDblClk(UINT nFlags, CPoint point) {
+    OnLButtonDown(nFlags, point);
+}
+
 // The skinned thumb need not lie over the standard control's own thumb (near either end it
 // does not), and a press the standard control sees beside its thumb pages instead of
 // tracking. So the press reaches the default processing at the centre of the standard
 // thumb: the control takes the focus, captures the mouse and tracks from there.
-void CSkinSlider::PressStandardThumb(UINT nFlags)
-{
+void CSkinSlider::PressStandardThumb(UINT nFlags) {
     RECT standard{};
     CSliderCtrl::GetThumbRect(&standard);
     const int x = (standard.left + standard.right) / 2;
@@ -169,8 +172,7 @@ void CSkinSlider::PressStandardThumb(UINT nFlags)
     DefWindowProc(WM_LBUTTONDOWN, nFlags, MAKELPARAM(x, y));
 }
 
-void CSkinSlider::OnMouseMove(UINT nFlags, CPoint point)
-{
+void CSkinSlider::OnMouseMove(UINT nFlags, CPoint point) {
     if (m_bDragging) {
         if (m_bTooltip) {
             UpdateTipText();
@@ -189,8 +191,7 @@ void CSkinSlider::OnMouseMove(UINT nFlags, CPoint point)
     }
 }
 
-void CSkinSlider::OnLButtonUp(UINT nFlags, CPoint point)
-{
+void CSkinSlider::OnLButtonUp(UINT nFlags, CPoint point) {
     if (m_bDragging) {
         HideTip();
     }
@@ -201,27 +202,24 @@ void CSkinSlider::OnLButtonUp(UINT nFlags, CPoint point)
     Default();
 }
 
-void CSkinSlider::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
-{
+void CSkinSlider::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
     Default();
     Invalidate(FALSE);
     NotifyParent(0);
 }
 
-void CSkinSlider::NotifyParent(WPARAM wParam)
-{
+void CSkinSlider::NotifyParent(WPARAM wParam) {
     if (CWnd* parent = GetParent()) {
         parent->SendMessage(m_traits.nMessage, wParam, 0);
     }
 }
 
-void CSkinSlider::ShowTip()
-{
+void CSkinSlider::ShowTip() {
     // The window is made once per class; one that went with its window system is made anew.
     if (!m_tooltip.hWnd || !::IsWindow(m_tooltip.hWnd)) {
-        m_tooltip.hWnd = ::CreateWindowEx(WS_EX_TOPMOST, TOOLTIPS_CLASS, nullptr, TTS_ALWAYSTIP | TTS_NOPREFIX,
-                                          CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
-                                          nullptr, nullptr, nullptr, nullptr);
+        m_tooltip.hWnd = ::CreateWindowEx(
+            WS_EX_TOPMOST, TOOLTIPS_CLASS, nullptr, TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
+            CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, nullptr, nullptr);
         m_tooltip.info = TOOLINFO{};
         m_tooltip.info.cbSize = kToolInfoSize;
         m_tooltip.info.uFlags = TTF_TRACK;
@@ -229,11 +227,11 @@ void CSkinSlider::ShowTip()
         ::SendMessage(m_tooltip.hWnd, TTM_ADDTOOL, 0, reinterpret_cast<LPARAM>(&m_tooltip.info));
     }
     MoveTip();
-    ::SendMessage(m_tooltip.hWnd, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&m_tooltip.info));
+    ::SendMessage(m_tooltip.hWnd, TTM_TRACKACTIVATE, TRUE,
+                  reinterpret_cast<LPARAM>(&m_tooltip.info));
 }
 
-void CSkinSlider::MoveTip()
-{
+void CSkinSlider::MoveTip() {
     CRect thumb;
     GetThumbRect(&thumb);
     POINT corner{thumb.left, thumb.bottom};
@@ -241,15 +239,14 @@ void CSkinSlider::MoveTip()
     ::SendMessage(m_tooltip.hWnd, TTM_TRACKPOSITION, 0, MAKELPARAM(corner.x, corner.y));
 }
 
-void CSkinSlider::UpdateTipText()
-{
+void CSkinSlider::UpdateTipText() {
     m_tooltip.info.lpszText = GetTipText();
     ::SendMessage(m_tooltip.hWnd, TTM_UPDATETIPTEXT, 0, reinterpret_cast<LPARAM>(&m_tooltip.info));
 }
 
-void CSkinSlider::HideTip()
-{
+void CSkinSlider::HideTip() {
     if (m_tooltip.hWnd) {
-        ::SendMessage(m_tooltip.hWnd, TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&m_tooltip.info));
+        ::SendMessage(m_tooltip.hWnd, TTM_TRACKACTIVATE, FALSE,
+                      reinterpret_cast<LPARAM>(&m_tooltip.info));
     }
 }

@@ -4,7 +4,8 @@
 
 namespace {
 
-constexpr kavo::skin::SliderTraits kVolumeTraits{kavo::panel::WM_PANEL_VOLUMESLIDER, 1000, true};
+constexpr kavo::skin::SliderTraits kVolumeTraits{
+    .nMessage = kavo::panel::WM_PANEL_VOLUMESLIDER, .nScale = 1000, .bSetOnThumbPress = true};
 
 } // namespace
 

@@ -72,6 +72,45 @@ TEST_F(SkinEditTest, TheJumpStepTakesDigitsAndBackspaceAndBeepsOnceForAnythingEl
     EXPECT_EQ(textOf(m_moveTime), "1234");
 }
 
+// Keys that edit through the edit's own commands rather than a character: Shift+Insert
+// pastes, Delete and Shift+Delete remove. The jump step refuses a paste as it refuses
+// Ctrl+V; the status line keeps its text whatever is pressed.
+TEST_F(SkinEditTest, NoKeyPastesIntoAFieldOrChangesTheStatusLine)
+{
+    makeEdit(m_moveTime, 207, 100, 100, 60, 16, WS_BORDER);
+    makeEdit(m_status, 235, 100, 140, 300, 11);
+    m_status.m_bEditable = FALSE;
+    m_moveTime.SetWindowText("30");
+    m_status.SetWindowText("[status]");
+    controls::setClipboardText("abc");
+
+    desktop.click(centreOf(m_moveTime));
+    desktop.key(VK_END);
+    desktop.chord(VK_SHIFT, VK_INSERT);
+    EXPECT_EQ(textOf(m_moveTime), "30");
+    EXPECT_EQ(desktop.beeps(), std::vector<UINT>{kSimpleBeep});
+    m_moveTime.SendMessage(WM_PASTE);
+    EXPECT_EQ(textOf(m_moveTime), "30");
+    EXPECT_EQ(desktop.beeps().size(), 2u);
+    // Deleting stays possible in the field.
+    desktop.key(VK_HOME);
+    desktop.key(VK_DELETE);
+    EXPECT_EQ(textOf(m_moveTime), "0");
+
+    desktop.advance(1000);
+    desktop.click(centreOf(m_status));
+    ASSERT_EQ(CWnd::GetFocus(), &m_status);
+    desktop.key(VK_HOME);
+    desktop.key(VK_DELETE);
+    desktop.chord(VK_SHIFT, VK_INSERT);
+    desktop.key(VK_END);
+    desktop.chord(VK_SHIFT, VK_HOME);
+    desktop.chord(VK_SHIFT, VK_DELETE);
+    m_status.SendMessage(WM_CLEAR);
+    EXPECT_EQ(textOf(m_status), "[status]");
+    EXPECT_EQ(desktop.beeps().size(), 2u) << "dropped silently";
+}
+
 TEST_F(SkinEditTest, ARightClickOpensNoMenu)
 {
     desktop.setResponder([](const win::ModalEvent&) { return std::optional<INT_PTR>(0); });
@@ -106,6 +145,15 @@ TEST_F(SkinEditTest, TheStatusLineTakesNothingAndShowsNoCaret)
     EXPECT_TRUE(desktop.beeps().empty()) << "dropped silently";
     // A new text while it has the focus keeps the caret hidden.
     m_status.SetWindowText("[status 2]");
+    desktop.advance(600);
+    EXPECT_FALSE(desktop.litCaret().has_value());
+    // Clicked again while it has the focus, and double-clicked: still no caret.
+    desktop.advance(1000);
+    desktop.click(centreOf(m_status));
+    desktop.advance(600);
+    EXPECT_FALSE(desktop.litCaret().has_value());
+    desktop.advance(1000);
+    desktop.doubleClick(centreOf(m_status));
     desktop.advance(600);
     EXPECT_FALSE(desktop.litCaret().has_value());
 

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
 
 namespace kavo::skin::testing {
@@ -27,6 +28,12 @@ struct Note {
     WPARAM wParam;
     bool operator==(const Note&) const = default;
 };
+
+// A failed comparison shows the message and its wParam rather than the struct's bytes.
+inline void PrintTo(const Note& note, std::ostream* os)
+{
+    *os << "{0x" << std::hex << note.message << std::dec << ", " << note.wParam << "}";
+}
 
 struct ParentLog {
     std::vector<Note> notes;

@@ -20,8 +20,7 @@ constexpr int kBelowRow = 15;
 
 class SkinSliderTest : public SkinTest {};
 
-TEST_F(SkinSliderTest, MouseMappingUsesTheFixedScaleWithoutClamping)
-{
+TEST_F(SkinSliderTest, MouseMappingUsesTheFixedScaleWithoutClamping) {
     attachSeek(m_seek, 20, 20);
     attachVolume(m_volume, 20, 60);
     struct Case {
@@ -30,17 +29,15 @@ TEST_F(SkinSliderTest, MouseMappingUsesTheFixedScaleWithoutClamping)
         int expected;
     };
     const Case cases[] = {
-        {&m_seek, 10, 0},     {&m_seek, 203, 5000},   {&m_seek, 396, 10000},
-        {&m_seek, 5, -129},   {&m_seek, 400, 10103},  {&m_volume, 41, 492},
-        {&m_volume, 73, 1000}, {&m_volume, 10, 0},
+        {&m_seek, 10, 0},      {&m_seek, 203, 5000}, {&m_seek, 396, 10000}, {&m_seek, 5, -129},
+        {&m_seek, 400, 10103}, {&m_volume, 41, 492}, {&m_volume, 73, 1000}, {&m_volume, 10, 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.slider->PositionFromX(c.x), c.expected) << "x = " << c.x;
     }
 }
 
-TEST_F(SkinSliderTest, ASliderNoWiderThanItsMarginsMapsEveryXToTheStart)
-{
+TEST_F(SkinSliderTest, ASliderNoWiderThanItsMarginsMapsEveryXToTheStart) {
     attach(m_seek, 20, 20, 20); // W - 2m = 0
     m_seek.SetRange(0, 10000);
     EXPECT_EQ(m_seek.PositionFromX(15), 0);
@@ -49,8 +46,7 @@ TEST_F(SkinSliderTest, ASliderNoWiderThanItsMarginsMapsEveryXToTheStart)
     EXPECT_EQ(s_log.notes, (std::vector<Note>{{WM_PANEL_SEEKSLIDER, 0}}));
 }
 
-TEST_F(SkinSliderTest, ReleaseOverTheSliderSetsThePositionFromX)
-{
+TEST_F(SkinSliderTest, ReleaseOverTheSliderSetsThePositionFromX) {
     attachSeek(m_seek, 20, 20);
     attachVolume(m_volume, 20, 60);
     struct Case {
@@ -64,8 +60,8 @@ TEST_F(SkinSliderTest, ReleaseOverTheSliderSetsThePositionFromX)
         {&m_seek, WM_PANEL_SEEKSLIDER, 10000, 10, 0},
         {&m_seek, WM_PANEL_SEEKSLIDER, 0, 203, 5000},
         {&m_seek, WM_PANEL_SEEKSLIDER, 0, 396, 10000},
-        {&m_seek, WM_PANEL_SEEKSLIDER, 10000, 5, 0},      // -129, held at the minimum
-        {&m_seek, WM_PANEL_SEEKSLIDER, 0, 400, 10000},    // 10103, held at the maximum
+        {&m_seek, WM_PANEL_SEEKSLIDER, 10000, 5, 0},   // -129, held at the minimum
+        {&m_seek, WM_PANEL_SEEKSLIDER, 0, 400, 10000}, // 10103, held at the maximum
         {&m_volume, WM_PANEL_VOLUMESLIDER, 0, 41, 492},
         {&m_volume, WM_PANEL_VOLUMESLIDER, 0, 73, 1000},
     };
@@ -76,19 +72,20 @@ TEST_F(SkinSliderTest, ReleaseOverTheSliderSetsThePositionFromX)
         m_desktop.click(screenPoint(*c.slider, c.x, kBelowRow));
         EXPECT_EQ(c.slider->GetPos(), c.expected) << "x = " << c.x;
         EXPECT_EQ(s_log.notes, (std::vector<Note>{{c.message, 0}})) << "x = " << c.x;
-        EXPECT_TRUE(s_log.scrollCodes.empty()) << "the standard control never saw the press, x = " << c.x;
+        EXPECT_TRUE(s_log.scrollCodes.empty())
+            << "the standard control never saw the press, x = " << c.x;
     }
 }
 
-TEST_F(SkinSliderTest, ThumbAndFillBandFollowThePosition)
-{
+TEST_F(SkinSliderTest, ThumbAndFillBandFollowThePosition) {
     attachSeek(m_seek, 20, 20);
     struct Case {
         int position;
         int left;
         COLORREF throughThumb; // the stretched channel's frame is several pixels wide
     };
-    for (const Case c : {Case{0, 10, kChannelFrame}, Case{5000, 199, kLightTone}, Case{10000, 389, kChannelFrame}}) {
+    for (const Case c : {Case{0, 10, kChannelFrame}, Case{5000, 199, kLightTone},
+                         Case{10000, 389, kChannelFrame}}) {
         m_seek.SetThumbPos(c.position);
         m_desktop.pump();
         const RECT thumb = thumbOf(m_seek);
@@ -99,18 +96,22 @@ TEST_F(SkinSliderTest, ThumbAndFillBandFollowThePosition)
         // The thumb's bars are opaque; its frame and middle column let the channel through.
         EXPECT_EQ(colorAt(m_seek, c.left + 1, kChannelRow), kThumbBar) << "position " << c.position;
         EXPECT_EQ(colorAt(m_seek, c.left + 4, kChannelRow), kThumbBar) << "position " << c.position;
-        EXPECT_EQ(colorAt(m_seek, c.left + 3, kChannelRow), c.throughThumb) << "position " << c.position;
+        EXPECT_EQ(colorAt(m_seek, c.left + 3, kChannelRow), c.throughThumb)
+            << "position " << c.position;
         // The band: dark from x = 10 up to the thumb, the light channel after it.
         if (c.left > 10) {
             EXPECT_EQ(colorAt(m_seek, 10, kChannelRow), kDarkTone) << "position " << c.position;
-            EXPECT_EQ(colorAt(m_seek, c.left - 1, kChannelRow), kDarkTone) << "position " << c.position;
+            EXPECT_EQ(colorAt(m_seek, c.left - 1, kChannelRow), kDarkTone)
+                << "position " << c.position;
             EXPECT_EQ(colorAt(m_seek, c.left - 1, 7), kDarkTone) << "8 rows high";
         } else {
             EXPECT_EQ(colorAt(m_seek, 10, kChannelRow), kChannelFrame) << "no band at the start";
         }
         if (c.left < 389) {
-            EXPECT_EQ(colorAt(m_seek, c.left + 10, kChannelRow), kLightTone) << "position " << c.position;
-            EXPECT_EQ(colorAt(m_seek, 395, kChannelRow), kChannelFrame) << "the channel ends at W - 11";
+            EXPECT_EQ(colorAt(m_seek, c.left + 10, kChannelRow), kLightTone)
+                << "position " << c.position;
+            EXPECT_EQ(colorAt(m_seek, 395, kChannelRow), kChannelFrame)
+                << "the channel ends at W - 11";
         }
         EXPECT_EQ(colorAt(m_seek, 9, kChannelRow), kPanelColor) << "left of the channel";
         EXPECT_EQ(colorAt(m_seek, 396, kChannelRow), kPanelColor) << "right of the channel";
@@ -119,8 +120,7 @@ TEST_F(SkinSliderTest, ThumbAndFillBandFollowThePosition)
     }
 }
 
-TEST_F(SkinSliderTest, PressOffTheThumbSendsNothingAndTakesNothing)
-{
+TEST_F(SkinSliderTest, PressOffTheThumbSendsNothingAndTakesNothing) {
     attachSeek(m_seek, 20, 20);
     m_seek.SetThumbPos(0);
     HWND before = GetFocus();
@@ -137,8 +137,32 @@ TEST_F(SkinSliderTest, PressOffTheThumbSendsNothingAndTakesNothing)
     EXPECT_EQ(m_seek.GetPos(), m_seek.PositionFromX(200));
 }
 
-TEST_F(SkinSliderTest, PressOnTheSeekThumbSendsOneThenZero)
-{
+// The trackbar's class takes double clicks: the second press of one arrives as
+// WM_LBUTTONDBLCLK and must be the same press as the first, off the thumb and on it.
+TEST_F(SkinSliderTest, TheSecondPressOfADoubleClickIsAPressLikeTheFirst) {
+    attachSeek(m_seek, 20, 20);
+    m_seek.SetThumbPos(0);
+    HWND before = GetFocus();
+    // Below the thumb's rectangle, so both presses are off the thumb wherever it goes.
+    m_desktop.doubleClick(screenPoint(m_seek, 200, kBelowRow));
+    EXPECT_TRUE(s_log.scrollCodes.empty()) << "no paging";
+    EXPECT_EQ(GetFocus(), before);
+    EXPECT_EQ(GetCapture(), nullptr);
+    EXPECT_EQ(s_log.notes, (std::vector<Note>{{WM_PANEL_SEEKSLIDER, 0}, {WM_PANEL_SEEKSLIDER, 0}}));
+    EXPECT_EQ(m_seek.GetPos(), m_seek.PositionFromX(200));
+
+    m_desktop.advance(1000);
+    s_log = ParentLog{};
+    const POINT grab = onThumb(m_seek);
+    m_desktop.doubleClick(grab);
+    EXPECT_EQ(s_log.notes, (std::vector<Note>{{WM_PANEL_SEEKSLIDER, 1},
+                                              {WM_PANEL_SEEKSLIDER, 0},
+                                              {WM_PANEL_SEEKSLIDER, 1},
+                                              {WM_PANEL_SEEKSLIDER, 0}}));
+    EXPECT_EQ(GetCapture(), nullptr);
+}
+
+TEST_F(SkinSliderTest, PressOnTheSeekThumbSendsOneThenZero) {
     attachSeek(m_seek, 20, 20);
     m_seek.SetThumbPos(5000);
     const POINT grab = onThumb(m_seek);
@@ -157,8 +181,7 @@ TEST_F(SkinSliderTest, PressOnTheSeekThumbSendsOneThenZero)
     EXPECT_EQ(GetCapture(), nullptr);
 }
 
-TEST_F(SkinSliderTest, PressOnTheVolumeThumbMovesItAtOnce)
-{
+TEST_F(SkinSliderTest, PressOnTheVolumeThumbMovesItAtOnce) {
     attachVolume(m_volume, 20, 60);
     EXPECT_EQ(m_volume.GetPos(), 1000);
     EXPECT_EQ(thumbOf(m_volume).left, 83 - 17);
@@ -171,11 +194,11 @@ TEST_F(SkinSliderTest, PressOnTheVolumeThumbMovesItAtOnce)
     EXPECT_EQ(s_log.notes, (std::vector<Note>{{WM_PANEL_VOLUMESLIDER, 1}}));
     m_desktop.release(screenPoint(m_volume, 41, kChannelRow));
     EXPECT_EQ(m_volume.GetPos(), 492);
-    EXPECT_EQ(s_log.notes, (std::vector<Note>{{WM_PANEL_VOLUMESLIDER, 1}, {WM_PANEL_VOLUMESLIDER, 0}}));
+    EXPECT_EQ(s_log.notes,
+              (std::vector<Note>{{WM_PANEL_VOLUMESLIDER, 1}, {WM_PANEL_VOLUMESLIDER, 0}}));
 }
 
-TEST_F(SkinSliderTest, EveryKeySendsZero)
-{
+TEST_F(SkinSliderTest, EveryKeySendsZero) {
     attachSeek(m_seek, 20, 20);
     m_seek.SetThumbPos(5000);
     SetFocus(m_seek.m_hWnd);
@@ -185,8 +208,8 @@ TEST_F(SkinSliderTest, EveryKeySendsZero)
         int expected;
     };
     const Case cases[] = {
-        {VK_RIGHT, 5001}, {VK_LEFT, 5000}, {VK_NEXT, 5010}, {VK_PRIOR, 5000},
-        {VK_END, 10000},  {VK_END, 10000}, {'A', 10000},    {VK_SPACE, 10000}, {VK_HOME, 0},
+        {VK_RIGHT, 5001}, {VK_LEFT, 5000}, {VK_NEXT, 5010},   {VK_PRIOR, 5000}, {VK_END, 10000},
+        {VK_END, 10000},  {'A', 10000},    {VK_SPACE, 10000}, {VK_HOME, 0},
     };
     for (const Case& c : cases) {
         s_log.notes.clear();
@@ -200,8 +223,7 @@ TEST_F(SkinSliderTest, EveryKeySendsZero)
 
 // The standard control's own thumb lies elsewhere than the skinned one near either end; a
 // press on the skinned thumb must still start tracking, never paging.
-TEST_F(SkinSliderTest, PressesHeldOnTheSkinnedThumbDragAndNeverPage)
-{
+TEST_F(SkinSliderTest, PressesHeldOnTheSkinnedThumbDragAndNeverPage) {
     attachSeek(m_seek, 20, 20);
     for (const int position : {0, 5000, 10000}) {
         m_seek.SetThumbPos(position);
@@ -225,13 +247,13 @@ TEST_F(SkinSliderTest, PressesHeldOnTheSkinnedThumbDragAndNeverPage)
         ScreenToClient(m_seek.m_hWnd, &client);
         EXPECT_EQ(m_seek.GetPos(), std::clamp(m_seek.PositionFromX(client.x), 0, 10000))
             << "position " << position;
-        EXPECT_EQ(s_log.notes, (std::vector<Note>{{WM_PANEL_SEEKSLIDER, 1}, {WM_PANEL_SEEKSLIDER, 0}}))
+        EXPECT_EQ(s_log.notes,
+                  (std::vector<Note>{{WM_PANEL_SEEKSLIDER, 1}, {WM_PANEL_SEEKSLIDER, 0}}))
             << "position " << position;
     }
 }
 
-TEST_F(SkinSliderTest, TrackingTooltipShowsThePositionUnderTheThumb)
-{
+TEST_F(SkinSliderTest, TrackingTooltipShowsThePositionUnderTheThumb) {
     attachSeek(m_seek, 20, 20, kPanelOptions | SKIN_TRACKTIP);
     m_seek.SetThumbPos(0);
     EXPECT_STREQ(m_seek.GetTipText(), "0");
@@ -264,12 +286,11 @@ TEST_F(SkinSliderTest, TrackingTooltipShowsThePositionUnderTheThumb)
     m_desktop.release(onThumb(m_seek));
 }
 
-TEST_F(SkinSliderTest, TheActiveThumbIsDrawnWhileDragging)
-{
+TEST_F(SkinSliderTest, TheActiveThumbIsDrawnWhileDragging) {
     // A larger, different image as the active thumb (the panel uses the same bitmap for
     // both): its opaque pixels cover the thumb's place only while the thumb is held.
-    HWND hwnd = CreateWindowEx(0, TRACKBAR_CLASS, "", kSliderStyle, 20, 20, kSeekWidth, kSliderHeight, m_parent,
-                               nullptr, nullptr, nullptr);
+    HWND hwnd = CreateWindowEx(0, TRACKBAR_CLASS, "", kSliderStyle, 20, 20, kSeekWidth,
+                               kSliderHeight, m_parent, nullptr, nullptr, nullptr);
     ASSERT_TRUE(m_seek.SubclassWindow(hwnd));
     constexpr UINT kPlayButton = 270;
     m_seek.InitSkin(IDB_SLIDER_CHANNEL, IDB_SLIDER_THUMB, kPlayButton, kPanelOptions);
@@ -291,10 +312,9 @@ TEST_F(SkinSliderTest, TheActiveThumbIsDrawnWhileDragging)
     EXPECT_EQ(colorAt(m_seek, idle.left + 20, kChannelRow), beside);
 }
 
-TEST_F(SkinSliderTest, WithoutAChannelTheBackgroundIsTheFaceColour)
-{
-    HWND hwnd = CreateWindowEx(0, TRACKBAR_CLASS, "", kSliderStyle, 20, 20, kSeekWidth, kSliderHeight, m_parent,
-                               nullptr, nullptr, nullptr);
+TEST_F(SkinSliderTest, WithoutAChannelTheBackgroundIsTheFaceColour) {
+    HWND hwnd = CreateWindowEx(0, TRACKBAR_CLASS, "", kSliderStyle, 20, 20, kSeekWidth,
+                               kSliderHeight, m_parent, nullptr, nullptr, nullptr);
     ASSERT_TRUE(m_seek.SubclassWindow(hwnd));
     m_seek.InitSkin(0, IDB_SLIDER_THUMB, 0, kPanelOptions);
     m_seek.SetRange(0, 10000);
@@ -304,8 +324,7 @@ TEST_F(SkinSliderTest, WithoutAChannelTheBackgroundIsTheFaceColour)
     EXPECT_EQ(colorAt(m_seek, 200, kChannelRow), kThumbBar);
 }
 
-TEST_F(SkinSliderTest, AnEmptyRangeKeepsTheThumbAtTheStart)
-{
+TEST_F(SkinSliderTest, AnEmptyRangeKeepsTheThumbAtTheStart) {
     attachSeek(m_seek, 20, 20);
     m_seek.SetRange(0, 0);
     EXPECT_EQ(thumbOf(m_seek).left, 10);

@@ -24,6 +24,36 @@ TEST_F(StatusTimerTest, AUnitWatchedStraightThroughReachesEveryTenthAtItsTick) {
     EXPECT_EQ(times(report), (Ints{10, 20, 30, 40, 50, 60, 70, 80, 90, 98}));
 }
 
+// A page interval of 100 ms whose handler takes 150 ms, until the clock reaches g_busyUntil.
+VirtualClock* g_clock = nullptr;
+std::int64_t g_busyUntil = 0;
+int g_intervalRuns = 0;
+
+void CALLBACK busyInterval(HWND, UINT, UINT_PTR, DWORD) {
+    ++g_intervalRuns;
+    if (g_clock->now() < g_busyUntil)
+        g_clock->set(g_clock->now() + 150);
+}
+
+TEST_F(StatusTimerTest, APageIntervalLongerThanItsPeriodDelaysButNeverSilencesTheStatusTick) {
+    // The page starts its interval first, then opens the unit.
+    g_clock = &container.desktop().clock();
+    g_busyUntil = g_clock->now() + 25000;
+    g_intervalRuns = 0;
+    UINT_PTR interval = SetTimer(nullptr, 0, 100, busyInterval);
+    openUnit("", 100);
+    tick(25);
+    KillTimer(nullptr, interval);
+    EXPECT_GT(g_intervalRuns, 100);
+    const std::string report = resultData();
+    EXPECT_EQ(reached(report), (Ints{1, 1, 0, 0, 0, 0, 0, 0, 0, 0})) << report;
+    const Ints seconds = times(report);
+    EXPECT_GE(seconds[0], 9) << report;
+    EXPECT_LE(seconds[0], 10) << report;
+    EXPECT_GE(seconds[1], 18) << report;
+    EXPECT_LE(seconds[1], 20) << report;
+}
+
 TEST_F(StatusTimerTest, APauseLengthensEveryLaterTime) {
     openUnit("", 100);
     tick(25);

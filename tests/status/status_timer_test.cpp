@@ -2,6 +2,9 @@
 // second each was reached, through pauses, seeks and short media; the status events.
 #include "tests/status/control_fixture.h"
 
+#include "platform/base/codepage.h"
+#include "status/play_status.h"
+
 namespace kavo::test {
 namespace {
 
@@ -52,6 +55,18 @@ TEST_F(StatusTimerTest, APageIntervalLongerThanItsPeriodDelaysButNeverSilencesTh
     EXPECT_LE(seconds[0], 10) << report;
     EXPECT_GE(seconds[1], 18) << report;
     EXPECT_LE(seconds[1], 20) << report;
+}
+
+TEST_F(StatusTimerTest, AnAddressOfAnotherSchemeIsRefusedAndReadsAsAnError) {
+    // A unit plays, then the page opens fd://0 (which would read the container's input).
+    openUnit("", 100);
+    tick(2);
+    call("FileOpen", {"fd://0", "U04", 1, "20261218"});
+    tick(2);
+    const std::vector<std::string> statuses = events("ChangeStatus");
+    ASSERT_EQ(statuses.size(), 2u);
+    EXPECT_EQ(statuses[0], "3");
+    EXPECT_EQ(status::statusWord(std::stoi(statuses[1]), 0), utf8ToCp949("오류")) << statuses[1];
 }
 
 TEST_F(StatusTimerTest, APauseLengthensEveryLaterTime) {

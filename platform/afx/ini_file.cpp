@@ -1,10 +1,13 @@
 #include "platform/afx/ini_file.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -37,16 +40,56 @@ bool equalNoCase(const std::string& a, const std::string& b) {
     return true;
 }
 
-std::vector<std::string> readLines(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+// The most of a profile file that is read; a larger file is read up to there and never
+// rewritten.
+constexpr std::size_t kMaxProfileBytes = std::size_t(16) << 20;
+
+struct ProfileLines {
     std::vector<std::string> lines;
+    bool rewritable = true; // missing, or a regular file read whole
+};
+
+// The file's text: regular files only (a link to a device or a pipe reads as empty), at most
+// kMaxProfileBytes of it.
+std::string readText(const std::string& path, bool& rewritable) {
+    rewritable = true;
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
+        return {};
+    std::string text;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        rewritable = false;
+        ::close(fd);
+        return {};
+    }
+    char buffer[64 * 1024];
+    while (text.size() <= kMaxProfileBytes) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        text.append(buffer, std::size_t(n));
+    }
+    ::close(fd);
+    if (text.size() > kMaxProfileBytes) {
+        text.resize(kMaxProfileBytes);
+        rewritable = false;
+    }
+    return text;
+}
+
+ProfileLines readLines(const std::string& path) {
+    ProfileLines result;
+    std::istringstream in(readText(path, result.rewritable));
     std::string line;
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
-        lines.push_back(std::move(line));
+        result.lines.push_back(std::move(line));
     }
-    return lines;
+    return result;
 }
 
 // The section name of a "[name]" line (a line without "]" names up to its end).
@@ -113,7 +156,7 @@ bool writeLines(const std::string& path, const std::vector<std::string>& lines) 
 
 std::optional<std::string> IniFile::read(const std::string& section, const std::string& key) const {
     std::lock_guard lock(g_fileMutex);
-    std::vector<std::string> lines = readLines(m_path);
+    const std::vector<std::string> lines = readLines(m_path).lines;
     auto span = findSection(lines, section);
     if (!span)
         return std::nullopt;
@@ -133,7 +176,10 @@ std::optional<std::string> IniFile::read(const std::string& section, const std::
 bool IniFile::write(const std::string& section, const std::string& key,
                     const std::optional<std::string>& value) const {
     std::lock_guard lock(g_fileMutex);
-    std::vector<std::string> lines = readLines(m_path);
+    ProfileLines profile = readLines(m_path);
+    if (!profile.rewritable)
+        return false;
+    std::vector<std::string>& lines = profile.lines;
     std::string line = key + "=" + value.value_or("");
     auto span = findSection(lines, section);
     if (!span) {
@@ -166,7 +212,10 @@ bool IniFile::write(const std::string& section, const std::string& key,
 
 bool IniFile::removeSection(const std::string& section) const {
     std::lock_guard lock(g_fileMutex);
-    std::vector<std::string> lines = readLines(m_path);
+    ProfileLines profile = readLines(m_path);
+    if (!profile.rewritable)
+        return false;
+    std::vector<std::string>& lines = profile.lines;
     auto span = findSection(lines, section);
     if (!span)
         return true;

@@ -1,13 +1,12 @@
 #include "platform/afx/ini_file.h"
 
-#include <cerrno>
+#include "platform/base/file_read.h"
+
 #include <cstdio>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <sstream>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -49,40 +48,13 @@ struct ProfileLines {
     bool rewritable = true; // missing, or a regular file read whole
 };
 
-// The file's text: regular files only (a link to a device or a pipe reads as empty), at most
-// kMaxProfileBytes of it.
-std::string readText(const std::string& path, bool& rewritable) {
-    rewritable = true;
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0)
-        return {};
-    std::string text;
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        rewritable = false;
-        ::close(fd);
-        return {};
-    }
-    char buffer[64 * 1024];
-    while (text.size() <= kMaxProfileBytes) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        text.append(buffer, std::size_t(n));
-    }
-    ::close(fd);
-    if (text.size() > kMaxProfileBytes) {
-        text.resize(kMaxProfileBytes);
-        rewritable = false;
-    }
-    return text;
-}
-
+// The lines of the file: regular files only (a link to a device or a pipe reads as empty),
+// at most kMaxProfileBytes of it.
 ProfileLines readLines(const std::string& path) {
     ProfileLines result;
-    std::istringstream in(readText(path, result.rewritable));
+    FileContents file = readRegularFile(path, kMaxProfileBytes);
+    result.rewritable = file.kind == FileContents::Kind::Missing || file.whole;
+    std::istringstream in(std::move(file.bytes));
     std::string line;
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r')

@@ -144,39 +144,6 @@ TEST_F(GdiWrapperTest, LoadFailuresSayWhy)
     EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
 }
 
-TEST_F(GdiWrapperTest, BitmapFileLoadsAsASection)
-{
-    // A 2 x 2 24-bit BMP: blue, green / red, white from the top.
-    const unsigned char file[] = {
-        'B', 'M', 70, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,             // file header
-        40, 0, 0, 0, 2, 0, 0, 0, 2, 0, 0, 0, 1, 0, 24, 0,           // info header
-        0, 0, 0, 0, 16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-        0, 0, 255, 255, 255, 255, 0, 0,                             // bottom row, padded
-        255, 0, 0, 0, 255, 0, 0, 0};                                // top row
-    std::filesystem::path dir = kavo::test::outputDir();
-    std::string path = (dir / "two_by_two.bmp").string();
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file), sizeof file);
-
-    auto bitmap = static_cast<HBITMAP>(
-        LoadImageA(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION));
-    ASSERT_NE(bitmap, nullptr);
-    CBitmap wrapper;
-    ASSERT_TRUE(wrapper.Attach(bitmap));
-    BITMAP info{};
-    wrapper.GetBitmap(&info);
-    EXPECT_EQ(info.bmWidth, 2);
-    EXPECT_EQ(info.bmHeight, 2);
-    EXPECT_EQ(info.bmBitsPixel, 24);
-    CDC dc;
-    ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
-    CBitmap* old = dc.SelectObject(&wrapper);
-    EXPECT_EQ(dc.GetPixel(0, 0), RGB(0, 0, 255));
-    EXPECT_EQ(dc.GetPixel(1, 0), RGB(0, 255, 0));
-    EXPECT_EQ(dc.GetPixel(0, 1), RGB(255, 0, 0));
-    EXPECT_EQ(dc.GetPixel(1, 1), RGB(255, 255, 255));
-    dc.SelectObject(old);
-}
-
 namespace {
 
 // A 2 x 2 24-bit BMP file (blue, green / red, white from the top) whose pixels follow `gap`
@@ -205,7 +172,8 @@ std::string writeFile(const std::string& name, const std::vector<unsigned char>&
 
 } // namespace
 
-TEST_F(GdiWrapperTest, BitmapFilePixelsAreWhereTheFileHeaderSays)
+// Device bitmaps and sections of the image's own depth.
+TEST_F(GdiWrapperTest, BitmapFilesLoadWithTheirPixelsWhereTheFileHeaderSays)
 {
     struct Case {
         const char* name;
@@ -236,6 +204,13 @@ TEST_F(GdiWrapperTest, BitmapFilePixelsAreWhereTheFileHeaderSays)
             }
             CBitmap wrapper;
             ASSERT_TRUE(wrapper.Attach(bitmap));
+            BITMAP info{};
+            wrapper.GetBitmap(&info);
+            EXPECT_EQ(info.bmWidth, 2);
+            EXPECT_EQ(info.bmHeight, 2);
+            if (flags & LR_CREATEDIBSECTION) {
+                EXPECT_EQ(info.bmBitsPixel, 24);
+            }
             CBitmap* old = dc.SelectObject(&wrapper);
             EXPECT_EQ(dc.GetPixel(0, 0), RGB(0, 0, 255));
             EXPECT_EQ(dc.GetPixel(1, 0), RGB(0, 255, 0));

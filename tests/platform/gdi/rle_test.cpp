@@ -15,6 +15,7 @@ using kavo::gdi::test::DibBuilder;
 using kavo::gdi::test::MemoryDC;
 using kavo::gdi::test::pixelOf;
 using kavo::gdi::test::quad;
+using kavo::gdi::test::savePng;
 
 namespace {
 
@@ -126,13 +127,17 @@ TEST(GdiRle, CraftedStreamsStayInsideTheImage)
             MemoryDC m(c.width, h);
             m.fill(kUntouched);
             EXPECT_EQ(draw(c, call, m), c.complete ? h : 0);
+            bool same = true;
             for (int y = 0; y < h; ++y)
                 for (int x = 0; x < c.width; ++x) {
                     char cell = c.rows[std::size_t(y)][std::size_t(x)];
                     Pixel want = cell == '.' ? kavo::gdi::pixelFromColor(kUntouched)
                                              : pixelOf(kPalette[std::size_t(std::stoi(std::string(1, cell), nullptr, 16))]);
                     EXPECT_EQ(m.surface().at(x, y), want) << "at " << x << "," << y;
+                    same = same && m.surface().at(x, y) == want;
                 }
+            if (!same)
+                savePng(m.surface(), std::string("rle_") + c.name + "_" + nameOf(call));
         }
     }
 }

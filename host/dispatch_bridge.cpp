@@ -126,14 +126,12 @@ std::optional<Member> findMember(DispatchRef& ref, const std::string& name) {
     auto cached = ref.members.find(name);
     if (cached != ref.members.end())
         return cached->second;
-    std::u16string wide = utf8ToUtf16(name);
-    LPOLESTR names[] = {wide.data()};
     DISPID id = DISPID_UNKNOWN;
     std::optional<Member> member;
     HRESULT hr;
     {
         ScriptEngine::NativeScope outside;
-        hr = ref.object->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id);
+        hr = ole::memberId(ref.object.get(), utf8ToUtf16(name), id, LOCALE_USER_DEFAULT);
     }
     if (SUCCEEDED(hr)) {
         std::optional<bool> method = methodFromTypeInfo(ref, id);
@@ -201,6 +199,13 @@ duk_ret_t objectText(duk_context* ctx, NativeFailure&) {
     return 1;
 }
 
+// The property key at `index` whole, NULs included (a NUL names no member).
+std::string keyOf(duk_context* ctx, duk_idx_t index) {
+    duk_size_t length = 0;
+    const char* key = duk_get_lstring(ctx, index, &length);
+    return std::string(key, length);
+}
+
 // get(target, key, receiver)
 duk_ret_t getTrap(duk_context* ctx, NativeFailure& failure) {
     if (duk_is_symbol(ctx, 1)) {
@@ -212,13 +217,13 @@ duk_ret_t getTrap(duk_context* ctx, NativeFailure& failure) {
     }
     if (!duk_is_string(ctx, 1))
         return 0;
-    std::string name = duk_get_string(ctx, 1);
+    std::string name = keyOf(ctx, 1);
     if (name == "toString" || name == "valueOf") {
         duk_push_c_function(ctx, guardedNative<objectText>, 0);
         return 1;
     }
     std::string cacheKey = kMethodPrefix + name;
-    if (duk_get_prop_string(ctx, 0, cacheKey.c_str()))
+    if (duk_get_prop_lstring(ctx, 0, cacheKey.data(), cacheKey.size()))
         return 1;
     duk_pop(ctx);
     DispatchRef* ref = refOf(ctx, 0);
@@ -237,7 +242,7 @@ duk_ret_t getTrap(duk_context* ctx, NativeFailure& failure) {
         duk_push_string(ctx, name.c_str());
         duk_put_prop_string(ctx, -2, kMemberName);
         duk_dup_top(ctx);
-        duk_put_prop_string(ctx, 0, cacheKey.c_str());
+        duk_put_prop_lstring(ctx, 0, cacheKey.data(), cacheKey.size());
         return 1;
     }
     std::vector<ole::Variant> none;
@@ -259,7 +264,7 @@ duk_ret_t setTrap(duk_context* ctx, NativeFailure& failure) {
         duk_push_false(ctx);
         return 1;
     }
-    std::string name = duk_get_string(ctx, 1);
+    std::string name = keyOf(ctx, 1);
     DispatchRef* ref = refOf(ctx, 0);
     if (!ref) {
         duk_push_false(ctx);

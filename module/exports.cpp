@@ -9,18 +9,34 @@ using namespace kavo::control;
 
 namespace Kavo = kavo::idl::KAVOPLAYERVER20Lib;
 
+namespace {
+
+// The type library's and the classes' entries, written (or removed) as one change of the
+// registry file.
+HRESULT updateRegistration(BOOL bRegister) {
+    kavo::ole::RegistryTransaction registration;
+    HRESULT hr = S_OK;
+    BOOL typeLibrary = bRegister ? AfxOleRegisterTypeLib(AfxGetInstanceHandle(), Kavo::kLibId)
+                                 : AfxOleUnregisterTypeLib(Kavo::kLibId, kVersionMajor, kVersionMinor);
+    if (!typeLibrary)
+        hr = SELFREG_E_TYPELIB;
+    else if (!COleObjectFactory::UpdateRegistryAll(bRegister))
+        hr = SELFREG_E_CLASS;
+    if (!registration.commit() && hr == S_OK)
+        hr = SELFREG_E_CLASS;
+    return hr;
+}
+
+} // namespace
+
 STDAPI DllRegisterServer() {
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
-    if (!AfxOleRegisterTypeLib(AfxGetInstanceHandle(), Kavo::kLibId))
-        return SELFREG_E_TYPELIB;
-    return COleObjectFactory::UpdateRegistryAll(TRUE) ? S_OK : SELFREG_E_CLASS;
+    return updateRegistration(TRUE);
 }
 
 STDAPI DllUnregisterServer() {
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
-    if (!AfxOleUnregisterTypeLib(Kavo::kLibId, kVersionMajor, kVersionMinor))
-        return SELFREG_E_TYPELIB;
-    return COleObjectFactory::UpdateRegistryAll(FALSE) ? S_OK : SELFREG_E_CLASS;
+    return updateRegistration(FALSE);
 }
 
 STDAPI DllGetClassObject(REFCLSID clsid, REFIID iid, void** object) {

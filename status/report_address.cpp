@@ -3,6 +3,7 @@
 namespace kavo::status {
 
 ReportAddress ReportAddress::split(std::string_view address) {
+    address = address.substr(0, address.find('#'));
     const size_t slash = address.find('/');
     if (slash == std::string_view::npos)
         return {std::string(), std::string(address)};

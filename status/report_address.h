@@ -1,6 +1,8 @@
 #pragma once
 // The report address as the page gives it: a host name directly followed by the path of the
-// receiving page, no scheme ("sitename/report/view.asp"). It is split at its first "/".
+// receiving page, no scheme ("sitename/report/view.asp"). It is split at its first "/". A
+// fragment ("#..."), which no request carries, is cut off first, so that the report that
+// follows the path is sent.
 
 #include <string>
 #include <string_view>

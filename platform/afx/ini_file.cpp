@@ -1,5 +1,7 @@
 #include "platform/afx/ini_file.h"
 
+#include "platform/base/file_read.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -37,16 +39,29 @@ bool equalNoCase(const std::string& a, const std::string& b) {
     return true;
 }
 
-std::vector<std::string> readLines(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+// The most of a profile file that is read; a larger file is read up to there and never
+// rewritten.
+constexpr std::size_t kMaxProfileBytes = std::size_t(16) << 20;
+
+struct ProfileLines {
     std::vector<std::string> lines;
+    bool rewritable = true; // missing, or a regular file read whole
+};
+
+// The lines of the file: regular files only (a link to a device or a pipe reads as empty),
+// at most kMaxProfileBytes of it.
+ProfileLines readLines(const std::string& path) {
+    ProfileLines result;
+    FileContents file = readRegularFile(path, kMaxProfileBytes);
+    result.rewritable = file.kind == FileContents::Kind::Missing || file.whole;
+    std::istringstream in(std::move(file.bytes));
     std::string line;
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
-        lines.push_back(std::move(line));
+        result.lines.push_back(std::move(line));
     }
-    return lines;
+    return result;
 }
 
 // The section name of a "[name]" line (a line without "]" names up to its end).
@@ -113,7 +128,7 @@ bool writeLines(const std::string& path, const std::vector<std::string>& lines) 
 
 std::optional<std::string> IniFile::read(const std::string& section, const std::string& key) const {
     std::lock_guard lock(g_fileMutex);
-    std::vector<std::string> lines = readLines(m_path);
+    const std::vector<std::string> lines = readLines(m_path).lines;
     auto span = findSection(lines, section);
     if (!span)
         return std::nullopt;
@@ -133,7 +148,10 @@ std::optional<std::string> IniFile::read(const std::string& section, const std::
 bool IniFile::write(const std::string& section, const std::string& key,
                     const std::optional<std::string>& value) const {
     std::lock_guard lock(g_fileMutex);
-    std::vector<std::string> lines = readLines(m_path);
+    ProfileLines profile = readLines(m_path);
+    if (!profile.rewritable)
+        return false;
+    std::vector<std::string>& lines = profile.lines;
     std::string line = key + "=" + value.value_or("");
     auto span = findSection(lines, section);
     if (!span) {
@@ -166,7 +184,10 @@ bool IniFile::write(const std::string& section, const std::string& key,
 
 bool IniFile::removeSection(const std::string& section) const {
     std::lock_guard lock(g_fileMutex);
-    std::vector<std::string> lines = readLines(m_path);
+    ProfileLines profile = readLines(m_path);
+    if (!profile.rewritable)
+        return false;
+    std::vector<std::string>& lines = profile.lines;
     auto span = findSection(lines, section);
     if (!span)
         return true;

@@ -3,8 +3,11 @@
 // Section and key names compare without regard to ASCII case; the first match counts.
 // Reading never fails: a missing file is empty, and damaged content (binary bytes, lines
 // without "=", a section line without its "]", very long lines) is read as far as it makes
-// sense and otherwise passed over. Writing keeps every other line as it was and replaces
-// the file atomically (a temporary file beside it, then a rename).
+// sense and otherwise passed over. Only regular files are read (what is not one, such as a
+// link to a device, reads as empty), and at most their first 16 MiB. Writing keeps every
+// other line as it was and replaces the file atomically (a temporary file beside it, then a
+// rename); it fails, leaving the path as it is, when that is not a regular file or is larger
+// than what is read.
 // Each call reads the file again, so several objects and processes see each other's
 // writes. Thread-safe.
 

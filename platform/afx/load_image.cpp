@@ -1,15 +1,17 @@
 #include "platform/afx/load_image.h"
+#include "platform/base/file_read.h"
+#include "platform/gdi/bitmap.h"
 #include "platform/gdi/dib_draw.h"
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <span>
-#include <vector>
 
 namespace {
 
 constexpr std::size_t kFileHeaderSize = sizeof(BITMAPFILEHEADER);
+// No BMP file of an image the platform can hold is larger: the largest image at 32 bits per
+// pixel, with room for any header and colour table.
+constexpr std::size_t kMaxFileBytes = std::size_t(kavo::gdi::Bitmap::kMaxPixels) * 4 + (std::size_t(1) << 20);
 
 HBITMAP failWith(DWORD error)
 {
@@ -40,12 +42,16 @@ bool packedSize(std::span<const BYTE> packed, int& width, int& height)
     return true;
 }
 
-HBITMAP fromPacked(std::span<const BYTE> packed, int cx, int cy, bool section)
+// Whether the DIB whose header starts `info` has the size asked for (0 takes any).
+bool sizeAsked(std::span<const BYTE> info, int cx, int cy)
 {
     int width = 0, height = 0;
-    if (!packedSize(packed, width, height))
-        return failWith(ERROR_INVALID_PARAMETER);
-    if ((cx && cx != width) || (cy && cy != height))
+    return packedSize(info, width, height) && (!cx || cx == width) && (!cy || cy == height);
+}
+
+HBITMAP fromPacked(std::span<const BYTE> packed, int cx, int cy, bool section)
+{
+    if (!sizeAsked(packed, cx, cy))
         return failWith(ERROR_INVALID_PARAMETER);
     HBITMAP bitmap = kavo::gdi::bitmapFromPackedDib(packed, section);
     return bitmap ? bitmap : failWith(ERROR_INVALID_PARAMETER);
@@ -68,13 +74,26 @@ HBITMAP fromFile(LPCSTR path, int cx, int cy, bool section)
 {
     if (!path || IS_INTRESOURCE(path))
         return failWith(ERROR_INVALID_PARAMETER);
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
+    const kavo::FileContents file = kavo::readRegularFile(path, kMaxFileBytes);
+    if (file.kind == kavo::FileContents::Kind::Missing)
         return failWith(ERROR_FILE_NOT_FOUND);
-    std::vector<BYTE> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    if (bytes.size() <= kFileHeaderSize || bytes[0] != 'B' || bytes[1] != 'M')
+    const std::span<const BYTE> bytes(reinterpret_cast<const BYTE*>(file.bytes.data()), file.bytes.size());
+    if (!file.whole || bytes.size() <= kFileHeaderSize || bytes[0] != 'B' || bytes[1] != 'M')
         return failWith(ERROR_INVALID_PARAMETER);
-    return fromPacked(std::span<const BYTE>(bytes).subspan(kFileHeaderSize), cx, cy, section);
+    BITMAPFILEHEADER header{};
+    std::memcpy(&header, bytes.data(), kFileHeaderSize);
+    // The pixels lie where the file header says; 0 (some writers leave it) means right after
+    // the colour table.
+    if (header.bfOffBits == 0)
+        return fromPacked(bytes.subspan(kFileHeaderSize), cx, cy, section);
+    if (header.bfOffBits <= kFileHeaderSize || header.bfOffBits > bytes.size())
+        return failWith(ERROR_INVALID_PARAMETER);
+    const auto info = bytes.subspan(kFileHeaderSize, header.bfOffBits - kFileHeaderSize);
+    const auto dib = kavo::gdi::DibView::parse(info, bytes.subspan(header.bfOffBits));
+    if (!dib || !sizeAsked(info, cx, cy))
+        return failWith(ERROR_INVALID_PARAMETER);
+    HBITMAP bitmap = kavo::gdi::bitmapFromDib(*dib, section);
+    return bitmap ? bitmap : failWith(ERROR_INVALID_PARAMETER);
 }
 
 } // namespace

@@ -9,8 +9,9 @@
 // of the image's own format. Only IMAGE_BITMAP is loaded, at the image's own size (cx and cy
 // 0, or equal to it). NULL with the last error set on failure: ERROR_RESOURCE_NAME_NOT_FOUND
 // (or the type) for a missing resource, ERROR_FILE_NOT_FOUND for a missing file,
-// ERROR_INVALID_PARAMETER for another image type or size and for a damaged image. A BMP file
-// must have its pixels right after its colour table, as ordinary BMP files do.
+// ERROR_INVALID_PARAMETER for another image type or size and for a damaged image. A BMP file's
+// pixels are where its file header's bfOffBits says (right after the colour table when it is
+// 0); only regular files are read, up to the size of the largest image a bitmap can hold.
 // User-interface thread.
 
 #include "platform/win32.h"

@@ -105,29 +105,32 @@ int setDibToDevice(HDC hdc, int x, int y, int width, int height, int xs, int ys,
 HBITMAP bitmapFromPackedDib(std::span<const BYTE> packed, bool section)
 {
     auto dib = DibView::parsePacked(packed);
-    if (!dib)
-        return nullptr;
-    const DibFormat& f = dib->format();
-    DibDecoder decoder(*dib);
+    return dib ? bitmapFromDib(*dib, section) : nullptr;
+}
+
+HBITMAP bitmapFromDib(const DibView& dib, bool section)
+{
+    const DibFormat& f = dib.format();
+    DibDecoder decoder(dib);
     if (!decoder.ok())
         return nullptr;
     if (section) {
         DibFormat layout = f;
         layout.compression = f.compression == BI_BITFIELDS ? BI_BITFIELDS : BI_RGB;
-        auto bitmap = Bitmap::createSection(layout, dib->colors());
+        auto bitmap = Bitmap::createSection(layout, dib.colors());
         if (!bitmap)
             return nullptr;
         if (f.isRle()) {
             drawInto(*bitmap, decoder, 0);
             bitmap->commit();
         } else {
-            std::size_t n = std::min<std::size_t>(dib->bits().size(), bitmap->sectionBytes());
-            std::memcpy(bitmap->sectionBits(), dib->bits().data(), n);
+            std::size_t n = std::min<std::size_t>(dib.bits().size(), bitmap->sectionBytes());
+            std::memcpy(bitmap->sectionBits(), dib.bits().data(), n);
             bitmap->refresh();
         }
         return registerBitmap(std::move(bitmap));
     }
-    const auto& colors = dib->colors();
+    const auto& colors = dib.colors();
     bool blackAndWhite = f.bitCount == 1 && colors.size() == 2 &&
                          pixelFromColor(RGB(colors[0].rgbRed, colors[0].rgbGreen, colors[0].rgbBlue)) == 0 &&
                          pixelFromColor(RGB(colors[1].rgbRed, colors[1].rgbGreen, colors[1].rgbBlue)) == 0xFFFFFF;

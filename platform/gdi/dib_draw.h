@@ -25,5 +25,8 @@ int setDibToDevice(HDC hdc, int x, int y, int width, int height, int xs, int ys,
 // monochrome one for a 1-bit DIB whose colour table is black (index 0) and white (index 1).
 // nullptr when the DIB is malformed.
 HBITMAP bitmapFromPackedDib(std::span<const BYTE> packed, bool section);
+// The same from a DIB whose parts have been found already (a BMP file's pixels lie where its
+// file header says).
+HBITMAP bitmapFromDib(const DibView& dib, bool section);
 
 } // namespace kavo::gdi

@@ -3,15 +3,30 @@
 #include "platform/inet/wininet.h"
 
 #include <curl/curl.h>
+
+#include <algorithm>
 #include <mutex>
 
 namespace kavo::inet {
 
 namespace {
 
+// Keeps the first `limit` bytes of a stream; once it is full the transfer is stopped.
+struct BoundedText {
+    std::string& text;
+    std::size_t limit;
+    bool cut = false;
+};
+
 size_t collect(char* data, size_t size, size_t count, void* target) {
-    static_cast<std::string*>(target)->append(data, size * count);
-    return size * count;
+    auto& sink = *static_cast<BoundedText*>(target);
+    const std::size_t n = size * count;
+    const std::size_t room = sink.limit - sink.text.size();
+    sink.text.append(data, std::min(n, room));
+    if (n <= room)
+        return n;
+    sink.cut = true;
+    return 0; // libcurl ends the transfer with CURLE_WRITE_ERROR
 }
 
 DWORD errorOf(CURLcode code) {
@@ -105,14 +120,22 @@ DWORD HttpRequest::perform(const RequestParams& params, Response& response) {
     for (const auto& h : params.headers)
         t.headers = curl_slist_append(t.headers, h.c_str());
     curl_easy_setopt(c, CURLOPT_HTTPHEADER, t.headers);
+    BoundedText body{response.body, kMaxResponseBodyBytes};
+    BoundedText headers{response.headers, kMaxResponseHeaderBytes};
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, collect);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &response.body);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &body);
     curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, collect);
-    curl_easy_setopt(c, CURLOPT_HEADERDATA, &response.headers);
+    curl_easy_setopt(c, CURLOPT_HEADERDATA, &headers);
     CURLcode code = curl_easy_perform(c);
-    if (code != CURLE_OK)
+    long status = 0;
+    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+    // A response cut at one of the bounds was received all the same once its status line was.
+    const bool cut = code == CURLE_WRITE_ERROR && (body.cut || headers.cut);
+    if (cut && status == 0)
+        return ERROR_HTTP_INVALID_SERVER_RESPONSE;
+    if (code != CURLE_OK && !cut)
         return errorOf(code);
-    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &response.status);
+    response.status = status;
     return 0;
 }
 

@@ -14,6 +14,7 @@
 #include "platform/base/types.h"
 #include "platform/kernel/system.h"
 
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -84,6 +85,11 @@ struct RequestRecord {
 using RequestObserver = std::function<void(const RequestRecord&)>;
 // Called on the sending thread after each HttpSendRequestA; an empty function removes it.
 void setRequestObserver(RequestObserver observer);
+
+// At most this much of a response's header block and of its body is read; the transfer stops
+// there and the response counts as received (the report needs only the status).
+constexpr std::size_t kMaxResponseHeaderBytes = 64 * 1024;
+constexpr std::size_t kMaxResponseBodyBytes = 64 * 1024;
 
 struct Timeouts {
     long connectMs = 10000;

@@ -96,9 +96,9 @@ struct EngineOptions {
     bool realTime = true;
 };
 
-// Opens `address`: "sim:..." gives the simulated engine, anything else (a file path,
-// file:// or http://) the GStreamer engine. Never fails: an address that cannot be opened
-// gives an engine in the error state. `wake` may be empty.
+// Opens `address` (code page 949 text): "sim:..." gives the simulated engine, the addresses
+// of media_address.h the GStreamer engine. Never fails: an address that cannot be opened, or
+// one of a scheme that is not played, gives an engine in the error state. `wake` may be empty.
 std::unique_ptr<Engine> openEngine(std::string_view address, Engine::Wake wake = {},
                                    EngineOptions options = {});
 

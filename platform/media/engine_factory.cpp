@@ -1,6 +1,7 @@
 #include "platform/media/engine.h"
 
 #include "platform/media/gst_engine.h"
+#include "platform/media/media_address.h"
 #include "platform/media/sim_address.h"
 #include "platform/media/sim_engine.h"
 
@@ -14,7 +15,11 @@ std::unique_ptr<Engine> openEngine(std::string_view address, Engine::Wake wake,
         auto media = parseSimAddress(address, error);
         return std::make_unique<SimEngine>(std::move(media), std::move(error));
     }
-    return std::make_unique<GstEngine>(address, std::move(wake), options);
+    std::string error;
+    auto uri = mediaUri(address, error);
+    if (!uri) // an engine that failed to open, in the error state with the reason
+        return std::make_unique<SimEngine>(std::nullopt, std::move(error));
+    return std::make_unique<GstEngine>(*uri, std::move(wake), options);
 }
 
 } // namespace kavo::media

@@ -160,6 +160,17 @@ HRESULT invokeHelper(IDispatch* object, DISPID id, WORD flags, VARTYPE vtRet, vo
     return hr;
 }
 
+HRESULT memberId(IDispatch* object, std::u16string_view name, DISPID& id, LCID lcid) {
+    id = DISPID_UNKNOWN;
+    if (!object)
+        return E_POINTER;
+    if (name.find(u'\0') != std::u16string_view::npos)
+        return DISP_E_UNKNOWNNAME;
+    std::u16string text(name);
+    LPOLESTR names[] = {reinterpret_cast<LPOLESTR>(text.data())};
+    return object->GetIDsOfNames(IID_NULL, names, 1, lcid, &id);
+}
+
 } // namespace kavo::ole
 
 void COleDispatchDriver::AttachDispatch(LPDISPATCH dispatch, BOOL autoRelease) {

@@ -10,6 +10,7 @@
 
 #include <cstdarg>
 #include <string>
+#include <string_view>
 
 #define VTS_NONE ""
 #define VTS_I2 "\x02"
@@ -36,6 +37,11 @@ HRESULT invokeHelperV(IDispatch* object, DISPID id, WORD flags, VARTYPE vtRet, v
                       const BYTE* params, va_list args);
 HRESULT invokeHelper(IDispatch* object, DISPID id, WORD flags, VARTYPE vtRet, void* pvRet,
                      const BYTE* params, ...);
+
+// The identifier of member `name` (UTF-16 with its length, as a script engine holds it)
+// through GetIDsOfNames. A name holding a NUL is refused with DISP_E_UNKNOWNNAME: cut at
+// the NUL, it would name another member.
+HRESULT memberId(IDispatch* object, std::u16string_view name, DISPID& id, LCID lcid = 0);
 
 } // namespace kavo::ole
 

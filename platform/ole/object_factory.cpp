@@ -2,6 +2,7 @@
 
 #include "platform/ole/com.h"
 #include "platform/ole/registration.h"
+#include "platform/ole/registry.h"
 
 #include <algorithm>
 #include <map>
@@ -125,11 +126,12 @@ ModuleReference::~ModuleReference() {
 }
 
 BOOL updateRegistryAll(HINSTANCE module, BOOL bRegister) {
+    RegistryTransaction update; // every factory's entries in one write
     BOOL ok = TRUE;
     for (auto* factory : FactoryList::instance().of(module))
         if (!factory->UpdateRegistry(bRegister))
             ok = FALSE;
-    return ok;
+    return update.commit() ? ok : FALSE;
 }
 
 HRESULT getClassObject(HINSTANCE module, REFCLSID clsid, REFIID iid, void** object) {

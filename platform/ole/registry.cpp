@@ -52,7 +52,8 @@ private:
     ULONG_PTR m_next = 0x1000;
 };
 
-// Splits "A\\B\\C" into names; false for an empty name inside the path.
+// Splits "A\\B\\C" into names; false for an empty name inside the path or a name longer
+// than a key name can be.
 bool splitPath(LPCSTR subKey, std::vector<std::string>& names) {
     if (!subKey)
         return true;
@@ -63,7 +64,7 @@ bool splitPath(LPCSTR subKey, std::vector<std::string>& names) {
         if (end == std::string::npos)
             end = path.size();
         std::string name = path.substr(start, end - start);
-        if (name.empty() && end != path.size())
+        if ((name.empty() && end != path.size()) || name.size() > kavo::ole::kMaxKeyNameLength)
             return false;
         if (!name.empty())
             names.push_back(name);
@@ -115,6 +116,8 @@ LSTATUS RegCreateKeyExA(HKEY handle, LPCSTR subKey, DWORD, LPSTR, DWORD, REGSAM,
     if (status == ERROR_INVALID_HANDLE || status == ERROR_KEY_DELETED || status == ERROR_BADKEY)
         return status;
     bool created = !key;
+    if (created && open.path.size() > kavo::ole::kMaxKeyDepth)
+        return ERROR_BADKEY;
     if (created) {
         key = &access.root(open.root);
         for (const auto& name : open.path) {
@@ -158,6 +161,8 @@ LSTATUS RegSetValueExA(HKEY handle, LPCSTR name, DWORD, DWORD type, const BYTE* 
     if (size > 0 && !data)
         return ERROR_INVALID_PARAMETER;
     if (type == REG_DWORD && size != sizeof(DWORD))
+        return ERROR_INVALID_PARAMETER;
+    if (name && std::strlen(name) > kavo::ole::kMaxValueNameLength)
         return ERROR_INVALID_PARAMETER;
     RegistryStore::Access access(RegistryStore::instance());
     OpenKey open;
@@ -303,6 +308,21 @@ LSTATUS RegQueryValueA(HKEY handle, LPCSTR subKey, LPSTR data, LONG* size) {
 }
 
 namespace kavo::ole {
+
+RegistryTransaction::RegistryTransaction() {
+    RegistryStore::instance().begin();
+}
+
+RegistryTransaction::~RegistryTransaction() {
+    RegistryStore::instance().end();
+}
+
+bool RegistryTransaction::commit() {
+    if (m_done)
+        return true;
+    m_done = true;
+    return RegistryStore::instance().commit();
+}
 
 bool setRegistryText(HKEY root, const std::string& keyPath, const std::string& name,
                      const std::string& value) {

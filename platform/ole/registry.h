@@ -6,11 +6,15 @@
 // damaged, torn or missing file reads as an empty registry (a damaged one is reported once on
 // stderr and copied to <file>.damaged before anything replaces it). Roots: HKEY_CLASSES_ROOT,
 // HKEY_CURRENT_USER and HKEY_LOCAL_MACHINE. Values: REG_SZ, REG_DWORD and REG_BINARY bytes. Key
-// names compare without regard to case. Thread-safe.
+// names compare without regard to case. Windows' bounds hold: key names of at most 255
+// characters, 512 levels below a root, value names of at most 16,383 characters (a call past
+// them fails with ERROR_BADKEY or ERROR_INVALID_PARAMETER; a file past them is damaged).
+// Thread-safe.
 
 #include "platform/base/types.h"
 #include "platform/ole/hresult.h"
 
+#include <cstddef>
 #include <string>
 
 using REGSAM = DWORD;
@@ -72,8 +76,30 @@ inline constexpr auto& RegQueryValue = RegQueryValueA;
 
 namespace kavo::ole {
 
+// Windows' bounds: a key's name, the depth of the tree below a root, a value's name.
+constexpr std::size_t kMaxKeyNameLength = 255;
+constexpr std::size_t kMaxKeyDepth = 512;
+constexpr std::size_t kMaxValueNameLength = 16383;
+
 // The registry file in use (as the environment gives it now).
 std::string registryPath();
+
+// Makes the registry calls of one job (a module's registration) one locked, atomic write:
+// while the transaction lives, other threads and processes wait for the registry, and the
+// calls' changes are written together by commit(); without a commit they are dropped.
+// Transactions nest; the outermost one writes. One thread only.
+class RegistryTransaction {
+public:
+    RegistryTransaction();
+    ~RegistryTransaction();
+    RegistryTransaction(const RegistryTransaction&) = delete;
+    RegistryTransaction& operator=(const RegistryTransaction&) = delete;
+    // Writes the changes; false when the file could not be written (nothing changed then).
+    bool commit();
+
+private:
+    bool m_done = false;
+};
 
 // Convenience for the platform's own registration code: REG_SZ values by key path
 // ("CLSID\\{...}\\InprocServer32"), the empty name being the default value.

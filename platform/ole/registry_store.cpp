@@ -72,24 +72,33 @@ bool unquote(const std::string& line, size_t& at, std::string& out) {
     return false;
 }
 
-void writeKey(std::ostringstream& out, const RegistryKey& key, const std::string& path) {
-    out << "key " << quoted(path) << "\n";
-    for (const auto& [name, value] : key.values)
-        out << "value " << quoted(name) << " " << value.type << " " << quoted(value.data) << "\n";
-    for (const auto& [name, sub] : key.subkeys)
-        writeKey(out, *sub, path + "\\" + sub->name);
+// Each key as a line with its path, then its values, then its subkeys in order; walked with
+// a stack of its own rather than by recursion.
+void writeTree(std::ostringstream& out, const RegistryKey& root, const std::string& rootName) {
+    std::vector<std::pair<const RegistryKey*, std::string>> pending{{&root, rootName}};
+    while (!pending.empty()) {
+        auto [key, path] = std::move(pending.back());
+        pending.pop_back();
+        out << "key " << quoted(path) << "\n";
+        for (const auto& [name, value] : key->values)
+            out << "value " << quoted(name) << " " << value.type << " " << quoted(value.data) << "\n";
+        for (auto it = key->subkeys.rbegin(); it != key->subkeys.rend(); ++it)
+            pending.emplace_back(it->second.get(), path + "\\" + it->second->name);
+    }
 }
 
+// The key at `path` below `root` ("ROOT\\a\\b"), created as needed; null for a path that
+// breaks Windows' bounds.
 RegistryKey* createPath(RegistryKey& root, const std::string& path) {
     RegistryKey* key = &root;
     size_t at = path.find('\\');
     if (at == std::string::npos)
         return key;
-    while (at != std::string::npos) {
+    for (std::size_t depth = 1; at != std::string::npos; ++depth) {
         size_t next = path.find('\\', at + 1);
         std::string name =
             path.substr(at + 1, next == std::string::npos ? std::string::npos : next - at - 1);
-        if (name.empty())
+        if (name.empty() || name.size() > kMaxKeyNameLength || depth > kMaxKeyDepth)
             return nullptr;
         auto& slot = key->subkeys[name];
         if (!slot) {
@@ -108,26 +117,87 @@ bool NoCaseLess::operator()(const std::string& a, const std::string& b) const {
     return strcasecmp(a.c_str(), b.c_str()) < 0;
 }
 
+RegistryKey::~RegistryKey() {
+    std::vector<std::unique_ptr<RegistryKey>> pending;
+    auto detach = [&pending](RegistryKey& key) {
+        for (auto& entry : key.subkeys)
+            pending.push_back(std::move(entry.second));
+        key.subkeys.clear();
+    };
+    detach(*this);
+    while (!pending.empty()) {
+        std::unique_ptr<RegistryKey> key = std::move(pending.back());
+        pending.pop_back();
+        detach(*key);
+    } // each key is freed without subkeys left
+}
+
 RegistryStore& RegistryStore::instance() {
     static RegistryStore store;
     return store;
 }
 
 RegistryStore::Access::Access(RegistryStore& store) : m_lock(store.m_mutex), m_store(store) {
+    if (m_store.m_transactions == 0) {
+        m_store.lockFile();
+        m_store.refresh();
+    }
+}
+
+RegistryStore::Access::~Access() {
+    if (m_store.m_transactions == 0)
+        m_store.unlockFile();
+}
+
+bool RegistryStore::Access::commit() {
+    if (m_store.m_transactions > 0) {
+        m_store.m_pending = true;
+        return true;
+    }
+    return m_store.save();
+}
+
+void RegistryStore::begin() {
+    m_mutex.lock();
+    if (m_transactions++ == 0) {
+        lockFile();
+        refresh();
+        m_pending = false;
+    }
+}
+
+bool RegistryStore::commit() {
+    if (m_transactions != 1 || !m_pending)
+        return true;
+    m_pending = false;
+    if (save())
+        return true;
+    m_loaded = false; // the file holds none of it: read it again
+    return false;
+}
+
+void RegistryStore::end() {
+    if (--m_transactions == 0) {
+        if (m_pending) {
+            m_loaded = false; // dropped: the next access reads the file again
+            m_pending = false;
+        }
+        unlockFile();
+    }
+    m_mutex.unlock();
+}
+
+void RegistryStore::lockFile() {
     std::string lockPath = registryPath() + ".lock";
     m_fileLock = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (m_fileLock >= 0)
         ::flock(m_fileLock, LOCK_EX);
-    m_store.refresh();
 }
 
-RegistryStore::Access::~Access() {
+void RegistryStore::unlockFile() {
     if (m_fileLock >= 0)
         ::close(m_fileLock); // releases the lock
-}
-
-bool RegistryStore::Access::commit() {
-    return m_store.save();
+    m_fileLock = -1;
 }
 
 void RegistryStore::refresh() {
@@ -215,6 +285,8 @@ bool RegistryStore::parse(const std::string& text) {
             std::string data;
             if (!unquote(line, at, data) || at != line.size())
                 return false;
+            if (first.size() > kMaxValueNameLength)
+                return false;
             key->values[first] = {DWORD(type), data};
         } else {
             return false;
@@ -227,7 +299,7 @@ std::string RegistryStore::serialise(const RegistryKey (&roots)[kRootCount]) {
     std::ostringstream out;
     out << kHeader << "\n";
     for (int i = 0; i < kRootCount; ++i)
-        writeKey(out, roots[i], kRootNames[i]);
+        writeTree(out, roots[i], kRootNames[i]);
     out << kTrailer << "\n";
     return out.str();
 }

@@ -27,6 +27,12 @@ struct NoCaseLess {
 };
 
 struct RegistryKey {
+    RegistryKey() = default;
+    RegistryKey(RegistryKey&&) = default;
+    RegistryKey& operator=(RegistryKey&&) = default;
+    // Takes the tree apart level by level, so that no depth of keys recurses.
+    ~RegistryKey();
+
     std::string name; // as first written
     std::map<std::string, RegistryValue, NoCaseLess> values;
     std::map<std::string, std::unique_ptr<RegistryKey>, NoCaseLess> subkeys;
@@ -44,18 +50,27 @@ public:
         Access& operator=(const Access&) = delete;
         RegistryKey& root(int index) { return m_store.m_roots[index]; }
         // Writes the registry to its file; false (and ERROR_CANTWRITE) when that failed.
+        // Inside a transaction the change waits for the transaction's commit.
         bool commit();
 
     private:
-        std::lock_guard<std::mutex> m_lock;
+        std::lock_guard<std::recursive_mutex> m_lock;
         RegistryStore& m_store;
-        int m_fileLock = -1;
     };
+
+    // The changes of the calls made while a transaction is open (on its thread; other
+    // threads and processes wait) are written once, at commit; without a commit they are
+    // dropped. Transactions nest: the outermost one writes.
+    void begin();
+    bool commit();
+    void end();
 
     static constexpr int kRootCount = 3;
 
 private:
     RegistryStore() = default;
+    void lockFile();
+    void unlockFile();
     void refresh();
     void load(const std::string& path);
     bool save();
@@ -63,7 +78,10 @@ private:
     bool parse(const std::string& text);
     void complainOnce(const std::string& path, const char* what);
 
-    std::mutex m_mutex;
+    std::recursive_mutex m_mutex;
+    int m_fileLock = -1;
+    int m_transactions = 0; // open transactions (they hold m_mutex)
+    bool m_pending = false; // changes of the open transaction not yet written
     RegistryKey m_roots[kRootCount];
     std::string m_path;
     struct stat m_seen {};

@@ -61,6 +61,7 @@ std::string versionKey(const GUID& libId, WORD major, WORD minor) {
 
 bool writeRegistration(const InterfaceDescription& d, const std::string& path,
                        const std::string& helpDir) {
+    RegistryTransaction registration; // the library's keys in one write
     std::string key = versionKey(d.libId, d.majorVersion, d.minorVersion);
     bool ok = setRegistryText(HKEY_CLASSES_ROOT, key, "", d.help) &&
               setRegistryText(HKEY_CLASSES_ROOT, key + "\\0\\win32", "", path) &&
@@ -75,7 +76,7 @@ bool writeRegistration(const InterfaceDescription& d, const std::string& path,
              setRegistryText(HKEY_CLASSES_ROOT, ikey + "\\TypeLib", "", formatGuid(d.libId)) &&
              setRegistryText(HKEY_CLASSES_ROOT, ikey + "\\TypeLib", "Version", version);
     }
-    return ok;
+    return registration.commit() && ok;
 }
 
 std::vector<std::string> subkeys(const std::string& path) {
@@ -98,6 +99,7 @@ std::vector<std::string> subkeys(const std::string& path) {
 // Removes version `major.minor` of a registration (all versions when major is 0) and the
 // interface keys that point to the library.
 bool removeRegistration(const GUID& libId, WORD major, WORD minor) {
+    RegistryTransaction removal; // written once, at the end
     std::string libKey = "TypeLib\\" + formatGuid(libId);
     if (!registryKeyExists(HKEY_CLASSES_ROOT, libKey))
         return false;
@@ -121,7 +123,7 @@ bool removeRegistration(const GUID& libId, WORD major, WORD minor) {
         if (registryKeyExists(HKEY_CLASSES_ROOT, "TypeLib") && subkeys("TypeLib").empty())
             RegDeleteKeyA(HKEY_CLASSES_ROOT, "TypeLib");
     }
-    return true;
+    return removal.commit();
 }
 
 // The registered file of a library version: the exact version, else the highest minor

@@ -19,11 +19,11 @@ UINT_PTR TimerTable::set(HWND hwnd, UINT_PTR id, UINT period, TIMERPROC proc, st
     }
     for (Timer& t : m_timers) {
         if (t.hwnd == hwnd && t.id == id) {
-            t = Timer{hwnd, id, period, proc, now + period, false};
+            t = Timer{hwnd, id, period, proc, now + period, false, now};
             return id;
         }
     }
-    m_timers.push_back(Timer{hwnd, id, period, proc, now + period, false});
+    m_timers.push_back(Timer{hwnd, id, period, proc, now + period, false, now});
     return hwnd && id == 0 ? 1 : id;
 }
 
@@ -41,20 +41,16 @@ void TimerTable::clear() {
 }
 
 void TimerTable::update(std::int64_t now) {
-    for (Timer& t : m_timers) {
-        if (now < t.due)
-            continue;
-        t.ready = true;
-        t.due += t.period;
-        if (t.due <= now) // late by more than a period: the missed ticks are not made up
-            t.due = now + t.period;
-    }
+    // A timer late by more than a period fires once: the missed ticks are not made up.
+    for (Timer& t : m_timers)
+        if (now >= t.due)
+            t.ready = true;
 }
 
 std::optional<std::int64_t> TimerTable::nextDue() const {
     std::optional<std::int64_t> earliest;
     for (const Timer& t : m_timers)
-        if (!earliest || t.due < *earliest)
+        if (!t.ready && (!earliest || t.due < *earliest))
             earliest = t.due;
     return earliest;
 }

@@ -1,7 +1,10 @@
 // The module file as Windows' loader meets it: its name, its exports and the resources it
 // carries.
 
+#include "tests/support/file_replacements.h"
+#include "tests/support/module_file.h"
 #include "tests/support/test_container.h"
+#include "tests/support/test_registry.h"
 
 #include "platform/win32.h"
 
@@ -51,4 +54,23 @@ TEST_F(ModuleFile, CarriesItsStringsTemplatesPicturesVersionAndTypeLibrary) {
     EXPECT_TRUE(FindResourceA(m_module, MAKEINTRESOURCE(1), RT_BITMAP));
     EXPECT_TRUE(FindResourceA(m_module, MAKEINTRESOURCE(1), RT_VERSION));
     EXPECT_TRUE(FindResourceA(m_module, MAKEINTRESOURCE(1), "TYPELIB"));
+}
+
+TEST(ModuleRegistration, IsOneWriteOfTheRegistryFileHoweverLargeTheRegistry) {
+    kavo::test::TestRegistry registry;
+    {
+        kavo::ole::RegistryTransaction filling;
+        for (int i = 0; i < 2000; ++i)
+            ASSERT_TRUE(kavo::ole::setRegistryText(HKEY_CLASSES_ROOT, "Other\\" + std::to_string(i), "", "x"));
+        ASSERT_TRUE(filling.commit());
+    }
+    const std::string module = TestContainer::modulePath("KAVOPLAYERVER20.OCX");
+    kavo::test::FileReplacements writes(registry.path());
+    EXPECT_EQ(kavo::test::callExport(module, "DllRegisterServer"), S_OK);
+    EXPECT_EQ(writes.count(), 1);
+    EXPECT_TRUE(kavo::ole::registryKeyExists(HKEY_CLASSES_ROOT, "KAVOPLAYERVER20.KavoPlayerVer20Ctrl.1"));
+    EXPECT_EQ(kavo::test::callExport(module, "DllUnregisterServer"), S_OK);
+    EXPECT_EQ(writes.count(), 2);
+    EXPECT_FALSE(kavo::ole::registryKeyExists(HKEY_CLASSES_ROOT, "KAVOPLAYERVER20.KavoPlayerVer20Ctrl.1"));
+    EXPECT_TRUE(kavo::ole::registryKeyExists(HKEY_CLASSES_ROOT, "Other\\1999"));
 }

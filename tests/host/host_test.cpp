@@ -136,6 +136,20 @@ console.log(document.getElementById("t").Add(1, 2), document.getElementById("non
     EXPECT_TRUE(r.has("0.000 log 3 null true")) << r.dump();
 }
 
+TEST_F(HostTest, AMemberNameHoldingANulNamesNoMember) {
+    // Cut at the NUL, each name would be another member (and the first one is cached).
+    HostResult r = runPage(object("t", kTestControl) + R"JS(<script>
+t.GetTitle();
+console.log("get", typeof t["GetTitle\u0000x"], typeof t["Add\u0000"]);
+try { t["Ratio\u0000y"] = 2; } catch (e) { console.log("caught", e.name); }
+console.log("ratio", t.Ratio);
+</script>)JS");
+    EXPECT_EQ(r.status, 0) << r.dump();
+    EXPECT_TRUE(r.has("0.000 log get undefined undefined")) << r.dump();
+    EXPECT_TRUE(r.has("0.000 log caught TypeError")) << r.dump();
+    EXPECT_FALSE(r.has("0.000 log ratio 2")) << r.dump();
+}
+
 TEST_F(HostTest, EventsReachHandlersWithTheirArgumentsAndHandlersCallBack) {
     HostResult r = runPage(object("t", kTestControl) + R"JS(
 <script for="t" event="TitleChanged(title)">

@@ -70,6 +70,18 @@ TEST_F(ReportTest, SentAtDestructionAsAGetOfThePathWithTheReport) {
     EXPECT_TRUE(container.messageBoxTexts().empty());
 }
 
+TEST_F(ReportTest, AFragmentInTheAddressIsDroppedAndTheReportSent) {
+    Listener site(kOk);
+    createControl();
+    openUnit(hostOf(site) + "/lms/report.asp#viewed", 100);
+    tick(3);
+    const std::string report = resultData();
+    destroyControl();
+    const auto heads = site.requests();
+    ASSERT_EQ(heads.size(), 1u);
+    EXPECT_EQ(firstLine(heads[0]), "GET /lms/report.asp?" + report + " HTTP/1.1");
+}
+
 TEST_F(ReportTest, SentThroughTheProxyOfTheEnvironment) {
     Listener proxy(kOk);
     setenv("http_proxy", ("http://" + hostOf(proxy)).c_str(), 1);

@@ -84,6 +84,9 @@ TEST(ReportAddress, SplitsAtTheFirstSlash) {
         {"/path/only", "", "/path/only"},
         {"nohost", "", "nohost"},
         {"", "", ""},
+        {"lecture.example/report/view.asp#top", "lecture.example", "/report/view.asp"},
+        {"lecture.example/#/r", "lecture.example", "/"},
+        {"host#x/r", "", "host"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.address);
@@ -92,6 +95,7 @@ TEST(ReportAddress, SplitsAtTheFirstSlash) {
         EXPECT_EQ(address.object, c.object);
     }
     EXPECT_EQ(ReportAddress::split("h/a/b.asp").requestObject("ID=x"), "/a/b.asp?ID=x");
+    EXPECT_EQ(ReportAddress::split("h/a/b.asp#part").requestObject("ID=x"), "/a/b.asp?ID=x");
 }
 
 } // namespace

@@ -2,6 +2,9 @@
 // second each was reached, through pauses, seeks and short media; the status events.
 #include "tests/status/control_fixture.h"
 
+#include "platform/base/codepage.h"
+#include "status/play_status.h"
+
 namespace kavo::test {
 namespace {
 
@@ -22,6 +25,48 @@ TEST_F(StatusTimerTest, AUnitWatchedStraightThroughReachesEveryTenthAtItsTick) {
     const std::string report = resultData();
     EXPECT_EQ(reached(report), Ints(10, 1));
     EXPECT_EQ(times(report), (Ints{10, 20, 30, 40, 50, 60, 70, 80, 90, 98}));
+}
+
+// A page interval of 100 ms whose handler takes 150 ms, until the clock reaches g_busyUntil.
+VirtualClock* g_clock = nullptr;
+std::int64_t g_busyUntil = 0;
+int g_intervalRuns = 0;
+
+void CALLBACK busyInterval(HWND, UINT, UINT_PTR, DWORD) {
+    ++g_intervalRuns;
+    if (g_clock->now() < g_busyUntil)
+        g_clock->set(g_clock->now() + 150);
+}
+
+TEST_F(StatusTimerTest, APageIntervalLongerThanItsPeriodDelaysButNeverSilencesTheStatusTick) {
+    // The page starts its interval first, then opens the unit.
+    g_clock = &container.desktop().clock();
+    g_busyUntil = g_clock->now() + 25000;
+    g_intervalRuns = 0;
+    UINT_PTR interval = SetTimer(nullptr, 0, 100, busyInterval);
+    openUnit("", 100);
+    tick(25);
+    KillTimer(nullptr, interval);
+    EXPECT_GT(g_intervalRuns, 100);
+    const std::string report = resultData();
+    EXPECT_EQ(reached(report), (Ints{1, 1, 0, 0, 0, 0, 0, 0, 0, 0})) << report;
+    const Ints seconds = times(report);
+    EXPECT_GE(seconds[0], 9) << report;
+    EXPECT_LE(seconds[0], 10) << report;
+    EXPECT_GE(seconds[1], 18) << report;
+    EXPECT_LE(seconds[1], 20) << report;
+}
+
+TEST_F(StatusTimerTest, AnAddressOfAnotherSchemeIsRefusedAndReadsAsAnError) {
+    // A unit plays, then the page opens fd://0 (which would read the container's input).
+    openUnit("", 100);
+    tick(2);
+    call("FileOpen", {"fd://0", "U04", 1, "20261218"});
+    tick(2);
+    const std::vector<std::string> statuses = events("ChangeStatus");
+    ASSERT_EQ(statuses.size(), 2u);
+    EXPECT_EQ(statuses[0], "3");
+    EXPECT_EQ(status::statusWord(std::stoi(statuses[1]), 0), utf8ToCp949("오류")) << statuses[1];
 }
 
 TEST_F(StatusTimerTest, APauseLengthensEveryLaterTime) {

@@ -145,10 +145,8 @@ DISPID HostedControl::idOf(const std::string& name) const
 {
     if (!m_dispatch)
         return DISPID_UNKNOWN;
-    std::u16string wide = cp949ToUtf16(toAnsi(name));
-    LPOLESTR names[] = {reinterpret_cast<LPOLESTR>(wide.data())};
     DISPID id = DISPID_UNKNOWN;
-    return SUCCEEDED(m_dispatch->GetIDsOfNames(IID_NULL, names, 1, 0, &id)) ? id : DISPID_UNKNOWN;
+    return SUCCEEDED(ole::memberId(m_dispatch.get(), cp949ToUtf16(toAnsi(name)), id)) ? id : DISPID_UNKNOWN;
 }
 
 ole::Variant HostedControl::call(const std::string& name, const std::vector<ScriptValue>& args)

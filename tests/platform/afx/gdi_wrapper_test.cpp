@@ -6,10 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -141,37 +144,88 @@ TEST_F(GdiWrapperTest, LoadFailuresSayWhy)
     EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
 }
 
-TEST_F(GdiWrapperTest, BitmapFileLoadsAsASection)
-{
-    // A 2 x 2 24-bit BMP: blue, green / red, white from the top.
-    const unsigned char file[] = {
-        'B', 'M', 70, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,             // file header
-        40, 0, 0, 0, 2, 0, 0, 0, 2, 0, 0, 0, 1, 0, 24, 0,           // info header
-        0, 0, 0, 0, 16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-        0, 0, 255, 255, 255, 255, 0, 0,                             // bottom row, padded
-        255, 0, 0, 0, 255, 0, 0, 0};                                // top row
-    std::filesystem::path dir = kavo::test::outputDir();
-    std::string path = (dir / "two_by_two.bmp").string();
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file), sizeof file);
+namespace {
 
-    auto bitmap = static_cast<HBITMAP>(
-        LoadImageA(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION));
-    ASSERT_NE(bitmap, nullptr);
-    CBitmap wrapper;
-    ASSERT_TRUE(wrapper.Attach(bitmap));
-    BITMAP info{};
-    wrapper.GetBitmap(&info);
-    EXPECT_EQ(info.bmWidth, 2);
-    EXPECT_EQ(info.bmHeight, 2);
-    EXPECT_EQ(info.bmBitsPixel, 24);
+// A 2 x 2 24-bit BMP file (blue, green / red, white from the top) whose pixels follow `gap`
+// bytes of junk after the info header, with `offBits` in its file header.
+std::vector<unsigned char> twoByTwoFile(std::uint32_t offBits, std::size_t gap)
+{
+    std::vector<unsigned char> file = {
+        'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+        40, 0, 0, 0, 2, 0, 0, 0, 2, 0, 0, 0, 1, 0, 24, 0,
+        0, 0, 0, 0, 16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    file.insert(file.end(), gap, 0xEE);
+    file.insert(file.end(), {0, 0, 255, 255, 255, 255, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0});
+    std::memcpy(file.data() + 10, &offBits, 4);
+    const auto size = std::uint32_t(file.size());
+    std::memcpy(file.data() + 2, &size, 4);
+    return file;
+}
+
+std::string writeFile(const std::string& name, const std::vector<unsigned char>& bytes)
+{
+    std::string path = (kavo::test::outputDir() / name).string();
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    return path;
+}
+
+} // namespace
+
+// Device bitmaps and sections of the image's own depth.
+TEST_F(GdiWrapperTest, BitmapFilesLoadWithTheirPixelsWhereTheFileHeaderSays)
+{
+    struct Case {
+        const char* name;
+        std::uint32_t offBits;
+        std::size_t gap;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"right after the header", 54, 0, true},
+        {"after a gap", 64, 10, true},
+        {"offset 0: after the colour table", 0, 0, true},
+        {"inside the info header", 30, 0, false},
+        {"inside the file header", 6, 0, false},
+        {"past the end", 4096, 0, false},
+    };
     CDC dc;
     ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
-    CBitmap* old = dc.SelectObject(&wrapper);
-    EXPECT_EQ(dc.GetPixel(0, 0), RGB(0, 0, 255));
-    EXPECT_EQ(dc.GetPixel(1, 0), RGB(0, 255, 0));
-    EXPECT_EQ(dc.GetPixel(0, 1), RGB(255, 0, 0));
-    EXPECT_EQ(dc.GetPixel(1, 1), RGB(255, 255, 255));
-    dc.SelectObject(old);
+    for (const Case& c : cases) {
+        for (UINT flags : {UINT(LR_LOADFROMFILE), UINT(LR_LOADFROMFILE | LR_CREATEDIBSECTION)}) {
+            SCOPED_TRACE(std::string(c.name) + (flags & LR_CREATEDIBSECTION ? " (section)" : ""));
+            std::string path = writeFile("offset.bmp", twoByTwoFile(c.offBits, c.gap));
+            SetLastError(0);
+            auto bitmap = static_cast<HBITMAP>(LoadImageA(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, flags));
+            EXPECT_EQ(bitmap != nullptr, c.loads);
+            if (!bitmap) {
+                EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+                continue;
+            }
+            CBitmap wrapper;
+            ASSERT_TRUE(wrapper.Attach(bitmap));
+            BITMAP info{};
+            wrapper.GetBitmap(&info);
+            EXPECT_EQ(info.bmWidth, 2);
+            EXPECT_EQ(info.bmHeight, 2);
+            if (flags & LR_CREATEDIBSECTION) {
+                EXPECT_EQ(info.bmBitsPixel, 24);
+            }
+            CBitmap* old = dc.SelectObject(&wrapper);
+            EXPECT_EQ(dc.GetPixel(0, 0), RGB(0, 0, 255));
+            EXPECT_EQ(dc.GetPixel(1, 0), RGB(0, 255, 0));
+            EXPECT_EQ(dc.GetPixel(0, 1), RGB(255, 0, 0));
+            EXPECT_EQ(dc.GetPixel(1, 1), RGB(255, 255, 255));
+            dc.SelectObject(old);
+        }
+    }
+    // Only regular files are read: a link to a device is refused at once.
+    std::filesystem::path link = kavo::test::outputDir() / "zero.bmp";
+    std::filesystem::remove(link);
+    std::filesystem::create_symlink("/dev/zero", link);
+    SetLastError(0);
+    EXPECT_EQ(LoadImageA(nullptr, link.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE), nullptr);
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
 }
 
 TEST_F(GdiWrapperTest, PaletteCountsItsEntries)

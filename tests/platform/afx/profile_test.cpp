@@ -192,6 +192,37 @@ TEST_F(Profile, DamagedFilesAreReadWithoutACrash) {
     }
 }
 
+TEST_F(Profile, OnlyRegularFilesAreReadAndOnlyUpToABound) {
+    // A link to a device and a pipe read as empty at once, and are never replaced.
+    fs::path pipe = m_folder.path() / "pipe.ini";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", file());
+    for (const char* name : {"KAVOPLAYERVER20.ini", "pipe.ini"}) {
+        SCOPED_TRACE(name);
+        auto a = app(name);
+        EXPECT_EQ(a->GetProfileInt("S", "K", -1), UINT(-1));
+        EXPECT_EQ(a->GetProfileString("S", "K", "none"), "none");
+        EXPECT_FALSE(a->WriteProfileInt("S", "K", 2));
+    }
+    EXPECT_TRUE(fs::is_symlink(file()));
+    EXPECT_TRUE(fs::is_fifo(pipe));
+
+    // A link to a regular file is read through.
+    writeAll(m_folder.path() / "real.ini", "[S]\nK=3\n");
+    fs::path link = m_folder.path() / "link.ini";
+    fs::create_symlink("real.ini", link);
+    EXPECT_EQ(app("link.ini")->GetProfileInt("S", "K", -1), 3u);
+
+    // A file past 16 MiB is read up to there; writing it would lose its end, so it fails.
+    const std::string big = "[S]\nK=4\n" + std::string(16 << 20, 'x') + "\n[T]\nK=5\n";
+    writeAll(m_folder.path() / "big.ini", big);
+    auto a = app("big.ini");
+    EXPECT_EQ(a->GetProfileInt("S", "K", -1), 4u);
+    EXPECT_EQ(a->GetProfileInt("T", "K", -1), UINT(-1)) << "past the bound";
+    EXPECT_FALSE(a->WriteProfileInt("S", "K", 6));
+    EXPECT_EQ(fs::file_size(m_folder.path() / "big.ini"), big.size());
+}
+
 TEST_F(Profile, AFailedWriteLeavesTheOldFile) {
     if (::geteuid() == 0)
         GTEST_SKIP() << "the superuser writes into read-only folders";

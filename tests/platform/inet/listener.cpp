@@ -26,9 +26,18 @@ int bound(int& port) {
 
 Listener::Listener(std::string response, bool answer)
     : m_response(std::move(response)), m_answer(answer) {
+    start();
+}
+
+void Listener::start() {
     m_socket = bound(m_port);
     ::listen(m_socket, 8);
     m_thread = std::thread([this] { serve(); });
+}
+
+Listener::Listener(std::string response, std::string endless)
+    : m_response(std::move(response)), m_endless(std::move(endless)), m_answer(true) {
+    start();
 }
 
 Listener::~Listener() {
@@ -70,7 +79,9 @@ void Listener::serve() {
             m_requests.push_back(head);
         }
         if (m_answer) {
-            ::send(c, m_response.data(), m_response.size(), MSG_NOSIGNAL);
+            bool open = ::send(c, m_response.data(), m_response.size(), MSG_NOSIGNAL) >= 0;
+            while (open && !m_endless.empty() && !m_stop)
+                open = ::send(c, m_endless.data(), m_endless.size(), MSG_NOSIGNAL) >= 0;
             ::close(c);
         } else {
             held.push_back(c);

@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 
+#include <sys/resource.h>
+
 namespace {
 
 const std::string kNotFound =
@@ -191,4 +193,41 @@ TEST_F(Http, RequestsThatWouldSplitAreRefused) {
     EXPECT_EQ(GetLastError(), ERROR_INTERNET_INCORRECT_HANDLE_TYPE);
     EXPECT_TRUE(InternetCloseHandle(session));
     EXPECT_FALSE(InternetCloseHandle(session));
+}
+
+namespace {
+
+// The largest resident set the process has had so far, in bytes.
+long peakResidentBytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss * 1024;
+}
+
+} // namespace
+
+TEST_F(Http, EndlessResponsesAreCutAtASmallBound) {
+    constexpr long kAllowedGrowth = 32L << 20;
+    const std::string chunk(64 * 1024, 'x');
+    struct Case {
+        const char* name;
+        std::string head;
+        std::string endless;
+        std::size_t bodyBytes;
+    };
+    const Case cases[] = {
+        {"endless body", "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n", chunk, kavo::inet::kMaxResponseBodyBytes},
+        {"endless chunked body", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n",
+         "10000\r\n" + chunk + "\r\n", kavo::inet::kMaxResponseBodyBytes},
+        {"endless headers", "HTTP/1.1 404 Not Found\r\n", "X-Pad: " + std::string(1000, 'y') + "\r\n", 0},
+    };
+    for (const Case& c : cases) {
+        Listener server(c.head, c.endless);
+        const long before = peakResidentBytes();
+        Result r = get("127.0.0.1:" + std::to_string(server.port()), "/report?ID=kim");
+        EXPECT_TRUE(r.sent) << c.name << ": " << r.error;
+        EXPECT_EQ(r.status, c.endless.starts_with("X-") ? 404u : 200u) << c.name;
+        EXPECT_EQ(r.body.size(), c.bodyBytes) << c.name;
+        EXPECT_LT(peakResidentBytes() - before, kAllowedGrowth) << c.name;
+    }
 }

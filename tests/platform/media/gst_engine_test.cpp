@@ -10,7 +10,9 @@
 #include "platform/display/headless_display.h"
 #include "platform/gdi/png.h"
 #include "platform/media/engine.h"
+#include "platform/base/codepage.h"
 #include "platform/media/gst_engine.h"
+#include "platform/media/media_address.h"
 #include "platform/media/play_state.h"
 #include "platform/media/player64_control.h"
 #include "platform/media/player7_control.h"
@@ -27,6 +29,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <thread>
 #include <vector>
@@ -391,6 +394,50 @@ TEST_F(GstEngineTest, AddressesThatCannotBeOpenedEndInTheErrorState)
         EXPECT_EQ(engine->duration(), 0);
         kavo::gdi::Surface frame(8, 8);
         EXPECT_FALSE(engine->paintFrame(frame));
+    }
+}
+
+TEST_F(GstEngineTest, AHangulFileNameInTheSystemCodePagePlays)
+{
+    // The control holds addresses in code page 949; the file system names files in UTF-8.
+    const std::filesystem::path named = outputDir() / "강의 1 첫째.webm";
+    std::filesystem::copy_file(clipPath(), named, std::filesystem::copy_options::overwrite_existing);
+    const std::string path = kavo::utf8ToCp949(named.string());
+    ASSERT_NE(path, named.string()) << "the name differs in the two encodings";
+    for (const std::string& address : {path, "file://" + path}) {
+        auto engine = openReady(address);
+        EXPECT_EQ(engine->errorText(), "") << address;
+        EXPECT_NEAR(engine->duration(), kClipSeconds, 0.1) << address;
+        engine->play();
+        EXPECT_TRUE(waitForState(*engine, state::kPlaying)) << address;
+        EXPECT_TRUE(waitUntil(*engine, [&] { return engine->position() > 0.2; })) << address;
+    }
+}
+
+TEST_F(GstEngineTest, AddressesBecomeTheURIsGStreamerOpens)
+{
+    struct Case {
+        std::string address; // code page 949
+        std::optional<std::string> uri;
+    };
+    const std::string root = std::filesystem::current_path().string();
+    const Case cases[] = {
+        {"/media/강의.webm", "file:///media/%EA%B0%95%EC%9D%98.webm"},
+        {"relative.webm", "file://" + root + "/relative.webm"},
+        {"C:\\lecture.webm", "file://" + root + "/C:%5Clecture.webm"},
+        {"http://lecture/강의 1.webm?u=a b", "http://lecture/%EA%B0%95%EC%9D%98%201.webm?u=a%20b"},
+        {"HTTPS://lecture/a.webm", "HTTPS://lecture/a.webm"},
+        {"file:///media/a%20b.webm", "file:///media/a%20b.webm"},
+        {"fd://0", std::nullopt},
+        {"appsrc://", std::nullopt},
+        {"data:video/webm;base64,AAAA", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const std::string address = kavo::utf8ToCp949(c.address);
+        std::string error;
+        auto uri = mediaUri(address, error);
+        EXPECT_EQ(uri, c.uri) << c.address << ": " << error;
+        EXPECT_EQ(error.empty(), c.uri.has_value()) << c.address << ": " << error;
     }
 }
 

@@ -231,6 +231,15 @@ TEST_F(SimEngineTest, AddressesThatCannotBeOpenedEndInTheErrorState)
     auto malformed = open("sim:bad?duration=x");
     EXPECT_EQ(malformed->playState(), state::kUndefined);
     EXPECT_NE(malformed->errorText().find("duration=x"), std::string::npos);
+
+    // Schemes the players do not play never reach the media framework: fd://0 would read the
+    // container's standard input.
+    for (const char* address : {"fd://0", "FD://0", "appsrc://", "data:video/webm;base64,AAAA", "javascript:x"}) {
+        auto refused = open(address);
+        EXPECT_EQ(refused->playState(), state::kUndefined) << address;
+        EXPECT_EQ(playState64(refused->playState()), state64::kError) << address;
+        EXPECT_NE(refused->errorText().find("scheme are not played"), std::string::npos) << refused->errorText();
+    }
 }
 
 TEST_F(SimEngineTest, VolumeAndMuteAreKeptInRange)

@@ -1,5 +1,6 @@
 #include "platform/ole/com_object.h"
 #include "platform/ole/dispatch.h"
+#include "platform/ole/dispatch_driver.h"
 #include "platform/ole/events.h"
 #include "test_sink.h"
 
@@ -7,6 +8,7 @@
 
 #include <functional>
 #include <stdexcept>
+#include <string_view>
 #include <vector>
 
 using namespace kavo::ole;
@@ -93,6 +95,18 @@ TEST(Dispatch, NamesAreFoundWithoutRegardToCase) {
     DISPID id = 0;
     EXPECT_EQ(lecture->GetIDsOfNames(IID_NULL, unknown, 1, 0, &id), DISP_E_UNKNOWNNAME);
     EXPECT_EQ(id, DISPID_UNKNOWN);
+}
+
+TEST(Dispatch, AMemberNameHoldingANulIsRefused) {
+    auto lecture = ComPtr<IDispatch>::adopt((new Lecture)->primary());
+    DISPID id = 0;
+    EXPECT_EQ(kavo::ole::memberId(lecture.get(), u"settitle", id), S_OK);
+    EXPECT_EQ(id, 12);
+    using namespace std::string_view_literals;
+    for (std::u16string_view name : {u"SetTitle\0x"sv, u"SetTitle\0"sv, u"\0SetTitle"sv}) {
+        EXPECT_EQ(kavo::ole::memberId(lecture.get(), name, id), DISP_E_UNKNOWNNAME);
+        EXPECT_EQ(id, DISPID_UNKNOWN);
+    }
 }
 
 TEST(Dispatch, ArgumentsArriveInDeclarationOrder) {

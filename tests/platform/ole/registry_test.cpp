@@ -1,8 +1,10 @@
 #include "platform/ole/registry.h"
 
 #include "registry_fixture.h"
+#include "tests/support/file_replacements.h"
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sys/wait.h>
 #include <thread>
@@ -185,4 +187,100 @@ TEST_F(Registry, DamagedFilesReadAsEmpty) {
     std::filesystem::remove(path());
     std::string value;
     EXPECT_FALSE(registryText(HKEY_CLASSES_ROOT, "After", "", value)) << "a missing file is empty";
+}
+
+namespace {
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// "k\\k\\...": `levels` names below the root.
+std::string chain(std::size_t levels) {
+    std::string path = "k";
+    for (std::size_t i = 1; i < levels; ++i)
+        path += "\\k";
+    return path;
+}
+
+LSTATUS createKey(const std::string& subKey) {
+    HKEY key = nullptr;
+    LSTATUS s = RegCreateKeyEx(HKEY_CLASSES_ROOT, subKey.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
+                               nullptr, &key, nullptr);
+    RegCloseKey(key);
+    return s;
+}
+
+} // namespace
+
+TEST_F(Registry, WindowsBoundsHoldForNamesAndDepth) {
+    EXPECT_EQ(createKey(std::string(255, 'n')), ERROR_SUCCESS);
+    EXPECT_EQ(createKey(std::string(256, 'n')), ERROR_BADKEY) << "a key name is 255 characters at most";
+    EXPECT_EQ(createKey("a\\" + std::string(256, 'n') + "\\b"), ERROR_BADKEY);
+    EXPECT_EQ(createKey(chain(kavo::ole::kMaxKeyDepth)), ERROR_SUCCESS);
+    EXPECT_EQ(createKey(chain(kavo::ole::kMaxKeyDepth + 1)), ERROR_BADKEY) << "512 levels at most";
+    // The depth counts from the root, through an open key too.
+    HKEY deep = nullptr;
+    ASSERT_EQ(RegOpenKeyEx(HKEY_CLASSES_ROOT, chain(500).c_str(), 0, KEY_ALL_ACCESS, &deep), ERROR_SUCCESS);
+    HKEY below = nullptr;
+    EXPECT_EQ(RegCreateKeyEx(deep, chain(13).c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &below, nullptr),
+              ERROR_BADKEY);
+    const DWORD one = 1;
+    EXPECT_EQ(RegSetValueEx(deep, std::string(16383, 'v').c_str(), 0, REG_DWORD,
+                            reinterpret_cast<const BYTE*>(&one), 4),
+              ERROR_SUCCESS);
+    EXPECT_EQ(RegSetValueEx(deep, std::string(16384, 'v').c_str(), 0, REG_DWORD,
+                            reinterpret_cast<const BYTE*>(&one), 4),
+              ERROR_INVALID_PARAMETER);
+    RegCloseKey(deep);
+
+    // The deepest tree allowed, a value at its bottom, reads back from the file in another view.
+    ASSERT_TRUE(setRegistryText(HKEY_CLASSES_ROOT, chain(kavo::ole::kMaxKeyDepth), "bottom", "here"));
+    const std::string copy = path() + ".copy";
+    std::filesystem::copy_file(path(), copy, std::filesystem::copy_options::overwrite_existing);
+    setenv("KAVO_REGISTRY", copy.c_str(), 1);
+    std::string value;
+    EXPECT_TRUE(registryText(HKEY_CLASSES_ROOT, chain(kavo::ole::kMaxKeyDepth), "bottom", value));
+    EXPECT_EQ(value, "here");
+    EXPECT_FALSE(std::filesystem::exists(copy + ".damaged"));
+    setenv("KAVO_REGISTRY", path().c_str(), 1);
+}
+
+TEST_F(Registry, AKeyTwoHundredThousandLevelsDeepIsADamagedFileNotACrash) {
+    // About 600 kB: one key 200,000 levels deep (each level is `\\a` in the file).
+    std::string deep = "kavo registry 1\nkey \"HKEY_CLASSES_ROOT";
+    for (int i = 0; i < 200000; ++i)
+        deep += "\\\\a";
+    deep += "\"\nvalue \"v\" 1 \"x\"\nend of registry\n";
+    writeFile(path(), deep);
+    ASSERT_TRUE(setRegistryText(HKEY_CLASSES_ROOT, "After", "", "ok"));
+    std::string value;
+    EXPECT_TRUE(registryText(HKEY_CLASSES_ROOT, "After", "", value));
+    EXPECT_FALSE(kavo::ole::registryKeyExists(HKEY_CLASSES_ROOT, "a"));
+    EXPECT_EQ(readFile(path() + ".damaged"), deep) << "the file is kept aside";
+    EXPECT_LT(readFile(path()).size(), 1000u);
+}
+
+TEST_F(Registry, ATransactionIsOneWriteOrNone) {
+    ASSERT_TRUE(setRegistryText(HKEY_CLASSES_ROOT, "Before", "", "1"));
+    kavo::test::FileReplacements writes(path());
+    {
+        kavo::ole::RegistryTransaction registration;
+        for (int i = 0; i < 100; ++i)
+            ASSERT_TRUE(setRegistryText(HKEY_CLASSES_ROOT, "Class\\" + std::to_string(i), "", "x"));
+        EXPECT_EQ(writes.count(), 0) << "nothing is written before the commit";
+        EXPECT_TRUE(kavo::ole::registryKeyExists(HKEY_CLASSES_ROOT, "Class\\99")) << "the calls see their changes";
+        EXPECT_TRUE(registration.commit());
+    }
+    EXPECT_EQ(writes.count(), 1);
+    EXPECT_NE(readFile(path()).find("Class\\\\99"), std::string::npos);
+    {
+        kavo::ole::RegistryTransaction dropped;
+        ASSERT_TRUE(setRegistryText(HKEY_CLASSES_ROOT, "Dropped", "", "x"));
+        ASSERT_EQ(RegDeleteTree(HKEY_CLASSES_ROOT, "Class"), ERROR_SUCCESS);
+    }
+    EXPECT_EQ(writes.count(), 1) << "without a commit nothing is written";
+    EXPECT_FALSE(kavo::ole::registryKeyExists(HKEY_CLASSES_ROOT, "Dropped"));
+    EXPECT_TRUE(kavo::ole::registryKeyExists(HKEY_CLASSES_ROOT, "Class\\0"));
 }

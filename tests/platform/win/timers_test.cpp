@@ -122,3 +122,28 @@ TEST_F(TimerTest, TimersDieWithTheirWindowAndCallbacksRun) {
     KillTimer(nullptr, id);
     EXPECT_EQ(GetTickCount(), 1450u);
 }
+
+TEST_F(TimerTest, AHandlerLongerThanItsPeriodDelaysTheOthersButNeverSilencesThem) {
+    // Timer 1's handler takes 150 ms of a 100 ms period until the clock reaches 5 s; timer 2
+    // (a one-second status tick) still fires, each tick a period after the last one fired
+    // and late by at most one such handler.
+    constexpr std::int64_t kBusyUntil = 5000;
+    SetTimer(window, 1, 100, nullptr);
+    SetTimer(window, 2, 1000, nullptr);
+    on(window, WM_TIMER, [this](HWND, WPARAM id, LPARAM) -> LRESULT {
+        ticks.push_back({desktop.now(), id});
+        if (id == 1 && desktop.now() < kBusyUntil)
+            desktop.clock().set(desktop.now() + 150);
+        return 0;
+    });
+    desktop.advance(kBusyUntil);
+    auto status = timesOf(2);
+    ASSERT_EQ(status.size(), 4u);
+    std::int64_t fired = 0;
+    for (std::int64_t time : status) {
+        EXPECT_GE(time - fired, 1000);
+        EXPECT_LE(time - fired, 1150);
+        fired = time;
+    }
+    EXPECT_GT(timesOf(1).size(), 30u);
+}

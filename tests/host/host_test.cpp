@@ -186,7 +186,7 @@ TEST_F(HostTest, PopupMenuItemsAreChosenByTextAndUnansweredMenusAreDismissed) {
         R"JS(<script for="t" event="Chosen(c)">console.log("chosen", c);</script>)JS";
     HostResult r = runPage(page, {"--input", "input.txt", "--run-for", "2"});
     EXPECT_EQ(r.status, 0) << r.dump();
-    EXPECT_TRUE(r.has("1.000 menu 0 shown \"Alpha||Beta|More\"")) << r.dump();
+    EXPECT_TRUE(r.has("1.000 menu 0 shown \"Alpha||Beta|More>{Gamma|&Delta}\"")) << r.dump();
     EXPECT_TRUE(r.has("1.500 input menu \"Beta\"")) << r.dump();
     EXPECT_TRUE(r.has("1.500 event t.Chosen(102)")) << r.dump();
 

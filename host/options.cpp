@@ -1,5 +1,7 @@
 #include "host/options.h"
 
+#include "host/page_charset.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstdint>
@@ -87,6 +89,10 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
              : arg == "--input"  ? options.input
              : arg == "--trace"  ? options.trace
                                  : options.charset) = v;
+            if (arg == "--charset" && canonicalCharset(options.charset).empty()) {
+                error = "--charset: unknown charset " + options.charset;
+                return false;
+            }
         } else if (!arg.empty() && arg[0] == '-') {
             error = "unknown option " + arg;
             return false;

@@ -1,5 +1,7 @@
 #include "host/address.h"
 
+#include "host/ascii_text.h"
+
 #include <cctype>
 #include <filesystem>
 #include <vector>
@@ -7,12 +9,6 @@
 namespace kavo::host {
 
 namespace {
-
-std::string lower(std::string s) {
-    for (char& c : s)
-        c = char(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
 
 // The scheme of an absolute reference ("http" of "http://x"), empty for a relative one.
 std::string schemeOf(const std::string& text) {
@@ -25,7 +21,7 @@ std::string schemeOf(const std::string& text) {
         if (!std::isalnum(static_cast<unsigned char>(c)) && c != '+' && c != '-' && c != '.')
             return {};
     }
-    return lower(text.substr(0, colon));
+    return asciiLower(text.substr(0, colon));
 }
 
 // Splits "path?query#fragment" into the three parts.
@@ -78,7 +74,7 @@ bool parseAbsolute(const std::string& text, const std::string& scheme, Address& 
     std::string rest = text.substr(scheme.size() + 1);
     if (rest.compare(0, 2, "//") == 0) {
         std::size_t end = rest.find_first_of("/?#", 2);
-        address.host = lower(rest.substr(2, end == std::string::npos ? std::string::npos : end - 2));
+        address.host = asciiLower(rest.substr(2, end == std::string::npos ? std::string::npos : end - 2));
         rest = end == std::string::npos ? "" : rest.substr(end);
     }
     if (address.isHttp() && address.host.empty()) {
@@ -92,13 +88,6 @@ bool parseAbsolute(const std::string& text, const std::string& scheme, Address& 
     return true;
 }
 
-int hexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    c = char(std::tolower(static_cast<unsigned char>(c)));
-    return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
-}
-
 } // namespace
 
 std::string Address::href() const {
@@ -110,17 +99,7 @@ std::string Address::origin() const {
 }
 
 std::string Address::filePath() const {
-    std::string out;
-    for (std::size_t i = 0; i < path.size(); ++i) {
-        if (path[i] == '%' && i + 2 < path.size() && hexValue(path[i + 1]) >= 0 &&
-            hexValue(path[i + 2]) >= 0) {
-            out += char(hexValue(path[i + 1]) * 16 + hexValue(path[i + 2]));
-            i += 2;
-        } else {
-            out += path[i];
-        }
-    }
-    return out;
+    return percentDecoded(path, false);
 }
 
 bool parseAddress(const std::string& text, Address& address, std::string& error) {

@@ -1,11 +1,11 @@
 #include "host/fetch.h"
 
 #include "host/bounded_file.h"
+#include "host/page_charset.h"
 #include "platform/inet/wininet.h"
 
 #include <curl/curl.h>
 
-#include <cctype>
 #include <memory>
 #include <mutex>
 
@@ -98,19 +98,6 @@ bool fetchHttp(const Address& address, Fetched& fetched, std::string& error) {
 }
 
 } // namespace
-
-std::string charsetOfContentType(const std::string& contentType) {
-    std::string lowered = contentType;
-    for (char& ch : lowered)
-        ch = char(std::tolower(static_cast<unsigned char>(ch)));
-    std::size_t at = lowered.find("charset=");
-    if (at == std::string::npos)
-        return {};
-    std::string value = contentType.substr(at + 8);
-    if (!value.empty() && (value[0] == '"' || value[0] == '\''))
-        value = value.substr(1, value.find(value[0], 1) - 1);
-    return value.substr(0, value.find_first_of("; \t\"'"));
-}
 
 bool fetchAddress(const Address& address, Fetched& fetched, std::string& error) {
     if (address.isHttp())

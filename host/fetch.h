@@ -22,7 +22,4 @@ struct Fetched {
 // the address gives no content.
 bool fetchAddress(const Address& address, Fetched& fetched, std::string& error);
 
-// The charset parameter of a Content-Type value ("text/html; charset=euc-kr" -> "euc-kr").
-std::string charsetOfContentType(const std::string& contentType);
-
 } // namespace kavo::host

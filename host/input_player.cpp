@@ -1,6 +1,7 @@
 #include "host/input_player.h"
 
 #include "host/js_text.h"
+#include "host/message_window.h"
 #include "platform/base/clock.h"
 
 #include <algorithm>
@@ -24,18 +25,12 @@ InputPlayer::~InputPlayer() {
 
 void InputPlayer::start(ModalAnswerer& answerer) {
     m_answerer = &answerer;
-    WNDCLASS wc{};
-    wc.lpfnWndProc = windowProc;
-    wc.lpszClassName = kPlayerClass;
-    RegisterClass(&wc);
-    m_window = CreateWindowEx(0, kPlayerClass, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr,
-                              nullptr);
-    SetWindowLongPtr(m_window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    m_window = createMessageWindow(kPlayerClass, windowProc, this);
     schedule();
 }
 
 LRESULT CALLBACK InputPlayer::windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* player = reinterpret_cast<InputPlayer*>(GetWindowLongPtr(hwnd, GWLP_USERDATA));
+    auto* player = ownerOfMessageWindow<InputPlayer>(hwnd);
     if (message == WM_TIMER && wParam == kInputTimer && player) {
         KillTimer(hwnd, kInputTimer);
         player->playDue();

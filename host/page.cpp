@@ -1,5 +1,8 @@
 #include "host/page.h"
 
+#include "host/ascii_text.h"
+#include "host/page_charset.h"
+
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -10,12 +13,6 @@
 namespace kavo::host {
 
 namespace {
-
-std::string lower(std::string s) {
-    for (char& c : s)
-        c = char(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
 
 struct Tag {
     std::string name; // lower case; "/script" for an end tag
@@ -58,7 +55,7 @@ public:
         for (;;) {
             end = m_text.find("</", end);
             if (end == std::string::npos ||
-                lower(std::string(m_text.substr(end, closing.size()))) == closing)
+                asciiLower(std::string(m_text.substr(end, closing.size()))) == closing)
                 break;
             end += 2;
         }
@@ -94,7 +91,7 @@ private:
             ++p;
         std::string name(m_text.substr(m_pos, p - m_pos));
         advanceTo(p);
-        return lower(name);
+        return asciiLower(name);
     }
     bool readTag(Tag& tag) {
         tag = Tag{};
@@ -170,7 +167,7 @@ bool readObject(const Tag& tag, const std::string& path, Page& page, std::string
         object.id = object.name;
     std::string classId = attribute(tag, "classid");
     std::string where = path + ":" + std::to_string(tag.line) + ": ";
-    std::string kind = lower(classId.substr(0, classId.find(':') + 1));
+    std::string kind = asciiLower(classId.substr(0, classId.find(':') + 1));
     if (kind == "clsid:") {
         object.classId = classId.substr(6);
         if (object.classId.empty() || object.classId.front() != '{')
@@ -196,8 +193,8 @@ bool readObject(const Tag& tag, const std::string& path, Page& page, std::string
 
 
 bool isVbscript(const Tag& tag) {
-    std::string language = lower(attribute(tag, "language"));
-    std::string type = lower(attribute(tag, "type"));
+    std::string language = asciiLower(attribute(tag, "language"));
+    std::string type = asciiLower(attribute(tag, "type"));
     return language.rfind("vbs", 0) == 0 || type == "text/vbscript";
 }
 
@@ -254,11 +251,10 @@ std::string metaCharset(std::string_view head) {
         std::string charset = attribute(tag, "charset");
         if (!charset.empty())
             return charset;
-        if (lower(attribute(tag, "http-equiv")) == "content-type") {
-            std::string content = attribute(tag, "content");
-            std::size_t at = lower(content).find("charset=");
-            if (at != std::string::npos)
-                return content.substr(at + 8, content.find_first_of("; \t\"'", at + 8) - at - 8);
+        if (asciiLower(attribute(tag, "http-equiv")) == "content-type") {
+            std::string declared = charsetOfContentType(attribute(tag, "content"));
+            if (!declared.empty())
+                return declared;
         }
     }
     return {};

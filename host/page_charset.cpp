@@ -1,5 +1,6 @@
 #include "host/page_charset.h"
 
+#include "host/ascii_text.h"
 #include "host/js_text.h"
 #include "host/page.h"
 #include "platform/base/codepage.h"
@@ -16,12 +17,6 @@ namespace {
 
 constexpr std::size_t kMetaScanBytes = 1024;
 constexpr char kReplacement[] = "\xEF\xBF\xBD";
-
-std::string lower(std::string s) {
-    for (char& c : s)
-        c = char(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
 
 // Converts with iconv, replacing each byte that does not convert.
 std::string convertWithIconv(std::string_view bytes, const std::string& charset) {
@@ -93,6 +88,16 @@ DecodedText decodeUnlabelled(std::string_view bytes) {
 
 } // namespace
 
+std::string charsetOfContentType(const std::string& contentType) {
+    std::size_t at = asciiLower(contentType).find("charset=");
+    if (at == std::string::npos)
+        return {};
+    std::string value = contentType.substr(at + 8);
+    if (!value.empty() && (value[0] == '"' || value[0] == '\''))
+        value = value.substr(1, value.find(value[0], 1) - 1);
+    return value.substr(0, value.find_first_of("; \t\"'"));
+}
+
 bool isValidUtf8(std::string_view bytes) {
     std::size_t i = 0;
     while (i < bytes.size()) {
@@ -109,7 +114,7 @@ bool isValidUtf8(std::string_view bytes) {
 }
 
 std::string canonicalCharset(const std::string& name) {
-    std::string n = lower(name);
+    std::string n = asciiLower(name);
     n.erase(std::remove_if(n.begin(), n.end(), [](char c) { return std::isspace(static_cast<unsigned char>(c)); }),
             n.end());
     if (n.empty())
@@ -122,9 +127,7 @@ std::string canonicalCharset(const std::string& name) {
             return "CP949";
     if (n == "utf-8" || n == "utf8" || n == "unicode-1-1-utf-8")
         return "UTF-8";
-    std::string upper = n;
-    for (char& c : upper)
-        c = char(std::toupper(static_cast<unsigned char>(c)));
+    std::string upper = asciiUpper(n);
     iconv_t cd = iconv_open("UTF-8", upper.c_str());
     if (cd == reinterpret_cast<iconv_t>(-1))
         return {};

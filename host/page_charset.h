@@ -29,5 +29,7 @@ DecodedText decodeScript(std::string_view bytes, const std::string& declared);
 // The name iconv knows for a page's charset name ("euc-kr" -> "CP949"); empty when unknown.
 std::string canonicalCharset(const std::string& name);
 bool isValidUtf8(std::string_view bytes);
+// The charset parameter of a Content-Type value ("text/html; charset=euc-kr" -> "euc-kr").
+std::string charsetOfContentType(const std::string& contentType);
 
 } // namespace kavo::host

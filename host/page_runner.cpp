@@ -1,5 +1,6 @@
 #include "host/page_runner.h"
 
+#include "host/ascii_text.h"
 #include "host/input_player.h"
 #include "host/js_text.h"
 #include "host/modal_answerer.h"
@@ -187,7 +188,7 @@ private:
 
     void runWindowEvent(const char* event, const std::string& bodyCode, int bodyLine) {
         for (const PageScript& script : m_page.page.scripts)
-            if (isWindowHandler(script) && !script.skipped && lowered(script.event) == event)
+            if (isWindowHandler(script) && !script.skipped && asciiLower(script.event) == event)
                 m_engine->run(script.code, script.fileName, script.line);
         if (!bodyCode.empty())
             m_engine->run(bodyCode, m_page.page.path, bodyLine);
@@ -202,12 +203,6 @@ private:
     // window.onunload (or the body's onunload, or its handler blocks) before the controls go.
     void unload() {
         runWindowEvent("onunload", m_page.page.bodyOnunload, m_page.page.bodyOnunloadLine);
-    }
-
-    static std::string lowered(std::string s) {
-        for (char& c : s)
-            c = char(std::tolower(static_cast<unsigned char>(c)));
-        return s;
     }
 
     Session& m_session;

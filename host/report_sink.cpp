@@ -1,5 +1,6 @@
 #include "host/report_sink.h"
 
+#include "host/ascii_text.h"
 #include "platform/base/codepage.h"
 
 #include <arpa/inet.h>
@@ -22,16 +23,6 @@ namespace {
 constexpr std::size_t kMaxRequestBytes = 16 * 1024;
 constexpr int kRequestTimeoutMs = 2000;
 constexpr int kPollMs = 100;
-
-int hexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 // Report text as the terminal may show it: control characters (C0, DEL and the C1 range, which
 // a terminal would act on) written as \xNN or \u00NN.
@@ -59,19 +50,7 @@ std::string printable(const std::string& utf8) {
 } // namespace
 
 std::string percentDecode(const std::string& text) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '+') {
-            out += ' ';
-        } else if (text[i] == '%' && i + 2 < text.size() + 0 && hexValue(text[i + 1]) >= 0 &&
-                   hexValue(text[i + 2]) >= 0) {
-            out += char(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2]));
-            i += 2;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
+    return percentDecoded(text, true);
 }
 
 ReportSink::~ReportSink() {

@@ -3,6 +3,7 @@
 #include "host/browser_objects.h"
 #include "host/dispatch_bridge.h"
 #include "host/duk_native.h"
+#include "host/message_window.h"
 #include "platform/base/clock.h"
 
 #include <atomic>
@@ -251,12 +252,7 @@ ScriptEngine::ScriptEngine(Trace& trace, std::chrono::milliseconds budget, PageH
         throw std::runtime_error("the script engine could not be created");
     duk_safe_call(m_ctx, EngineNatives::install, nullptr, 0, 1);
     duk_pop(m_ctx);
-    WNDCLASS wc{};
-    wc.lpfnWndProc = timerProc;
-    wc.lpszClassName = kTimerClass;
-    RegisterClass(&wc);
-    m_timerWindow = CreateWindowEx(0, kTimerClass, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
-                                   nullptr, nullptr);
+    m_timerWindow = createMessageWindow(kTimerClass, timerProc, this);
 }
 
 ScriptEngine::~ScriptEngine() {

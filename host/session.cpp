@@ -2,6 +2,7 @@
 
 #include "host/host_modules.h"
 #include "host/js_text.h"
+#include "host/message_window.h"
 #include "host/script_engine.h"
 #include "platform/display/headless_display.h"
 #include "platform/display/sdl_display.h"
@@ -112,13 +113,7 @@ bool Session::start(std::string& error) {
                      (r.sent ? std::to_string(r.status) : "failed: " + inetErrorName(r.error)));
     });
     win::setIdleHandler([this] { return onIdle(); });
-    WNDCLASS wc{};
-    wc.lpfnWndProc = windowProc;
-    wc.lpszClassName = kSessionClass;
-    RegisterClass(&wc);
-    m_window = CreateWindowEx(0, kSessionClass, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
-                              nullptr, nullptr);
-    SetWindowLongPtr(m_window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    m_window = createMessageWindow(kSessionClass, windowProc, this);
     if (m_options.runFor)
         SetTimer(m_window, kRunForTimer, UINT(std::max(*m_options.runFor * 1000.0, 1.0)),
                  nullptr);
@@ -126,7 +121,7 @@ bool Session::start(std::string& error) {
 }
 
 LRESULT CALLBACK Session::windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* session = reinterpret_cast<Session*>(GetWindowLongPtr(hwnd, GWLP_USERDATA));
+    auto* session = ownerOfMessageWindow<Session>(hwnd);
     if (message == WM_TIMER && wParam == kRunForTimer && session) {
         KillTimer(hwnd, kRunForTimer);
         session->m_timeUp = true;

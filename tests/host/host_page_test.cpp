@@ -4,6 +4,8 @@
 
 #include "host_fixture.h"
 
+#include "host/address.h"
+#include "host/page_charset.h"
 #include "platform/base/codepage.h"
 
 #include <gtest/gtest.h>
@@ -258,4 +260,66 @@ setTimeout(function () { kavo.SetFullMode(1); }, 4000);
     EXPECT_TRUE(r.mentions("5.000 msgbox ")) << r.dump();
     EXPECT_TRUE(r.has("5.500 msgbox closed")) << r.dump();
     EXPECT_TRUE(r.has("5.750 input move 10 10")) << r.dump();
+}
+
+TEST(HostAddress, ReferencesResolveAgainstThePageAsABrowserResolvesThem) {
+    kavo::host::Address base;
+    std::string error;
+    ASSERT_TRUE(kavo::host::parseAddress("HTTP://Lms.Example:8080/lec/a/page.asp?x=1#top", base,
+                                         error));
+    EXPECT_EQ(base.host, "lms.example:8080");
+    EXPECT_EQ(base.origin(), "http://lms.example:8080");
+    struct Case {
+        const char* reference;
+        const char* href;
+    } cases[] = {
+        {"lib.js", "http://lms.example:8080/lec/a/lib.js"},
+        {"./sub/../lib.js", "http://lms.example:8080/lec/a/lib.js"},
+        {"../../../../up.js", "http://lms.example:8080/up.js"},
+        {"/root.js?v=2", "http://lms.example:8080/root.js?v=2"},
+        {"//cdn.example/x.js", "http://cdn.example/x.js"},
+        {"?y=2", "http://lms.example:8080/lec/a/page.asp?y=2"},
+        {"#end", "http://lms.example:8080/lec/a/page.asp?x=1#end"},
+        {"", "http://lms.example:8080/lec/a/page.asp?x=1"},
+        {"https://other.example/p", "https://other.example/p"},
+        {"file:///tmp/a%20b.html", "file:///tmp/a%20b.html"},
+    };
+    for (const Case& c : cases) {
+        kavo::host::Address resolved;
+        ASSERT_TRUE(kavo::host::resolveAddress(base, c.reference, resolved, error)) << error;
+        EXPECT_EQ(resolved.href(), c.href) << c.reference;
+    }
+    kavo::host::Address file;
+    ASSERT_TRUE(kavo::host::resolveAddress(base, "file:///tmp/a%20b.html", file, error));
+    EXPECT_EQ(file.filePath(), "/tmp/a b.html");
+    EXPECT_TRUE(file.origin().empty());
+    kavo::host::Address refused;
+    EXPECT_FALSE(kavo::host::resolveAddress(base, "javascript:alert(1)", refused, error));
+    EXPECT_FALSE(kavo::host::parseAddress("http:///nohost", refused, error));
+}
+
+TEST(HostCharset, PageTextIsDecodedByMarkLabelTransportOrBytes) {
+    using kavo::host::decodePage;
+    std::string hangul = cp949("한글");
+    struct Case {
+        std::string bytes, forced, transport, text, charset;
+    } cases[] = {
+        {"\xEF\xBB\xBFok", "", "euc-kr", "ok", "UTF-8"},
+        {std::string("\xFF\xFEh\0i\0", 6), "", "", "hi", "UTF-16LE"},
+        {"<meta charset=euc-kr>" + hangul, "", "utf-8", "<meta charset=euc-kr>한글", "CP949"},
+        {hangul, "", "EUC-KR", "한글", "CP949"},
+        {hangul, "", "", "한글", "CP949"},     // not UTF-8: the Korean code page
+        {"한글", "", "", "한글", "UTF-8"},
+        {"한글", "", "no-such-set", "한글", "UTF-8"},
+        {"caf\xE9", "iso-8859-1", "", "café", "ISO-8859-1"},
+    };
+    for (const Case& c : cases) {
+        kavo::host::DecodedText text = decodePage(c.bytes, c.forced, c.transport);
+        EXPECT_EQ(text.utf8, c.text) << c.charset;
+        EXPECT_EQ(text.charset, c.charset) << c.text;
+    }
+    EXPECT_FALSE(kavo::host::isValidUtf8("\xC0\xAF"));
+    EXPECT_FALSE(kavo::host::isValidUtf8("\xE3\x81"));
+    EXPECT_TRUE(kavo::host::isValidUtf8("\xF0\x9F\x98\x80"));
+    EXPECT_EQ(kavo::host::charsetOfContentType("text/html; Charset=\"EUC-KR\""), "EUC-KR");
 }

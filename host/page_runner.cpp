@@ -1,6 +1,7 @@
 #include "host/page_runner.h"
 
 #include "host/ascii_text.h"
+#include "host/bounded_file.h"
 #include "host/input_player.h"
 #include "host/js_text.h"
 #include "host/modal_answerer.h"
@@ -26,6 +27,8 @@ namespace {
 constexpr char kAlertCaption[] = "kavo-host";
 // A page that leaves for another page again and again ends the run here.
 constexpr int kMaxPagesPerRun = 64;
+// Markup that writes markup that writes markup ... is not followed deeper than this.
+constexpr int kMaxWriteDepth = 16;
 
 // One page from opening to leaving: its script engine and objects, its load (scripts in
 // document order, markup written by document.write scanned in place, onload) and its run
@@ -94,6 +97,11 @@ private:
         h.write = [this](const std::string& markup) {
             if (!m_loading)
                 return false;
+            if (m_written.size() + markup.size() > kMaxFileBytes) {
+                m_session.trace().line("skip document.write: more than " +
+                                       std::to_string(kMaxFileBytes) + " bytes from one block");
+                return true;
+            }
             m_written += markup;
             return true;
         };
@@ -112,6 +120,11 @@ private:
         }
         if (reload)
             target = m_page.address;
+        if (m_page.address.isHttp() && !target.isHttp()) {
+            m_session.trace().line("refuse navigation to " + jsQuoted(target.href()) +
+                                   ": a page over HTTP opens no local file");
+            return;
+        }
         if (m_next)
             return; // the first navigation of a page wins, as in a browser
         m_session.trace().line("navigate " + jsQuoted(target.href()));
@@ -169,6 +182,17 @@ private:
     // Markup written by a block takes effect after it: its objects are created, its
     // handlers bound and its blocks run.
     void runWritten(const std::string& markup, int line) {
+        if (m_writeDepth == kMaxWriteDepth) {
+            m_session.trace().line("skip document.write: written markup nested more than " +
+                                   std::to_string(kMaxWriteDepth) + " deep");
+            return;
+        }
+        ++m_writeDepth;
+        runWrittenMarkup(markup, line);
+        --m_writeDepth;
+    }
+
+    void runWrittenMarkup(const std::string& markup, int line) {
         Page written;
         std::string error;
         if (!m_loader.scanWritten(m_page, markup, line, written, error) ||
@@ -182,14 +206,17 @@ private:
                 m_handlers.push_back(script);
         bindPending();
         runBlocks(written.scripts);
-        m_page.page.scripts.insert(m_page.page.scripts.end(), written.scripts.begin(),
-                                   written.scripts.end());
+        for (PageScript& script : written.scripts)
+            if (isWindowHandler(script))
+                m_writtenWindowHandlers.push_back(std::move(script));
     }
 
     void runWindowEvent(const char* event, const std::string& bodyCode, int bodyLine) {
-        for (const PageScript& script : m_page.page.scripts)
-            if (isWindowHandler(script) && !script.skipped && asciiLower(script.event) == event)
-                m_engine->run(script.code, script.fileName, script.line);
+        for (const auto* scripts : {&m_page.page.scripts, &m_writtenWindowHandlers})
+            for (const PageScript& script : *scripts)
+                if (isWindowHandler(script) && !script.skipped &&
+                    asciiLower(script.event) == event)
+                    m_engine->run(script.code, script.fileName, script.line);
         if (!bodyCode.empty())
             m_engine->run(bodyCode, m_page.page.path, bodyLine);
         else
@@ -212,9 +239,11 @@ private:
     ScriptEngine* m_engine = nullptr;
     PageObjects* m_objects = nullptr;
     std::vector<PageScript> m_handlers; // handler blocks whose object does not exist yet
+    std::vector<PageScript> m_writtenWindowHandlers; // for="window" blocks of written markup
     std::string m_written;
     bool m_loading = false;
     int m_writeErrors = 0;
+    int m_writeDepth = 0;
     int m_loadErrorsBefore = 0;
     std::optional<Address> m_next;
 };

@@ -180,3 +180,32 @@ TEST(HostReport, ControlCharactersFromTheNetworkAreShownEscaped) {
     for (char c : printed)
         EXPECT_TRUE(c == '\n' || static_cast<unsigned char>(c) >= 0x20) << int(c);
 }
+
+TEST_F(HostTest, WrittenMarkupIsBoundedInSizeAndDepth) {
+    HostResult r = runPage(R"JS(<script>
+var big = new Array(1024 * 1024 + 1).join("x");
+for (var i = 0; i < 20; ++i) document.write(big);
+console.log("wrote");
+</script>
+<script>
+document.write("<script>document.write('<scr' + 'ipt>console.log(2)</scr' + 'ipt>');</scr" + "ipt>");
+document.write('<script for="window" event="onload">console.log("written onload");</scr' + 'ipt>');
+</script>
+<script>
+var nest = "console.log('deep');";
+for (var d = 0; d < 20; ++d)
+  nest = "document.write(" +
+         JSON.stringify("<script>" + nest + "</scr" + "ipt>").replace(/<\//g, "<\\/") + ");";
+eval(nest);
+console.log("after nesting");
+</script>)JS");
+    EXPECT_TRUE(r.has("0.000 log wrote")) << r.dump();
+    EXPECT_TRUE(r.mentions("0.000 skip document.write: more than 16777216 bytes from one block"))
+        << r.dump();
+    EXPECT_TRUE(r.has("0.000 skip document.write: written markup nested more than 16 deep"))
+        << r.dump();
+    EXPECT_TRUE(r.has("0.000 log 2")) << r.dump();
+    EXPECT_TRUE(r.has("0.000 log after nesting")) << r.dump();
+    EXPECT_TRUE(r.has("0.000 log written onload")) << r.dump();
+    EXPECT_FALSE(r.mentions("log deep")) << r.dump();
+}

@@ -225,6 +225,17 @@ TEST_F(HostTest, APageAndItsScriptsComeOverHttp) {
     EXPECT_EQ(lines[1], "GET /lec/lib.js HTTP/1.1");
     EXPECT_EQ(lines[2], "GET /common/util.js HTTP/1.1");
 
+    // A page over HTTP opens no local file; it may go to another page of its server.
+    server.serve("/nav.asp", "<script>location.href = 'file:///etc/passwd';\n"
+                             "location.assign('/next.asp');</script>");
+    server.serve("/next.asp", "<script>console.log('next', location.pathname);</script>");
+    HostResult nav = m_folder.run({server.url("/nav.asp"), "--headless", "--virtual-clock"});
+    EXPECT_EQ(nav.status, 0) << nav.dump();
+    EXPECT_TRUE(nav.has("0.000 refuse navigation to \"file:///etc/passwd\": a page over HTTP "
+                        "opens no local file"))
+        << nav.dump();
+    EXPECT_TRUE(nav.has("0.000 log next /next.asp")) << nav.dump();
+
     std::string nowhere = "http://127.0.0.1:" + std::to_string(kavo::test::closedPort()) + "/p.asp";
     HostResult unreachable = m_folder.run({nowhere, "--headless"});
     EXPECT_EQ(unreachable.status, 1) << unreachable.dump();

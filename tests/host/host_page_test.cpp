@@ -140,6 +140,7 @@ TEST_F(HostTest, LocationLeavesThePageWhoseReportGoesOutBeforeTheNextPageOpens) 
     m_folder.write("second.html", object("s", kTestControl) + R"JS(<script>
 console.log("second", location.search, location.hash, location.href.indexOf("file:///") == 0,
             location.pathname.split("/").pop());
+window.onunload = function () { console.log("second unload", s.Add(2, 2)); };
 </script>)JS");
     HostResult r = runPage(object("t", kTestControl) + "<body onunload=\"console.log('unload', " +
                                "t.Add(1, 1))\">\n<script>t.ReportUrl = \"" + report + "\";\n" +
@@ -154,6 +155,7 @@ setTimeout(function () { location.href = "second.html?x=1#h"; console.log("went 
                            r.find("1.000 http GET " + report),  r.find("1.000 destroy t"),
                            r.find("1.000 page \"file:///"),     r.find("1.000 create s"),
                            r.find("1.000 log second ?x=1 #h true second.html"),
+                           r.find("2.000 log second unload 4"), r.find("2.000 close"),
                            r.find("2.000 destroy s")};
     for (std::size_t i = 0; i < order.size(); ++i)
         EXPECT_TRUE(order[i] >= 0 && (i == 0 || order[i - 1] < order[i])) << i << "\n" << r.dump();

@@ -42,8 +42,8 @@ std::string withoutDotSegments(const std::string& path) {
     bool trailingSlash = false;
     while (start <= path.size()) {
         std::size_t slash = path.find('/', start);
-        std::string part = path.substr(start, slash == std::string::npos ? std::string::npos
-                                                                         : slash - start);
+        std::string part =
+            path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
         trailingSlash = slash == std::string::npos && (part == "." || part == "..");
         if (part == "..") {
             if (!parts.empty())
@@ -74,7 +74,8 @@ bool parseAbsolute(const std::string& text, const std::string& scheme, Address& 
     std::string rest = text.substr(scheme.size() + 1);
     if (rest.compare(0, 2, "//") == 0) {
         std::size_t end = rest.find_first_of("/?#", 2);
-        address.host = asciiLower(rest.substr(2, end == std::string::npos ? std::string::npos : end - 2));
+        address.host =
+            asciiLower(rest.substr(2, end == std::string::npos ? std::string::npos : end - 2));
         rest = end == std::string::npos ? "" : rest.substr(end);
     }
     if (address.isHttp() && address.host.empty()) {

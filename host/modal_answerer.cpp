@@ -150,7 +150,8 @@ void ModalAnswerer::chooseMenuItem(const std::string& wanted) {
 
 bool ModalAnswerer::ask(const std::string& caption, const std::string& text) {
     m_questions.push_back({});
-    MessageBoxA(nullptr, utf8ToCp949(text).c_str(), utf8ToCp949(caption).c_str(), MB_OK | MB_ICONQUESTION);
+    MessageBoxA(nullptr, utf8ToCp949(text).c_str(), utf8ToCp949(caption).c_str(),
+                MB_OK | MB_ICONQUESTION);
     bool ok = !m_questions.back().cancelled;
     m_questions.pop_back();
     return ok;

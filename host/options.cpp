@@ -2,9 +2,9 @@
 
 #include "host/page_charset.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstdint>
 #include <cstring>
 #include <string>
 

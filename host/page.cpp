@@ -191,7 +191,6 @@ bool readObject(const Tag& tag, const std::string& path, Page& page, std::string
     return true;
 }
 
-
 bool isVbscript(const Tag& tag) {
     std::string language = asciiLower(attribute(tag, "language"));
     std::string type = asciiLower(attribute(tag, "type"));
@@ -211,8 +210,8 @@ PageScript readScript(const Tag& tag, Scanner& scanner, const std::string& path)
     script.event = event.substr(0, open);
     if (open != std::string::npos) {
         std::size_t close = event.rfind(')');
-        script.parameters =
-            event.substr(open + 1, close == std::string::npos ? std::string::npos : close - open - 1);
+        script.parameters = event.substr(open + 1, close == std::string::npos ? std::string::npos
+                                                                              : close - open - 1);
     }
     while (!script.event.empty() && std::isspace(static_cast<unsigned char>(script.event.back())))
         script.event.pop_back();

@@ -12,8 +12,8 @@
 namespace kavo::host {
 
 struct PageObject {
-    std::string id;   // the id attribute, else the name attribute
-    std::string name; // the name attribute
+    std::string id;      // the id attribute, else the name attribute
+    std::string name;    // the name attribute
     std::string classId; // the text after "clsid:" or "progid:"
     bool isProgId = false;
     int width = 300;
@@ -28,8 +28,8 @@ struct PageScript {
     std::string forId;    // event handler blocks: the object, the event and its parameter names
     std::string event;
     std::string parameters;
-    std::string src;     // the src attribute as written
-    std::string charset; // the charset attribute (of a src file)
+    std::string src;       // the src attribute as written
+    std::string charset;   // the charset attribute (of a src file)
     bool vbscript = false; // language="VBScript" or type="text/vbscript": never run
     bool skipped = false;  // left out by the loader (VBScript, a src file refused or missing)
 };

@@ -102,7 +102,11 @@ bool isValidUtf8(std::string_view bytes) {
     std::size_t i = 0;
     while (i < bytes.size()) {
         auto c = static_cast<unsigned char>(bytes[i]);
-        std::size_t extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : 4;
+        std::size_t extra = c < 0x80         ? 0
+                            : (c >> 5) == 6  ? 1
+                            : (c >> 4) == 14 ? 2
+                            : (c >> 3) == 30 ? 3
+                                             : 4;
         if (extra == 4 || (extra == 1 && c < 0xC2) || i + extra >= bytes.size() + (extra ? 0 : 1))
             return false;
         for (std::size_t j = 1; j <= extra; ++j)
@@ -115,13 +119,15 @@ bool isValidUtf8(std::string_view bytes) {
 
 std::string canonicalCharset(const std::string& name) {
     std::string n = asciiLower(name);
-    n.erase(std::remove_if(n.begin(), n.end(), [](char c) { return std::isspace(static_cast<unsigned char>(c)); }),
+    n.erase(std::remove_if(n.begin(), n.end(),
+                           [](char c) { return std::isspace(static_cast<unsigned char>(c)); }),
             n.end());
     if (n.empty())
         return {};
-    static const char* const korean[] = {"euc-kr", "euckr", "cp949", "ks_c_5601-1987", "ks_c_5601",
-                                         "ksc5601", "x-windows-949", "windows-949", "uhc",
-                                         "ms949", "korean", "iso-ir-149", "csksc56011987"};
+    static const char* const korean[] = {
+        "euc-kr",        "euckr",       "cp949", "ks_c_5601-1987", "ks_c_5601", "ksc5601",
+        "x-windows-949", "windows-949", "uhc",   "ms949",          "korean",    "iso-ir-149",
+        "csksc56011987"};
     for (const char* k : korean)
         if (n == k)
             return "CP949";

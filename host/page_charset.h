@@ -16,7 +16,7 @@ namespace kavo::host {
 
 struct DecodedText {
     std::string utf8;
-    std::string charset; // what was used: "UTF-8", "CP949", "UTF-16LE", or the iconv name
+    std::string charset;   // what was used: "UTF-8", "CP949", "UTF-16LE", or the iconv name
     bool labelled = false; // the charset came from a mark, a label or the command line
 };
 

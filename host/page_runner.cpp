@@ -10,8 +10,8 @@
 #include "host/report_sink.h"
 #include "host/script_engine.h"
 #include "host/session.h"
-#include "platform/base/codepage.h"
 #include "host/signal_mask.h"
+#include "platform/base/codepage.h"
 #include "platform/win/loop.h"
 
 #include <chrono>
@@ -46,8 +46,7 @@ public:
         if (!m_loader.load(address, name, m_page, error))
             return m_session.fail(error);
         trace.line("page " + jsQuoted(name));
-        ScriptEngine engine(trace,
-                            std::chrono::milliseconds(m_session.options().scriptTimeoutMs),
+        ScriptEngine engine(trace, std::chrono::milliseconds(m_session.options().scriptTimeoutMs),
                             hooks());
         engine.setLocation(m_page.address);
         PageObjects objects(trace, engine);
@@ -85,9 +84,7 @@ private:
         h.alert = [](const std::string& text) {
             MessageBoxA(nullptr, utf8ToCp949(text).c_str(), kAlertCaption, MB_OK);
         };
-        h.confirm = [this](const std::string& text) {
-            return m_answerer.ask(kAlertCaption, text);
-        };
+        h.confirm = [this](const std::string& text) { return m_answerer.ask(kAlertCaption, text); };
         h.prompt = [this](const std::string& text,
                           const std::string& value) -> std::optional<std::string> {
             if (!m_answerer.ask(kAlertCaption, text))
@@ -162,9 +159,7 @@ private:
         });
     }
 
-    static bool isWindowHandler(const PageScript& script) {
-        return script.forId == "window";
-    }
+    static bool isWindowHandler(const PageScript& script) { return script.forId == "window"; }
 
     void runBlocks(const std::vector<PageScript>& scripts) {
         for (const PageScript& script : scripts) {
@@ -214,8 +209,7 @@ private:
     void runWindowEvent(const char* event, const std::string& bodyCode, int bodyLine) {
         for (const auto* scripts : {&m_page.page.scripts, &m_writtenWindowHandlers})
             for (const PageScript& script : *scripts)
-                if (isWindowHandler(script) && !script.skipped &&
-                    asciiLower(script.event) == event)
+                if (isWindowHandler(script) && !script.skipped && asciiLower(script.event) == event)
                     m_engine->run(script.code, script.fileName, script.line);
         if (!bodyCode.empty())
             m_engine->run(bodyCode, m_page.page.path, bodyLine);

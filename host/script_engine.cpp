@@ -391,8 +391,7 @@ duk_ret_t defineObjectSafely(duk_context* ctx, void* udata) {
 
 } // namespace
 
-void ScriptEngine::defineObject(const std::string& id, const std::string& name,
-                                IDispatch* object) {
+void ScriptEngine::defineObject(const std::string& id, const std::string& name, IDispatch* object) {
     DefineArgs args{id, name, object};
     if (duk_safe_call(m_ctx, defineObjectSafely, &args, 0, 1) != DUK_EXEC_SUCCESS) {
         reportError();

@@ -115,8 +115,7 @@ bool Session::start(std::string& error) {
     win::setIdleHandler([this] { return onIdle(); });
     m_window = createMessageWindow(kSessionClass, windowProc, this);
     if (m_options.runFor)
-        SetTimer(m_window, kRunForTimer, UINT(std::max(*m_options.runFor * 1000.0, 1.0)),
-                 nullptr);
+        SetTimer(m_window, kRunForTimer, UINT(std::max(*m_options.runFor * 1000.0, 1.0)), nullptr);
     return true;
 }
 

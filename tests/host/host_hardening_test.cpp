@@ -42,7 +42,8 @@ TEST_F(HostTest, DevicesAndOversizedFilesAreNotReadAsPagesScriptsOrInput) {
     HostResult scripts = runPage("<script src=\"fifo.js\"></script>\n<script src=zero.js>"
                                  "</script>\n<script>console.log('page goes on');</script>");
     EXPECT_EQ(scripts.status, 1) << scripts.dump();
-    EXPECT_TRUE(scripts.mentions("0.000 error page.html:1: script src \"fifo.js\": ")) << scripts.dump();
+    EXPECT_TRUE(scripts.mentions("0.000 error page.html:1: script src \"fifo.js\": "))
+        << scripts.dump();
     EXPECT_TRUE(scripts.mentions("is not a regular file")) << scripts.dump();
     EXPECT_TRUE(scripts.has("0.000 refuse page.html:2: script src \"zero.js\": outside the "
                             "page's folder"))
@@ -60,7 +61,8 @@ TEST_F(HostTest, ScriptFilesComeOnlyFromThePagesFolderAndBelow) {
     std::ofstream(m_folder.path() + "/../outside-" + std::to_string(getpid()) + ".js")
         << "console.log('outside');";
     HostResult r = runPage("<script src=\"/proc/self/environ\"></script>\n"
-                           "<script src=\"../outside-" + std::to_string(getpid()) +
+                           "<script src=\"../outside-" +
+                           std::to_string(getpid()) +
                            ".js\"></script>\n<script src=\"sub/./inside.js\"></script>\n"
                            "<script src=\"file:///etc/passwd\"></script>\n"
                            "<script src=\"http://127.0.0.1:9/x.js\"></script>\n");
@@ -71,7 +73,8 @@ TEST_F(HostTest, ScriptFilesComeOnlyFromThePagesFolderAndBelow) {
         << r.dump();
     EXPECT_TRUE(r.mentions("0.000 refuse page.html:2: script src \"../outside-")) << r.dump();
     EXPECT_TRUE(r.has("0.000 log inside")) << r.dump();
-    EXPECT_TRUE(r.mentions("0.000 refuse page.html:4: script src \"file:///etc/passwd\"")) << r.dump();
+    EXPECT_TRUE(r.mentions("0.000 refuse page.html:4: script src \"file:///etc/passwd\""))
+        << r.dump();
     EXPECT_TRUE(r.has("0.000 refuse page.html:5: script src \"http://127.0.0.1:9/x.js\": a page "
                       "from a file loads scripts only from its own folder"))
         << r.dump();
@@ -84,9 +87,9 @@ TEST_F(HostTest, ScriptFilesComeOnlyFromThePagesFolderAndBelow) {
 TEST_F(HostTest, NumbersTooLargeForTimersAreRefusedOnTheCommandLine) {
     m_folder.write("page.html", "<p>");
     for (std::vector<std::string> args : {std::vector<std::string>{"--run-for", "1e12"},
-                                         {"--run-for", "2147484"},
-                                         {"--script-timeout", "3e9"},
-                                         {"--report-sink", "70000"}}) {
+                                          {"--run-for", "2147484"},
+                                          {"--script-timeout", "3e9"},
+                                          {"--report-sink", "70000"}}) {
         args.insert(args.begin(), "page.html");
         HostResult r = m_folder.run(args);
         EXPECT_EQ(r.status, 2) << args[1] << " " << args[2] << "\n" << r.dump();

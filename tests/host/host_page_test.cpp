@@ -74,9 +74,9 @@ TEST_F(HostTest, AByteOrderMarkDecidesTheCharset) {
 }
 
 TEST_F(HostTest, DocumentAllFindsObjectsByIdAndNameAsPropertyAndCall) {
-    HostResult r = runPage(
-        "<object id=\"t\" name=\"player\" classid=\"progid:Kavo.HostTest.1\"></object>\n" +
-        object("u", kTestControl) + R"JS(<script>
+    HostResult r =
+        runPage("<object id=\"t\" name=\"player\" classid=\"progid:Kavo.HostTest.1\"></object>\n" +
+                object("u", kTestControl) + R"JS(<script>
 console.log(document.all.t === t, document.all("t") === t, document.all.player === t,
             document.all.item("player") === t, document.all("none"));
 var list = document.getElementsByTagName("OBJECT");
@@ -90,7 +90,8 @@ console.log(document.all.u.Add(2, 3));
 }
 
 TEST_F(HostTest, MarkupWrittenWhileThePageLoadsCreatesItsObjectsAndRunsItsScripts) {
-    HostResult r = runPage(R"JS(<script for="w" event="TitleChanged(x)">console.log("w title", x);</script>
+    HostResult r =
+        runPage(R"JS(<script for="w" event="TitleChanged(x)">console.log("w title", x);</script>
 <script>
 document.write('<object id="w" classid="progid:Kavo.HostTest.1" width="100" height="50">');
 document.writeln('</object>');
@@ -142,20 +143,26 @@ console.log("second", location.search, location.hash, location.href.indexOf("fil
             location.pathname.split("/").pop());
 window.onunload = function () { console.log("second unload", s.Add(2, 2)); };
 </script>)JS");
-    HostResult r = runPage(object("t", kTestControl) + "<body onunload=\"console.log('unload', " +
-                               "t.Add(1, 1))\">\n<script>t.ReportUrl = \"" + report + "\";\n" +
-                               R"JS(console.log(location.protocol, location.host === "", location.pathname.split("/").pop());
+    HostResult r = runPage(
+        object("t", kTestControl) + "<body onunload=\"console.log('unload', " +
+            "t.Add(1, 1))\">\n<script>t.ReportUrl = \"" + report + "\";\n" +
+            R"JS(console.log(location.protocol, location.host === "", location.pathname.split("/").pop());
 setTimeout(function () { location.href = "second.html?x=1#h"; console.log("went on"); }, 1000);
 </script>)JS",
-                           {"--run-for", "2"});
+        {"--run-for", "2"});
     EXPECT_EQ(r.status, 0) << r.dump();
     EXPECT_TRUE(r.has("0.000 log file: true page.html")) << r.dump();
-    std::vector<int> order{r.find("1.000 navigate \"file:///"), r.find("1.000 log went on"),
-                           r.find("1.000 log unload 2"),        r.find("1.000 close"),
-                           r.find("1.000 http GET " + report),  r.find("1.000 destroy t"),
-                           r.find("1.000 page \"file:///"),     r.find("1.000 create s"),
+    std::vector<int> order{r.find("1.000 navigate \"file:///"),
+                           r.find("1.000 log went on"),
+                           r.find("1.000 log unload 2"),
+                           r.find("1.000 close"),
+                           r.find("1.000 http GET " + report),
+                           r.find("1.000 destroy t"),
+                           r.find("1.000 page \"file:///"),
+                           r.find("1.000 create s"),
                            r.find("1.000 log second ?x=1 #h true second.html"),
-                           r.find("2.000 log second unload 4"), r.find("2.000 close"),
+                           r.find("2.000 log second unload 4"),
+                           r.find("2.000 close"),
                            r.find("2.000 destroy s")};
     for (std::size_t i = 0; i < order.size(); ++i)
         EXPECT_TRUE(order[i] >= 0 && (i == 0 || order[i - 1] < order[i])) << i << "\n" << r.dump();
@@ -205,7 +212,9 @@ TEST_F(HostTest, APageAndItsScriptsComeOverHttp) {
     PageServer other;
     server.serve("/lec/page.asp",
                  cp949("<script src=\"lib.js\"></script>\n<script src=\"../common/util.js\">"
-                       "</script>\n<script src=\"" + other.url("/x.js") + "\"></script>\n"
+                       "</script>\n<script src=\"" +
+                       other.url("/x.js") +
+                       "\"></script>\n"
                        "<script>console.log(greet(), location.host === \"127.0.0.1:" +
                        std::to_string(server.port()) + "\", location.search);</script>"),
                  "text/html; charset=euc-kr");
@@ -216,9 +225,8 @@ TEST_F(HostTest, APageAndItsScriptsComeOverHttp) {
     HostResult r = m_folder.run({server.url("/lec/page.asp?u=1"), "--headless", "--virtual-clock"});
     EXPECT_EQ(r.status, 1) << r.dump(); // the refused script
     EXPECT_TRUE(r.has("0.000 log 안녕 util true ?u=1")) << r.dump();
-    EXPECT_TRUE(r.mentions("0.000 refuse " + server.url("/lec/page.asp?u=1") +
-                           ":3: script src \"" + other.url("/x.js") +
-                           "\": not at the page's origin"))
+    EXPECT_TRUE(r.mentions("0.000 refuse " + server.url("/lec/page.asp?u=1") + ":3: script src \"" +
+                           other.url("/x.js") + "\": not at the page's origin"))
         << r.dump();
     EXPECT_TRUE(other.lines().empty());
     std::vector<std::string> lines = server.lines();
@@ -241,8 +249,7 @@ TEST_F(HostTest, APageAndItsScriptsComeOverHttp) {
     std::string nowhere = "http://127.0.0.1:" + std::to_string(kavo::test::closedPort()) + "/p.asp";
     HostResult unreachable = m_folder.run({nowhere, "--headless"});
     EXPECT_EQ(unreachable.status, 1) << unreachable.dump();
-    EXPECT_NE(unreachable.err.find("kavo-host: " + nowhere + ": cannot connect"),
-              std::string::npos)
+    EXPECT_NE(unreachable.err.find("kavo-host: " + nowhere + ": cannot connect"), std::string::npos)
         << unreachable.dump();
     EXPECT_EQ(m_folder.run({"ftp://127.0.0.1/p.html", "--headless"}).status, 1);
 }
@@ -253,20 +260,23 @@ TEST_F(HostTest, TheFullScreenMenuAndMessageBoxAreAnsweredByInputLinesOnTime) {
     // Entering full screen shows the keys dialog (207) first.
     m_folder.write("input.txt", "@2.5 ok\n@3 rclick 100 100\n@3.5 menu 전체화면복구\n@4.25 ok\n"
                                 "@5 dblclick 100 100\n@5.5 ok\n@5.75 move 10 10\n");
-    HostResult r = runPage(std::string("<object id=\"kavo\" classid=\"") +
-                               kavo::test::kLectureControl + R"JS(" width="640" height="480"></object>
+    HostResult r =
+        runPage(std::string("<object id=\"kavo\" classid=\"") + kavo::test::kLectureControl +
+                    R"JS(" width="640" height="480"></object>
 <script for="kavo" event="ResFullScreen(n)">console.log("restored", n);</script>
 <script>
 kavo.FileOpen("sim:u1?duration=60", "U1", 0, "2026-12-18");
 setTimeout(function () { kavo.SetFullMode(1); }, 2000);
 setTimeout(function () { kavo.SetFullMode(1); }, 4000);
 </script>)JS",
-                           {"--input", "input.txt", "--run-for", "6"});
+                {"--input", "input.txt", "--run-for", "6"});
     EXPECT_EQ(r.status, 0) << r.dump();
     EXPECT_TRUE(r.has("2.000 dialog 207 shown")) << r.dump();
     EXPECT_TRUE(r.has("2.500 dialog 207 closed")) << r.dump();
     EXPECT_TRUE(r.has("2.500 call kavo.SetFullMode(1) -> true")) << r.dump();
-    EXPECT_TRUE(r.mentions("3.000 menu 202 shown \"시작|일시정지|정지||볼륨>{크게|작게|음소거}||BMark>{BookMark|")) << r.dump();
+    EXPECT_TRUE(r.mentions(
+        "3.000 menu 202 shown \"시작|일시정지|정지||볼륨>{크게|작게|음소거}||BMark>{BookMark|"))
+        << r.dump();
     EXPECT_TRUE(r.has("3.500 input menu \"전체화면복구\"")) << r.dump();
     EXPECT_TRUE(r.has("3.500 event kavo.ResFullScreen(1)")) << r.dump();
     EXPECT_TRUE(r.has("4.250 call kavo.SetFullMode(1) -> true")) << r.dump();
@@ -278,8 +288,8 @@ setTimeout(function () { kavo.SetFullMode(1); }, 4000);
 TEST(HostAddress, ReferencesResolveAgainstThePageAsABrowserResolvesThem) {
     kavo::host::Address base;
     std::string error;
-    ASSERT_TRUE(kavo::host::parseAddress("HTTP://Lms.Example:8080/lec/a/page.asp?x=1#top", base,
-                                         error));
+    ASSERT_TRUE(
+        kavo::host::parseAddress("HTTP://Lms.Example:8080/lec/a/page.asp?x=1#top", base, error));
     EXPECT_EQ(base.host, "lms.example:8080");
     EXPECT_EQ(base.origin(), "http://lms.example:8080");
     struct Case {
@@ -321,7 +331,7 @@ TEST(HostCharset, PageTextIsDecodedByMarkLabelTransportOrBytes) {
         {std::string("\xFF\xFEh\0i\0", 6), "", "", "hi", "UTF-16LE"},
         {"<meta charset=euc-kr>" + hangul, "", "utf-8", "<meta charset=euc-kr>한글", "CP949"},
         {hangul, "", "EUC-KR", "한글", "CP949"},
-        {hangul, "", "", "한글", "CP949"},     // not UTF-8: the Korean code page
+        {hangul, "", "", "한글", "CP949"}, // not UTF-8: the Korean code page
         {"한글", "", "", "한글", "UTF-8"},
         {"한글", "", "no-such-set", "한글", "UTF-8"},
         {"caf\xE9", "iso-8859-1", "", "café", "ISO-8859-1"},

@@ -262,7 +262,8 @@ TEST_F(HostTest, ClosingThePageDestroysTheControlWhichSendsItsRequest) {
     ASSERT_EQ(listener.lines().size(), 1u);
     EXPECT_EQ(listener.lines()[0], "GET /rep.asp?ID=u1&B1=1 HTTP/1.1");
 
-    std::string nowhere = "127.0.0.1:" + std::to_string(kavo::test::closedPort()) + "/rep.asp?ID=u2";
+    std::string nowhere =
+        "127.0.0.1:" + std::to_string(kavo::test::closedPort()) + "/rep.asp?ID=u2";
     HostResult failed =
         runPage(object("t", kTestControl) + "<script>t.ReportUrl = \"" + nowhere + "\";</script>",
                 {"--run-for", "1"});

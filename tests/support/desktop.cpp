@@ -16,7 +16,9 @@ namespace kavo::test {
 
 namespace {
 
-std::string outputFolder() { return kavo::test::outputDir().string(); }
+std::string outputFolder() {
+    return kavo::test::outputDir().string();
+}
 
 std::string currentTestName() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();

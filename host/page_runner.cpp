@@ -60,8 +60,11 @@ public:
             if (engine.errorCount() > 0 || m_writeErrors > 0 ||
                 m_loader.errorCount() > m_loadErrorsBefore)
                 status = 1;
-            if (!m_next && !m_session.ending())
+            if (!m_next && !m_session.ending()) {
+                m_running = true;
                 win::MessageLoop().run();
+                m_running = false;
+            }
             if (!m_next)
                 m_session.takeSnapshot();
             unload();
@@ -122,11 +125,13 @@ private:
                                    ": a page over HTTP opens no local file");
             return;
         }
-        if (m_next)
-            return; // the first navigation of a page wins, as in a browser
+        if (m_next || m_unloading)
+            return; // the first navigation of a page wins; none while it unloads
         m_session.trace().line("navigate " + jsQuoted(target.href()));
         m_next = target;
-        PostQuitMessage(0);
+        if (m_running)
+            PostQuitMessage(0); // ends the page's loop; a page still loading stops loading
+
     }
 
     bool leaving() const { return m_next || m_session.ending(); }
@@ -223,6 +228,7 @@ private:
 
     // window.onunload (or the body's onunload, or its handler blocks) before the controls go.
     void unload() {
+        m_unloading = true;
         runWindowEvent("onunload", m_page.page.bodyOnunload, m_page.page.bodyOnunloadLine);
     }
 
@@ -236,6 +242,8 @@ private:
     std::vector<PageScript> m_writtenWindowHandlers; // for="window" blocks of written markup
     std::string m_written;
     bool m_loading = false;
+    bool m_running = false; // the page's loop runs
+    bool m_unloading = false;
     int m_writeErrors = 0;
     int m_writeDepth = 0;
     int m_loadErrorsBefore = 0;

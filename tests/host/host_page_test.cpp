@@ -168,6 +168,19 @@ setTimeout(function () { location.href = "second.html?x=1#h"; console.log("went 
         EXPECT_TRUE(order[i] >= 0 && (i == 0 || order[i - 1] < order[i])) << i << "\n" << r.dump();
     ASSERT_EQ(reports.lines().size(), 1u);
 
+    // A page that leaves while it loads: its later blocks do not run, the next page runs on.
+    m_folder.write("third.html", "<body onunload=\"location.href = 'page.html'\">"
+                                 "<script>setTimeout(function () { console.log('third'); }, 500);"
+                                 "</script>");
+    HostResult early = runPage("<script>location.replace('third.html');</script>\n"
+                               "<script>console.log('not run');</script>",
+                               {"--run-for", "1"});
+    EXPECT_EQ(early.status, 0) << early.dump();
+    EXPECT_FALSE(early.mentions("not run")) << early.dump();
+    EXPECT_TRUE(early.has("0.500 log third")) << early.dump();
+    EXPECT_TRUE(early.has("1.000 close")) << early.dump(); // no navigation while unloading
+    EXPECT_EQ(early.find("1.000 navigate"), -1) << early.dump();
+
     // A page that reloads itself for ever ends the run.
     HostResult loop = runPage("<script>location.reload();</script>");
     EXPECT_EQ(loop.status, 1) << loop.dump();

@@ -2,6 +2,7 @@
 
 #include "host/ascii_text.h"
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <vector>
@@ -85,6 +86,9 @@ bool parseAbsolute(const std::string& text, const std::string& scheme, Address& 
     if (address.isFile())
         address.host.clear();
     splitTail(rest, address.path, address.query, address.fragment);
+    std::replace(address.path.begin(), address.path.end(), '\\', '/');
+    if (address.isFile() && (address.path.empty() || address.path[0] != '/'))
+        address.path = std::filesystem::absolute(address.path).string(); // "file:page.html"
     address.path = withoutDotSegments(address.path.empty() ? "/" : address.path);
     return true;
 }
@@ -131,6 +135,7 @@ bool resolveAddress(const Address& base, const std::string& reference, Address& 
         return true;
     }
     resolved.query = query;
+    std::replace(path.begin(), path.end(), '\\', '/'); // "js\\lib.js", as browsers read it
     if (path[0] != '/')
         path = base.path.substr(0, base.path.rfind('/') + 1) + path;
     resolved.path = withoutDotSegments(path);

@@ -6,6 +6,7 @@
 
 #include <curl/curl.h>
 
+#include <cstdio>
 #include <memory>
 #include <mutex>
 
@@ -19,6 +20,23 @@ struct Body {
     std::string bytes;
     bool tooLarge = false;
 };
+
+// The address as a request line may carry it: spaces, controls and bytes beyond ASCII
+// (Korean file names) percent-encoded, as a browser sends them.
+std::string requestTarget(const Address& address) {
+    std::string out;
+    for (char c : address.path + address.query) {
+        auto byte = static_cast<unsigned char>(c);
+        if (byte <= 0x20 || byte >= 0x7F) {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", byte);
+            out += escaped;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
 
 size_t collectBody(char* data, size_t size, size_t count, void* target) {
     auto* body = static_cast<Body*>(target);
@@ -54,7 +72,7 @@ bool fetchHttp(const Address& address, Fetched& fetched, std::string& error) {
     static std::once_flag initialised;
     std::call_once(initialised, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
     std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
-    std::string url = address.scheme + "://" + address.host + address.path + address.query;
+    std::string url = address.scheme + "://" + address.host + requestTarget(address);
     if (!curl) {
         error = url + ": cannot be fetched";
         return false;

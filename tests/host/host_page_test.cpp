@@ -224,7 +224,8 @@ TEST_F(HostTest, APageAndItsScriptsComeOverHttp) {
     PageServer server;
     PageServer other;
     server.serve("/lec/page.asp",
-                 cp949("<script src=\"lib.js\"></script>\n<script src=\"../common/util.js\">"
+                 cp949("<script src=\"lib.js\"></script><script src=\"한 글.js\"></script>\n"
+                       "<script src=\"../common/util.js\">"
                        "</script>\n<script src=\"" +
                        other.url("/x.js") +
                        "\"></script>\n"
@@ -234,19 +235,22 @@ TEST_F(HostTest, APageAndItsScriptsComeOverHttp) {
     server.serve("/lec/lib.js", cp949("function greet() { return '안녕 ' + util(); }"),
                  "application/x-javascript");
     server.serve("/common/util.js", "function util() { return 'util'; }");
+    server.serve("/lec/%ED%95%9C%20%EA%B8%80.js", "console.log('named in Korean');");
     other.serve("/x.js", "console.log('foreign');");
     HostResult r = m_folder.run({server.url("/lec/page.asp?u=1"), "--headless", "--virtual-clock"});
     EXPECT_EQ(r.status, 1) << r.dump(); // the refused script
     EXPECT_TRUE(r.has("0.000 log 안녕 util true ?u=1")) << r.dump();
+    EXPECT_TRUE(r.has("0.000 log named in Korean")) << r.dump();
     EXPECT_TRUE(r.mentions("0.000 refuse " + server.url("/lec/page.asp?u=1") + ":3: script src \"" +
                            other.url("/x.js") + "\": not at the page's origin"))
         << r.dump();
     EXPECT_TRUE(other.lines().empty());
     std::vector<std::string> lines = server.lines();
-    ASSERT_EQ(lines.size(), 3u);
+    ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[0], "GET /lec/page.asp?u=1 HTTP/1.1");
     EXPECT_EQ(lines[1], "GET /lec/lib.js HTTP/1.1");
-    EXPECT_EQ(lines[2], "GET /common/util.js HTTP/1.1");
+    EXPECT_EQ(lines[2], "GET /lec/%ED%95%9C%20%EA%B8%80.js HTTP/1.1");
+    EXPECT_EQ(lines[3], "GET /common/util.js HTTP/1.1");
 
     // A page over HTTP opens no local file; it may go to another page of its server.
     server.serve("/nav.asp", "<script>location.href = 'file:///etc/passwd';\n"
@@ -310,6 +314,7 @@ TEST(HostAddress, ReferencesResolveAgainstThePageAsABrowserResolvesThem) {
         const char* href;
     } cases[] = {
         {"lib.js", "http://lms.example:8080/lec/a/lib.js"},
+        {"js\\lib.js", "http://lms.example:8080/lec/a/js/lib.js"},
         {"./sub/../lib.js", "http://lms.example:8080/lec/a/lib.js"},
         {"../../../../up.js", "http://lms.example:8080/up.js"},
         {"/root.js?v=2", "http://lms.example:8080/root.js?v=2"},
@@ -329,6 +334,9 @@ TEST(HostAddress, ReferencesResolveAgainstThePageAsABrowserResolvesThem) {
     ASSERT_TRUE(kavo::host::resolveAddress(base, "file:///tmp/a%20b.html", file, error));
     EXPECT_EQ(file.filePath(), "/tmp/a b.html");
     EXPECT_TRUE(file.origin().empty());
+    kavo::host::Address relative;
+    ASSERT_TRUE(kavo::host::parseAddress("file:page.html", relative, error));
+    EXPECT_EQ(relative.filePath(), (std::filesystem::current_path() / "page.html").string());
     kavo::host::Address refused;
     EXPECT_FALSE(kavo::host::resolveAddress(base, "javascript:alert(1)", refused, error));
     EXPECT_FALSE(kavo::host::parseAddress("http:///nohost", refused, error));

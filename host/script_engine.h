@@ -10,7 +10,7 @@
 // execution-timeout error. Duktape unwinds errors with longjmp, so native functions convert
 // to plain values first and raise errors only after their C++ objects are gone.
 //
-// One engine per process, on the user-interface thread.
+// One engine at a time (one per page, a page after the other), on the user-interface thread.
 
 #include "host/address.h"
 #include "host/page_hooks.h"

@@ -204,6 +204,13 @@ setTimeout(function () { alert("first"); console.log("after first"); }, 1000);
     EXPECT_TRUE(r.has("4.000 msgbox closed")) << r.dump();
     EXPECT_TRUE(r.has("4.000 log after first")) << r.dump();
 
+    // Opened while the page loads, before its loop runs.
+    m_folder.write("input.txt", "@1 ok\n");
+    HostResult loading = runPage("<script>alert('loading'); console.log('loaded');</script>",
+                                 {"--input", "input.txt"});
+    EXPECT_TRUE(loading.has("1.000 msgbox closed")) << loading.dump();
+    EXPECT_TRUE(loading.has("1.000 log loaded")) << loading.dump();
+
     HostResult unanswered = runPage("<script>alert('alone'); console.log('went on');</script>");
     EXPECT_TRUE(unanswered.has("0.000 msgbox \"kavo-host\" \"alone\"")) << unanswered.dump();
     EXPECT_TRUE(unanswered.has("0.000 msgbox closed (OK)")) << unanswered.dump();

@@ -323,7 +323,7 @@ TEST(HostAddress, ReferencesResolveAgainstThePageAsABrowserResolvesThem) {
         {"#end", "http://lms.example:8080/lec/a/page.asp?x=1#end"},
         {"", "http://lms.example:8080/lec/a/page.asp?x=1"},
         {"https://other.example/p", "https://other.example/p"},
-        {"file:///tmp/a%20b.html", "file:///tmp/a%20b.html"},
+        {"file:///lectures/a%20b.html", "file:///lectures/a%20b.html"},
     };
     for (const Case& c : cases) {
         kavo::host::Address resolved;
@@ -331,8 +331,8 @@ TEST(HostAddress, ReferencesResolveAgainstThePageAsABrowserResolvesThem) {
         EXPECT_EQ(resolved.href(), c.href) << c.reference;
     }
     kavo::host::Address file;
-    ASSERT_TRUE(kavo::host::resolveAddress(base, "file:///tmp/a%20b.html", file, error));
-    EXPECT_EQ(file.filePath(), "/tmp/a b.html");
+    ASSERT_TRUE(kavo::host::resolveAddress(base, "file:///lectures/a%20b.html", file, error));
+    EXPECT_EQ(file.filePath(), "/lectures/a b.html");
     EXPECT_TRUE(file.origin().empty());
     kavo::host::Address relative;
     ASSERT_TRUE(kavo::host::parseAddress("file:page.html", relative, error));

@@ -1,11 +1,12 @@
 #include "host/input_script.h"
 
+#include "host/bounded_file.h"
+#include "host/options.h"
 #include "platform/win32.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <fstream>
 #include <map>
 #include <sstream>
 
@@ -42,7 +43,7 @@ bool parseInputLine(const std::string& line, InputAction& action, std::string& e
     in >> at;
     double seconds = -1;
     if (at.size() < 2 || at[0] != '@' || (seconds = std::atof(at.c_str() + 1)) < 0 ||
-        !std::isdigit(static_cast<unsigned char>(at[1]))) {
+        !(seconds <= kMaxRunForSeconds) || !std::isdigit(static_cast<unsigned char>(at[1]))) {
         error = "a line starts with @SECONDS";
         return false;
     }
@@ -60,7 +61,7 @@ bool parseInputLine(const std::string& line, InputAction& action, std::string& e
             error = v == "key" ? "unknown key " + action.text : v + " needs a text";
             return false;
         }
-    } else if (v != "ok") {
+    } else if (v != "ok" && v != "cancel") {
         error = "unknown action " + v;
         return false;
     }
@@ -68,11 +69,10 @@ bool parseInputLine(const std::string& line, InputAction& action, std::string& e
 }
 
 bool loadInput(const std::string& path, std::vector<InputAction>& actions, std::string& error) {
-    std::ifstream in(path);
-    if (!in) {
-        error = path + ": cannot be read";
+    std::string text;
+    if (!readBoundedFile(path, kMaxFileBytes, text, error))
         return false;
-    }
+    std::istringstream in(text);
     std::string line;
     for (int number = 1; std::getline(in, line); ++number) {
         if (!line.empty() && line.back() == '\r')

@@ -3,7 +3,7 @@
 // starting with # are skipped):
 //   click X Y | dblclick X Y | rclick X Y | move X Y   (screen pixels)
 //   key NAME   (ENTER, ESC, SPACE, TAB, LEFT, RIGHT, UP, DOWN, HOME, END, F1..F12, A, 7, ...)
-//   type TEXT  | menu TEXT | ok
+//   type TEXT  | menu TEXT | ok | cancel
 
 #include <cstdint>
 #include <string>

@@ -1,8 +1,12 @@
 #include "host/options.h"
 
+#include "host/page_charset.h"
+
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace kavo::host {
 
@@ -17,7 +21,8 @@ const char* usageText() {
            "  --input FILE           timed input (@SECONDS click X Y, key NAME, ok, ...)\n"
            "  --trace FILE|-         the trace of calls, events, message boxes, requests\n"
            "  --report-sink PORT     collect viewing reports on 127.0.0.1:PORT and print them\n"
-           "  --script-timeout MS    stop a script that runs longer (5000)\n";
+           "  --script-timeout MS    stop a script that runs longer (5000)\n"
+           "  --charset NAME         read the page in this charset (euc-kr, utf-8, ...)\n";
 }
 
 bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
@@ -30,11 +35,16 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
             }
             return argv[++i];
         };
-        auto number = [&](const char* text, double& out) {
+        auto number = [&](const char* text, double& out, double most) {
             char* end = nullptr;
             out = text ? std::strtod(text, &end) : 0;
             if (!text || end == text || *end || !(out >= 0)) {
-                error = arg + ": not a number: " + (text ? text : "");
+                if (text)
+                    error = arg + ": not a number: " + text;
+                return false;
+            }
+            if (out > most) {
+                error = arg + ": at most " + std::to_string(std::int64_t(most));
                 return false;
             }
             return true;
@@ -57,26 +67,32 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
             options.height = h;
         } else if (arg == "--run-for") {
             double s = 0;
-            if (!number(value("SECONDS"), s))
+            if (!number(value("SECONDS"), s, kMaxRunForSeconds))
                 return false;
             options.runFor = s;
         } else if (arg == "--script-timeout") {
             double ms = 0;
-            if (!number(value("MS"), ms))
+            if (!number(value("MS"), ms, kMaxScriptTimeoutMs))
                 return false;
             options.scriptTimeoutMs = int(ms);
         } else if (arg == "--report-sink") {
             double port = 0;
-            if (!number(value("PORT"), port) || port > 65535)
-                return error.empty() ? (error = "--report-sink wants a port", false) : false;
+            if (!number(value("PORT"), port, 65535))
+                return false;
             options.reportSink = int(port);
-        } else if (arg == "--snapshot" || arg == "--input" || arg == "--trace") {
-            const char* v = value("a file");
+        } else if (arg == "--snapshot" || arg == "--input" || arg == "--trace" ||
+                   arg == "--charset") {
+            const char* v = value(arg == "--charset" ? "a charset name" : "a file");
             if (!v)
                 return false;
             (arg == "--snapshot" ? options.snapshot
              : arg == "--input"  ? options.input
-                                 : options.trace) = v;
+             : arg == "--trace"  ? options.trace
+                                 : options.charset) = v;
+            if (arg == "--charset" && canonicalCharset(options.charset).empty()) {
+                error = "--charset: unknown charset " + options.charset;
+                return false;
+            }
         } else if (!arg.empty() && arg[0] == '-') {
             error = "unknown option " + arg;
             return false;

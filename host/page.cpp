@@ -1,5 +1,8 @@
 #include "host/page.h"
 
+#include "host/ascii_text.h"
+#include "host/page_charset.h"
+
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -11,35 +14,6 @@ namespace kavo::host {
 
 namespace {
 
-constexpr std::size_t kMaxPageBytes = 16 * 1024 * 1024;
-
-std::string lower(std::string s) {
-    for (char& c : s)
-        c = char(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
-bool readFile(const std::string& path, std::string& text, std::string& error) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
-        error = path + ": is a folder, not a page";
-        return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": cannot be read";
-        return false;
-    }
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    text = buffer.str();
-    if (text.size() > kMaxPageBytes) {
-        error = path + ": too large";
-        return false;
-    }
-    return true;
-}
-
 struct Tag {
     std::string name; // lower case; "/script" for an end tag
     std::map<std::string, std::string> attributes;
@@ -48,7 +22,7 @@ struct Tag {
 
 class Scanner {
 public:
-    explicit Scanner(const std::string& text) : m_text(text) {}
+    Scanner(std::string_view text, int firstLine) : m_text(text), m_line(firstLine) {}
 
     bool atEnd() const { return m_pos >= m_text.size(); }
     int line() const { return m_line; }
@@ -80,13 +54,14 @@ public:
         std::size_t start = m_pos, end = m_pos;
         for (;;) {
             end = m_text.find("</", end);
-            if (end == std::string::npos || lower(m_text.substr(end, closing.size())) == closing)
+            if (end == std::string::npos ||
+                asciiLower(std::string(m_text.substr(end, closing.size()))) == closing)
                 break;
             end += 2;
         }
         if (end == std::string::npos)
             end = m_text.size();
-        std::string raw = m_text.substr(start, end - start);
+        std::string raw(m_text.substr(start, end - start));
         advanceTo(end);
         std::size_t gt = m_text.find('>', m_pos);
         advanceTo(gt == std::string::npos ? m_text.size() : gt + 1);
@@ -114,9 +89,9 @@ private:
         std::size_t p = m_pos;
         while (p < m_text.size() && isNameChar(m_text[p]) && !(p > m_pos && m_text[p] == '/'))
             ++p;
-        std::string name = m_text.substr(m_pos, p - m_pos);
+        std::string name(m_text.substr(m_pos, p - m_pos));
         advanceTo(p);
-        return lower(name);
+        return asciiLower(name);
     }
     bool readTag(Tag& tag) {
         tag = Tag{};
@@ -160,7 +135,7 @@ private:
             std::size_t end = m_text.find(quote, m_pos + 1);
             if (end == std::string::npos)
                 end = m_text.size();
-            std::string value = m_text.substr(m_pos + 1, end - m_pos - 1);
+            std::string value(m_text.substr(m_pos + 1, end - m_pos - 1));
             advanceTo(end + 1);
             return value;
         }
@@ -168,12 +143,12 @@ private:
         while (p < m_text.size() && !std::isspace(static_cast<unsigned char>(m_text[p])) &&
                m_text[p] != '>')
             ++p;
-        std::string value = m_text.substr(m_pos, p - m_pos);
+        std::string value(m_text.substr(m_pos, p - m_pos));
         advanceTo(p);
         return value;
     }
 
-    const std::string& m_text;
+    std::string_view m_text;
     std::size_t m_pos = 0;
     int m_line = 1;
 };
@@ -187,11 +162,12 @@ bool readObject(const Tag& tag, const std::string& path, Page& page, std::string
     PageObject object;
     object.line = tag.line;
     object.id = attribute(tag, "id");
+    object.name = attribute(tag, "name");
     if (object.id.empty())
-        object.id = attribute(tag, "name");
+        object.id = object.name;
     std::string classId = attribute(tag, "classid");
     std::string where = path + ":" + std::to_string(tag.line) + ": ";
-    std::string kind = lower(classId.substr(0, classId.find(':') + 1));
+    std::string kind = asciiLower(classId.substr(0, classId.find(':') + 1));
     if (kind == "clsid:") {
         object.classId = classId.substr(6);
         if (object.classId.empty() || object.classId.front() != '{')
@@ -215,13 +191,40 @@ bool readObject(const Tag& tag, const std::string& path, Page& page, std::string
     return true;
 }
 
+bool isVbscript(const Tag& tag) {
+    std::string language = asciiLower(attribute(tag, "language"));
+    std::string type = asciiLower(attribute(tag, "type"));
+    return language.rfind("vbs", 0) == 0 || type == "text/vbscript";
+}
+
+PageScript readScript(const Tag& tag, Scanner& scanner, const std::string& path) {
+    PageScript script;
+    script.fileName = path;
+    script.code = scanner.rawTextUntil("script", script.line);
+    script.forId = attribute(tag, "for");
+    script.src = attribute(tag, "src");
+    script.charset = attribute(tag, "charset");
+    script.vbscript = isVbscript(tag);
+    std::string event = attribute(tag, "event");
+    std::size_t open = event.find('(');
+    script.event = event.substr(0, open);
+    if (open != std::string::npos) {
+        std::size_t close = event.rfind(')');
+        script.parameters = event.substr(open + 1, close == std::string::npos ? std::string::npos
+                                                                              : close - open - 1);
+    }
+    while (!script.event.empty() && std::isspace(static_cast<unsigned char>(script.event.back())))
+        script.event.pop_back();
+    return script;
+}
+
 } // namespace
 
-bool scanPage(const std::string& text, const std::string& path, Page& page, std::string& error) {
+bool scanPage(const std::string& text, const std::string& path, Page& page, std::string& error,
+              int firstLine) {
     page.path = path;
-    Scanner scanner(text);
+    Scanner scanner(text, firstLine);
     Tag tag;
-    std::filesystem::path folder = std::filesystem::path(path).parent_path();
     while (scanner.nextTag(tag)) {
         if (tag.name == "object") {
             if (!readObject(tag, path, page, error))
@@ -229,40 +232,31 @@ bool scanPage(const std::string& text, const std::string& path, Page& page, std:
         } else if (tag.name == "body") {
             page.bodyOnload = attribute(tag, "onload");
             page.bodyOnloadLine = tag.line;
+            page.bodyOnunload = attribute(tag, "onunload");
+            page.bodyOnunloadLine = tag.line;
         } else if (tag.name == "script") {
-            PageScript script;
-            script.fileName = path;
-            script.code = scanner.rawTextUntil("script", script.line);
-            script.forId = attribute(tag, "for");
-            std::string event = attribute(tag, "event");
-            std::size_t open = event.find('(');
-            script.event = event.substr(0, open);
-            if (open != std::string::npos)
-                script.parameters = event.substr(open + 1, event.rfind(')') == std::string::npos
-                                                               ? std::string::npos
-                                                               : event.rfind(')') - open - 1);
-            while (!script.event.empty() &&
-                   std::isspace(static_cast<unsigned char>(script.event.back())))
-                script.event.pop_back();
-            std::string src = attribute(tag, "src");
-            if (!src.empty()) {
-                std::string file = (folder / src).string();
-                if (!readFile(file, script.code, error))
-                    return false;
-                script.fileName = file;
-                script.line = 1;
-            }
-            page.scripts.push_back(script);
+            page.scripts.push_back(readScript(tag, scanner, path));
         }
     }
     return true;
 }
 
-bool loadPage(const std::string& path, Page& page, std::string& error) {
-    std::string text;
-    if (!readFile(path, text, error))
-        return false;
-    return scanPage(text, path, page, error);
+std::string metaCharset(std::string_view head) {
+    Scanner scanner(head, 1);
+    Tag tag;
+    while (scanner.nextTag(tag)) {
+        if (tag.name != "meta")
+            continue;
+        std::string charset = attribute(tag, "charset");
+        if (!charset.empty())
+            return charset;
+        if (asciiLower(attribute(tag, "http-equiv")) == "content-type") {
+            std::string declared = charsetOfContentType(attribute(tag, "content"));
+            if (!declared.empty())
+                return declared;
+        }
+    }
+    return {};
 }
 
 } // namespace kavo::host

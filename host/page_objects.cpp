@@ -49,7 +49,7 @@ public:
         : m_trace(trace), m_engine(engine), m_id(std::move(id)), m_info(std::move(info)) {}
 
     ITypeInfo* typeInfo() const { return m_info.get(); }
-    void bind(DISPID id, int handler) { m_handlers[id] = handler; }
+    void bind(DISPID id, int handler) { m_handlers[id].push_back(handler); }
 
     HRESULT GetTypeInfoCount(UINT* count) override { return *count = 0, S_OK; }
     HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
@@ -65,8 +65,11 @@ public:
         for (const auto& a : args)
             list += (list.empty() ? "" : ", ") + formatVariant(a.get());
         m_trace.line("event " + m_id + "." + eventName(id) + "(" + list + ")");
-        if (auto it = m_handlers.find(id); it != m_handlers.end())
-            m_engine.callHandler(it->second, args);
+        if (auto it = m_handlers.find(id); it != m_handlers.end()) {
+            std::vector<int> handlers = it->second; // a handler may bind more
+            for (int handler : handlers)
+                m_engine.callHandler(handler, args);
+        }
         if (result)
             VariantInit(result);
         return S_OK;
@@ -88,7 +91,7 @@ private:
     ScriptEngine& m_engine;
     std::string m_id;
     ole::ComPtr<ITypeInfo> m_info;
-    std::map<DISPID, int> m_handlers;
+    std::map<DISPID, std::vector<int>> m_handlers;
 };
 
 PageObjects::PageObjects(Trace& trace, ScriptEngine& engine) : m_trace(trace), m_engine(engine) {
@@ -104,28 +107,27 @@ PageObjects::~PageObjects() {
     close();
 }
 
-bool PageObjects::create(const Page& page, std::string& error) {
+bool PageObjects::create(const std::vector<PageObject>& objects, const std::string& pagePath,
+                         std::string& error) {
     int screenWidth = GetSystemMetrics(SM_CXSCREEN);
-    POINT at{0, 0};
-    int rowHeight = 0;
-    for (const PageObject& object : page.objects) {
-        if (at.x > 0 && at.x + object.width > screenWidth) {
-            at = {0, at.y + rowHeight};
-            rowHeight = 0;
+    for (const PageObject& object : objects) {
+        if (m_next.x > 0 && m_next.x + object.width > screenWidth) {
+            m_next = {0, m_next.y + m_rowHeight};
+            m_rowHeight = 0;
         }
         auto site = std::make_unique<Site>();
-        if (!createOne(object, at, *site, error)) {
-            error = page.path + ":" + std::to_string(object.line) + ": the object " + object.id +
+        if (!createOne(object, m_next, *site, error)) {
+            error = pagePath + ":" + std::to_string(object.line) + ": the object " + object.id +
                     " (" + object.classId + ") cannot be created: " + error;
             return false;
         }
-        m_engine.defineObject(object.id, site->control.dispatch.get());
         m_trace.line("create " + object.id + " " + object.classId + " " +
                      std::to_string(object.width) + "x" + std::to_string(object.height) + " at " +
-                     std::to_string(at.x) + "," + std::to_string(at.y));
+                     std::to_string(m_next.x) + "," + std::to_string(m_next.y));
+        m_engine.defineObject(object.id, object.name, site->control.dispatch.get());
         m_sites.push_back(std::move(site));
-        at.x += object.width;
-        rowHeight = std::max(rowHeight, object.height);
+        m_next.x += object.width;
+        m_rowHeight = std::max(m_rowHeight, object.height);
     }
     return true;
 }
@@ -165,34 +167,28 @@ bool PageObjects::createOne(const PageObject& object, POINT at, Site& site, std:
     return true;
 }
 
-void PageObjects::bindHandlers(const Page& page) {
-    for (const PageScript& script : page.scripts) {
-        if (script.forId.empty())
-            continue;
-        std::string where = script.fileName + ":" + std::to_string(script.line);
-        Site* site = nullptr;
-        for (auto& s : m_sites)
-            if (s->id == script.forId)
-                site = s.get();
-        if (script.forId == "window" && (script.event == "onload" || script.event == "onLoad")) {
-            continue; // handled by the runner as window.onload
-        }
-        ITypeInfo* info = site ? site->sink->typeInfo() : nullptr;
-        MEMBERID id = DISPID_UNKNOWN;
-        std::u16string name = utf8ToUtf16(script.event);
-        LPOLESTR names[] = {name.data()};
-        if (!info || FAILED(info->GetIDsOfNames(names, 1, &id))) {
-            std::string text = !site ? "no object " + script.forId
-                                     : script.forId + " has no event " + script.event;
-            m_trace.line("error " + where + ": " + text);
-            std::fprintf(stderr, "kavo-host: %s: %s\n", where.c_str(), text.c_str());
-            continue;
-        }
-        int key =
-            m_engine.compileHandler(script.code, script.fileName, script.line, script.parameters);
-        if (key >= 0)
-            site->sink->bind(id, key);
+PageObjects::Binding PageObjects::bind(const PageScript& script) {
+    Site* site = nullptr;
+    for (auto& s : m_sites)
+        if (s->id == script.forId)
+            site = s.get();
+    if (!site)
+        return Binding::NoObject;
+    std::string where = script.fileName + ":" + std::to_string(script.line);
+    ITypeInfo* info = site->sink->typeInfo();
+    MEMBERID id = DISPID_UNKNOWN;
+    std::u16string name = utf8ToUtf16(script.event);
+    LPOLESTR names[] = {name.data()};
+    if (!info || FAILED(info->GetIDsOfNames(names, 1, &id))) {
+        std::string text = script.forId + " has no event " + script.event;
+        m_trace.line("error " + where + ": " + text);
+        std::fprintf(stderr, "kavo-host: %s: %s\n", where.c_str(), text.c_str());
+        return Binding::NoEvent;
     }
+    int key = m_engine.compileHandler(script.code, script.fileName, script.line, script.parameters);
+    if (key >= 0)
+        site->sink->bind(id, key);
+    return Binding::Bound;
 }
 
 void PageObjects::close() {

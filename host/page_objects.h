@@ -26,10 +26,15 @@ public:
     PageObjects(const PageObjects&) = delete;
     PageObjects& operator=(const PageObjects&) = delete;
 
-    // Creates every object of the page; false with `error` for the first one that fails.
-    bool create(const Page& page, std::string& error);
-    // Binds the page's event handler blocks to the objects' events.
-    void bindHandlers(const Page& page);
+    // Creates the objects (of the page, or of markup it wrote), placed after those that
+    // exist; false with `error` for the first one that fails.
+    bool create(const std::vector<PageObject>& objects, const std::string& pagePath,
+                std::string& error);
+    // Binds an event handler block to its object's event. Every handler of an event runs,
+    // in the order they were bound. NoObject leaves nothing reported (the object may be
+    // written later); NoEvent and a compile error are reported.
+    enum class Binding { Bound, NoObject, NoEvent };
+    Binding bind(const PageScript& handler);
     // Destroys the controls (as a browser does when the page is left).
     void close();
 
@@ -45,6 +50,8 @@ private:
     };
     bool createOne(const PageObject& object, POINT at, Site& site, std::string& error);
 
+    POINT m_next{0, 0}; // where the next object's window goes
+    int m_rowHeight = 0;
     Trace& m_trace;
     ScriptEngine& m_engine;
     std::vector<std::unique_ptr<Site>> m_sites;

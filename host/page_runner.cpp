@@ -1,454 +1,303 @@
 #include "host/page_runner.h"
 
-#include "host/host_modules.h"
-#include "host/input_script.h"
+#include "host/ascii_text.h"
+#include "host/bounded_file.h"
+#include "host/input_player.h"
 #include "host/js_text.h"
-#include "host/page.h"
+#include "host/modal_answerer.h"
+#include "host/page_loader.h"
 #include "host/page_objects.h"
 #include "host/report_sink.h"
 #include "host/script_engine.h"
-#include "host/trace.h"
-#include "platform/base/clock.h"
+#include "host/session.h"
+#include "host/signal_mask.h"
 #include "platform/base/codepage.h"
-#include "platform/display/headless_display.h"
-#include "platform/display/sdl_display.h"
-#include "platform/gdi/png.h"
-#include "platform/inet/wininet.h"
-#include "platform/ole/com.h"
-#include "platform/win/keyboard_layout.h"
 #include "platform/win/loop.h"
-#include "platform/win/modal.h"
-#include "platform/win/window_system.h"
-#include "platform/win32.h"
 
-#include <csignal>
+#include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
-#include <pthread.h>
-#include <thread>
+#include <optional>
+#include <unistd.h>
 
 namespace kavo::host {
 
 namespace {
 
-constexpr char kControlClass[] = "KavoHostRun";
-constexpr UINT_PTR kRunForTimer = 1;
-constexpr UINT_PTR kInputTimer = 2;
 constexpr char kAlertCaption[] = "kavo-host";
+// A page that leaves for another page again and again ends the run here.
+constexpr int kMaxPagesPerRun = 64;
+// Markup that writes markup that writes markup ... is not followed deeper than this.
+constexpr int kMaxWriteDepth = 16;
 
-// Ends the loop on SIGINT/SIGTERM: a thread waits for them (blocked everywhere else).
-void catchSignals() {
-    sigset_t set;
-    sigemptyset(&set);
-    sigaddset(&set, SIGINT);
-    sigaddset(&set, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &set, nullptr);
-    std::thread([set] {
-        int signal = 0;
-        sigwait(&set, &signal);
-        PostQuitMessage(0);
-    }).detach();
-}
-
-std::string hostOf(const std::string& url) {
-    std::size_t scheme = url.find("://");
-    return scheme == std::string::npos ? url : url.substr(scheme + 3);
-}
-
-std::string inetErrorName(DWORD error) {
-    switch (error) {
-    case ERROR_INTERNET_TIMEOUT:
-        return "timeout";
-    case ERROR_INTERNET_INVALID_URL:
-        return "invalid address";
-    case ERROR_INTERNET_NAME_NOT_RESOLVED:
-        return "name not resolved";
-    case ERROR_INTERNET_CANNOT_CONNECT:
-        return "cannot connect";
-    case ERROR_INTERNET_CONNECTION_ABORTED:
-        return "connection aborted";
-    case ERROR_INTERNET_CONNECTION_RESET:
-        return "connection reset";
-    default:
-        return "error " + std::to_string(error);
-    }
-}
-
-class Run {
+// One page from opening to leaving: its script engine and objects, its load (scripts in
+// document order, markup written by document.write scanned in place, onload) and its run
+// until the run ends or the page navigates, and its unload.
+class PageVisit {
 public:
-    explicit Run(const Options& options) : m_options(options) {}
+    PageVisit(Session& session, ModalAnswerer& answerer, PageLoader& loader)
+        : m_session(session), m_answerer(answerer), m_loader(loader) {}
 
-    int go() {
-        if (!setUpDisplay())
-            return 1;
-        if (!m_options.trace.empty() && !m_trace.open(m_options.trace)) {
-            std::fprintf(stderr, "kavo-host: the trace %s cannot be written\n",
-                         m_options.trace.c_str());
-            return 1;
-        }
+    // The exit status of the page (0, or 1 when it could not run or a script failed while
+    // it loaded); next() tells where it went.
+    int run(const Address& address, const std::string& name) {
+        Trace& trace = m_session.trace();
         std::string error;
-        Page page;
-        if (!loadPage(m_options.page, page, error))
-            return fail(error);
-        if (!m_options.input.empty() && !loadInput(m_options.input, m_input, error))
-            return fail(error);
-        if (m_options.reportSink && !m_sink.start(*m_options.reportSink, error))
-            return fail(error);
-        if (m_options.reportSink)
-            std::printf("kavo-host: collecting reports on 127.0.0.1:%d\n", m_sink.port()),
-                std::fflush(stdout);
-
-        CoInitialize(nullptr);
-        int status = runLoaded(page);
-        CoFreeUnusedLibraries();
-        CoUninitialize();
+        if (!m_loader.load(address, name, m_page, error))
+            return m_session.fail(error);
+        trace.line("page " + jsQuoted(name));
+        ScriptEngine engine(trace, std::chrono::milliseconds(m_session.options().scriptTimeoutMs),
+                            hooks());
+        engine.setLocation(m_page.address);
+        PageObjects objects(trace, engine);
+        m_engine = &engine;
+        m_objects = &objects;
+        int status = 0;
+        if (!objects.create(m_page.page.objects, m_page.page.path, error)) {
+            status = m_session.fail(error);
+        } else {
+            loadPage();
+            if (engine.errorCount() > 0 || m_writeErrors > 0 ||
+                m_loader.errorCount() > m_loadErrorsBefore)
+                status = 1;
+            if (!m_next && !m_session.ending()) {
+                m_running = true;
+                win::MessageLoop().run();
+                m_running = false;
+            }
+            if (!m_next)
+                m_session.takeSnapshot();
+            unload();
+            engine.close();
+            trace.line("close");
+            objects.close();
+            win::MessageLoop().pump();
+        }
+        m_engine = nullptr;
+        m_objects = nullptr;
         return status;
     }
+
+    const std::optional<Address>& next() const { return m_next; }
+    void setLoadErrorsBefore(int count) { m_loadErrorsBefore = count; }
 
 private:
-    int fail(const std::string& error) {
-        std::fprintf(stderr, "kavo-host: %s\n", error.c_str());
-        m_trace.line("fail " + error);
-        return 1;
-    }
-
-    bool setUpDisplay() {
-        bool headless = m_options.headless || !std::getenv("DISPLAY") || !*std::getenv("DISPLAY");
-        m_headless = headless;
-        if (m_options.virtualClock) {
-            m_clock = std::make_shared<VirtualClock>(0);
-            installClock(m_clock);
-        } else {
-            installClock(std::make_shared<SteadyClock>());
-        }
-        if (!headless) {
-            std::string error;
-            std::shared_ptr<display::Display> window =
-                display::SdlDisplay::open(m_options.width, m_options.height, "kavo-host", error);
-            if (window) {
-                win::installDisplay(window);
+    PageHooks hooks() {
+        PageHooks h;
+        h.alert = [](const std::string& text) {
+            MessageBoxA(nullptr, utf8ToCp949(text).c_str(), kAlertCaption, MB_OK);
+        };
+        h.confirm = [this](const std::string& text) { return m_answerer.ask(kAlertCaption, text); };
+        h.prompt = [this](const std::string& text,
+                          const std::string& value) -> std::optional<std::string> {
+            if (!m_answerer.ask(kAlertCaption, text))
+                return std::nullopt;
+            return value;
+        };
+        h.write = [this](const std::string& markup) {
+            if (!m_loading)
+                return false;
+            if (m_written.size() + markup.size() > kMaxFileBytes) {
+                m_session.trace().line("skip document.write: more than " +
+                                       std::to_string(kMaxFileBytes) + " bytes from one block");
                 return true;
             }
-            std::fprintf(stderr, "kavo-host: no window (%s); running headless\n", error.c_str());
-            m_headless = true;
-        }
-        win::installDisplay(
-            std::make_shared<display::HeadlessDisplay>(m_options.width, m_options.height));
-        return true;
-    }
-
-    int runLoaded(const Page& page) {
-        registerOwnModules(programFolder(), m_trace);
-        inet::setRequestObserver([this](const inet::RequestRecord& r) {
-            m_trace.line("http " + r.method + " " + hostOf(r.url) + " -> " +
-                         (r.sent ? std::to_string(r.status) : "failed: " + inetErrorName(r.error)));
-        });
-        win::setModalResponder([this](const win::ModalEvent& e) { return onModal(e); });
-        win::setIdleHandler([this] { return onIdle(); });
-
-        int status = 0;
-        {
-            ScriptEngine engine(m_trace, std::chrono::milliseconds(m_options.scriptTimeoutMs),
-                                [](const std::string& text) {
-                                    MessageBoxA(nullptr, utf8ToCp949(text).c_str(), kAlertCaption,
-                                                MB_OK);
-                                });
-            PageObjects objects(m_trace, engine);
-            std::string error;
-            m_trace.line("page " + jsQuoted(page.path));
-            if (!objects.create(page, error)) {
-                status = fail(error);
-            } else {
-                objects.bindHandlers(page);
-                loadScripts(page, engine);
-                if (engine.errorCount() > 0)
-                    status = 1;
-                runUntilClosed();
-                if (!m_options.snapshot.empty())
-                    takeSnapshot();
-                m_trace.line("close");
-                objects.close();
-                win::MessageLoop().pump();
-            }
-            if (m_controlWindow)
-                DestroyWindow(m_controlWindow);
-        }
-        printReports(0);
-        m_sink.stop();
-        printReports(0);
-        win::setIdleHandler(nullptr);
-        win::setModalResponder(nullptr);
-        inet::setRequestObserver(nullptr);
-        return status;
-    }
-
-    void loadScripts(const Page& page, ScriptEngine& engine) {
-        for (const PageScript& script : page.scripts)
-            if (script.forId.empty())
-                engine.run(script.code, script.fileName, script.line);
-        for (const PageScript& script : page.scripts)
-            if (script.forId == "window" && script.event.rfind("onload", 0) == 0)
-                engine.run(script.code, script.fileName, script.line);
-        if (!page.bodyOnload.empty())
-            engine.run(page.bodyOnload, page.path, page.bodyOnloadLine);
-        else
-            engine.callOnload();
-    }
-
-    void runUntilClosed() {
-        WNDCLASS wc{};
-        wc.lpfnWndProc = controlProc;
-        wc.lpszClassName = kControlClass;
-        RegisterClass(&wc);
-        m_controlWindow = CreateWindowEx(0, kControlClass, "", WS_POPUP, 0, 0, 0, 0, nullptr,
-                                         nullptr, nullptr, nullptr);
-        SetWindowLongPtr(m_controlWindow, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-        if (m_options.runFor)
-            SetTimer(m_controlWindow, kRunForTimer, UINT(std::max(*m_options.runFor * 1000.0, 1.0)),
-                     nullptr);
-        scheduleInput();
-        win::MessageLoop().run();
-    }
-
-    static LRESULT CALLBACK controlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-        auto* run = reinterpret_cast<Run*>(GetWindowLongPtr(hwnd, GWLP_USERDATA));
-        if (message == WM_TIMER && run) {
-            KillTimer(hwnd, wParam);
-            if (wParam == kRunForTimer)
-                PostQuitMessage(0);
-            else if (wParam == kInputTimer)
-                run->playDueInput();
-            return 0;
-        }
-        return DefWindowProc(hwnd, message, wParam, lParam);
-    }
-
-    void scheduleInput() {
-        if (m_nextInput >= m_input.size())
-            return;
-        std::int64_t wait = m_input[m_nextInput].atMs - currentClock().now();
-        SetTimer(m_controlWindow, kInputTimer, UINT(std::max<std::int64_t>(wait, 1)), nullptr);
-    }
-
-    void playDueInput() {
-        while (m_nextInput < m_input.size() && m_input[m_nextInput].atMs <= currentClock().now()) {
-            InputAction action = m_input[m_nextInput++];
-            play(action);
-        }
-        scheduleInput();
-    }
-
-    void inject(display::InputKind kind, POINT at,
-                display::MouseButton button = display::MouseButton::Left, int key = 0) {
-        display::InputEvent e;
-        e.kind = kind;
-        e.point = at;
-        e.button = button;
-        e.virtualKey = key;
-        win::injectInput(e);
-    }
-
-    void click(POINT at, display::MouseButton button) {
-        inject(display::InputKind::MouseMove, at);
-        inject(display::InputKind::ButtonDown, at, button);
-        inject(display::InputKind::ButtonUp, at, button);
-    }
-
-    void pressKey(int vk) {
-        inject(display::InputKind::KeyDown, {}, display::MouseButton::Left, vk);
-        inject(display::InputKind::KeyUp, {}, display::MouseButton::Left, vk);
-    }
-
-    void play(const InputAction& a) {
-        POINT at{a.x, a.y};
-        std::string where =
-            a.text.empty() ? std::to_string(a.x) + " " + std::to_string(a.y) : jsQuoted(a.text);
-        m_trace.line("input " + a.verb + (a.verb == "ok" ? "" : " " + where));
-        if (a.verb == "click" || a.verb == "dblclick") {
-            click(at, display::MouseButton::Left);
-            if (a.verb == "dblclick")
-                click(at, display::MouseButton::Left);
-        } else if (a.verb == "rclick") {
-            click(at, display::MouseButton::Right);
-        } else if (a.verb == "move") {
-            inject(display::InputKind::MouseMove, at);
-        } else if (a.verb == "key") {
-            pressKey(virtualKeyOf(a.text));
-        } else if (a.verb == "type") {
-            for (char c : a.text)
-                if (auto stroke = win::keyOfCharacter(c)) {
-                    if (stroke->shift)
-                        inject(display::InputKind::KeyDown, {}, display::MouseButton::Left,
-                               VK_SHIFT);
-                    pressKey(stroke->virtualKey);
-                    if (stroke->shift)
-                        inject(display::InputKind::KeyUp, {}, display::MouseButton::Left, VK_SHIFT);
-                }
-        } else if (a.verb == "ok") {
-            pressOk();
-        } else if (a.verb == "menu") {
-            chooseMenuItem(a.text);
-        }
-    }
-
-    void pressOk() {
-        for (auto it = m_open.rbegin(); it != m_open.rend(); ++it) {
-            if (it->kind == win::ModalEvent::Kind::PopupMenu || !IsWindow(it->window))
-                continue;
-            HWND window = it->window;
-            std::string closed = closedLine(*it);
-            SendMessage(window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
-                        reinterpret_cast<LPARAM>(GetDlgItem(window, IDOK)));
-            m_trace.line(closed);
-            return;
-        }
-        m_trace.line("error input: no message box or dialog is open");
-    }
-
-    // Chooses an item of the open menu with the keyboard, as a user would: Down to each
-    // item on the way (separators are passed over), Right into each submenu on the way
-    // (which selects its first item), Enter on the item.
-    void chooseMenuItem(const std::string& wanted) {
-        for (auto it = m_open.rbegin(); it != m_open.rend(); ++it) {
-            if (it->kind != win::ModalEvent::Kind::PopupMenu || !IsWindow(it->window))
-                continue;
-            std::vector<int> path;
-            if (!findMenuPath(win::menuOfPopupWindow(it->window), utf8ToCp949(wanted), path)) {
-                m_trace.line("error input: the menu has no item " + jsQuoted(wanted));
-                return;
-            }
-            for (std::size_t level = 0; level < path.size(); ++level) {
-                if (level > 0)
-                    pressKey(VK_RIGHT);
-                for (int i = level > 0 ? 1 : 0; i <= path[level]; ++i)
-                    pressKey(VK_DOWN);
-            }
-            pressKey(VK_RETURN);
-            return;
-        }
-        m_trace.line("error input: no menu is open");
-    }
-
-    // The place of the first item whose text (without "&" prefixes) is `wanted`, submenus
-    // searched in order: for each level, the item's index among the non-separator items.
-    static bool findMenuPath(HMENU menu, const std::string& wanted, std::vector<int>& path) {
-        int count = menu ? GetMenuItemCount(menu) : 0;
-        int selectable = -1;
-        for (int position = 0; position < count; ++position) {
-            if (GetMenuState(menu, UINT(position), MF_BYPOSITION) & MF_SEPARATOR)
-                continue;
-            ++selectable;
-            char text[256] = {};
-            GetMenuStringA(menu, UINT(position), text, sizeof text, MF_BYPOSITION);
-            std::string label = win::withoutPrefixes(text);
-            label = label.substr(0, label.find('\t'));
-            path.push_back(selectable);
-            if (label == wanted)
-                return true;
-            if (HMENU submenu = GetSubMenu(menu, position); submenu &&
-                findMenuPath(submenu, wanted, path))
-                return true;
-            path.pop_back();
-        }
-        return false;
-    }
-
-    std::string closedLine(const win::ModalEvent& e) {
-        if (e.kind == win::ModalEvent::Kind::Dialog)
-            return "dialog " + std::to_string(e.resourceId) + " closed";
-        if (e.kind == win::ModalEvent::Kind::MessageBox)
-            return "msgbox closed";
-        return "menu closed";
-    }
-
-    bool inputWillAnswer(win::ModalEvent::Kind kind) const {
-        for (std::size_t i = m_nextInput; i < m_input.size(); ++i) {
-            const std::string& v = m_input[i].verb;
-            if (kind == win::ModalEvent::Kind::PopupMenu ? v == "menu" : v == "ok")
-                return true;
-        }
-        return false;
-    }
-
-    std::optional<INT_PTR> onModal(const win::ModalEvent& e) {
-        using Kind = win::ModalEvent::Kind;
-        switch (e.kind) {
-        case Kind::MessageBox:
-            m_trace.line("msgbox " + jsQuoted(cp949ToUtf8(e.caption)) + " " +
-                         jsQuoted(cp949ToUtf8(e.text)));
-            break;
-        case Kind::Dialog:
-            m_trace.line("dialog " + std::to_string(e.resourceId) + " shown");
-            break;
-        case Kind::PopupMenu: {
-            std::string items = cp949ToUtf8(e.text);
-            for (char& c : items)
-                if (c == '\n')
-                    c = '|';
-            m_trace.line("menu " + std::to_string(e.resourceId) + " shown " + jsQuoted(items));
-            break;
-        }
-        }
-        std::erase_if(m_open, [](const win::ModalEvent& o) { return !IsWindow(o.window); });
-        if (inputWillAnswer(e.kind) || !m_headless) {
-            m_open.push_back(e);
-            return std::nullopt;
-        }
-        m_trace.line(closedLine(e) + (e.kind == Kind::PopupMenu ? "" : " (OK)"));
-        return e.kind == Kind::PopupMenu ? INT_PTR(0) : INT_PTR(IDOK);
-    }
-
-    bool onIdle() {
-        printReports(0);
-        if (!m_clock)
-            return false;
-        if (auto due = win::nextScheduledTime()) {
-            m_clock->set(std::max(*due, m_clock->now()));
+            m_written += markup;
             return true;
+        };
+        h.navigate = [this](const std::string& reference, bool reload) {
+            navigate(reference, reload);
+        };
+        return h;
+    }
+
+    void navigate(const std::string& reference, bool reload) {
+        Address target;
+        std::string error;
+        if (!reload && !resolveAddress(m_page.address, reference, target, error)) {
+            m_session.trace().line("error navigation: " + error);
+            return;
         }
-        PostQuitMessage(0); // nothing is left to happen: the page has ended
-        return true;
+        if (reload)
+            target = m_page.address;
+        if (m_page.address.isHttp() && !target.isHttp()) {
+            m_session.trace().line("refuse navigation to " + jsQuoted(target.href()) +
+                                   ": a page over HTTP opens no local file");
+            return;
+        }
+        if (m_next || m_unloading)
+            return; // the first navigation of a page wins; none while it unloads
+        m_session.trace().line("navigate " + jsQuoted(target.href()));
+        m_next = target;
+        if (m_running)
+            PostQuitMessage(0); // ends the page's loop; a page still loading stops loading
+
     }
 
-    void printReports(int waitMs) {
-        for (const ReceivedReport& report : m_sink.take(waitMs))
-            printReport(report, stdout);
+    bool leaving() const { return m_next || m_session.ending(); }
+
+    void loadPage() {
+        m_loading = true;
+        for (const PageScript& script : m_page.page.scripts)
+            if (!script.forId.empty())
+                m_handlers.push_back(script);
+        bindPending();
+        runBlocks(m_page.page.scripts);
+        if (!leaving())
+            runOnload();
+        m_loading = false;
+        for (const PageScript& handler : m_handlers) {
+            std::string where = handler.fileName + ":" + std::to_string(handler.line);
+            std::string text = "no object " + handler.forId;
+            m_session.trace().line("error " + where + ": " + text);
+            std::fprintf(stderr, "kavo-host: %s: %s\n", where.c_str(), text.c_str());
+        }
+        m_handlers.clear();
     }
 
-    void takeSnapshot() {
-        win::MessageLoop().pump();
-        std::string error = gdi::writePng(win::screenSurface(), m_options.snapshot);
-        if (!error.empty())
-            std::fprintf(stderr, "kavo-host: the snapshot cannot be written: %s\n", error.c_str());
+    // Binds each handler whose object exists now; the others wait for written objects.
+    void bindPending() {
+        std::erase_if(m_handlers, [this](const PageScript& handler) {
+            if (handler.skipped || isWindowHandler(handler))
+                return true;
+            return m_objects->bind(handler) != PageObjects::Binding::NoObject;
+        });
+    }
+
+    static bool isWindowHandler(const PageScript& script) { return script.forId == "window"; }
+
+    void runBlocks(const std::vector<PageScript>& scripts) {
+        for (const PageScript& script : scripts) {
+            if (leaving())
+                return;
+            if (!script.forId.empty() || script.skipped)
+                continue;
+            m_written.clear();
+            m_engine->run(script.code, script.fileName, script.line);
+            if (!m_written.empty())
+                runWritten(std::exchange(m_written, {}), script.line);
+        }
+    }
+
+    // Markup written by a block takes effect after it: its objects are created, its
+    // handlers bound and its blocks run.
+    void runWritten(const std::string& markup, int line) {
+        if (m_writeDepth == kMaxWriteDepth) {
+            m_session.trace().line("skip document.write: written markup nested more than " +
+                                   std::to_string(kMaxWriteDepth) + " deep");
+            return;
+        }
+        ++m_writeDepth;
+        runWrittenMarkup(markup, line);
+        --m_writeDepth;
+    }
+
+    void runWrittenMarkup(const std::string& markup, int line) {
+        Page written;
+        std::string error;
+        if (!m_loader.scanWritten(m_page, markup, line, written, error) ||
+            !m_objects->create(written.objects, m_page.page.path, error)) {
+            m_session.fail(error);
+            ++m_writeErrors;
+            return;
+        }
+        for (const PageScript& script : written.scripts)
+            if (!script.forId.empty())
+                m_handlers.push_back(script);
+        bindPending();
+        runBlocks(written.scripts);
+        for (PageScript& script : written.scripts)
+            if (isWindowHandler(script))
+                m_writtenWindowHandlers.push_back(std::move(script));
+    }
+
+    void runWindowEvent(const char* event, const std::string& bodyCode, int bodyLine) {
+        for (const auto* scripts : {&m_page.page.scripts, &m_writtenWindowHandlers})
+            for (const PageScript& script : *scripts)
+                if (isWindowHandler(script) && !script.skipped && asciiLower(script.event) == event)
+                    m_engine->run(script.code, script.fileName, script.line);
+        if (!bodyCode.empty())
+            m_engine->run(bodyCode, m_page.page.path, bodyLine);
         else
-            m_trace.line("snapshot " + jsQuoted(m_options.snapshot));
+            m_engine->callWindowHandler(event);
     }
 
-    const Options& m_options;
-    Trace m_trace;
-    ReportSink m_sink;
-    std::shared_ptr<VirtualClock> m_clock;
-    bool m_headless = true;
-    std::vector<InputAction> m_input;
-    std::size_t m_nextInput = 0;
-    std::vector<win::ModalEvent> m_open;
-    HWND m_controlWindow = nullptr;
+    void runOnload() {
+        runWindowEvent("onload", m_page.page.bodyOnload, m_page.page.bodyOnloadLine);
+    }
+
+    // window.onunload (or the body's onunload, or its handler blocks) before the controls go.
+    void unload() {
+        m_unloading = true;
+        runWindowEvent("onunload", m_page.page.bodyOnunload, m_page.page.bodyOnunloadLine);
+    }
+
+    Session& m_session;
+    ModalAnswerer& m_answerer;
+    PageLoader& m_loader;
+    LoadedPage m_page;
+    ScriptEngine* m_engine = nullptr;
+    PageObjects* m_objects = nullptr;
+    std::vector<PageScript> m_handlers; // handler blocks whose object does not exist yet
+    std::vector<PageScript> m_writtenWindowHandlers; // for="window" blocks of written markup
+    std::string m_written;
+    bool m_loading = false;
+    bool m_running = false; // the page's loop runs
+    bool m_unloading = false;
+    int m_writeErrors = 0;
+    int m_writeDepth = 0;
+    int m_loadErrorsBefore = 0;
+    std::optional<Address> m_next;
 };
+
+int runPages(Session& session) {
+    const Options& options = session.options();
+    std::string error;
+    Address address;
+    if (!parseAddress(options.page, address, error))
+        return session.fail(error);
+    std::vector<InputAction> actions;
+    if (!options.input.empty() && !loadInput(options.input, actions, error))
+        return session.fail(error);
+    InputPlayer input(session.trace(), std::move(actions));
+    ModalAnswerer answerer(session.trace(), session.headless(), input.driver(),
+                           [&input](ModalAnswerer::Kind kind) { return input.willAnswer(kind); });
+    input.start(answerer);
+    PageLoader loader(session.trace(), options.charset);
+    int status = 0;
+    std::string name = options.page;
+    for (int visited = 0;; ++visited) {
+        if (visited == kMaxPagesPerRun) {
+            status = session.fail("more than " + std::to_string(kMaxPagesPerRun) +
+                                  " pages in one run; the run ends");
+            break;
+        }
+        PageVisit visit(session, answerer, loader);
+        visit.setLoadErrorsBefore(loader.errorCount());
+        status = std::max(status, visit.run(address, name));
+        if (!visit.next() || session.ending())
+            break;
+        address = *visit.next();
+        name = address.href();
+    }
+    return status;
+}
 
 } // namespace
 
 int runPage(const Options& options) {
-    catchSignals();
-    return Run(options).go();
+    watchStopSignals([](int count) {
+        if (count > 1)
+            _exit(1); // a second signal: the user does not wait for the page to close
+        Session::requestStop();
+    });
+    Session session(options);
+    std::string error;
+    return session.start(error) ? runPages(session) : session.fail(error);
 }
 
 int runReportSink(const Options& options) {
-    sigset_t set;
-    sigemptyset(&set);
-    sigaddset(&set, SIGINT);
-    sigaddset(&set, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &set, nullptr);
+    blockStopSignals();
     ReportSink sink;
     std::string error;
     if (!sink.start(*options.reportSink, error)) {
@@ -459,11 +308,10 @@ int runReportSink(const Options& options) {
     std::fflush(stdout);
     auto end = std::chrono::steady_clock::now() +
                std::chrono::milliseconds(options.runFor ? std::int64_t(*options.runFor * 1000) : 0);
-    timespec zero{0, 0};
     for (;;) {
         for (const ReceivedReport& report : sink.take(100))
             printReport(report, stdout);
-        if (sigtimedwait(&set, nullptr, &zero) > 0)
+        if (takeStopSignal())
             break;
         if (options.runFor && std::chrono::steady_clock::now() >= end)
             break;

@@ -1,5 +1,6 @@
 #include "host/report_sink.h"
 
+#include "host/ascii_text.h"
 #include "platform/base/codepage.h"
 
 #include <arpa/inet.h>
@@ -9,6 +10,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <utility>
@@ -22,32 +24,33 @@ constexpr std::size_t kMaxRequestBytes = 16 * 1024;
 constexpr int kRequestTimeoutMs = 2000;
 constexpr int kPollMs = 100;
 
-int hexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
+// Report text as the terminal may show it: control characters (C0, DEL and the C1 range, which
+// a terminal would act on) written as \xNN or \u00NN.
+std::string printable(const std::string& utf8) {
+    std::string out;
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        auto c = static_cast<unsigned char>(utf8[i]);
+        char escaped[12] = {};
+        if (c < 0x20 || c == 0x7F) {
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
+        } else if (c == 0xC2 && i + 1 < utf8.size() &&
+                   static_cast<unsigned char>(utf8[i + 1]) >= 0x80 &&
+                   static_cast<unsigned char>(utf8[i + 1]) <= 0x9F) {
+            std::snprintf(escaped, sizeof escaped, "\\u%04X",
+                          unsigned(static_cast<unsigned char>(utf8[++i])));
+        } else {
+            out += char(c);
+            continue;
+        }
+        out += escaped;
+    }
+    return out;
 }
 
 } // namespace
 
 std::string percentDecode(const std::string& text) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '+') {
-            out += ' ';
-        } else if (text[i] == '%' && i + 2 < text.size() + 0 && hexValue(text[i + 1]) >= 0 &&
-                   hexValue(text[i + 2]) >= 0) {
-            out += char(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2]));
-            i += 2;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
+    return percentDecoded(text, true);
 }
 
 ReportSink::~ReportSink() {
@@ -164,16 +167,17 @@ void printReport(const ReceivedReport& report, std::FILE* out) {
         std::string pair =
             report.query.substr(start, end == std::string::npos ? std::string::npos : end - start);
         std::size_t eq = pair.find('=');
-        std::string key = cp949ToUtf8(percentDecode(pair.substr(0, eq)));
-        std::string value =
-            eq == std::string::npos ? "" : cp949ToUtf8(percentDecode(pair.substr(eq + 1)));
+        std::string key = printable(cp949ToUtf8(percentDecode(pair.substr(0, eq))));
+        std::string value = eq == std::string::npos
+                                ? ""
+                                : printable(cp949ToUtf8(percentDecode(pair.substr(eq + 1))));
         fields.emplace_back(key, value);
         byKey[key] = value;
         if (end == std::string::npos)
             break;
         start = end + 1;
     }
-    std::fprintf(out, "report %s\n", cp949ToUtf8(percentDecode(report.path)).c_str());
+    std::fprintf(out, "report %s\n", printable(cp949ToUtf8(percentDecode(report.path))).c_str());
     for (const auto& [key, value] : fields)
         std::fprintf(out, "  %-5s %s\n", key.c_str(), value.c_str());
     bool tenths = true;

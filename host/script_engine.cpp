@@ -1,9 +1,12 @@
 #include "host/script_engine.h"
 
+#include "host/browser_objects.h"
 #include "host/dispatch_bridge.h"
 #include "host/duk_native.h"
+#include "host/message_window.h"
 #include "platform/base/clock.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +17,7 @@ namespace kavo::host {
 namespace {
 
 ScriptEngine* g_engine = nullptr;
+std::atomic<bool> g_interrupted{false};
 constexpr char kTimerClass[] = "KavoHostTimers";
 constexpr char kCallbacks[] = "callbacks";
 constexpr char kObjects[] = "objects";
@@ -110,8 +114,8 @@ struct EngineNatives {
     static duk_ret_t alert(duk_context* ctx, NativeFailure&) {
         std::string text = duk_get_top(ctx) > 0 ? safeText(ctx, 0) : "undefined";
         ScriptEngine::NativeScope outside;
-        if (g_engine->m_alert)
-            g_engine->m_alert(text);
+        if (g_engine->m_hooks.alert)
+            g_engine->m_hooks.alert(text);
         return 0;
     }
     static duk_ret_t log(duk_context* ctx, NativeFailure&) {
@@ -201,6 +205,7 @@ struct EngineNatives {
         duk_put_prop_string(ctx, global, "document");
         duk_pop(ctx);
         installDispatchBridge(ctx);
+        installBrowserObjects(ctx);
         return 0;
     }
 };
@@ -209,6 +214,8 @@ class ScriptEngine::ScriptScope {
 public:
     explicit ScriptScope(ScriptEngine& engine)
         : m_engine(engine), m_active(engine.m_budgetActive), m_deadline(engine.m_deadline) {
+        if (!m_active)
+            g_interrupted = false; // an interruption stops the script that was running then
         engine.m_budgetActive = true;
         engine.m_deadline = std::chrono::steady_clock::now() + engine.m_budget;
     }
@@ -235,9 +242,8 @@ ScriptEngine::NativeScope::~NativeScope() {
     }
 }
 
-ScriptEngine::ScriptEngine(Trace& trace, std::chrono::milliseconds budget,
-                           std::function<void(const std::string&)> alert)
-    : m_trace(trace), m_budget(budget), m_alert(std::move(alert)) {
+ScriptEngine::ScriptEngine(Trace& trace, std::chrono::milliseconds budget, PageHooks hooks)
+    : m_trace(trace), m_budget(budget), m_hooks(std::move(hooks)) {
     if (g_engine)
         throw std::logic_error("one script engine per process");
     g_engine = this;
@@ -246,12 +252,7 @@ ScriptEngine::ScriptEngine(Trace& trace, std::chrono::milliseconds budget,
         throw std::runtime_error("the script engine could not be created");
     duk_safe_call(m_ctx, EngineNatives::install, nullptr, 0, 1);
     duk_pop(m_ctx);
-    WNDCLASS wc{};
-    wc.lpfnWndProc = timerProc;
-    wc.lpszClassName = kTimerClass;
-    RegisterClass(&wc);
-    m_timerWindow = CreateWindowEx(0, kTimerClass, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
-                                   nullptr, nullptr);
+    m_timerWindow = createMessageWindow(kTimerClass, timerProc, this);
 }
 
 ScriptEngine::~ScriptEngine() {
@@ -266,7 +267,11 @@ ScriptEngine& ScriptEngine::current() {
 }
 
 bool ScriptEngine::budgetExpired() const {
-    return m_budgetActive && std::chrono::steady_clock::now() > m_deadline;
+    return m_budgetActive && (g_interrupted || std::chrono::steady_clock::now() > m_deadline);
+}
+
+void ScriptEngine::interrupt() {
+    g_interrupted = true;
 }
 
 void ScriptEngine::reportError() {
@@ -329,6 +334,8 @@ int ScriptEngine::compileHandler(const std::string& code, const std::string& fil
 }
 
 bool ScriptEngine::callHandler(int key, const std::vector<ole::Variant>& args) {
+    if (m_closed)
+        return false;
     int stored = pushCallback(m_ctx, key);
     if (stored < 0)
         return false;
@@ -338,9 +345,9 @@ bool ScriptEngine::callHandler(int key, const std::vector<ole::Variant>& args) {
     return callTop(int(args.size()));
 }
 
-bool ScriptEngine::callOnload() {
+bool ScriptEngine::callWindowHandler(const char* name) {
     duk_push_global_object(m_ctx);
-    duk_get_prop_string(m_ctx, -1, "onload");
+    duk_get_prop_string(m_ctx, -1, name);
     duk_remove(m_ctx, -2);
     if (!duk_is_function(m_ctx, -1)) {
         duk_pop(m_ctx);
@@ -352,33 +359,59 @@ bool ScriptEngine::callOnload() {
 namespace {
 
 struct DefineArgs {
-    const char* id;
+    const std::string& id;
+    const std::string& name;
     IDispatch* object;
+    bool global = true;
 };
 
 duk_ret_t defineObjectSafely(duk_context* ctx, void* udata) {
     auto* args = static_cast<DefineArgs*>(udata);
     pushDispatch(ctx, args->object, args->id);
-    duk_dup_top(ctx);
-    duk_put_global_string(ctx, args->id);
+    duk_push_global_object(ctx);
+    args->global =
+        !args->id.empty() && !duk_has_prop_lstring(ctx, -1, args->id.data(), args->id.size());
+    duk_pop(ctx);
+    if (args->global) {
+        duk_dup_top(ctx);
+        duk_put_global_lstring(ctx, args->id.data(), args->id.size());
+    }
     pushStashObject(ctx, kObjects);
-    duk_swap_top(ctx, -2);
-    duk_put_prop_string(ctx, -2, args->id);
+    for (const std::string* key : {&args->name, &args->id}) {
+        if (key->empty())
+            continue;
+        duk_dup(ctx, -2);
+        duk_put_prop_lstring(ctx, -2, key->data(), key->size());
+    }
+    duk_pop(ctx);
+    addDocumentObject(ctx, args->id, args->name);
     duk_pop(ctx);
     return 0;
 }
 
 } // namespace
 
-void ScriptEngine::defineObject(const std::string& id, IDispatch* object) {
-    DefineArgs args{id.c_str(), object};
-    if (duk_safe_call(m_ctx, defineObjectSafely, &args, 0, 1) != DUK_EXEC_SUCCESS)
+void ScriptEngine::defineObject(const std::string& id, const std::string& name, IDispatch* object) {
+    DefineArgs args{id, name, object};
+    if (duk_safe_call(m_ctx, defineObjectSafely, &args, 0, 1) != DUK_EXEC_SUCCESS) {
         reportError();
-    else
-        duk_pop(m_ctx);
+        return;
+    }
+    duk_pop(m_ctx);
+    if (!args.global && !id.empty())
+        m_trace.line("skip global " + id +
+                     ": the name is the browser's own; the object is document.all." + id);
+}
+
+void ScriptEngine::setLocation(const Address& address) {
+    host::setLocation(m_ctx, address);
 }
 
 int ScriptEngine::setTimer(int callbackKey, unsigned delayMs, bool repeat) {
+    if (m_closed) {
+        dropCallback(m_ctx, callbackKey);
+        return 0;
+    }
     int id = m_nextTimer++;
     m_timers[id] = {callbackKey, repeat};
     SetTimer(m_timerWindow, UINT_PTR(id), std::max(delayMs, 1u), nullptr);
@@ -394,9 +427,18 @@ void ScriptEngine::clearTimer(int id) {
     m_timers.erase(it);
 }
 
+void ScriptEngine::close() {
+    m_closed = true;
+    for (const auto& [id, timer] : m_timers) {
+        KillTimer(m_timerWindow, UINT_PTR(id));
+        dropCallback(m_ctx, timer.key);
+    }
+    m_timers.clear();
+}
+
 void ScriptEngine::runTimer(int id) {
     auto it = m_timers.find(id);
-    if (it == m_timers.end())
+    if (m_closed || it == m_timers.end())
         return;
     Timer timer = it->second;
     if (!timer.repeat) {

@@ -1,7 +1,8 @@
 #pragma once
 // The page's script engine: one Duktape heap with the globals a lecture page uses (alert,
 // console.log, setTimeout/clearTimeout/setInterval/clearInterval on the platform timers,
-// document.getElementById, window as the global object) and the page's objects as globals.
+// document.getElementById, window as the global object, and the browser objects of
+// browser_objects.h) and the page's objects as globals.
 //
 // Every entry into script is a protected call: a script error is reported (file, line and
 // message, on standard error and in the trace) and the page goes on. A script that runs longer
@@ -9,8 +10,10 @@
 // execution-timeout error. Duktape unwinds errors with longjmp, so native functions convert
 // to plain values first and raise errors only after their C++ objects are gone.
 //
-// One engine per process, on the user-interface thread.
+// One engine at a time (one per page, a page after the other), on the user-interface thread.
 
+#include "host/address.h"
+#include "host/page_hooks.h"
 #include "host/trace.h"
 #include "platform/ole/variant.h"
 #include "platform/win32.h"
@@ -28,9 +31,8 @@ namespace kavo::host {
 
 class ScriptEngine {
 public:
-    // `alert` shows the text (UTF-8) to the user and returns when it is answered.
-    ScriptEngine(Trace& trace, std::chrono::milliseconds budget,
-                 std::function<void(const std::string&)> alert);
+    // The hooks answer alert, confirm, prompt, document.write and navigation.
+    ScriptEngine(Trace& trace, std::chrono::milliseconds budget, PageHooks hooks);
     ~ScriptEngine();
     ScriptEngine(const ScriptEngine&) = delete;
     ScriptEngine& operator=(const ScriptEngine&) = delete;
@@ -38,9 +40,13 @@ public:
     static ScriptEngine& current();
     duk_context* context() { return m_ctx; }
     Trace& trace() { return m_trace; }
+    const PageHooks& hooks() const { return m_hooks; }
 
-    // Makes `object` the global (and document.getElementById) `id`.
-    void defineObject(const std::string& id, IDispatch* object);
+    // Makes `object` the global `id` (unless the name is already the browser's or the
+    // language's, as "window" is: then it is traced and left out), and `id` and `name` of
+    // document.getElementById and document.all.
+    void defineObject(const std::string& id, const std::string& name, IDispatch* object);
+    void setLocation(const Address& address);
     // Runs a script block; false when it raised an error (already reported).
     bool run(const std::string& code, const std::string& fileName, int line);
     // Compiles `function(parameters) { code }` and keeps it; returns its key, or -1 after
@@ -49,8 +55,8 @@ public:
                        const std::string& parameters);
     // Calls a kept handler with the arguments (C++ order); false when it raised an error.
     bool callHandler(int key, const std::vector<ole::Variant>& args);
-    // Calls window.onload when the page set it.
-    bool callOnload();
+    // Calls window.onload (or onunload, ...) when the page set it.
+    bool callWindowHandler(const char* name);
     // Number of errors reported so far.
     int errorCount() const { return m_errors; }
 
@@ -66,11 +72,17 @@ public:
         bool m_active;
     };
     bool budgetExpired() const;
+    // Any thread: stops the script running now (as its budget would); a later script runs.
+    static void interrupt();
 
     // Timers of the page (platform timers on a hidden window).
     int setTimer(int callbackKey, unsigned delayMs, bool repeat);
     void clearTimer(int id);
     void runTimer(int id);
+    // The page is being left: every timer is killed, later ones are refused, and no timer
+    // or event handler runs any more (so none reaches a control being destroyed).
+    void close();
+    bool closed() const { return m_closed; }
 
     // Reports the error on top of the stack (and pops it).
     void reportError();
@@ -81,7 +93,7 @@ private:
 
     Trace& m_trace;
     std::chrono::milliseconds m_budget;
-    std::function<void(const std::string&)> m_alert;
+    PageHooks m_hooks;
     duk_context* m_ctx = nullptr;
     HWND m_timerWindow = nullptr;
     struct Timer {
@@ -94,6 +106,7 @@ private:
     int m_nextKey = 1;
     int m_errors = 0;
     bool m_budgetActive = false;
+    bool m_closed = false;
     std::chrono::steady_clock::time_point m_deadline;
 
     friend struct EngineNatives;

@@ -1,7 +1,7 @@
 // kavo-host as a user runs it: small pages with simulated media and the virtual clock, and the
 // trace it writes of what the page's script did and what the controls answered.
 
-#include "host_run.h"
+#include "host_fixture.h"
 
 #include "host/js_text.h"
 #include "host/page.h"
@@ -22,78 +22,11 @@
 
 using kavo::test::HostFolder;
 using kavo::test::HostResult;
-
-namespace {
-
-constexpr char kPlayer7[] = "clsid:{6BF52A52-394A-11D3-B153-00C04F79FAA6}";
-constexpr char kTestControl[] = "progid:Kavo.HostTest.1";
-
-std::string object(const std::string& id, const std::string& classId, int w = 320, int h = 240) {
-    return "<object id=\"" + id + "\" classid=\"" + classId + "\" width=\"" + std::to_string(w) +
-           "\" height=\"" + std::to_string(h) + "\"><param name=\"x\" value=\"1\"></object>\n";
-}
-
-class HostTest : public ::testing::Test {
-protected:
-    void SetUp() override { ASSERT_TRUE(m_folder.registerModule("kavo_host_test_control.so")); }
-
-    HostResult runPage(const std::string& page, std::vector<std::string> extra = {}) {
-        m_folder.write("page.html", page);
-        std::vector<std::string> args{"page.html", "--headless", "--virtual-clock"};
-        args.insert(args.end(), extra.begin(), extra.end());
-        return m_folder.run(args);
-    }
-
-    HostFolder m_folder;
-};
-
-// A one-port HTTP listener that answers 200 and keeps the request lines it saw.
-class Listener {
-public:
-    Listener() {
-        m_socket = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(m_socket, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        listen(m_socket, 4);
-        socklen_t n = sizeof a;
-        getsockname(m_socket, reinterpret_cast<sockaddr*>(&a), &n);
-        m_port = ntohs(a.sin_port);
-        m_thread = std::thread([this] { serve(); });
-    }
-    ~Listener() {
-        m_stop = true;
-        m_thread.join();
-        close(m_socket);
-    }
-    int port() const { return m_port; }
-    std::vector<std::string> lines;
-
-private:
-    void serve() {
-        while (!m_stop) {
-            pollfd p{m_socket, POLLIN, 0};
-            if (poll(&p, 1, 50) <= 0)
-                continue;
-            int c = accept(m_socket, nullptr, nullptr);
-            char buffer[4096];
-            ssize_t got = recv(c, buffer, sizeof buffer, 0);
-            std::string request(buffer, got > 0 ? std::size_t(got) : 0);
-            lines.push_back(request.substr(0, request.find("\r\n")));
-            const char answer[] =
-                "HTTP/1.1 200 OK\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
-            send(c, answer, sizeof answer - 1, MSG_NOSIGNAL);
-            close(c);
-        }
-    }
-    int m_socket = -1;
-    int m_port = 0;
-    std::atomic<bool> m_stop{false};
-    std::thread m_thread;
-};
-
-} // namespace
+using kavo::test::HostTest;
+using kavo::test::kPlayer7;
+using kavo::test::kTestControl;
+using kavo::test::object;
+using kavo::test::PageServer;
 
 TEST_F(HostTest, MediaPlayerPropertiesMethodsAndSubObjects) {
     HostResult r = runPage(object("p", kPlayer7) + R"JS(<script>
@@ -200,7 +133,7 @@ TEST_F(HostTest, PopupMenuItemsAreChosenByTextAndUnansweredMenusAreDismissed) {
         R"JS(<script for="t" event="Chosen(c)">console.log("chosen", c);</script>)JS";
     HostResult r = runPage(page, {"--input", "input.txt", "--run-for", "2"});
     EXPECT_EQ(r.status, 0) << r.dump();
-    EXPECT_TRUE(r.has("1.000 menu 0 shown \"Alpha||Beta|More\"")) << r.dump();
+    EXPECT_TRUE(r.has("1.000 menu 0 shown \"Alpha||Beta|More>{Gamma|&Delta}\"")) << r.dump();
     EXPECT_TRUE(r.has("1.500 input menu \"Beta\"")) << r.dump();
     EXPECT_TRUE(r.has("1.500 event t.Chosen(102)")) << r.dump();
 
@@ -285,6 +218,13 @@ setTimeout(function () { alert("first"); console.log("after first"); }, 1000);
     EXPECT_TRUE(r.has("4.000 msgbox closed")) << r.dump();
     EXPECT_TRUE(r.has("4.000 log after first")) << r.dump();
 
+    // Opened while the page loads, before its loop runs.
+    m_folder.write("input.txt", "@1 ok\n");
+    HostResult loading = runPage("<script>alert('loading'); console.log('loaded');</script>",
+                                 {"--input", "input.txt"});
+    EXPECT_TRUE(loading.has("1.000 msgbox closed")) << loading.dump();
+    EXPECT_TRUE(loading.has("1.000 log loaded")) << loading.dump();
+
     HostResult unanswered = runPage("<script>alert('alone'); console.log('went on');</script>");
     EXPECT_TRUE(unanswered.has("0.000 msgbox \"kavo-host\" \"alone\"")) << unanswered.dump();
     EXPECT_TRUE(unanswered.has("0.000 msgbox closed (OK)")) << unanswered.dump();
@@ -330,7 +270,7 @@ setTimeout(function () { console.log("still running"); }, 3000);
 }
 
 TEST_F(HostTest, ClosingThePageDestroysTheControlWhichSendsItsRequest) {
-    Listener listener;
+    PageServer listener;
     std::string address = "127.0.0.1:" + std::to_string(listener.port()) + "/rep.asp?ID=u1&B1=1";
     HostResult r =
         runPage(object("t", kTestControl) + "<script>t.ReportUrl = \"" + address + "\";</script>",
@@ -340,16 +280,11 @@ TEST_F(HostTest, ClosingThePageDestroysTheControlWhichSendsItsRequest) {
     int http = r.find("1.000 http GET " + address + " -> 200");
     int destroy = r.find("1.000 destroy t");
     EXPECT_TRUE(close >= 0 && close < http && http < destroy) << r.dump();
-    ASSERT_EQ(listener.lines.size(), 1u);
-    EXPECT_EQ(listener.lines[0], "GET /rep.asp?ID=u1&B1=1 HTTP/1.1");
+    ASSERT_EQ(listener.lines().size(), 1u);
+    EXPECT_EQ(listener.lines()[0], "GET /rep.asp?ID=u1&B1=1 HTTP/1.1");
 
-    // Nobody listens on the port of a listener that has gone.
-    int gone = 0;
-    {
-        Listener closed;
-        gone = closed.port();
-    }
-    std::string nowhere = "127.0.0.1:" + std::to_string(gone) + "/rep.asp?ID=u2";
+    std::string nowhere =
+        "127.0.0.1:" + std::to_string(kavo::test::closedPort()) + "/rep.asp?ID=u2";
     HostResult failed =
         runPage(object("t", kTestControl) + "<script>t.ReportUrl = \"" + nowhere + "\";</script>",
                 {"--run-for", "1"});

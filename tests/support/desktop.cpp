@@ -16,7 +16,9 @@ namespace kavo::test {
 
 namespace {
 
-std::string outputFolder() { return kavo::test::outputDir().string(); }
+std::string outputFolder() {
+    return kavo::test::outputDir().string();
+}
 
 std::string currentTestName() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -95,90 +97,53 @@ void Desktop::afterInput() {
 }
 
 void Desktop::moveTo(POINT point) {
-    display::InputEvent e;
-    e.kind = display::InputKind::MouseMove;
-    e.point = point;
-    inject(e);
+    m_input.moveTo(point);
 }
 
 void Desktop::press(POINT point, display::MouseButton button) {
-    moveTo(point);
-    display::InputEvent e;
-    e.kind = display::InputKind::ButtonDown;
-    e.point = point;
-    e.button = button;
-    inject(e);
+    m_input.press(point, button);
 }
 
 void Desktop::release(POINT point, display::MouseButton button) {
-    display::InputEvent e;
-    e.kind = display::InputKind::ButtonUp;
-    e.point = point;
-    e.button = button;
-    inject(e);
+    m_input.release(point, button);
 }
 
 void Desktop::click(POINT point) {
-    press(point);
-    release(point);
+    m_input.click(point);
 }
 
 void Desktop::doubleClick(POINT point) {
-    click(point);
-    click(point);
+    m_input.doubleClick(point);
 }
 
 void Desktop::rightClick(POINT point) {
-    press(point, display::MouseButton::Right);
-    release(point, display::MouseButton::Right);
+    m_input.rightClick(point);
 }
 
 void Desktop::wheel(POINT point, int delta) {
-    moveTo(point);
-    display::InputEvent e;
-    e.kind = display::InputKind::Wheel;
-    e.point = point;
-    e.wheelDelta = delta;
-    inject(e);
+    m_input.wheel(point, delta);
 }
 
 void Desktop::keyDown(int virtualKey) {
-    display::InputEvent e;
-    e.kind = display::InputKind::KeyDown;
-    e.virtualKey = virtualKey;
-    inject(e);
+    m_input.keyDown(virtualKey);
 }
 
 void Desktop::keyUp(int virtualKey) {
-    display::InputEvent e;
-    e.kind = display::InputKind::KeyUp;
-    e.virtualKey = virtualKey;
-    inject(e);
+    m_input.keyUp(virtualKey);
 }
 
 void Desktop::key(int virtualKey) {
-    keyDown(virtualKey);
-    keyUp(virtualKey);
+    m_input.key(virtualKey);
 }
 
 void Desktop::chord(int modifier, int virtualKey) {
-    keyDown(modifier);
-    key(virtualKey);
-    keyUp(modifier);
+    m_input.chord(modifier, virtualKey);
 }
 
 void Desktop::type(std::string_view text) {
-    for (char c : text) {
-        auto stroke = win::keyOfCharacter(c);
-        if (!stroke) {
+    for (char c : text)
+        if (!m_input.type(c))
             ADD_FAILURE() << "the test desktop cannot type character " << int(c);
-            continue;
-        }
-        if (stroke->shift)
-            chord(VK_SHIFT, stroke->virtualKey);
-        else
-            key(stroke->virtualKey);
-    }
 }
 
 void Desktop::whenIdle(std::function<void()> action) {

@@ -15,6 +15,7 @@
 
 #include "platform/base/clock.h"
 #include "platform/display/headless_display.h"
+#include "platform/win/input_driver.h"
 #include "platform/win/modal.h"
 #include "platform/win32.h"
 
@@ -104,6 +105,7 @@ private:
     std::deque<std::function<void()>> m_idleActions;
     int m_idleDepth = 0;
     std::optional<int> m_quitCode;
+    win::InputDriver m_input{[this](const display::InputEvent& e) { inject(e); }};
 };
 
 } // namespace kavo::test

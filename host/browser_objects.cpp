@@ -1,0 +1,201 @@
+#include "host/browser_objects.h"
+
+#include "host/duk_native.h"
+#include "host/script_engine.h"
+
+namespace kavo::host {
+
+namespace {
+
+constexpr char kBrowser[] = "browser"; // the global stash's slot for the prelude's helpers
+
+// The objects themselves, in script: run once with the global object and the natives; the
+// result keeps the helpers that add objects and set the location.
+constexpr char kPrelude[] = R"JS(function (g, n) {
+  var objects = [], named = {};
+  function all(name) {
+    var key = String(name);
+    return Object.prototype.hasOwnProperty.call(named, key) ? named[key] : null;
+  }
+  function tagged(tag) { return String(tag).toLowerCase() === 'object' ? objects.slice() : []; }
+  all.item = all;
+  all.tags = tagged;
+  var doc = g.document;
+  doc.all = all;
+  doc.getElementsByTagName = tagged;
+  doc.write = function () { n.write(Array.prototype.join.call(arguments, '')); };
+  doc.writeln = function () { n.write(Array.prototype.join.call(arguments, '') + '\n'); };
+  g.confirm = function (text) { return n.confirm(text === undefined ? '' : String(text)); };
+  g.prompt = function (text, value) {
+    return n.prompt(text === undefined ? '' : String(text), value === undefined ? '' : String(value));
+  };
+  var parts = { href: '', protocol: '', host: '', hostname: '', port: '', pathname: '',
+                search: '', hash: '' };
+  var loc = {};
+  Object.keys(parts).forEach(function (k) {
+    Object.defineProperty(loc, k, { enumerable: true,
+      get: function () { return parts[k]; },
+      set: function (v) {
+        v = String(v);
+        if (k === 'hash') { parts.hash = v === '' || v.charAt(0) === '#' ? v : '#' + v; return; }
+        if (k === 'search') v = v.charAt(0) === '?' ? v : '?' + v;
+        n.navigate(v, false);
+      } });
+  });
+  loc.assign = function (url) { n.navigate(String(url), false); };
+  loc.replace = function (url) { n.navigate(String(url), false); };
+  loc.reload = function () { n.navigate('', true); };
+  loc.toString = function () { return parts.href; };
+  var locationProperty = { get: function () { return loc; },
+                           set: function (v) { n.navigate(String(v), false); } };
+  Object.defineProperty(g, 'location', locationProperty);
+  Object.defineProperty(doc, 'location', locationProperty);
+  Object.defineProperty(doc, 'URL', { get: function () { return parts.href; } });
+  g.navigator = {
+    appCodeName: 'Mozilla', appName: 'Microsoft Internet Explorer',
+    appVersion: '4.0 (compatible; MSIE 6.0; Windows NT 5.1)',
+    userAgent: 'Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.1)',
+    platform: 'Win32', cpuClass: 'x86', appMinorVersion: ';SP2;',
+    browserLanguage: 'ko', userLanguage: 'ko', systemLanguage: 'ko',
+    cookieEnabled: true, onLine: true, plugins: [], mimeTypes: [],
+    javaEnabled: function () { return false; }
+  };
+  g.clientInformation = g.navigator;
+  g.ActiveXObject = function ActiveXObject(name) {
+    throw new Error("Automation server can't create object: " + name);
+  };
+  return {
+    add: function (object, id, name) {
+      objects.push(object);
+      if (id) named[id] = object;
+      if (name && !Object.prototype.hasOwnProperty.call(named, name)) named[name] = object;
+      if (id && !(id in all)) all[id] = object;
+      if (name && !(name in all)) all[name] = object;
+    },
+    setLocation: function (p) { Object.keys(parts).forEach(function (k) { parts[k] = p[k]; }); }
+  };
+})JS";
+
+std::string argumentText(duk_context* ctx, duk_idx_t index) {
+    return duk_get_top(ctx) > index ? safeText(ctx, index) : std::string();
+}
+
+duk_ret_t confirmNative(duk_context* ctx, NativeFailure&) {
+    std::string text = argumentText(ctx, 0);
+    bool ok = true;
+    {
+        ScriptEngine::NativeScope outside;
+        if (const PageHooks& hooks = ScriptEngine::current().hooks(); hooks.confirm)
+            ok = hooks.confirm(text);
+    }
+    duk_push_boolean(ctx, ok);
+    return 1;
+}
+
+duk_ret_t promptNative(duk_context* ctx, NativeFailure&) {
+    std::string text = argumentText(ctx, 0);
+    std::string value = argumentText(ctx, 1);
+    std::optional<std::string> answer = value;
+    {
+        ScriptEngine::NativeScope outside;
+        if (const PageHooks& hooks = ScriptEngine::current().hooks(); hooks.prompt)
+            answer = hooks.prompt(text, value);
+    }
+    if (answer)
+        duk_push_lstring(ctx, answer->data(), answer->size());
+    else
+        duk_push_null(ctx);
+    return 1;
+}
+
+duk_ret_t writeNative(duk_context* ctx, NativeFailure&) {
+    std::string markup = argumentText(ctx, 0);
+    ScriptEngine& engine = ScriptEngine::current();
+    if (!engine.hooks().write || !engine.hooks().write(markup))
+        engine.trace().line("skip document.write after the page has loaded");
+    return 0;
+}
+
+duk_ret_t navigateNative(duk_context* ctx, NativeFailure&) {
+    std::string reference = argumentText(ctx, 0);
+    bool reload = duk_get_top(ctx) > 1 && duk_to_boolean(ctx, 1);
+    if (const PageHooks& hooks = ScriptEngine::current().hooks(); hooks.navigate)
+        hooks.navigate(reference, reload);
+    return 0;
+}
+
+// [prelude function] -> [helpers], stored in the stash.
+duk_ret_t runPrelude(duk_context* ctx, void*) {
+    duk_push_string(ctx, kPrelude);
+    duk_push_string(ctx, "browser");
+    duk_compile(ctx, DUK_COMPILE_FUNCTION);
+    duk_push_global_object(ctx);
+    duk_push_object(ctx);
+    auto put = [&](const char* name, duk_c_function fn, duk_idx_t args) {
+        duk_push_c_function(ctx, fn, args);
+        duk_put_prop_string(ctx, -2, name);
+    };
+    put("confirm", guardedNative<confirmNative>, 1);
+    put("prompt", guardedNative<promptNative>, 2);
+    put("write", guardedNative<writeNative>, 1);
+    put("navigate", guardedNative<navigateNative>, 2);
+    duk_call(ctx, 2);
+    duk_push_global_stash(ctx);
+    duk_swap_top(ctx, -2);
+    duk_put_prop_string(ctx, -2, kBrowser);
+    duk_pop(ctx);
+    return 0;
+}
+
+// Calls helpers[name] with the `count` values on top of the stack (popped).
+void callHelper(duk_context* ctx, const char* name, duk_idx_t count) {
+    duk_push_global_stash(ctx);
+    duk_get_prop_string(ctx, -1, kBrowser);
+    duk_remove(ctx, -2);
+    duk_insert(ctx, -(count + 1));
+    duk_push_string(ctx, name);
+    duk_insert(ctx, -(count + 1));
+    // [helpers name args...]
+    if (duk_pcall_prop(ctx, -(count + 2), count) != DUK_EXEC_SUCCESS)
+        ScriptEngine::current().reportError();
+    else
+        duk_pop(ctx);
+    duk_pop(ctx);
+}
+
+} // namespace
+
+void installBrowserObjects(duk_context* ctx) {
+    if (duk_safe_call(ctx, runPrelude, nullptr, 0, 1) != DUK_EXEC_SUCCESS)
+        ScriptEngine::current().reportError();
+    else
+        duk_pop(ctx);
+}
+
+void setLocation(duk_context* ctx, const Address& address) {
+    std::string host = address.host;
+    std::size_t colon = host.rfind(':');
+    auto put = [&](const char* name, const std::string& value) {
+        duk_push_lstring(ctx, value.data(), value.size());
+        duk_put_prop_string(ctx, -2, name);
+    };
+    duk_push_object(ctx);
+    put("href", address.href());
+    put("protocol", address.scheme + ":");
+    put("host", host);
+    put("hostname", host.substr(0, colon));
+    put("port", colon == std::string::npos ? "" : host.substr(colon + 1));
+    put("pathname", address.path);
+    put("search", address.query);
+    put("hash", address.fragment);
+    callHelper(ctx, "setLocation", 1);
+}
+
+void addDocumentObject(duk_context* ctx, const std::string& id, const std::string& name) {
+    duk_dup_top(ctx);
+    duk_push_lstring(ctx, id.data(), id.size());
+    duk_push_lstring(ctx, name.data(), name.size());
+    callHelper(ctx, "add", 3);
+}
+
+} // namespace kavo::host

@@ -1,0 +1,25 @@
+#pragma once
+// Fetching what a page is made of: the page itself and its script files, from a file
+// (through readBoundedFile) or over HTTP with libcurl (bounded like the report request: the
+// platform's connect and total timeouts, at most kMaxFileBytes of body, proxy from the
+// environment as libcurl reads it, redirects followed within HTTP(S)).
+//
+// Any thread; one request at a time per call.
+
+#include "host/address.h"
+
+#include <string>
+
+namespace kavo::host {
+
+struct Fetched {
+    std::string bytes;
+    std::string charset; // the charset parameter of an HTTP response's Content-Type, if any
+    Address address;     // where the bytes came from (after redirects)
+};
+
+// False with `error` ("cannot connect", "404 Not Found", "is not a regular file", ...) when
+// the address gives no content.
+bool fetchAddress(const Address& address, Fetched& fetched, std::string& error);
+
+} // namespace kavo::host

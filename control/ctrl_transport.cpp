@@ -22,6 +22,10 @@ constexpr double kNoPlayerTime = -1.0;
 
 BOOL CKavoPlayerVer20Ctrl::FileOpen(const char* strPath, const char* strUnit_CD,
                                     SHORT nLec_His_Flag, const char* strTime) {
+    // A page moving on by itself reports the unit it leaves, as a unit switch does; after a
+    // switch, which has just reported it, nothing is due.
+    if (m_bReportDue && HasReportAddress())
+        SendReport();
     // Without InitPlayInfo the record is made empty here: playback works, no report is due.
     if (!m_pPlayInfo)
         m_pPlayInfo = std::make_unique<PlayInfo>();
@@ -38,6 +42,7 @@ BOOL CKavoPlayerVer20Ctrl::FileOpen(const char* strPath, const char* strUnit_CD,
     m_bVideoShown = FALSE;
     SetDisplaySize(static_cast<SHORT>(g_nDisplaySize));
     m_nElapsedSec = 0;
+    m_bReportDue = FALSE;
     for (int i = 0; i < kTenths; ++i) {
         m_nSegTime[i] = 0;
         m_bSegDone[i] = FALSE;

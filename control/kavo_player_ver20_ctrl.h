@@ -178,7 +178,11 @@ private:
     void ApplyDisplaySizeFromMenu(SHORT mode);
     std::string ReportText(kavo::status::ReportValues values);
     bool HasReportAddress() const;
+    // Delivers the reports waiting in the outbox and then the current one; "Send Error" when
+    // the current one's request did not go through.
     void SendReport();
+    // Delivers the reports waiting in the outbox, telling the viewer nothing.
+    void SendWaitingReports();
     // The panel's operations; nothing while there is no panel.
     void PanelSetStatusText(const CString& text);
     void PanelSetSeekPosition(double duration, double position);
@@ -211,6 +215,10 @@ private:
     int m_nContentSize = 0;
     BOOL m_bVideoShown = FALSE;
     BOOL m_bAtEnd = FALSE;
+    // Viewing was recorded (a status tick) since the report was last delivered.
+    BOOL m_bReportDue = FALSE;
+    // The outbox was tried once playback first ran.
+    BOOL m_bOutboxTried = FALSE;
     CString m_strBookmark[10];
     CString m_strCtrlName[4];
     // The procedure this control replaced on its own player window.

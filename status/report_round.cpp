@@ -2,6 +2,7 @@
 
 #include "platform/win32.h"
 #include "status/outbox_lock.h"
+#include "status/report_address.h"
 
 #include <ctime>
 
@@ -10,6 +11,10 @@ namespace kavo::status {
 namespace {
 
 constexpr char kResentHeader[] = "X-Kavo-Resent: ";
+
+std::string serverOf(const std::string& address) {
+    return ReportAddress::split(address).host;
+}
 
 std::int64_t secondsNow() {
     return std::chrono::duration_cast<std::chrono::seconds>(
@@ -34,32 +39,36 @@ RoundResult ReportRound::deliver(const std::optional<PendingReport>& current) {
     if (!current && !std::filesystem::exists(m_outbox.folder(), error))
         return result; // nothing waits, and nothing is made
     const OutboxLock lock(m_outbox.folder(), m_lockWait);
-    std::optional<ReportDelivery> stoppedBy;
+    FailedServers failed;
     if (lock.held())
-        stoppedBy = sendWaiting(result);
-    if (!current) {
-        if (stoppedBy)
-            result.current = *stoppedBy;
+        sendWaiting(result, failed);
+    if (!current)
         return result;
-    }
-    if (stoppedBy) {
-        result.current = *stoppedBy;
+    if (const auto stopped = failed.find(serverOf(current->address)); stopped != failed.end()) {
+        result.current = stopped->second;
     } else {
         result.currentReached = true;
         result.current = ReportRequest::send(current->address, current->query);
     }
-    if (ReportRequest::worthRetrying(result.current) || !result.currentReached)
+    if (!result.currentReached || ReportRequest::worthRetrying(result.current))
         result.currentKept = keep(*current, lock.held());
     return result;
 }
 
-std::optional<ReportDelivery> ReportRound::sendWaiting(RoundResult& result) {
+void ReportRound::sendWaiting(RoundResult& result, FailedServers& failed) {
     for (const WaitingReport& waiting : m_outbox.waiting()) {
         const OutboxRecord& record = waiting.record;
+        const std::string server = serverOf(record.address);
+        if (failed.count(server))
+            continue;
         const ReportDelivery delivery =
             ReportRequest::send(record.address, record.query, resentHeader(record.failedAt));
-        if (ReportRequest::worthRetrying(delivery))
-            return delivery;
+        if (ReportRequest::worthRetrying(delivery)) {
+            if (failed.empty())
+                result.current = delivery;
+            failed.emplace(server, delivery);
+            continue;
+        }
         if (delivery == ReportDelivery::Sent)
             ++result.resent;
         else
@@ -68,7 +77,6 @@ std::optional<ReportDelivery> ReportRound::sendWaiting(RoundResult& result) {
                                    .c_str());
         m_outbox.remove(waiting);
     }
-    return std::nullopt;
 }
 
 bool ReportRound::keep(const PendingReport& report, bool locked) {

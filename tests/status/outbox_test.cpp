@@ -157,6 +157,23 @@ TEST_F(OutboxTest, TheFirstFailureStopsTheRoundAndKeepsTheRestInOrder) {
     EXPECT_TRUE(waitingQueries().empty());
 }
 
+// A site gone for good holds back only its own reports.
+TEST_F(OutboxTest, AFailedServerDoesNotHoldBackTheReportsOfAnother) {
+    ReportSite live;
+    const std::string gone = "127.0.0.1:" + std::to_string(freePort()) + "/r";
+    ASSERT_TRUE(outbox().add({gone, "ID=gone1", 1}));
+    ASSERT_TRUE(outbox().add({address(live.port()), "ID=live1", 2}));
+    ASSERT_TRUE(outbox().add({gone, "ID=gone2", 3}));
+    ASSERT_TRUE(outbox().add({address(live.port()), "ID=live2", 4}));
+    const RoundResult round = deliver(address(live.port()), "ID=live3");
+    EXPECT_EQ(round.current, ReportDelivery::Sent);
+    EXPECT_EQ(round.resent, 2u);
+    EXPECT_EQ(live.queries(), (std::vector<std::string>{"ID=live1", "ID=live2", "ID=live3"}));
+    EXPECT_EQ(waitingQueries(), (std::vector<std::string>{"ID=gone1", "ID=gone2"}));
+    // Without a report of its own, a round tells the failure that stopped it.
+    EXPECT_EQ(retry().current, ReportDelivery::SendFailed);
+}
+
 TEST_F(OutboxTest, AReportThatCanNeverBeSentIsNotKeptAndDoesNotBlockOthers) {
     const RoundResult refused = deliver("127.0.0.1:1/r", "ID=a b");
     EXPECT_EQ(refused.current, ReportDelivery::Refused);
@@ -164,7 +181,7 @@ TEST_F(OutboxTest, AReportThatCanNeverBeSentIsNotKeptAndDoesNotBlockOthers) {
     const RoundResult noHost = deliver("report.asp", "ID=a");
     EXPECT_EQ(noHost.current, ReportDelivery::NotConnected);
     EXPECT_FALSE(noHost.currentKept);
-    EXPECT_FALSE(fs::exists(m_folder / "lock") && !outbox().waiting().empty());
+    EXPECT_TRUE(outbox().waiting().empty());
 
     // One that got in all the same (written by hand) is dropped on the way.
     ReportSite site;

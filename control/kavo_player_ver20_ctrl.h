@@ -167,6 +167,9 @@ private:
     void ReleaseModuleValues();
     void DrawIdleScreen(HDC hdc, const CRect& area);
     void LeaveFullScreen();
+    // Puts m_dSpeed as the player's rate (after SetSpeed was fired for it); scanning sets its
+    // own rates.
+    void PlayAtChosenSpeed();
     void SelectSpeedOnPanel(double speed);
 
     // The status timer, the right-button menu, the keys and the viewing report (status/).

@@ -31,9 +31,6 @@ public:
     // Draw the hover image at once on a mouse move.
     BOOL m_bHoverEnabled = FALSE;
 
-    // The image drawn last (NULL before the first draw).
-    const CBitmap* currentBitmap() const { return m_pCurBitmap; }
-
 protected:
     afx_msg void OnMouseMove(UINT nFlags, CPoint point);
     DECLARE_MESSAGE_MAP()
@@ -45,6 +42,7 @@ private:
     void sizeToImage(const CBitmap& image);
 
     bool m_bSized = false;
+    // The image chosen last; NULL before the first draw.
     CBitmap* m_pCurBitmap = nullptr;
     CBitmap m_bmpNormal;
     CBitmap m_bmpPressed;

@@ -205,6 +205,12 @@ TEST_F(SkinButtonTest, AButtonWithoutItsImageIsNeitherDrawnNorResizedUntilOneLoa
     EXPECT_EQ(sizeOf(m_button), CSize(49, 47));
     EXPECT_TRUE(shows(m_button, kNormal));
 
+    // Only the low 16 bits of an id count.
+    constexpr UINT kHighBits = 0x30000;
+    EXPECT_TRUE(m_button.LoadBitmaps(kHighBits | kNormal, kPressed, kHover, kHighBits | kDisabled));
+    repaint(m_button);
+    EXPECT_TRUE(shows(m_button, kNormal));
+
     // An index outside the table changes nothing.
     EXPECT_TRUE(m_button.LoadBitmaps(kNormal, kPressed, kHover, kDisabled));
     EXPECT_FALSE(m_button.SetSkinIndex(kSkinCount));

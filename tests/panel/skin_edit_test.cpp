@@ -152,6 +152,14 @@ TEST_F(SkinEditTest, ColoursAndTheBackgroundUnderTheEdit)
     CRect update;
     ASSERT_TRUE(::GetUpdateRect(panel, &update, FALSE));
     EXPECT_EQ(update, CRect(102, 102, 158, 109));
+
+    // A click into the edit and leaving it repaint the same area.
+    desktop.pump();
+    panel.paints.clear();
+    desktop.click(centreOf(m_moveTime));
+    desktop.click(centreOf(m_status));
+    EXPECT_EQ(panel.paints.front(), CRect(102, 102, 158, 109));
+    EXPECT_GE(panel.paints.size(), 2u);
 }
 
 } // namespace

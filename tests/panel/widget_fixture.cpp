@@ -8,7 +8,16 @@ BEGIN_MESSAGE_MAP(StandInPanel, CWnd)
     ON_MESSAGE(WM_PANEL_BUTTONHOVER, OnButtonHover)
     ON_MESSAGE(WM_PANEL_EDITKILLFOCUS, OnEditKillFocus)
     ON_MESSAGE(WM_PANEL_UNITSELECTED, OnUnitSelected)
+    ON_WM_PAINT()
 END_MESSAGE_MAP()
+
+void StandInPanel::OnPaint()
+{
+    CRect update;
+    ::GetUpdateRect(m_hWnd, &update, FALSE);
+    paints.push_back(update);
+    CWnd::OnPaint();
+}
 
 LRESULT StandInPanel::OnButtonHover(WPARAM, LPARAM)
 {
@@ -30,7 +39,7 @@ LRESULT StandInPanel::OnUnitSelected(WPARAM, LPARAM)
     return 0;
 }
 
-WidgetTest::WidgetTest()
+WidgetTest::WidgetTest(int screenWidth, int screenHeight) : desktop(screenWidth, screenHeight)
 {
     EXPECT_TRUE(panel.CreateEx(0, AfxRegisterWndClass(0, nullptr, m_background), "panel",
                                WS_POPUP | WS_VISIBLE, kPanelOrigin.x, kPanelOrigin.y, kPanelWidth,

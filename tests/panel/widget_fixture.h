@@ -31,8 +31,11 @@ public:
     int unitSelectedMessages = 0;
     // Run on every hover message (the panel repaints its hover buttons there).
     std::function<void()> onHover;
+    // The bounds of the update region of every paint.
+    std::vector<CRect> paints;
 
 protected:
+    afx_msg void OnPaint();
     afx_msg LRESULT OnButtonHover(WPARAM, LPARAM);
     afx_msg LRESULT OnEditKillFocus(WPARAM, LPARAM);
     afx_msg LRESULT OnUnitSelected(WPARAM, LPARAM);
@@ -41,7 +44,7 @@ protected:
 
 class WidgetTest : public ::testing::Test {
 protected:
-    WidgetTest();
+    explicit WidgetTest(int screenWidth = 960, int screenHeight = 560);
     ~WidgetTest() override;
 
     // A point of the panel's client area, on the screen.
@@ -66,7 +69,7 @@ protected:
     static constexpr int kPanelWidth = 900;
     static constexpr int kPanelHeight = 500;
 
-    test::Desktop desktop{960, 560};
+    test::Desktop desktop;
     bool controls = (InitCommonControls(), true);
     CBrush m_background{kParentColour};
     StandInPanel panel;

@@ -10,7 +10,6 @@
 // tooltip state. User-interface thread only.
 
 #include "platform/afx.h"
-#include "platform/controls/commctrl.h"
 #include "skin/masked_bitmap.h"
 #include "skin/slider_background.h"
 
@@ -30,10 +29,13 @@ struct SliderTraits {
 
 // The tracking tooltip of one slider class, shared by all its instances: created on first
 // use and kept for the process (never destroyed by the sliders).
+// The text buffer holds any int in decimal.
+constexpr int kTipTextSize = 16;
+
 struct SliderTooltip {
     HWND hWnd = nullptr;
     TOOLINFO info{};
-    char szText[16]{};
+    char szText[kTipTextSize]{};
 };
 
 } // namespace kavo::skin

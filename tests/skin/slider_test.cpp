@@ -39,6 +39,16 @@ TEST_F(SkinSliderTest, MouseMappingUsesTheFixedScaleWithoutClamping)
     }
 }
 
+TEST_F(SkinSliderTest, ASliderNoWiderThanItsMarginsMapsEveryXToTheStart)
+{
+    attach(m_seek, 20, 20, 20); // W - 2m = 0
+    m_seek.SetRange(0, 10000);
+    EXPECT_EQ(m_seek.PositionFromX(15), 0);
+    m_desktop.click(screenPoint(m_seek, 15, kBelowRow));
+    EXPECT_EQ(m_seek.GetPos(), 0);
+    EXPECT_EQ(s_log.notes, (std::vector<Note>{{WM_PANEL_SEEKSLIDER, 0}}));
+}
+
 TEST_F(SkinSliderTest, ReleaseOverTheSliderSetsThePositionFromX)
 {
     attachSeek(m_seek, 20, 20);
@@ -252,6 +262,33 @@ TEST_F(SkinSliderTest, TrackingTooltipShowsThePositionUnderTheThumb)
     EXPECT_EQ(FindWindow(TOOLTIPS_CLASS, nullptr), tip);
     EXPECT_TRUE(IsWindowVisible(tip));
     m_desktop.release(onThumb(m_seek));
+}
+
+TEST_F(SkinSliderTest, TheActiveThumbIsDrawnWhileDragging)
+{
+    // A larger, different image as the active thumb (the panel uses the same bitmap for
+    // both): its opaque pixels cover the thumb's place only while the thumb is held.
+    HWND hwnd = CreateWindowEx(0, TRACKBAR_CLASS, "", kSliderStyle, 20, 20, kSeekWidth, kSliderHeight, m_parent,
+                               nullptr, nullptr, nullptr);
+    ASSERT_TRUE(m_seek.SubclassWindow(hwnd));
+    constexpr UINT kPlayButton = 270;
+    m_seek.InitSkin(IDB_SLIDER_CHANNEL, IDB_SLIDER_THUMB, kPlayButton, kPanelOptions);
+    m_seek.SetRange(0, 10000);
+    m_seek.SetThumbPos(5000);
+    m_desktop.pump();
+    const RECT idle = thumbOf(m_seek);
+    const int probeX = idle.left + 1;
+    EXPECT_EQ(colorAt(m_seek, probeX, kChannelRow), kThumbBar);
+    const COLORREF beside = colorAt(m_seek, idle.left + 20, kChannelRow);
+
+    const POINT grab = onThumb(m_seek);
+    m_desktop.press(grab);
+    EXPECT_NE(colorAt(m_seek, probeX, kChannelRow), kThumbBar) << "the active image, not the thumb";
+    EXPECT_NE(colorAt(m_seek, idle.left + 20, kChannelRow), beside) << "the larger active image";
+    m_desktop.release(grab);
+    const RECT after = thumbOf(m_seek);
+    EXPECT_EQ(colorAt(m_seek, after.left + 1, kChannelRow), kThumbBar) << "the thumb again";
+    EXPECT_EQ(colorAt(m_seek, idle.left + 20, kChannelRow), beside);
 }
 
 TEST_F(SkinSliderTest, WithoutAChannelTheBackgroundIsTheFaceColour)

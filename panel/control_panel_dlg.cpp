@@ -290,6 +290,14 @@ void CControlPanelDlg::SelectSpeedIndex(int index) {
         RepaintButton(button);
 }
 
+// The panel has no WS_CLIPCHILDREN, so invalidating it invalidates the children under the
+// area too, as the window system does for such a parent.
+void CControlPanelDlg::InvalidatePanel() {
+    InvalidateRect(nullptr, FALSE);
+    for (CWnd* child = GetWindow(GW_CHILD); child; child = child->GetWindow(GW_HWNDNEXT))
+        child->InvalidateRect(nullptr, FALSE);
+}
+
 void CControlPanelDlg::RepaintButton(CSkinButton& button) {
     button.InvalidateRect(nullptr, FALSE);
 }
@@ -393,7 +401,7 @@ void CControlPanelDlg::OnMouseMove(UINT nFlags, CPoint point) {
             hovered = hovered || button->m_bHovered;
         if (!hovered)
             continue;
-        InvalidateRect(nullptr, FALSE);
+        InvalidatePanel();
         for (CSkinButton* button : group)
             button->m_bHovered = FALSE;
     }

@@ -76,6 +76,7 @@ private:
     // Speed index of the sending speed button, or -1.
     int SenderSpeed(LPARAM lParam) const;
     void SelectSpeedIndex(int index);
+    void InvalidatePanel();
     void RepaintButton(CSkinButton& button);
     void RepaintUnlessFullScreen(CSkinButton& button);
     CString MoveTimeText() const;

@@ -12,6 +12,9 @@ namespace {
 
 constexpr int kFaceFrame = 3;   // the sunken edge and one pixel of space, top and bottom
 constexpr int kListBorder = 1;
+// As with visual styles (CB_SETMINVISIBLE's default), the open list shows at least this many
+// items when it has them, however little height the window was given.
+constexpr int kMinVisibleItems = 30;
 
 } // namespace
 
@@ -29,7 +32,7 @@ int ComboBox::faceHeight() const { return itemHeight() + 2 * kFaceFrame; }
 int ComboBox::visibleItems() const
 {
     const int rows = (m_droppedHeight - faceHeight() - 2 * kListBorder) / itemHeight();
-    return std::max(1, std::min(rows, m_model.count()));
+    return std::max(1, std::min(std::max(rows, kMinVisibleItems), m_model.count()));
 }
 
 int ComboBox::itemAt(POINT p) const

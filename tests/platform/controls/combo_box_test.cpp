@@ -100,6 +100,21 @@ TEST_F(ComboBoxTest, AListGivenNoRoomStillShowsItsItems)
     EXPECT_EQ(SendMessage(combo, CB_GETCURSEL, 0, 0), 2);
 }
 
+TEST_F(ComboBoxTest, AListWithoutRoomBelowOpensAbove)
+{
+    HWND combo = makeCombo();
+    const int screenBottom = GetSystemMetrics(SM_CYSCREEN);
+    MoveWindow(combo, 20, screenBottom - 30, 200, 11, TRUE);
+    m_desktop.click(centreOf(combo));
+    ASSERT_NE(list(), nullptr);
+    RECT face{}, rows{};
+    GetWindowRect(combo, &face);
+    GetWindowRect(list(), &rows);
+    EXPECT_EQ(rows.bottom, face.top) << "the list ends where the face starts";
+    m_desktop.click(itemPoint(combo, 2));
+    EXPECT_EQ(SendMessage(combo, CB_GETCURSEL, 0, 0), 2);
+}
+
 TEST_F(ComboBoxTest, FaceAndListAskForTheirColours)
 {
     s_log.answerBrush = CreateSolidBrush(RGB(178, 180, 165));

@@ -1,6 +1,7 @@
 #include "tests/panel/control_panel_fixture.h"
 
 #include "platform/afx.h"
+#include "platform/afx/load_image.h"
 #include "platform/ole/variant.h"
 
 #include <algorithm>
@@ -62,14 +63,15 @@ std::string PanelTest::textOf(int id) const {
 }
 
 bool PanelTest::shows(int id, UINT bitmap) {
-    CBitmap image;
-    if (!image.LoadBitmap(bitmap))
+    // The control module's own bitmap (the test program has none: the panel must find its
+    // module's resources whoever dispatches its messages).
+    HBITMAP image = LoadBitmapA(GetModuleHandleA(kProbeModule), MAKEINTRESOURCE(bitmap));
+    if (!image)
         return false;
     BITMAP info{};
-    image.GetBitmap(&info);
-    CDC memory;
-    memory.CreateCompatibleDC(nullptr);
-    CBitmap* previous = memory.SelectObject(&image);
+    GetObject(image, sizeof info, &info);
+    HDC memory = CreateCompatibleDC(nullptr);
+    HGDIOBJ previous = SelectObject(memory, image);
     RECT rect{};
     GetWindowRect(item(id), &rect);
     const int width = std::min<int>(rect.right - rect.left, info.bmWidth);
@@ -77,8 +79,10 @@ bool PanelTest::shows(int id, UINT bitmap) {
     bool same = width > 0 && height > 0;
     for (int y = 0; same && y < height; ++y)
         for (int x = 0; same && x < width; ++x)
-            same = memory.GetPixel(x, y) == desktop().color(rect.left + x, rect.top + y);
-    memory.SelectObject(previous);
+            same = GetPixel(memory, x, y) == desktop().color(rect.left + x, rect.top + y);
+    SelectObject(memory, previous);
+    DeleteDC(memory);
+    DeleteObject(image);
     return same;
 }
 

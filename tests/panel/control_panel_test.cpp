@@ -5,8 +5,10 @@
 #include "tests/panel/control_panel_fixture.h"
 
 #include "panel/panel_layout.h"
+#include "tests/platform/inet/listener.h"
 
 #include <cstdint>
+#include <tuple>
 
 using namespace kavo::test;
 using namespace kavo::panel;
@@ -109,7 +111,9 @@ TEST_F(PanelTest, Screenshots640x480IdleAndPlaying) {
     EXPECT_FALSE(IsWindowVisible(item(kUnitListId))) << "until a fourth name comes";
     EXPECT_EQ(sliderPosition(kVolumeSliderId), 1000);
     EXPECT_TRUE(shows(kSpeedIds[2], chosenSpeed(2)));
-    EXPECT_TRUE(shows(kPlayId, kPauseGlyphBitmap)) << "before any state is known";
+    // The pause glyph before any state is known, lit: the first tab stop has the focus.
+    EXPECT_EQ(focusedItem(), kPlayId);
+    EXPECT_TRUE(shows(kPlayId, kPauseGlyphHover));
     // Fields merge with the panel: its colour inside the status line and the first line.
     for (int id : {kStatusLineId, kInfoLineIds[0], kMoveTimeEditId}) {
         POINT inside = pointOf(id, 1, 1);
@@ -199,6 +203,34 @@ TEST_F(PanelTest, SpeedButtonsFireSetSpeedAndSetThePlayersRate) {
         EXPECT_TRUE(shows(kSpeedIds[j], j == 2 ? chosenSpeed(j) : plainSpeed(j))) << j;
 }
 
+TEST_F(PanelTest, JumpButtonsUseTheTypedStepAndLeavingTheEditStoresIt) {
+    createPanel();
+    openUnit(600, 1000);
+    control->call("SetPosition", {300});
+    click(kMoveTimeEditId);
+    desktop().key(VK_END);
+    desktop().key(VK_BACK);
+    desktop().key(VK_BACK);
+    desktop().type("45");
+    EXPECT_EQ(textOf(kMoveTimeEditId), "45");
+    click(kJumpBackId);
+    EXPECT_EQ(number(control->call("GetPosition")), 255) << "BackTimeSec(45)";
+    EXPECT_EQ(m_probe->moveTime(), 45);
+    EXPECT_EQ(focusedItem(), kBufferingBarId);
+
+    click(kMoveTimeEditId);
+    desktop().key(VK_END);
+    desktop().key(VK_BACK);
+    desktop().key(VK_BACK);
+    desktop().type("12");
+    EXPECT_EQ(m_probe->moveTime(), 45) << "typing alone stores nothing";
+    click(kStatusLineId);
+    EXPECT_EQ(m_probe->moveTime(), 12) << "leaving the edit stores the step";
+    EXPECT_EQ(number(control->call("GetPosition")), 255) << "without seeking";
+    click(kJumpForwardId);
+    EXPECT_EQ(number(control->call("GetPosition")), 267) << "ForTimeSec(12)";
+}
+
 TEST_F(PanelTest, SeekDragFreezesTheBarAndSeeksOnRelease) {
     createPanel();
     openUnit(600, 1000, "&buffer=10");
@@ -268,6 +300,43 @@ TEST_F(PanelTest, NamesLabelTheLinesAndAnEmptyFourthHidesTheUnitList) {
     EXPECT_TRUE(IsWindowVisible(item(kInfoLineIds[2])));
     EXPECT_FALSE(IsWindowVisible(item(kFourthNameId)));
     EXPECT_FALSE(IsWindowVisible(item(kUnitListId)));
+}
+
+TEST_F(PanelTest, UnitListPickSendsTheReportThenSelectDanwonList) {
+    Listener listener("HTTP/1.1 200 OK\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+    createPanel();
+    control->call("InitPlayInfo", {"127.0.0.1:" + std::to_string(listener.port()) + "/rep.asp",
+                                   "kim01", "R1", "LC1", "10.0.0.7", 0});
+    control->call("SetCtrlName", {"강사", "강좌", "단원", "단원 목록"});
+    for (auto [code, name, select] :
+         {std::tuple{"A1", "1강", 0}, {"B2", "2강", 1}, {"C3", "3강", 0}})
+        control->call("SetDanWonList", {code, name, select});
+    EXPECT_EQ(sendTo(kUnitListId, CB_GETCOUNT), 3);
+    EXPECT_EQ(sendTo(kUnitListId, CB_GETCURSEL), 1) << "the second selected";
+    EXPECT_TRUE(events("SelectDanwonList").empty()) << "without an event";
+    openUnit(600, 2000);
+
+    std::size_t requestsAtEvent = 0;
+    control->onEvent([&](const FiredEvent& event) {
+        if (event.name == "SelectDanwonList")
+            requestsAtEvent = listener.requests().size();
+    });
+    click(kUnitListId);
+    HWND list = FindWindow("ComboLBox", nullptr);
+    ASSERT_TRUE(list && IsWindowVisible(list)) << "the list opened";
+    RECT rows{};
+    GetWindowRect(list, &rows);
+    const int height = int(sendTo(kUnitListId, CB_GETITEMHEIGHT));
+    EXPECT_EQ(rows.bottom - rows.top, 3 * height + 2) << "all three units show";
+    desktop().click({rows.left + 20, rows.top + 1 + 2 * height + height / 2});
+    EXPECT_EQ(events("SelectDanwonList"), (std::vector<std::string>{"C3"}));
+    EXPECT_EQ(requestsAtEvent, 1u) << "the report went out before the event";
+    ASSERT_EQ(listener.requests().size(), 1u);
+    EXPECT_NE(listener.requests()[0].find("UCD=U1"), std::string::npos) << "the unit that played";
+
+    click(kUnitListId);
+    desktop().click({rows.left + 20, rows.top + 1 + 2 * height + height / 2});
+    EXPECT_EQ(events("SelectDanwonList").size(), 1u) << "the selected unit again: nothing";
 }
 
 TEST_F(PanelTest, StatusLineAndSeekThumbFollowTheTimerOutsideFullScreenOnly) {

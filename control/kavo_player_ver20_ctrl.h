@@ -98,6 +98,13 @@ public:
     // Sends the report of the unit that was playing (when there is an address), then fires
     // SelectDanwonList with `code`.
     virtual void OnUnitSelected(const char* code);
+    // What the panel shows of the control's state.
+    BOOL IsFullScreen() const { return m_bFullScreen; }
+    BOOL IsMuted() const { return m_bMute; }
+    // Bookmark `index` + 1 as a clock text, empty when not set (index 0..9).
+    const CString& GetBookmark(int index) const { return m_strBookmark[index]; }
+    // Name `index` + 1 of SetCtrlName (index 0..3).
+    const CString& GetCtrlName(int index) const { return m_strCtrlName[index]; }
     // Esc, and the arrows for the panel's jump-seconds edit, before they are dispatched.
     BOOL PreTranslateMessage(MSG* pMsg) override;
 
@@ -167,7 +174,9 @@ private:
     void ReleaseModuleValues();
     void DrawIdleScreen(HDC hdc, const CRect& area);
     void LeaveFullScreen();
-    void SelectSpeedOnPanel(double speed);
+    // Puts m_dSpeed as the player's rate (after SetSpeed was fired for it); scanning sets its
+    // own rates.
+    void PlayAtChosenSpeed();
 
     // The status timer, the right-button menu, the keys and the viewing report (status/).
     void WatchFullScreen();
@@ -183,7 +192,15 @@ private:
     void SendReport();
     // Delivers the reports waiting in the outbox, telling the viewer nothing.
     void SendWaitingReports();
-    // The panel's operations; nothing while there is no panel.
+    // The panel: made, docked and shown at window creation, deleted with the control.
+    void CreatePanel();
+    void DestroyPanel();
+    // The panel's operations; nothing while there is no panel window.
+    CControlPanelDlg* Panel() const;
+    void PanelShowFieldNames();
+    void PanelUpdateBookmarkButtons();
+    void PanelUpdateMuteButton();
+    void PanelSelectSpeed(double speed);
     void PanelSetStatusText(const CString& text);
     void PanelSetSeekPosition(double duration, double position);
     void PanelUpdatePlayButton(int glyph);
@@ -194,6 +211,8 @@ private:
 
     std::unique_ptr<CWMPPlayer4> m_pWmpPlayer;
     std::unique_ptr<CMediaPlayer2> m_pMediaPlayer;
+    // This control's panel; g_pPanel names the panel of the newest control.
+    std::unique_ptr<CControlPanelDlg> m_pPanel;
     short m_nLastStatus = 0;
     int m_nKind = 0;
     std::unique_ptr<PlayInfo> m_pPlayInfo;

@@ -88,6 +88,29 @@ int lstrlenA(LPCSTR lpString) {
     return lpString ? static_cast<int>(std::strlen(lpString)) : 0;
 }
 
+char* _itoa(int value, char* buffer, int radix) {
+    if (!buffer)
+        return buffer;
+    buffer[0] = '\0';
+    if (radix < 2 || radix > 36)
+        return buffer;
+    const bool negative = radix == 10 && value < 0;
+    unsigned magnitude = negative ? 0u - unsigned(value) : unsigned(value);
+    char digits[33];
+    int n = 0;
+    do {
+        digits[n++] = "0123456789abcdefghijklmnopqrstuvwxyz"[magnitude % unsigned(radix)];
+        magnitude /= unsigned(radix);
+    } while (magnitude);
+    char* out = buffer;
+    if (negative)
+        *out++ = '-';
+    while (n > 0)
+        *out++ = digits[--n];
+    *out = '\0';
+    return buffer;
+}
+
 LPSTR lstrcpynA(LPSTR lpString1, LPCSTR lpString2, int iMaxLength) {
     if (!lpString1 || iMaxLength <= 0)
         return lpString1;

@@ -113,6 +113,11 @@ int lstrlenA(LPCSTR lpString);
 LPSTR lstrcpynA(LPSTR lpString1, LPCSTR lpString2, int iMaxLength);
 #define lstrcpyn lstrcpynA
 
+// The C run-time's integer formatting: `value` in `radix` (2 to 36, lower-case digits) into
+// `buffer`, which must hold 33 bytes; a negative value has a minus sign in radix 10 and is
+// taken as unsigned in every other radix. Returns `buffer`; another radix gives "".
+char* _itoa(int value, char* buffer, int radix);
+
 // Written to standard error when the environment variable KAVO_DEBUG is set.
 void OutputDebugStringA(LPCSTR lpOutputString);
 #define OutputDebugString OutputDebugStringA

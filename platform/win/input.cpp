@@ -98,18 +98,22 @@ void injectMouse(const InputEvent& event) {
         raw = WM_MOUSEWHEEL;
     }
 
+    // The window under the mouse answers where the point lies on it (WM_NCHITTEST); outside
+    // its client area (and without capture) the mouse messages are the non-client ones.
     HWND target = system.capture;
-    if (!target)
-        target = raw == WM_MOUSEWHEEL && system.focus ? system.focus : hitWindow(pt);
+    int hit = HTCLIENT;
+    if (!target && raw == WM_MOUSEWHEEL && system.focus) {
+        target = system.focus;
+        if (Window* w = findWindow(target))
+            hit = hitTestAt(*w, pt);
+    } else if (!target) {
+        MouseHit found = mouseTarget(pt);
+        target = found.hwnd;
+        hit = found.hitCode;
+    }
     system.hooks.record(EVENTMSG{raw, UINT(pt.x), UINT(pt.y), DWORD(time), target});
     if (!acceptsInput(target))
         return;
-
-    // Outside the client area (and without capture) the mouse messages are the non-client ones.
-    int hit = HTCLIENT;
-    if (!system.capture)
-        if (Window* w = findWindow(target))
-            hit = hitTestAt(*w, pt);
     UINT message = raw;
     bool eat = false;
     if (event.kind == InputKind::ButtonDown) {

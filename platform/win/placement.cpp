@@ -204,7 +204,7 @@ namespace kavo::win {
 
 // The deepest visible window under the screen point, skipping disabled child windows (their
 // parent takes the point, as on Windows); disabled top-level windows are returned.
-HWND hitWindow(POINT point) {
+HWND hitWindow(POINT point, const std::vector<HWND>& passed) {
     WindowSystem& system = ws();
     Window* desktop = findWindow(system.desktop);
     HWND found = system.desktop;
@@ -214,6 +214,8 @@ HWND hitWindow(POINT point) {
         for (HWND hwnd : *level) {
             Window* w = findWindow(hwnd);
             if (!w || !(w->style & WS_VISIBLE) || !contains(windowRectOnScreen(*w), point))
+                continue;
+            if (std::find(passed.begin(), passed.end(), hwnd) != passed.end())
                 continue;
             if ((w->style & WS_CHILD) && (w->style & WS_DISABLED))
                 continue;
@@ -228,10 +230,27 @@ HWND hitWindow(POINT point) {
     return found;
 }
 
+MouseHit mouseTarget(POINT point) {
+    WindowSystem& system = ws();
+    std::vector<HWND> passed;
+    for (;;) {
+        HWND hwnd = hitWindow(point, passed);
+        Window* w = findWindow(hwnd);
+        // The desktop and disabled windows are not asked.
+        if (!w || hwnd == system.desktop || (w->style & WS_DISABLED))
+            return {hwnd, w ? hitTestAt(*w, point) : HTNOWHERE};
+        LRESULT code = sendMessage(hwnd, WM_NCHITTEST, 0,
+                                   MAKELPARAM(WORD(SHORT(point.x)), WORD(SHORT(point.y))));
+        if (code != HTTRANSPARENT || !IsWindow(hwnd))
+            return {hwnd, int(code)};
+        passed.push_back(hwnd);
+    }
+}
+
 } // namespace kavo::win
 
 HWND WindowFromPoint(POINT point) {
-    HWND hwnd = hitWindow(point);
+    HWND hwnd = mouseTarget(point).hwnd;
     Window* w = findWindow(hwnd);
     return w && (w->style & WS_DISABLED) && hwnd != ws().desktop ? nullptr : hwnd;
 }

@@ -91,7 +91,17 @@ void activateWindow(HWND hwnd, WORD how);
 void relinkZOrder(Window& w, HWND insertAfter);
 HWND rootWindow(HWND hwnd);
 bool isDescendant(HWND ancestor, HWND hwnd); // true also when they are the same window
-HWND hitWindow(POINT screenPoint);
+// The deepest visible window under the screen point by geometry alone, passing over the
+// windows in `passed` (and everything inside them).
+HWND hitWindow(POINT screenPoint, const std::vector<HWND>& passed = {});
+// The window the mouse reaches at a screen point, and its hit-test code: the deepest window
+// there that does not answer WM_NCHITTEST with HTTRANSPARENT. A transparent window hands the
+// point to the windows beneath it: its lower siblings first, then its parent.
+struct MouseHit {
+    HWND hwnd;
+    int hitCode;
+};
+MouseHit mouseTarget(POINT screenPoint);
 // Where a screen point lies on the window: HTCLIENT, HTCAPTION, HTBORDER or HTNOWHERE.
 int hitTestAt(Window& w, POINT screenPoint);
 // The window that needs WM_PAINT first (bottom to top, parents before children), if any.

@@ -130,6 +130,20 @@ std::optional<kernel::DialogTemplate> readDialogTemplate(LPCDLGTEMPLATEA bytes)
     return kernel::parseDialogTemplate({reinterpret_cast<const BYTE*>(bytes), kMaxTemplateBytes});
 }
 
+namespace {
+
+// The control that takes the focus when WM_INITDIALOG answers TRUE: the one it was offered,
+// or the next tab stop when the procedure disabled that one.
+HWND initialFocus(HWND dialog, HWND offered)
+{
+    if (!offered || !IsWindow(offered) || IsWindowEnabled(offered))
+        return offered;
+    HWND next = GetNextDlgTabItem(dialog, offered, FALSE);
+    return next && next != offered && IsWindowEnabled(next) ? next : nullptr;
+}
+
+} // namespace
+
 HWND buildDialog(HINSTANCE instance, const kernel::DialogTemplate& t, HWND parent, DLGPROC proc,
                  LPARAM param)
 {
@@ -166,18 +180,20 @@ HWND buildDialog(HINSTANCE instance, const kernel::DialogTemplate& t, HWND paren
     LRESULT setFocus = SendMessage(dialog, WM_INITDIALOG, reinterpret_cast<WPARAM>(first), param);
     if (!IsWindow(dialog))
         return nullptr;
+    HWND target = setFocus ? initialFocus(dialog, first) : nullptr;
     if (DialogState* s = findDialogState(dialog)) {
         HWND focus = GetFocus();
-        if (setFocus && first)
-            s->lastFocus = first;
+        if (target)
+            s->lastFocus = target;
         else if (focus && IsChild(dialog, focus))
             s->lastFocus = focus;
     }
-    if (t.style & WS_VISIBLE) {
+    if (t.style & WS_VISIBLE)
         ShowWindow(dialog, SW_SHOWNORMAL);
-        if (setFocus && first && IsWindow(first))
-            SetFocus(first);
-    }
+    // A child dialog is never activated, so it takes the focus now, shown or not; a hidden
+    // top-level dialog gives it to lastFocus when it is activated.
+    if (target && IsWindow(target) && ((t.style & WS_VISIBLE) || (t.style & WS_CHILD)))
+        SetFocus(target);
     return dialog;
 }
 

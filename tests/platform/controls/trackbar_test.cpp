@@ -3,6 +3,12 @@
 namespace kavo::controls::testing {
 namespace {
 
+std::string text(const RECT& r)
+{
+    return "{" + std::to_string(r.left) + ", " + std::to_string(r.top) + ", " + std::to_string(r.right) + ", " +
+           std::to_string(r.bottom) + "}";
+}
+
 class TrackbarTest : public ControlTest {
 protected:
     HWND makeTrackbar()
@@ -43,6 +49,51 @@ TEST_F(TrackbarTest, RangeAndPositionAreClamped)
     EXPECT_EQ(channel.right, 206);
     EXPECT_EQ(thumb.right - thumb.left, 7);
     EXPECT_EQ(thumb.right, 206 + 3) << "at the maximum the thumb centres on the channel's last pixel";
+}
+
+// TBS_BOTH | TBS_NOTICKS without TBS_FIXEDLENGTH: the thumb is a rectangle centred across
+// the height, as long as the height allows (at most the standard 21 pixels) and half as wide,
+// odd; the channel is inset from either edge by half the thumb's width and a margin, so the
+// thumb's centre runs from the channel's first pixel to its last. Resizing re-derives both.
+TEST_F(TrackbarTest, ThumbAndChannelFollowTheControlsSize)
+{
+    struct Case {
+        int width;
+        int height;
+        RECT thumbAtMin;
+        RECT thumbAtMax;
+        RECT channel;
+    };
+    const Case cases[] = {
+        {406, 20, {3, 3, 10, 17}, {396, 3, 403, 17}, {6, 8, 400, 12}},   // the seek slider
+        {83, 20, {3, 3, 10, 17}, {73, 3, 80, 17}, {6, 8, 77, 12}},       // the volume slider
+        {150, 30, {3, 4, 14, 25}, {136, 4, 147, 25}, {8, 13, 142, 17}},  // room for the standard thumb
+        {150, 40, {3, 9, 14, 30}, {136, 9, 147, 30}, {8, 18, 142, 22}},  // no longer than standard
+        {100, 8, {3, 2, 6, 6}, {94, 2, 97, 6}, {4, 2, 96, 6}},           // the shortest thumb
+    };
+    for (const Case& c : cases) {
+        HWND bar = create(TRACKBAR_CLASS, "", TBS_BOTH | TBS_NOTICKS, 10, 10, c.width, c.height, 227);
+        SendMessage(bar, TBM_SETRANGE, FALSE, MAKELPARAM(0, 1000));
+        RECT thumb{}, channel{};
+        SendMessage(bar, TBM_GETCHANNELRECT, 0, reinterpret_cast<LPARAM>(&channel));
+        SendMessage(bar, TBM_GETTHUMBRECT, 0, reinterpret_cast<LPARAM>(&thumb));
+        const std::string size = std::to_string(c.width) + " x " + std::to_string(c.height);
+        EXPECT_EQ(text(channel), text(c.channel)) << size;
+        EXPECT_EQ(text(thumb), text(c.thumbAtMin)) << size;
+        EXPECT_EQ(SendMessage(bar, TBM_GETTHUMBLENGTH, 0, 0), c.thumbAtMin.bottom - c.thumbAtMin.top) << size;
+        SendMessage(bar, TBM_SETPOS, TRUE, 1000);
+        SendMessage(bar, TBM_GETTHUMBRECT, 0, reinterpret_cast<LPARAM>(&thumb));
+        EXPECT_EQ(text(thumb), text(c.thumbAtMax)) << size;
+        DestroyWindow(bar);
+    }
+
+    HWND bar = create(TRACKBAR_CLASS, "", TBS_BOTH | TBS_NOTICKS, 10, 10, 406, 20, 227);
+    SetWindowPos(bar, nullptr, 0, 0, 406, 30, SWP_NOMOVE | SWP_NOZORDER);
+    EXPECT_EQ(SendMessage(bar, TBM_GETTHUMBLENGTH, 0, 0), 21) << "the thumb follows the new height";
+    RECT channel{};
+    SendMessage(bar, TBM_GETCHANNELRECT, 0, reinterpret_cast<LPARAM>(&channel));
+    EXPECT_EQ(channel.left, 8);
+    EXPECT_EQ(channel.right, 398);
 }
 
 TEST_F(TrackbarTest, KeysMoveByLineAndPageAndNotify)

@@ -30,17 +30,6 @@ using kavo::gdi::test::savePng;
 
 namespace {
 
-std::optional<fs::path> suiteFolder(const char* which)
-{
-    const char* data = std::getenv("KAVO_TESTDATA");
-    if (!data || !*data)
-        return std::nullopt;
-    fs::path folder = fs::path(data) / "bmpsuite" / which;
-    if (!fs::is_directory(folder))
-        return std::nullopt;
-    return folder;
-}
-
 std::vector<BYTE> readFile(const fs::path& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -66,25 +55,6 @@ std::optional<BmpFile> splitBmp(const std::vector<BYTE>& file)
                    all.subspan(sizeof header)};
 }
 
-struct PipeCloser {
-    void operator()(std::FILE* f) const { pclose(f); }
-};
-
-// ImageMagick's reading of the file as top-down RGBA bytes.
-std::vector<BYTE> oracle(const fs::path& path)
-{
-    std::string command = "/usr/bin/convert '" + path.string() + "' -alpha off -depth 8 rgba:- 2>/dev/null";
-    std::unique_ptr<std::FILE, PipeCloser> pipe(popen(command.c_str(), "r"));
-    std::vector<BYTE> out;
-    if (!pipe)
-        return out;
-    BYTE buffer[65536];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe.get())) > 0)
-        out.insert(out.end(), buffer, buffer + n);
-    return out;
-}
-
 // How many bits each colour channel (red, green, blue) of the DIB has: 8 unless bit fields
 // or the 16-bit default make it narrower.
 std::array<int, 3> channelBits(const DibView& dib)
@@ -101,7 +71,7 @@ std::array<int, 3> channelBits(const DibView& dib)
 
 TEST(GdiBmpSuite, GoodFilesMatchAnIndependentDecoder)
 {
-    auto folder = suiteFolder("g");
+    auto folder = kavo::gdi::test::bmpSuiteFolder("g");
     if (!folder)
         GTEST_SKIP() << "KAVO_TESTDATA/bmpsuite/g is missing: the suite comparison is skipped";
     if (!fs::exists("/usr/bin/convert"))
@@ -129,7 +99,7 @@ TEST(GdiBmpSuite, GoodFilesMatchAnIndependentDecoder)
         if (pictures.count(name))
             savePng(m.surface(), "bmpsuite_" + path.stem().string());
 
-        auto rgba = oracle(path);
+        auto rgba = kavo::gdi::test::imageMagickRgba(path.string());
         ASSERT_EQ(rgba.size(), std::size_t(w) * std::size_t(h) * 4) << name << ": ImageMagick failed";
         // Windows widens a channel of fewer than 8 bits by repeating its bits; ImageMagick
         // scales it (v · 255 / max, rounded). The two may differ by one step of 8 bits, and
@@ -165,7 +135,7 @@ TEST(GdiBmpSuite, GoodFilesMatchAnIndependentDecoder)
 // Bad files: whatever their header claims, every DIB path stays inside the file's bytes.
 TEST(GdiBmpSuite, BadFilesGoThroughEveryDibPathSafely)
 {
-    auto folder = suiteFolder("b");
+    auto folder = kavo::gdi::test::bmpSuiteFolder("b");
     if (!folder)
         GTEST_SKIP() << "KAVO_TESTDATA/bmpsuite/b is missing: the bad-file run is skipped";
     // Files whose header no DIB call accepts.

@@ -3,8 +3,10 @@
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/png.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 
 namespace kavo::gdi::test {
 
@@ -35,6 +37,37 @@ std::string savePng(const Surface& surface, const std::string& name)
     std::filesystem::create_directories(dir);
     std::string path = std::string(dir) + "/" + name + ".png";
     return writePng(surface, path).empty() ? path : std::string{};
+}
+
+namespace {
+struct PipeCloser {
+    void operator()(std::FILE* f) const { pclose(f); }
+};
+} // namespace
+
+std::optional<std::filesystem::path> bmpSuiteFolder(const char* which)
+{
+    const char* data = std::getenv("KAVO_TESTDATA");
+    if (!data || !*data)
+        return std::nullopt;
+    std::filesystem::path folder = std::filesystem::path(data) / "bmpsuite" / which;
+    if (!std::filesystem::is_directory(folder))
+        return std::nullopt;
+    return folder;
+}
+
+std::vector<BYTE> imageMagickRgba(const std::string& path)
+{
+    std::string command = "/usr/bin/convert '" + path + "' -alpha off -depth 8 rgba:- 2>/dev/null";
+    std::unique_ptr<std::FILE, PipeCloser> pipe(popen(command.c_str(), "r"));
+    std::vector<BYTE> out;
+    if (!pipe)
+        return out;
+    BYTE buffer[65536];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe.get())) > 0)
+        out.insert(out.end(), buffer, buffer + n);
+    return out;
 }
 
 } // namespace kavo::gdi::test

@@ -4,7 +4,10 @@
 #include "platform/gdi/surface.h"
 #include "platform/win32.h"
 
+#include <filesystem>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace kavo::gdi::test {
 
@@ -31,5 +34,12 @@ private:
 // Writes `surface` as $KAVO_TEST_OUTPUT/<name>.png (when the variable is set) and returns
 // the path written, or an empty string.
 std::string savePng(const Surface& surface, const std::string& name);
+
+// The folder bmpsuite/<which> of $KAVO_TESTDATA, when it exists.
+std::optional<std::filesystem::path> bmpSuiteFolder(const char* which);
+
+// ImageMagick's reading of an image file (/usr/bin/convert) as top-down RGBA bytes, 4 per
+// pixel; empty when it cannot read it.
+std::vector<BYTE> imageMagickRgba(const std::string& path);
 
 } // namespace kavo::gdi::test

@@ -171,6 +171,32 @@ TEST(AnsiStrings, LengthAndBoundedCopy) {
     EXPECT_EQ(untouched[0], 'X');
 }
 
+TEST(Strings, ItoaFormatsInEveryRadix) {
+    struct Case {
+        int value;
+        int radix;
+        const char* text;
+    };
+    const Case cases[] = {{0, 10, "0"},
+                          {5000, 10, "5000"},
+                          {-42, 10, "-42"},
+                          {2147483647, 10, "2147483647"},
+                          {int(0x80000000u), 10, "-2147483648"},
+                          {255, 16, "ff"},
+                          {-1, 16, "ffffffff"},
+                          {-1, 2, "11111111111111111111111111111111"},
+                          {35, 36, "z"},
+                          {10, 8, "12"},
+                          {7, 1, ""},
+                          {7, 37, ""}};
+    for (const Case& c : cases) {
+        char buffer[33];
+        std::memset(buffer, 'X', sizeof buffer);
+        EXPECT_EQ(_itoa(c.value, buffer, c.radix), buffer);
+        EXPECT_STREQ(buffer, c.text) << c.value << " in radix " << c.radix;
+    }
+}
+
 TEST(WallTime, SystemAndLocalTimeAreDates) {
     SYSTEMTIME utc{}, local{};
     GetSystemTime(&utc);

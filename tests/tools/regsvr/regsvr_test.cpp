@@ -1,4 +1,5 @@
 #include "platform/win32.h"
+#include "tests/support/shell_command.h"
 #include "tests/support/test_registry.h"
 
 #include <gtest/gtest.h>
@@ -14,10 +15,7 @@ namespace {
 
 constexpr CLSID kLecture = kavo::ole::guid("{3F2A6C1E-8B4D-4E7A-9C15-2D6B8F0A4E91}");
 
-struct Outcome {
-    int status;
-    std::string output;
-};
+using Outcome = kavo::test::CommandOutcome;
 
 std::string bin(const std::string& name) {
     return std::string(std::getenv("KAVO_BIN")) + "/" + name;
@@ -25,17 +23,7 @@ std::string bin(const std::string& name) {
 
 // Runs kavo-regsvr with `arguments`, with the registry file of this test.
 Outcome regsvr(const std::string& arguments) {
-    std::string command = "'" + bin("kavo-regsvr") + "' " + arguments + " 2>&1";
-    Outcome run{-1, {}};
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return run;
-    std::array<char, 256> buffer;
-    while (fgets(buffer.data(), int(buffer.size()), pipe))
-        run.output += buffer.data();
-    int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return kavo::test::runCommand("'" + bin("kavo-regsvr") + "' " + arguments);
 }
 
 class Regsvr : public ::testing::Test {

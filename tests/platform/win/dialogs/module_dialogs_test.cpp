@@ -74,3 +74,37 @@ TEST_F(DialogTest, PropertyPageAndPanelOpenAsChildDialogs)
     EXPECT_TRUE(IsChild(owner, panel));
     DestroyWindow(panel);
 }
+
+// WM_INITDIALOG answering TRUE gives the offered control the focus whether or not the template
+// has WS_VISIBLE: the panel's template does not, and its first tab stop, button 206, has the
+// focus once it is made. FALSE leaves the focus where it was; a control the procedure
+// disabled passes it on to the next tab stop.
+TEST_F(DialogTest, HiddenChildDialogTakesTheFocusWhenInitialisationAnswersTrue)
+{
+    struct Case {
+        const char* what;
+        std::function<INT_PTR(HWND)> init;
+        int focused; // 0: the owner keeps it
+    };
+    const Case cases[] = {
+        {"TRUE", [](HWND) { return TRUE; }, 206},
+        {"FALSE", [](HWND) { return FALSE; }, 0},
+        {"TRUE with the offered control disabled",
+         [](HWND d) {
+             EnableWindow(GetDlgItem(d, 206), FALSE);
+             return TRUE;
+         },
+         208},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetFocus(owner);
+        s_onInit = c.init;
+        HWND panel = CreateDialogParamA(instance(), MAKEINTRESOURCE(kPanel), owner, dialogProc, 0);
+        ASSERT_NE(panel, nullptr);
+        EXPECT_FALSE(IsWindowVisible(panel));
+        EXPECT_EQ(GetFocus(), c.focused ? GetDlgItem(panel, c.focused) : owner);
+        DestroyWindow(panel);
+    }
+    s_onInit = nullptr;
+}

@@ -1,0 +1,15 @@
+#include "skin/volume_slider.h"
+
+#include "panel/panel_messages.h"
+
+namespace {
+
+constexpr kavo::skin::SliderTraits kVolumeTraits{kavo::panel::WM_PANEL_VOLUMESLIDER, 1000, true};
+
+} // namespace
+
+IMPLEMENT_DYNAMIC(CVolumeSlider, CSkinSlider)
+
+kavo::skin::SliderTooltip CVolumeSlider::s_tooltip;
+
+CVolumeSlider::CVolumeSlider() : CSkinSlider(kVolumeTraits, s_tooltip) {}

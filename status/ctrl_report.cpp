@@ -61,8 +61,8 @@ void CKavoPlayerVer20Ctrl::SendReport() {
         return;
     const PendingReport report{m_pPlayInfo->szReportUrl, ReportText(ReportValues::QueryEncoded)};
     std::optional<ReportRound> round = outboxRound();
-    const ReportDelivery delivery = round ? round->deliver(report).current
-                                          : ReportRequest::send(report.address, report.query);
+    const ReportDelivery delivery =
+        round ? round->deliver(report).current : ReportRequest::send(report.address, report.query);
     if (ReportRequest::showsSendError(delivery))
         MessageBox(kSendErrorText, nullptr, MB_OK);
     // Whatever the status timer counted while the message was shown belongs to this report.

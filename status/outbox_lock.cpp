@@ -18,8 +18,7 @@ constexpr std::chrono::milliseconds kRetryPeriod{20};
 OutboxLock::OutboxLock(const std::filesystem::path& folder, std::chrono::milliseconds wait) {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
-    const int descriptor =
-        ::open((folder / kLockFile).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    const int descriptor = ::open((folder / kLockFile).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (descriptor < 0)
         return;
     const auto deadline = std::chrono::steady_clock::now() + wait;

@@ -56,8 +56,9 @@ std::vector<fs::directory_entry> reportFiles(const fs::path& folder) {
     for (const auto& entry : fs::directory_iterator(folder, error))
         if (isReportFile(entry))
             files.push_back(entry);
-    std::sort(files.begin(), files.end(),
-              [](const auto& a, const auto& b) { return a.path().filename() < b.path().filename(); });
+    std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) {
+        return a.path().filename() < b.path().filename();
+    });
     return files;
 }
 
@@ -89,8 +90,8 @@ void setAside(const fs::path& file) {
     fs::path kept = file;
     kept += kDamagedExtension;
     fs::rename(file, kept, error);
-    debugLine(file.filename().string() + " is damaged; it is kept as " +
-              kept.filename().string() + " and not sent");
+    debugLine(file.filename().string() + " is damaged; it is kept as " + kept.filename().string() +
+              " and not sent");
 }
 
 // Writes `text` to `file` and makes it durable before the caller renames it.

@@ -42,15 +42,16 @@ std::string lecturePage(const std::string& address, const std::vector<std::strin
                        "\" width=\"640\" height=\"480\"></object>\n<script>\nvar units = [";
     for (const std::string& unit : units)
         page += "\"" + unit + "\",";
-    page += "];\nfunction play(n) {\n"
-            "  kavo.FileOpen(\"sim:\" + units[n] + \"?duration=30\", units[n], 0, \"2026-12-18\");\n"
-            "  if (n + 1 < units.length) setTimeout(function () { play(n + 1); }, " +
-            std::to_string(seconds * 1000) +
-            ");\n}\nfunction start() {\n"
-            "  kavo.InitPlayInfo(\"" +
-            address +
-            "\", \"kim01\", \"R7\", \"LC1\", \"10.0.0.1\", 0);\n"
-            "  play(0);\n}\n</script>\n";
+    page +=
+        "];\nfunction play(n) {\n"
+        "  kavo.FileOpen(\"sim:\" + units[n] + \"?duration=30\", units[n], 0, \"2026-12-18\");\n"
+        "  if (n + 1 < units.length) setTimeout(function () { play(n + 1); }, " +
+        std::to_string(seconds * 1000) +
+        ");\n}\nfunction start() {\n"
+        "  kavo.InitPlayInfo(\"" +
+        address +
+        "\", \"kim01\", \"R7\", \"LC1\", \"10.0.0.1\", 0);\n"
+        "  play(0);\n}\n</script>\n";
     return page;
 }
 
@@ -95,8 +96,7 @@ TEST(HostOutbox, AReportNoCollectorTookArrivesFirstAtTheNextRunsCollector) {
     const HostResult second = folder.run({"page.html", "--headless", "--virtual-clock", "--run-for",
                                           "3", "--report-sink", std::to_string(port)});
     EXPECT_EQ(second.status, 0) << second.dump();
-    EXPECT_EQ(printedReports(second.out),
-              (std::vector<std::string>{"U1 again", "U2 again", "U3"}))
+    EXPECT_EQ(printedReports(second.out), (std::vector<std::string>{"U1 again", "U2 again", "U3"}))
         << second.dump();
     EXPECT_FALSE(second.mentions("msgbox")) << second.dump();
     for (const auto& entry :

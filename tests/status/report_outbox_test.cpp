@@ -1,8 +1,11 @@
 // The control's reports through the outbox, against a site on 127.0.0.1 that is down, then
 // up: kept when they fail, sent again first at the next delivery, once each; the unit a page
-// leaves by its own FileOpen is reported; a later control sends what an earlier one left.
+// leaves by its own FileOpen is reported, and a pick in the panel's unit list reports once;
+// a later control sends what an earlier one left.
 #include "tests/status/control_fixture.h"
 #include "tests/status/report_site.h"
+
+#include "panel/panel_items.h"
 
 #include <cstdlib>
 
@@ -38,6 +41,23 @@ protected:
                 call("FileOpen", {"sim:lecture?duration=100", textOf(ole::Variant(event.args[0])),
                                   1, "20261218"});
         });
+    }
+    // Opens the panel's unit list and clicks its entry `index`, as the viewer does.
+    void pickUnit(int index) {
+        HWND list = nullptr;
+        for (HWND child = GetWindow(control->window(), GW_CHILD); child && !list;
+             child = GetWindow(child, GW_HWNDNEXT))
+            list = GetDlgItem(child, panel::kUnitListId);
+        ASSERT_TRUE(list) << "the control has its panel";
+        RECT face{};
+        GetWindowRect(list, &face);
+        container.desktop().click({(face.left + face.right) / 2, (face.top + face.bottom) / 2});
+        HWND rows = FindWindow("ComboLBox", nullptr);
+        ASSERT_TRUE(rows && IsWindowVisible(rows)) << "the list opened";
+        RECT area{};
+        GetWindowRect(rows, &area);
+        const int height = int(SendMessage(list, CB_GETITEMHEIGHT, 0, 0));
+        container.desktop().click({area.left + 20, area.top + 1 + index * height + height / 2});
     }
     static std::vector<std::string> units(ReportSite& site) {
         std::vector<std::string> found;
@@ -96,18 +116,27 @@ TEST_F(ReportOutboxTest, APageMovingOnByFileOpenReportsTheUnitItLeavesFirst) {
     EXPECT_TRUE(container.messageBoxTexts().empty());
 }
 
-TEST_F(ReportOutboxTest, AfterASwitchTheFileOpenThatAnswersItSendsNothingMore) {
+// The viewer picks the next unit in the panel's list (the page answers with FileOpen, which
+// has nothing more to send), then the page moves on by itself: one report per unit.
+TEST_F(ReportOutboxTest, AfterASwitchThroughTheUnitListOneReportPerUnit) {
     ReportSite site;
     createControl();
     answerSwitchesWithFileOpen();
+    call("SetCtrlName", {"강사", "강좌", "단원", "단원 목록"});
+    for (const char* unit : {"U01", "U02", "U03"})
+        call("SetDanWonList",
+             {unit, std::string("단원 ") + unit, unit == std::string("U01") ? 1 : 0});
     openUnit(address(site.port()), 100, "U01");
     tick(5);
-    object().OnUnitSelected("U02");
+    pickUnit(1);
+    EXPECT_EQ(events("SelectDanwonList"), (std::vector<std::string>{"U02"}));
+    EXPECT_EQ(units(site), (std::vector<std::string>{"U01"}));
     tick(5);
-    object().OnUnitSelected("U03");
+    call("FileOpen", {"sim:lecture?duration=100", "U03", 1, "20261218"});
     tick(5);
     destroyControl();
     EXPECT_EQ(units(site), (std::vector<std::string>{"U01", "U02", "U03"}));
+    EXPECT_TRUE(container.messageBoxTexts().empty());
 }
 
 TEST_F(ReportOutboxTest, AServerErrorKeepsTheReportWithoutTellingTheViewer) {
@@ -141,8 +170,8 @@ TEST_F(ReportOutboxTest, ALaterControlSendsWhatWaitedOncePlaybackStarts) {
     EXPECT_EQ(waitingCount(), 1u);
 
     ReportSite site(port);
-    control = container.create(kavo::idl::KAVOPLAYERVER20Lib::KavoPlayerVer20::kProgId, kWidth,
-                               kHeight);
+    control =
+        container.create(kavo::idl::KAVOPLAYERVER20Lib::KavoPlayerVer20::kProgId, kWidth, kHeight);
     ASSERT_TRUE(control);
     EXPECT_TRUE(site.requests().empty());
     call("InitPlayInfo", {"", "kim01", "R000123", "LC0042", "10.0.0.7", 0});

@@ -27,6 +27,7 @@ BOOL CKavoPlayerVer20Ctrl::BMarkList(const char* strValue_1, const char* strValu
                                       strValue_6, strValue_7, strValue_8, strValue_9, strValue_10};
     for (int k = 0; k < kBookmarks; ++k)
         m_strBookmark[k] = bookmarkClockText(values[k] ? values[k] : "").c_str();
+    PanelUpdateBookmarkButtons();
     return TRUE;
 }
 
@@ -34,6 +35,7 @@ void CKavoPlayerVer20Ctrl::BMAddResult(const char* i_strBookmark) {
     static const std::string format = kavo::utf8ToCp949(kAddedFormat);
     CString text;
     text.Format(format.c_str(), i_strBookmark ? i_strBookmark : "");
+    PanelUpdateBookmarkButtons();
     MessageBox(text, kCaption, MB_OK);
 }
 

@@ -7,15 +7,11 @@
 #include "control/display_layout.h"
 #include "module/key_help_dlg.h"
 
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 using namespace kavo::control;
 
 namespace {
-
-constexpr const char* kPanelSpeeds[] = {"0.5", "0.8", "1.0", "1.2", "1.4", "1.6", "1.8", "2.0"};
 
 // Journal records carry raw button presses only, so the hook makes double-clicks from two
 // presses close in time and place, as the window system does.
@@ -103,11 +99,8 @@ void CKavoPlayerVer20Ctrl::LeaveFullScreen() {
     Player()->setFullScreen(FALSE, static_cast<short>(g_nDisplaySize));
     RemoveHook();
     ::SetFocus(PlayerWindow());
-    char speed[32];
-    std::snprintf(speed, sizeof speed, "%.1f", m_dSpeed);
-    for (const char* listed : kPanelSpeeds)
-        if (std::strcmp(speed, listed) == 0)
-            SelectSpeedOnPanel(m_dSpeed);
+    // Still in full screen: the panel only shows the speed (when it has a button for it).
+    PanelSelectSpeed(m_dSpeed);
     m_bFullScreen = FALSE;
 }
 

@@ -6,10 +6,13 @@
 #include "control/clock_text.h"
 #include "control/constants.h"
 #include "control/transport_math.h"
+#include "status/status_values.h"
 
 #include <cmath>
 
 using namespace kavo::control;
+using kavo::status::kPlayGlyph;
+using kavo::status::kPlayingGlyph;
 
 namespace {
 
@@ -22,6 +25,10 @@ constexpr double kNoPlayerTime = -1.0;
 
 BOOL CKavoPlayerVer20Ctrl::FileOpen(const char* strPath, const char* strUnit_CD,
                                     SHORT nLec_His_Flag, const char* strTime) {
+    // A page moving on by itself reports the unit it leaves, as a unit switch does; after a
+    // switch, which has just reported it, nothing is due.
+    if (m_bReportDue && HasReportAddress())
+        SendReport();
     // Without InitPlayInfo the record is made empty here: playback works, no report is due.
     if (!m_pPlayInfo)
         m_pPlayInfo = std::make_unique<PlayInfo>();
@@ -37,7 +44,9 @@ BOOL CKavoPlayerVer20Ctrl::FileOpen(const char* strPath, const char* strUnit_CD,
     }
     m_bVideoShown = FALSE;
     SetDisplaySize(static_cast<SHORT>(g_nDisplaySize));
+    PanelUpdateBookmarkButtons();
     m_nElapsedSec = 0;
+    m_bReportDue = FALSE;
     for (int i = 0; i < kTenths; ++i) {
         m_nSegTime[i] = 0;
         m_bSegDone[i] = FALSE;
@@ -48,7 +57,8 @@ BOOL CKavoPlayerVer20Ctrl::FileOpen(const char* strPath, const char* strUnit_CD,
     FilePlay();
     SetVolumeLev(0);
     m_bMute = FALSE;
-    SelectSpeedOnPanel(1.0);
+    PanelUpdateMuteButton();
+    PanelSelectSpeed(1.0);
     return TRUE;
 }
 
@@ -58,15 +68,16 @@ BOOL CKavoPlayerVer20Ctrl::FilePlay() {
         return FALSE;
     }
     if (m_bAtEnd) {
-        SelectSpeedOnPanel(1.0);
+        PanelSelectSpeed(1.0);
         SetPosition(0);
         m_bAtEnd = FALSE;
     }
     if (m_bScanning) {
         m_bScanning = FALSE;
-        SelectSpeedOnPanel(1.0);
+        PanelSelectSpeed(1.0);
     }
     Player()->play();
+    PanelUpdatePlayButton(kPlayingGlyph);
     return TRUE;
 }
 
@@ -74,6 +85,7 @@ BOOL CKavoPlayerVer20Ctrl::FilePause() {
     if (!HasPlayer())
         return FALSE;
     Player()->pause();
+    PanelUpdatePlayButton(kPlayGlyph);
     return TRUE;
 }
 
@@ -83,6 +95,7 @@ BOOL CKavoPlayerVer20Ctrl::FileStop() {
     m_bScanning = FALSE;
     SetFullMode(0);
     Player()->stop();
+    PanelUpdatePlayButton(kPlayGlyph);
     for (BOOL& done : m_bSegDone)
         done = FALSE;
     return TRUE;
@@ -166,6 +179,7 @@ BOOL CKavoPlayerVer20Ctrl::SetMute() {
         return FALSE;
     m_bMute = !m_bMute;
     Player()->setMute(m_bMute);
+    PanelUpdateMuteButton();
     return TRUE;
 }
 
@@ -220,6 +234,3 @@ void CKavoPlayerVer20Ctrl::JumpBy(SHORT nSeconds, int nDirection) {
 void CKavoPlayerVer20Ctrl::SetMoveTime(SHORT nSeconds) {
     m_nMoveTime = nSeconds;
 }
-
-// The panel's operations run once the panel exists; until then there is nothing to show.
-void CKavoPlayerVer20Ctrl::SelectSpeedOnPanel(double) {}

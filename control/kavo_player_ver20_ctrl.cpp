@@ -1,6 +1,7 @@
 #include "control/kavo_player_ver20_ctrl.h"
 
 #include "control/constants.h"
+#include "panel/control_panel_dlg.h"
 #include "platform/base/codepage.h"
 #include "status/context_menu_items.h"
 #include "platform/win/dialogs/dialogs.h"
@@ -125,6 +126,7 @@ CKavoPlayerVer20Ctrl::CKavoPlayerVer20Ctrl() {
 
 CKavoPlayerVer20Ctrl::~CKavoPlayerVer20Ctrl() {
     DestroyPlayers();
+    DestroyPanel();
     ReleaseModuleValues();
     liveControls().remove(this);
 }
@@ -168,7 +170,26 @@ int CKavoPlayerVer20Ctrl::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     OnActivateInPlace(TRUE, nullptr);
     GetControlSize(&g_nCtrlWidth, &g_nCtrlHeight);
     CreatePlayer();
+    CreatePanel();
     return 0;
+}
+
+void CKavoPlayerVer20Ctrl::CreatePanel() {
+    m_pPanel = std::make_unique<CControlPanelDlg>(this);
+    g_pPanel = m_pPanel.get();
+    m_pPanel->Create(kPanelTemplate, this);
+    m_pPanel->MoveWindow(0, g_nCtrlHeight - kPanelHeight, g_nCtrlWidth, kPanelHeight, TRUE);
+    m_pPanel->ShowWindow(SW_SHOW);
+}
+
+void CKavoPlayerVer20Ctrl::DestroyPanel() {
+    if (!m_pPanel)
+        return;
+    if (g_pPanel == m_pPanel.get()) {
+        CKavoPlayerVer20Ctrl* newest = liveControls().newestOtherThan(this);
+        g_pPanel = newest ? newest->m_pPanel.get() : nullptr;
+    }
+    m_pPanel.reset();
 }
 
 void CKavoPlayerVer20Ctrl::CreatePlayer() {
@@ -286,6 +307,7 @@ BOOL CKavoPlayerVer20Ctrl::SetCtrlName(const char* strTname, const char* strKNam
     m_strCtrlName[1] = strKName;
     m_strCtrlName[2] = strDName;
     m_strCtrlName[3] = strDLName;
+    PanelShowFieldNames();
     return TRUE;
 }
 

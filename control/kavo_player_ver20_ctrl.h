@@ -98,6 +98,13 @@ public:
     // Sends the report of the unit that was playing (when there is an address), then fires
     // SelectDanwonList with `code`.
     virtual void OnUnitSelected(const char* code);
+    // What the panel shows of the control's state.
+    BOOL IsFullScreen() const { return m_bFullScreen; }
+    BOOL IsMuted() const { return m_bMute; }
+    // Bookmark `index` + 1 as a clock text, empty when not set (index 0..9).
+    const CString& GetBookmark(int index) const { return m_strBookmark[index]; }
+    // Name `index` + 1 of SetCtrlName (index 0..3).
+    const CString& GetCtrlName(int index) const { return m_strCtrlName[index]; }
     // Esc, and the arrows for the panel's jump-seconds edit, before they are dispatched.
     BOOL PreTranslateMessage(MSG* pMsg) override;
 
@@ -167,7 +174,9 @@ private:
     void ReleaseModuleValues();
     void DrawIdleScreen(HDC hdc, const CRect& area);
     void LeaveFullScreen();
-    void SelectSpeedOnPanel(double speed);
+    // Puts m_dSpeed as the player's rate (after SetSpeed was fired for it); scanning sets its
+    // own rates.
+    void PlayAtChosenSpeed();
 
     // The status timer, the right-button menu, the keys and the viewing report (status/).
     void WatchFullScreen();
@@ -178,8 +187,20 @@ private:
     void ApplyDisplaySizeFromMenu(SHORT mode);
     std::string ReportText(kavo::status::ReportValues values);
     bool HasReportAddress() const;
+    // Delivers the reports waiting in the outbox and then the current one; "Send Error" when
+    // the current one's request did not go through.
     void SendReport();
-    // The panel's operations; nothing while there is no panel.
+    // Delivers the reports waiting in the outbox, telling the viewer nothing.
+    void SendWaitingReports();
+    // The panel: made, docked and shown at window creation, deleted with the control.
+    void CreatePanel();
+    void DestroyPanel();
+    // The panel's operations; nothing while there is no panel window.
+    CControlPanelDlg* Panel() const;
+    void PanelShowFieldNames();
+    void PanelUpdateBookmarkButtons();
+    void PanelUpdateMuteButton();
+    void PanelSelectSpeed(double speed);
     void PanelSetStatusText(const CString& text);
     void PanelSetSeekPosition(double duration, double position);
     void PanelUpdatePlayButton(int glyph);
@@ -190,6 +211,8 @@ private:
 
     std::unique_ptr<CWMPPlayer4> m_pWmpPlayer;
     std::unique_ptr<CMediaPlayer2> m_pMediaPlayer;
+    // This control's panel; g_pPanel names the panel of the newest control.
+    std::unique_ptr<CControlPanelDlg> m_pPanel;
     short m_nLastStatus = 0;
     int m_nKind = 0;
     std::unique_ptr<PlayInfo> m_pPlayInfo;
@@ -211,6 +234,10 @@ private:
     int m_nContentSize = 0;
     BOOL m_bVideoShown = FALSE;
     BOOL m_bAtEnd = FALSE;
+    // Viewing was recorded (a status tick) since the report was last delivered.
+    BOOL m_bReportDue = FALSE;
+    // The outbox was tried once playback first ran.
+    BOOL m_bOutboxTried = FALSE;
     CString m_strBookmark[10];
     CString m_strCtrlName[4];
     // The procedure this control replaced on its own player window.

@@ -6,6 +6,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <strings.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -23,6 +24,8 @@ namespace {
 constexpr std::size_t kMaxRequestBytes = 16 * 1024;
 constexpr int kRequestTimeoutMs = 2000;
 constexpr int kPollMs = 100;
+constexpr char kResentHeader[] = "x-kavo-resent:";
+constexpr std::size_t kMaxResentText = 40;
 
 // Report text as the terminal may show it: control characters (C0, DEL and the C1 range, which
 // a terminal would act on) written as \xNN or \u00NN.
@@ -45,6 +48,25 @@ std::string printable(const std::string& utf8) {
         out += escaped;
     }
     return out;
+}
+
+// The value of the resent header in the request head (printable characters only), or "".
+std::string resentSinceOf(const std::string& head) {
+    std::size_t start = 0;
+    while ((start = head.find("\r\n", start)) != std::string::npos) {
+        start += 2;
+        const std::size_t end = head.find("\r\n", start);
+        const std::string line = head.substr(start, end == std::string::npos ? end : end - start);
+        if (line.size() < sizeof kResentHeader - 1 ||
+            strncasecmp(line.c_str(), kResentHeader, sizeof kResentHeader - 1) != 0)
+            continue;
+        std::string value;
+        for (char c : line.substr(sizeof kResentHeader - 1))
+            if (c > ' ' && c < 0x7F && value.size() < kMaxResentText)
+                value += c;
+        return value.empty() ? "?" : value;
+    }
+    return {};
 }
 
 } // namespace
@@ -150,7 +172,8 @@ void ReportSink::handle(int connection) {
     std::string target = first.substr(space + 1, second - space - 1);
     std::size_t question = target.find('?');
     ReceivedReport report{target.substr(0, question),
-                          question == std::string::npos ? "" : target.substr(question + 1)};
+                          question == std::string::npos ? "" : target.substr(question + 1),
+                          resentSinceOf(request.substr(0, request.find("\r\n\r\n")))};
     {
         std::lock_guard lock(m_mutex);
         m_queue.push_back(std::move(report));
@@ -177,7 +200,10 @@ void printReport(const ReceivedReport& report, std::FILE* out) {
             break;
         start = end + 1;
     }
-    std::fprintf(out, "report %s\n", printable(cp949ToUtf8(percentDecode(report.path))).c_str());
+    std::fprintf(out, "report %s", printable(cp949ToUtf8(percentDecode(report.path))).c_str());
+    if (!report.resentSince.empty())
+        std::fprintf(out, " (sent again: waited since %s)", report.resentSince.c_str());
+    std::fprintf(out, "\n");
     for (const auto& [key, value] : fields)
         std::fprintf(out, "  %-5s %s\n", key.c_str(), value.c_str());
     bool tenths = true;

@@ -1,6 +1,7 @@
 #pragma once
 // The built-in report collector: listens on 127.0.0.1:PORT, answers every HTTP GET with 200
-// and keeps the request's path and query. A small thread serves the connections (each one
+// and keeps the request's path and query, and whether it is a report sent again from the
+// control's outbox (its "X-Kavo-Resent" header, the time the first delivery failed). A small thread serves the connections (each one
 // bounded in size and time) and only queues what it received; the caller takes the queue and
 // prints each report (percent-decoded, code page 949 to UTF-8) as a table.
 
@@ -16,6 +17,7 @@ namespace kavo::host {
 struct ReceivedReport {
     std::string path;
     std::string query;
+    std::string resentSince; // empty for a report delivered at once
 };
 
 class ReportSink {
@@ -46,7 +48,7 @@ private:
 };
 
 // Writes the report as a table: every field in its order, then the tenths when the report
-// has B1..B10 and T1..T10.
+// has B1..B10 and T1..T10. A report sent again says so on its first line.
 void printReport(const ReceivedReport& report, std::FILE* out);
 std::string percentDecode(const std::string& text);
 

@@ -24,6 +24,12 @@ void CKavoPlayerVer20Ctrl::OnUnitSelected(const char* code) {
 void CKavoPlayerVer20Ctrl::FireSetSpeed(double dSpeed) {
     FireEvent(Kavo::DKavoPlayerVer20Events::SetSpeed.id, dSpeed);
     m_dSpeed = dSpeed;
+    PlayAtChosenSpeed();
+}
+
+void CKavoPlayerVer20Ctrl::PlayAtChosenSpeed() {
+    if (HasPlayer())
+        Player()->setRate(m_dSpeed);
 }
 
 void CKavoPlayerVer20Ctrl::FireChangePageSize(SHORT nMode) {

@@ -93,11 +93,13 @@ LRESULT CKavoPlayerVer20Ctrl::OnFullScreenKeyDown(WPARAM, LPARAM lParam) {
     case VK_ADD:
         m_dSpeed = SpeedLadder::up(m_dSpeed);
         FireEvent(Kavo::DKavoPlayerVer20Events::SetSpeed.id, m_dSpeed);
+        PlayAtChosenSpeed();
         break;
     case VK_OEM_MINUS:
     case VK_SUBTRACT:
         m_dSpeed = SpeedLadder::down(m_dSpeed);
         FireEvent(Kavo::DKavoPlayerVer20Events::SetSpeed.id, m_dSpeed);
+        PlayAtChosenSpeed();
         break;
     case 'M':
         if (HasPlayer())

@@ -1,17 +1,33 @@
-// The viewing report: its text for the page, and its delivery to the report address.
+// The viewing report: its text for the page, and its delivery to the report address through
+// the outbox, where reports that could not be delivered wait for the next delivery.
 
 #include "control/kavo_player_ver20_ctrl.h"
 
 #include "status/report_request.h"
+#include "status/report_round.h"
 #include "status/report_text.h"
 
+#include <chrono>
 #include <cstdint>
+#include <optional>
 
 using namespace kavo::status;
 
 namespace {
 
 constexpr char kSendErrorText[] = "Send Error\n";
+
+// The round of the outbox beside the module's profile; it waits for the outbox as long as
+// one request may take. The module's own application, also when a caller outside the module
+// (a unit switch from the panel or a container) got here.
+std::optional<ReportRound> outboxRound() {
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    CWinApp* app = AfxGetApp();
+    if (!app)
+        return std::nullopt;
+    return ReportRound(ReportOutbox(ReportOutbox::folderBeside(app->profilePath())),
+                       std::chrono::milliseconds(kavo::inet::timeouts().totalMs));
+}
 
 } // namespace
 
@@ -43,8 +59,17 @@ bool CKavoPlayerVer20Ctrl::HasReportAddress() const {
 void CKavoPlayerVer20Ctrl::SendReport() {
     if (!m_pPlayInfo)
         return;
+    const PendingReport report{m_pPlayInfo->szReportUrl, ReportText(ReportValues::QueryEncoded)};
+    std::optional<ReportRound> round = outboxRound();
     const ReportDelivery delivery =
-        ReportRequest::send(m_pPlayInfo->szReportUrl, ReportText(ReportValues::QueryEncoded));
-    if (delivery == ReportDelivery::SendFailed)
+        round ? round->deliver(report).current : ReportRequest::send(report.address, report.query);
+    if (ReportRequest::showsSendError(delivery))
         MessageBox(kSendErrorText, nullptr, MB_OK);
+    // Whatever the status timer counted while the message was shown belongs to this report.
+    m_bReportDue = FALSE;
+}
+
+void CKavoPlayerVer20Ctrl::SendWaitingReports() {
+    if (std::optional<ReportRound> round = outboxRound())
+        round->deliver(std::nullopt);
 }

@@ -33,6 +33,7 @@ void CKavoPlayerVer20Ctrl::OnTimer(UINT_PTR nIDEvent) {
         return;
     }
     ++m_nElapsedSec;
+    m_bReportDue = TRUE;
     if (!HasPlayer())
         return;
     WatchFullScreen();
@@ -54,6 +55,12 @@ void CKavoPlayerVer20Ctrl::OnTimer(UINT_PTR nIDEvent) {
         InvalidateControl();
         if (!m_bFullScreen)
             SetDisplaySize(static_cast<SHORT>(g_nDisplaySize));
+        // Once per control, after its page is shown and playing: reports left waiting by an
+        // earlier page or process go now.
+        if (!m_bOutboxTried) {
+            m_bOutboxTried = TRUE;
+            SendWaitingReports();
+        }
     }
 
     const CString line(

@@ -11,6 +11,8 @@ namespace {
 
 constexpr char kVerb[] = "GET";
 constexpr char kVersion[] = "HTTP/1.1";
+constexpr DWORD kFirstServerError = 500;
+constexpr DWORD kPastServerErrors = 600;
 
 // Closes an Internet handle when it goes out of scope.
 class InternetHandle {
@@ -29,9 +31,21 @@ private:
     HINTERNET m_handle;
 };
 
+// What the response of a sent request says about the report.
+ReportDelivery deliveryOf(HINTERNET request) {
+    DWORD status = 0;
+    DWORD size = sizeof status;
+    if (!HttpQueryInfoA(request, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &size,
+                        nullptr))
+        return ReportDelivery::SendFailed;
+    return status >= kFirstServerError && status < kPastServerErrors ? ReportDelivery::ServerError
+                                                                     : ReportDelivery::Sent;
+}
+
 } // namespace
 
-ReportDelivery ReportRequest::send(std::string_view reportAddress, std::string_view query) {
+ReportDelivery ReportRequest::send(std::string_view reportAddress, std::string_view query,
+                                   std::string_view headers) {
     const ReportAddress address = ReportAddress::split(reportAddress);
     const std::string object = address.requestObject(query);
     // Declared in this order, the handles close request first, then connection, then session.
@@ -46,9 +60,22 @@ ReportDelivery ReportRequest::send(std::string_view reportAddress, std::string_v
         return ReportDelivery::NotConnected;
     InternetHandle request(HttpOpenRequestA(connection.get(), kVerb, object.c_str(), kVersion,
                                             nullptr, nullptr, INTERNET_FLAG_NO_CACHE_WRITE, 0));
-    if (!request || !HttpSendRequestA(request.get(), nullptr, 0, nullptr, 0))
-        return ReportDelivery::SendFailed;
-    return ReportDelivery::Sent;
+    if (!request)
+        return ReportDelivery::Refused;
+    const std::string extra(headers);
+    if (!HttpSendRequestA(request.get(), extra.empty() ? nullptr : extra.c_str(),
+                          DWORD(extra.size()), nullptr, 0))
+        return GetLastError() == ERROR_INTERNET_INVALID_URL ? ReportDelivery::Refused
+                                                            : ReportDelivery::SendFailed;
+    return deliveryOf(request.get());
+}
+
+bool ReportRequest::worthRetrying(ReportDelivery delivery) {
+    return delivery == ReportDelivery::ServerError || delivery == ReportDelivery::SendFailed;
+}
+
+bool ReportRequest::showsSendError(ReportDelivery delivery) {
+    return delivery == ReportDelivery::SendFailed || delivery == ReportDelivery::Refused;
 }
 
 } // namespace kavo::status

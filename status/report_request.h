@@ -1,8 +1,8 @@
 #pragma once
 // The delivery of a viewing report: an HTTP GET of "path?query" to the host of the report
-// address, through the system's preconfigured proxy settings, not written to the cache. The
-// response is never read. Synchronous: the calling thread waits until the request is answered
-// or the platform's time bounds end it.
+// address, through the system's preconfigured proxy settings, not written to the cache. Of
+// the response only the status is read. Synchronous: the calling thread waits until the
+// request is answered or the platform's time bounds end it.
 
 #include <string_view>
 
@@ -10,14 +10,23 @@ namespace kavo::status {
 
 enum class ReportDelivery {
     NotConnected, // no session or no connection could be opened: nothing to tell the viewer
-    Sent,         // a response arrived, whatever its status
-    SendFailed,   // the request could not be opened or sent, or the server not reached
+    Sent,         // the server answered with a status below 500: the report has arrived
+    ServerError,  // the server answered with a 5xx status: it may take the report later
+    SendFailed,   // the request was sent but no response came (cannot connect, timeout, reset)
+    Refused,      // the request could not be opened or is not sendable as it is (bad address)
 };
 
 class ReportRequest {
 public:
-    // `query` is sent as it is given: the caller encodes its values.
-    static ReportDelivery send(std::string_view reportAddress, std::string_view query);
+    // `query` is sent as it is given: the caller encodes its values. `headers` are extra
+    // "Name: value" lines joined by CR LF (none when empty).
+    static ReportDelivery send(std::string_view reportAddress, std::string_view query,
+                               std::string_view headers = {});
+    // Whether a report that met `delivery` may still reach its server by a later request.
+    static bool worthRetrying(ReportDelivery delivery);
+    // Whether the request of a report that met `delivery` did not go through, which the
+    // viewer is told ("Send Error").
+    static bool showsSendError(ReportDelivery delivery);
 };
 
 } // namespace kavo::status

@@ -2,6 +2,7 @@
 #include "platform/afx/wnd.h"
 #include "platform/afx/dc.h"
 #include "platform/afx/font.h"
+#include "platform/afx/module_state.h"
 #include "platform/afx/win_app.h"
 #include "platform/afx/wnd_state.h"
 
@@ -80,7 +81,7 @@ CWnd* AfxGetMainWnd()
     return app ? app->m_pMainWnd : nullptr;
 }
 
-CWnd::CWnd() = default;
+CWnd::CWnd() : m_pCreatorModuleState(AfxGetModuleState()) {}
 
 CWnd::~CWnd()
 {

@@ -13,6 +13,10 @@
 // looks in the child's table under WM_REFLECT_BASE + the message); the parent handles what
 // the child declines.
 //
+// Module state: an object handles its window's messages in the module state that was current
+// when the object was made (a control module's windows find that module's resources and
+// application object, whoever's loop dispatches their input).
+//
 // Pre-translation: each message a loop takes is shown to PreTranslateMessage of the class
 // library windows from the target window up to its top-level window before it is
 // dispatched; the first that returns TRUE swallows it (kavo::afx::pumpFilter).
@@ -26,6 +30,7 @@
 #include <memory>
 
 class CDC;
+struct AFX_MODULE_STATE;
 class CFont;
 class CMenu;
 class CScrollBar;
@@ -237,8 +242,12 @@ public:
     // For the window procedure: WM_NCDESTROY has been handled; unbinds, then PostNcDestroy.
     void onNcDestroyed();
 
+    // The module state current when the object was made; its messages run in it.
+    AFX_MODULE_STATE* GetCreatorModuleState() const { return m_pCreatorModuleState; }
+
 private:
     std::unique_ptr<kavo::afx::ControlSite, kavo::afx::ControlSiteDeleter> m_pCtrlSite;
+    AFX_MODULE_STATE* m_pCreatorModuleState;
 };
 
 namespace kavo::afx {

@@ -2,6 +2,7 @@
 // wParam and lParam are unpacked into the handlers' typed arguments, command routing and
 // reflection of child notifications.
 #include "platform/afx/dc.h"
+#include "platform/afx/module_state.h"
 #include "platform/afx/wnd.h"
 #include "platform/afx/wnd_state.h"
 
@@ -69,6 +70,7 @@ LRESULT CALLBACK CWnd::AfxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM
     }
     if (!wnd)
         return ::DefWindowProc(hWnd, message, wParam, lParam);
+    AFX_MANAGE_STATE(wnd->GetCreatorModuleState());
     return kavo::afx::callWndProc(wnd, hWnd, message, wParam, lParam);
 }
 

@@ -12,6 +12,9 @@ namespace {
 
 constexpr int kFaceFrame = 3;   // the sunken edge and one pixel of space, top and bottom
 constexpr int kListBorder = 1;
+// As with visual styles (CB_SETMINVISIBLE's default), the open list shows at least this many
+// items when it has them, however little height the window was given.
+constexpr int kMinVisibleItems = 30;
 
 } // namespace
 
@@ -29,7 +32,7 @@ int ComboBox::faceHeight() const { return itemHeight() + 2 * kFaceFrame; }
 int ComboBox::visibleItems() const
 {
     const int rows = (m_droppedHeight - faceHeight() - 2 * kListBorder) / itemHeight();
-    return std::max(1, std::min(rows, m_model.count()));
+    return std::max(1, std::min(std::max(rows, kMinVisibleItems), m_model.count()));
 }
 
 int ComboBox::itemAt(POINT p) const
@@ -214,12 +217,17 @@ void ComboBox::open()
     RECT face{};
     GetWindowRect(m_hwnd, &face);
     const int height = visibleItems() * itemHeight() + 2 * kListBorder;
+    // Below the face, or above it when the screen has no room below and more above.
+    int top = face.bottom;
+    const int screenBottom = GetSystemMetrics(SM_CYSCREEN);
+    if (face.bottom + height > screenBottom && face.top - height >= 0)
+        top = face.top - height;
     if (!m_list) {
         m_list = CreateWindowEx(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, kComboListClass, "", WS_POPUP | WS_BORDER,
-                                face.left, face.bottom, face.right - face.left, height, m_hwnd, nullptr,
+                                face.left, top, face.right - face.left, height, m_hwnd, nullptr,
                                 nullptr, m_hwnd);
     }
-    SetWindowPos(m_list, HWND_TOPMOST, face.left, face.bottom, face.right - face.left, height,
+    SetWindowPos(m_list, HWND_TOPMOST, face.left, top, face.right - face.left, height,
                  SWP_NOACTIVATE | SWP_SHOWWINDOW);
     InvalidateRect(m_list, nullptr, FALSE);
     InvalidateRect(m_hwnd, nullptr, FALSE);

@@ -75,6 +75,9 @@ GstEngine::GstEngine(std::string_view address, Wake wake, EngineOptions options)
                  nullptr);
     if (GstElement* audio = makeAudioSink(options.realTime))
         g_object_set(playbin, "audio-sink", audio, nullptr);
+    // At rates other than 1 the voice keeps its pitch: the tempo filter stretches the sound.
+    if (GstElement* tempo = gst_element_factory_make("scaletempo", nullptr))
+        g_object_set(playbin, "audio-filter", tempo, nullptr);
     applyVolume();
 
     m_bus.reset(gst_element_get_bus(playbin));

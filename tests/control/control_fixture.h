@@ -26,6 +26,10 @@ class ControlTest : public ::testing::Test {
 protected:
     enum class Players { Both, Only64, None };
 
+    ControlTest() = default;
+    // A test desktop of the size given (the control's default size stays 640 x 480).
+    ControlTest(int desktopWidth, int desktopHeight) : m_container{desktopWidth, desktopHeight} {}
+
     void SetUp() override {
         const char* output = std::getenv("KAVO_TEST_OUTPUT");
         std::filesystem::path dir = std::filesystem::path(output ? output : ".") / "profile" /

@@ -91,10 +91,13 @@ std::vector<std::string> HostFolder::environment() const {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
         std::string entry = *e;
-        if (entry.rfind("KAVO_REGISTRY=", 0) != 0 && entry.rfind("DISPLAY=", 0) != 0)
+        if (entry.rfind("KAVO_REGISTRY=", 0) != 0 && entry.rfind("DISPLAY=", 0) != 0 &&
+            entry.rfind("KAVO_PROFILE_DIR=", 0) != 0)
             env.push_back(entry);
     }
     env.push_back("KAVO_REGISTRY=" + file("registry"));
+    // The profile, and the report outbox beside it, are the folder's own too.
+    env.push_back("KAVO_PROFILE_DIR=" + file("profile"));
     return env;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Runs the built kavo-host ($KAVO_BIN) for the tests: on a page written into a folder of the
-// test's own, with a registry file of its own, and gives back the exit status, the trace lines
-// and what it wrote to standard output and error.
+// test's own, with a registry file and a profile folder of its own, and gives back the exit
+// status, the trace lines and what it wrote to standard output and error.
 
 #include <string>
 #include <sys/types.h>

@@ -67,7 +67,9 @@ TEST_F(PanelTemplateTest, TheWidgetsWorkOnTheTemplatesItems)
     desktop.pump();
 
     EXPECT_EQ(sizeOf(m_play), CSize(49, 47));
-    EXPECT_TRUE(shows(m_play, skin_bitmap::kPauseDark));
+    // The first tab stop of the child dialog took the focus, which shows the hover image.
+    EXPECT_EQ(CWnd::GetFocus(), &m_play);
+    EXPECT_TRUE(shows(m_play, skin_bitmap::kPauseLit));
 
     desktop.doubleClick(centreOf(m_moveTime)); // selects the word
     desktop.type("4a5");

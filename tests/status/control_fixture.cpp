@@ -2,6 +2,8 @@
 
 #include "KavoPlayerVer20_interface.h"
 
+#include "platform/ole/com_ptr.h"
+#include "platform/ole/dispatch_driver.h"
 #include "platform/win/menus/menus.h"
 
 #include <cstdlib>
@@ -12,6 +14,12 @@ namespace kavo::test {
 namespace {
 
 constexpr int kBookmarkSubmenu = 6;
+// The hosted players: their child ids and the dispatch ids of the rate.
+constexpr int kPlayer7Id = 1000;
+constexpr int kPlayer64Id = 100;
+constexpr DISPID kPlayer7Settings = 5;
+constexpr DISPID kPlayer7Rate = 106;
+constexpr DISPID kPlayer64Rate = 1028;
 
 std::vector<std::string> texts(HMENU menu) {
     std::vector<std::string> found;
@@ -161,11 +169,40 @@ void ControlTest::enterFullScreen() {
     ASSERT_NE(entered.get().lVal, 0) << "full screen needs the video shown and playing";
 }
 
+HWND ControlTest::playerWindow() const {
+    for (int id : {kPlayer7Id, kPlayer64Id})
+        if (HWND player = GetDlgItem(control->window(), id))
+            return player;
+    return nullptr;
+}
+
 RECT ControlTest::playerRect() const {
-    HWND player = GetWindow(control->window(), GW_CHILD);
     RECT rect{};
-    GetWindowRect(player, &rect);
+    GetWindowRect(playerWindow(), &rect);
     return rect;
+}
+
+double ControlTest::playerRate() const {
+    static constexpr BYTE kNone[] = VTS_NONE;
+    CWnd* wrapper = CWnd::FromHandlePermanent(playerWindow());
+    IUnknown* player = wrapper ? wrapper->GetControlUnknown() : nullptr;
+    if (!player)
+        return 0;
+    ole::ComPtr<IDispatch> dispatch;
+    player->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(dispatch.put()));
+    double rate = 0;
+    if (GetDlgItem(control->window(), kPlayer64Id)) {
+        ole::invokeHelper(dispatch.get(), kPlayer64Rate, DISPATCH_PROPERTYGET, VT_R8, &rate, kNone);
+        return rate;
+    }
+    LPDISPATCH settings = nullptr;
+    ole::invokeHelper(dispatch.get(), kPlayer7Settings, DISPATCH_PROPERTYGET, VT_DISPATCH,
+                      &settings, kNone);
+    if (settings) {
+        ole::invokeHelper(settings, kPlayer7Rate, DISPATCH_PROPERTYGET, VT_R8, &rate, kNone);
+        settings->Release();
+    }
+    return rate;
 }
 
 } // namespace kavo::test

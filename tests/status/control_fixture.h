@@ -70,7 +70,10 @@ protected:
     LRESULT send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
     // Enters full screen by script (the keyboard help is answered with OK).
     void enterFullScreen();
+    HWND playerWindow() const;
     RECT playerRect() const;
+    // The hosted player's rate property (0 without a player).
+    double playerRate() const;
 
     TestContainer container{kWidth, kHeight};
     std::unique_ptr<HostedControl> control;

@@ -175,15 +175,19 @@ TEST_F(MenuKeysTest, FullScreenSpeedKeysWalkTheLadderToBothEnds) {
     enterFullScreen();
     for (int i = 0; i < 3; ++i)
         fullScreenKey(VK_OEM_MINUS);
-    EXPECT_EQ(labels(numbers("SetSpeed")), (Texts{"0.8", "0.5", "0.5"}));
+    // FileOpen chose 1.0 on the panel first.
+    EXPECT_EQ(labels(numbers("SetSpeed")), (Texts{"1.0", "0.8", "0.5", "0.5"}));
+    EXPECT_DOUBLE_EQ(playerRate(), 0.5) << "the player plays at the chosen speed";
     control->clearEvents();
     for (int i = 0; i < 8; ++i)
         fullScreenKey(i % 2 ? VK_OEM_PLUS : VK_ADD);
     EXPECT_EQ(labels(numbers("SetSpeed")),
               (Texts{"0.8", "1.0", "1.2", "1.4", "1.6", "1.8", "2.0", "2.0"}));
     control->clearEvents();
+    EXPECT_DOUBLE_EQ(playerRate(), 2.0);
     fullScreenKey(VK_SUBTRACT);
     EXPECT_EQ(labels(numbers("SetSpeed")), (Texts{"1.8"}));
+    EXPECT_NEAR(playerRate(), 1.8, 1e-9);
 }
 
 TEST_F(MenuKeysTest, FullScreenRateKeysSetThePlayerWithoutAnEvent) {
@@ -195,9 +199,11 @@ TEST_F(MenuKeysTest, FullScreenRateKeysSetThePlayerWithoutAnEvent) {
     fullScreenKey(VK_OEM_2);
     tick();
     EXPECT_EQ(position(), 100);
-    EXPECT_EQ(count("SetSpeed"), 0);
+    EXPECT_EQ(labels(numbers("SetSpeed")), (Texts{"1.0"})) << "only FileOpen's";
+    EXPECT_DOUBLE_EQ(playerRate(), 10.0) << "scanning keeps its own rate";
     fullScreenKey(VK_OEM_PLUS);
-    EXPECT_EQ(labels(numbers("SetSpeed")), (Texts{"1.2"})) << "the speed was left at 1.0";
+    EXPECT_EQ(labels(numbers("SetSpeed")), (Texts{"1.0", "1.2"})) << "the speed was left at 1.0";
+    EXPECT_DOUBLE_EQ(playerRate(), 1.2);
 }
 
 TEST_F(MenuKeysTest, FullScreenTransportKeys) {
@@ -302,14 +308,16 @@ TEST_F(MenuKeysTest, DeactivationLeavesFullScreen) {
 TEST_F(MenuKeysTest, PanelEntryPointsFireTheirEvents) {
     play();
     object().FireSetSpeed(1.4);
+    EXPECT_DOUBLE_EQ(playerRate(), 1.4);
     object().FireChangePageSize(1);
     object().FireSelectBTNSetUp();
-    EXPECT_EQ(numbers("SetSpeed"), (std::vector<double>{1.4}));
+    EXPECT_EQ(numbers("SetSpeed"), (std::vector<double>{1.0, 1.4})) << "FileOpen's, then the panel's";
     EXPECT_EQ(events("ChangePageSize"), (Texts{"1"}));
     EXPECT_EQ(count("SelectBTNSetUp"), 1);
     enterFullScreen();
     fullScreenKey(VK_OEM_PLUS);
-    EXPECT_EQ(labels(numbers("SetSpeed")), (Texts{"1.4", "1.6"})) << "the stored speed steps on";
+    EXPECT_EQ(labels(numbers("SetSpeed")), (Texts{"1.0", "1.4", "1.6"}))
+        << "the stored speed steps on";
 }
 
 TEST_F(MenuKeysTest, PlayerDoubleClickMessagesSwitchFullScreen) {

@@ -57,10 +57,36 @@ TEST_F(ReportRequestTest, GoesThroughThePreconfiguredProxy) {
     EXPECT_TRUE(hasHeader(heads[0], "Host: lecture.example")) << heads[0];
 }
 
-TEST_F(ReportRequestTest, AnErrorStatusIsStillASentReport) {
-    Listener site("HTTP/1.1 500 Oops\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
-    EXPECT_EQ(ReportRequest::send("127.0.0.1:" + std::to_string(site.port()) + "/r", "ID="),
+// A server that answers has the report, unless it says it failed itself (5xx).
+TEST_F(ReportRequestTest, TheStatusTellsWhetherTheReportArrived) {
+    struct Case {
+        const char* statusLine;
+        ReportDelivery delivery;
+    } cases[] = {{"200 OK", ReportDelivery::Sent},
+                 {"302 Found", ReportDelivery::Sent},
+                 {"404 Not Found", ReportDelivery::Sent},
+                 {"499 Client Closed", ReportDelivery::Sent},
+                 {"500 Oops", ReportDelivery::ServerError},
+                 {"503 Service Unavailable", ReportDelivery::ServerError},
+                 {"599 Network Timeout", ReportDelivery::ServerError}};
+    for (const Case& c : cases) {
+        Listener site("HTTP/1.1 " + std::string(c.statusLine) +
+                      "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+        EXPECT_EQ(ReportRequest::send("127.0.0.1:" + std::to_string(site.port()) + "/r", "ID="),
+                  c.delivery)
+            << c.statusLine;
+    }
+}
+
+TEST_F(ReportRequestTest, ExtraHeadersGoWithTheRequest) {
+    Listener site(kOk);
+    EXPECT_EQ(ReportRequest::send("127.0.0.1:" + std::to_string(site.port()) + "/r", "ID=x",
+                                  "X-Kavo-Resent: 2026-12-18T22:50:15Z"),
               ReportDelivery::Sent);
+    const auto heads = site.requests();
+    ASSERT_EQ(heads.size(), 1u);
+    EXPECT_EQ(firstLine(heads[0]), "GET /r?ID=x HTTP/1.1");
+    EXPECT_TRUE(hasHeader(heads[0], "X-Kavo-Resent: 2026-12-18T22:50:15Z")) << heads[0];
 }
 
 TEST_F(ReportRequestTest, NothingListeningFailsTheSend) {
@@ -87,7 +113,7 @@ TEST_F(ReportRequestTest, AnAddressWithoutAHostConnectsNowhere) {
 TEST_F(ReportRequestTest, AnUnencodedBlankIsRefusedBeforeAnythingIsSent) {
     Listener site(kOk);
     EXPECT_EQ(ReportRequest::send("127.0.0.1:" + std::to_string(site.port()) + "/r", "ID=a b"),
-              ReportDelivery::SendFailed);
+              ReportDelivery::Refused);
     EXPECT_TRUE(site.requests().empty());
 }
 

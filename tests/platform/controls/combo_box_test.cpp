@@ -86,6 +86,35 @@ TEST_F(ComboBoxTest, ThePopupListPicksAndNotifiesOnlyChanges)
     EXPECT_EQ(s_log.count(CBN_CLOSEUP), 4);
 }
 
+TEST_F(ComboBoxTest, AListGivenNoRoomStillShowsItsItems)
+{
+    HWND combo = makeCombo();
+    MoveWindow(combo, 20, 20, 200, 11, TRUE); // less than the face: no room for a list at all
+    m_desktop.click(centreOf(combo));
+    ASSERT_NE(list(), nullptr);
+    RECT r{};
+    GetWindowRect(list(), &r);
+    const int height = int(SendMessage(combo, CB_GETITEMHEIGHT, 0, 0));
+    EXPECT_EQ(r.bottom - r.top, 3 * height + 2) << "all three items, as with visual styles";
+    m_desktop.click(itemPoint(combo, 2));
+    EXPECT_EQ(SendMessage(combo, CB_GETCURSEL, 0, 0), 2);
+}
+
+TEST_F(ComboBoxTest, AListWithoutRoomBelowOpensAbove)
+{
+    HWND combo = makeCombo();
+    const int screenBottom = GetSystemMetrics(SM_CYSCREEN);
+    MoveWindow(combo, 20, screenBottom - 30, 200, 11, TRUE);
+    m_desktop.click(centreOf(combo));
+    ASSERT_NE(list(), nullptr);
+    RECT face{}, rows{};
+    GetWindowRect(combo, &face);
+    GetWindowRect(list(), &rows);
+    EXPECT_EQ(rows.bottom, face.top) << "the list ends where the face starts";
+    m_desktop.click(itemPoint(combo, 2));
+    EXPECT_EQ(SendMessage(combo, CB_GETCURSEL, 0, 0), 2);
+}
+
 TEST_F(ComboBoxTest, FaceAndListAskForTheirColours)
 {
     s_log.answerBrush = CreateSolidBrush(RGB(178, 180, 165));

@@ -28,6 +28,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
 #include <fstream>
 #include <optional>
 #include <set>
@@ -230,6 +231,62 @@ TEST_F(GstEngineTest, ScansAndPlaysAtAnyRate)
     }));
     EXPECT_EQ(seen, state::kMediaEnded);
     EXPECT_EQ(engine->playState(), state::kStopped);
+}
+
+// The tempo filter applies the rate to the sound itself, so the sound output plays it at
+// rate 1 and the voice keeps its pitch; without it the output would get the rate to apply.
+TEST_F(GstEngineTest, TheVoiceKeepsItsPitchAtOtherRates)
+{
+    auto engine = openReady(clipPath());
+    auto* gst = dynamic_cast<GstEngine*>(engine.get());
+    ASSERT_NE(gst, nullptr);
+    GstElement* filter = nullptr;
+    GstElement* sink = nullptr;
+    g_object_get(gst->pipeline(), "audio-filter", &filter, "audio-sink", &sink, nullptr);
+    ASSERT_NE(filter, nullptr);
+    ASSERT_NE(sink, nullptr);
+    GstElementFactory* factory = gst_element_get_factory(filter);
+    EXPECT_STREQ(factory ? GST_OBJECT_NAME(factory) : "", "scaletempo");
+
+    struct Segments {
+        std::mutex lock;
+        std::vector<std::pair<double, double>> seen; // rate, applied rate
+    } segments;
+    GstPad* pad = gst_element_get_static_pad(sink, "sink");
+    ASSERT_NE(pad, nullptr);
+    gst_pad_add_probe(
+        pad, GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM,
+        [](GstPad*, GstPadProbeInfo* info, gpointer data) {
+            GstEvent* event = GST_PAD_PROBE_INFO_EVENT(info);
+            if (GST_EVENT_TYPE(event) == GST_EVENT_SEGMENT) {
+                const GstSegment* segment = nullptr;
+                gst_event_parse_segment(event, &segment);
+                auto* found = static_cast<Segments*>(data);
+                std::lock_guard<std::mutex> hold(found->lock);
+                found->seen.emplace_back(segment->rate, segment->applied_rate);
+            }
+            return GST_PAD_PROBE_OK;
+        },
+        &segments, nullptr);
+    engine->play();
+    ASSERT_TRUE(waitForState(*engine, state::kPlaying));
+    engine->setRate(1.4);
+    auto seenRate = [&] {
+        std::lock_guard<std::mutex> hold(segments.lock);
+        for (auto [rate, applied] : segments.seen)
+            if (applied != 1.0)
+                return std::pair{rate, applied};
+        return std::pair{0.0, 0.0};
+    };
+    ASSERT_TRUE(waitUntil(*engine, [&] { return seenRate().second != 0; }, 5));
+    EXPECT_DOUBLE_EQ(seenRate().first, 1.0) << "the output plays the stretched sound as it is";
+    EXPECT_NEAR(seenRate().second, 1.4, 1e-9);
+    double from = engine->position();
+    ASSERT_TRUE(waitUntil(*engine, [&] { return engine->position() > from + 1; }, 5));
+    engine->stop();
+    gst_object_unref(pad);
+    gst_object_unref(sink);
+    gst_object_unref(filter);
 }
 
 TEST_F(GstEngineTest, FramesArriveStretchedToTheOutputSize)

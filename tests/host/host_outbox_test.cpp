@@ -1,0 +1,107 @@
+// The lecture control's outbox across two runs of the container: a report that no collector
+// took waits beside the profile and arrives first, marked as sent again, when the next run
+// has a collector on that port.
+
+#include "host_run.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+using kavo::test::HostFolder;
+using kavo::test::HostResult;
+
+namespace {
+
+constexpr char kLectureControl[] = "clsid:9C651540-F94A-4AF9-BD85-EEDA21F5F35D";
+
+// A port on 127.0.0.1 where nothing listens now.
+int freePort() {
+    const int s = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    socklen_t n = sizeof a;
+    getsockname(s, reinterpret_cast<sockaddr*>(&a), &n);
+    close(s);
+    return ntohs(a.sin_port);
+}
+
+// A page that reports to `address` and plays the units one after the other, every
+// `seconds`, moving on by its own FileOpen.
+std::string lecturePage(const std::string& address, const std::vector<std::string>& units,
+                        int seconds) {
+    std::string page = "<body onload=\"start()\">\n<object id=\"kavo\" classid=\"" +
+                       std::string(kLectureControl) +
+                       "\" width=\"640\" height=\"480\"></object>\n<script>\nvar units = [";
+    for (const std::string& unit : units)
+        page += "\"" + unit + "\",";
+    page +=
+        "];\nfunction play(n) {\n"
+        "  kavo.FileOpen(\"sim:\" + units[n] + \"?duration=30\", units[n], 0, \"2026-12-18\");\n"
+        "  if (n + 1 < units.length) setTimeout(function () { play(n + 1); }, " +
+        std::to_string(seconds * 1000) +
+        ");\n}\nfunction start() {\n"
+        "  kavo.InitPlayInfo(\"" +
+        address +
+        "\", \"kim01\", \"R7\", \"LC1\", \"10.0.0.1\", 0);\n"
+        "  play(0);\n}\n</script>\n";
+    return page;
+}
+
+// The units of the printed reports in order, each marked "again" when it was sent again.
+std::vector<std::string> printedReports(const std::string& out) {
+    std::vector<std::string> found;
+    std::size_t at = 0;
+    while ((at = out.find("report /rep.asp", at)) != std::string::npos) {
+        const std::size_t lineEnd = out.find('\n', at);
+        const bool again = out.substr(at, lineEnd - at).find("(sent again") != std::string::npos;
+        const std::size_t unit = out.find("  UCD   ", lineEnd);
+        found.push_back(unit == std::string::npos
+                            ? "?"
+                            : out.substr(unit + 8, out.find('\n', unit) - unit - 8) +
+                                  (again ? " again" : ""));
+        at = lineEnd;
+    }
+    return found;
+}
+
+TEST(HostOutbox, AReportNoCollectorTookArrivesFirstAtTheNextRunsCollector) {
+    HostFolder folder;
+    if (!std::filesystem::exists(kavo::test::binFolder() + "/KAVOPLAYERVER20.OCX"))
+        GTEST_SKIP() << "the lecture control is not built";
+    const int port = freePort();
+    const std::string address = "127.0.0.1:" + std::to_string(port) + "/rep.asp";
+
+    // No collector: the first unit's report (at the page's FileOpen of the second) and the
+    // second's (when the page closes) cannot be delivered.
+    folder.write("page.html", lecturePage(address, {"U1", "U2"}, 3));
+    const HostResult first =
+        folder.run({"page.html", "--headless", "--virtual-clock", "--run-for", "5"});
+    EXPECT_EQ(first.status, 0) << first.dump();
+    const int failed = first.find("http GET " + address + "?ID=kim01");
+    EXPECT_GE(failed, 0) << first.dump();
+    EXPECT_TRUE(first.mentions("&UCD=U1&")) << first.dump();
+    EXPECT_TRUE(first.mentions("-> failed: cannot connect")) << first.dump();
+    EXPECT_TRUE(first.mentions("msgbox")) << first.dump();
+
+    // The next run has the collector on that port: what waited arrives first, as it was.
+    folder.write("page.html", lecturePage(address, {"U3"}, 3));
+    const HostResult second = folder.run({"page.html", "--headless", "--virtual-clock", "--run-for",
+                                          "3", "--report-sink", std::to_string(port)});
+    EXPECT_EQ(second.status, 0) << second.dump();
+    EXPECT_EQ(printedReports(second.out), (std::vector<std::string>{"U1 again", "U2 again", "U3"}))
+        << second.dump();
+    EXPECT_FALSE(second.mentions("msgbox")) << second.dump();
+    for (const auto& entry :
+         std::filesystem::directory_iterator(folder.file("profile/KAVOPLAYERVER20.outbox")))
+        EXPECT_NE(entry.path().extension(), ".report") << entry.path() << " still waits";
+}
+
+} // namespace

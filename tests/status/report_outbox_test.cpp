@@ -1,0 +1,190 @@
+// The control's reports through the outbox, against a site on 127.0.0.1 that is down, then
+// up: kept when they fail, sent again first at the next delivery, once each; the unit a page
+// leaves by its own FileOpen is reported, and a pick in the panel's unit list reports once;
+// a later control sends what an earlier one left.
+#include "tests/status/control_fixture.h"
+#include "tests/status/report_site.h"
+
+#include "panel/panel_items.h"
+
+#include <cstdlib>
+
+namespace kavo::test {
+namespace {
+
+std::string unitOf(const std::string& query) {
+    const std::size_t at = query.find("&UCD=");
+    return at == std::string::npos ? "?" : query.substr(at + 5, query.find('&', at + 5) - at - 5);
+}
+
+class ReportOutboxTest : public ControlTest {
+protected:
+    static std::string address(int port) { return "127.0.0.1:" + std::to_string(port) + "/r"; }
+    // The report files in the outbox beside the module's profile.
+    std::size_t waitingCount() {
+        const auto folder =
+            std::filesystem::path(std::getenv("KAVO_PROFILE_DIR")) / "KAVOPLAYERVER20.outbox";
+        std::error_code error;
+        std::size_t count = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+            count += entry.path().extension() == ".report" ? 1 : 0;
+        return count;
+    }
+    void destroyControl() {
+        control->destroy();
+        container.desktop().pump();
+    }
+    // The page answers SelectDanwonList with FileOpen of the chosen unit, as pages do.
+    void answerSwitchesWithFileOpen() {
+        control->onEvent([this](const FiredEvent& event) {
+            if (event.name == "SelectDanwonList")
+                call("FileOpen", {"sim:lecture?duration=100", textOf(ole::Variant(event.args[0])),
+                                  1, "20261218"});
+        });
+    }
+    // Opens the panel's unit list and clicks its entry `index`, as the viewer does.
+    void pickUnit(int index) {
+        HWND list = nullptr;
+        for (HWND child = GetWindow(control->window(), GW_CHILD); child && !list;
+             child = GetWindow(child, GW_HWNDNEXT))
+            list = GetDlgItem(child, panel::kUnitListId);
+        ASSERT_TRUE(list) << "the control has its panel";
+        RECT face{};
+        GetWindowRect(list, &face);
+        container.desktop().click({(face.left + face.right) / 2, (face.top + face.bottom) / 2});
+        HWND rows = FindWindow("ComboLBox", nullptr);
+        ASSERT_TRUE(rows && IsWindowVisible(rows)) << "the list opened";
+        RECT area{};
+        GetWindowRect(rows, &area);
+        const int height = int(SendMessage(list, CB_GETITEMHEIGHT, 0, 0));
+        container.desktop().click({area.left + 20, area.top + 1 + index * height + height / 2});
+    }
+    static std::vector<std::string> units(ReportSite& site) {
+        std::vector<std::string> found;
+        for (const std::string& query : site.queries())
+            found.push_back(unitOf(query));
+        return found;
+    }
+};
+
+TEST_F(ReportOutboxTest, ASwitchWhileTheSiteIsDownKeepsTheReportForTheNextSwitch) {
+    const int port = freePort();
+    createControl();
+    answerSwitchesWithFileOpen();
+    openUnit(address(port), 100, "U01");
+    tick(21);
+    const std::string first = resultData();
+    object().OnUnitSelected("U02");
+    EXPECT_EQ(container.messageBoxTexts(), (std::vector<std::string>{"Send Error\n"}));
+    EXPECT_EQ(waitingCount(), 1u);
+    tick(11);
+    const std::string second = resultData();
+
+    ReportSite site(port);
+    object().OnUnitSelected("U03");
+    const auto requests = site.requests();
+    ASSERT_EQ(requests.size(), 2u);
+    // The waiting report is the request it was, sent again; then the current one.
+    EXPECT_EQ(requests[0].query(), first);
+    EXPECT_FALSE(requests[0].resent.empty());
+    EXPECT_EQ(requests[1].query(), second);
+    EXPECT_TRUE(requests[1].resent.empty());
+    EXPECT_EQ(container.messageBoxTexts().size(), 1u);
+    EXPECT_EQ(waitingCount(), 0u);
+    destroyControl();
+    EXPECT_EQ(units(site), (std::vector<std::string>{"U01", "U02", "U03"}));
+}
+
+TEST_F(ReportOutboxTest, APageMovingOnByFileOpenReportsTheUnitItLeavesFirst) {
+    ReportSite site;
+    createControl();
+    openUnit(address(site.port()), 100, "U01");
+    tick(21);
+    const std::string first = resultData();
+    call("FileOpen", {"sim:lecture?duration=100", "U02", 1, "20261218"});
+    // Reported before the new unit's first tick, with the position the first unit had.
+    ASSERT_EQ(site.queries(), (std::vector<std::string>{first}));
+    EXPECT_NE(first.find("&UCD=U01&"), std::string::npos);
+    EXPECT_NE(first.find("&ET=21&"), std::string::npos) << first;
+    EXPECT_NE(resultData().find("&UCD=U02&"), std::string::npos);
+    // A unit opened and left before a tick has nothing to report.
+    call("FileOpen", {"sim:lecture?duration=100", "U03", 1, "20261218"});
+    EXPECT_EQ(site.queries().size(), 1u);
+    tick(3);
+    destroyControl();
+    EXPECT_EQ(units(site), (std::vector<std::string>{"U01", "U03"}));
+    EXPECT_TRUE(container.messageBoxTexts().empty());
+}
+
+// The viewer picks the next unit in the panel's list (the page answers with FileOpen, which
+// has nothing more to send), then the page moves on by itself: one report per unit.
+TEST_F(ReportOutboxTest, AfterASwitchThroughTheUnitListOneReportPerUnit) {
+    ReportSite site;
+    createControl();
+    answerSwitchesWithFileOpen();
+    call("SetCtrlName", {"강사", "강좌", "단원", "단원 목록"});
+    for (const char* unit : {"U01", "U02", "U03"})
+        call("SetDanWonList",
+             {unit, std::string("단원 ") + unit, unit == std::string("U01") ? 1 : 0});
+    openUnit(address(site.port()), 100, "U01");
+    tick(5);
+    pickUnit(1);
+    EXPECT_EQ(events("SelectDanwonList"), (std::vector<std::string>{"U02"}));
+    EXPECT_EQ(units(site), (std::vector<std::string>{"U01"}));
+    tick(5);
+    call("FileOpen", {"sim:lecture?duration=100", "U03", 1, "20261218"});
+    tick(5);
+    destroyControl();
+    EXPECT_EQ(units(site), (std::vector<std::string>{"U01", "U02", "U03"}));
+    EXPECT_TRUE(container.messageBoxTexts().empty());
+}
+
+TEST_F(ReportOutboxTest, AServerErrorKeepsTheReportWithoutTellingTheViewer) {
+    ReportSite site;
+    site.answerWith(503);
+    createControl();
+    openUnit(address(site.port()), 100, "U01");
+    tick(4);
+    object().OnUnitSelected("U02");
+    EXPECT_TRUE(container.messageBoxTexts().empty());
+    EXPECT_EQ(waitingCount(), 1u);
+    site.answerWith(404);
+    destroyControl();
+    // Kept, sent again, then the report at destruction (the page did not answer the switch).
+    EXPECT_EQ(units(site), (std::vector<std::string>{"U01", "U01", "U01"}));
+    EXPECT_TRUE(container.messageBoxTexts().empty());
+    EXPECT_EQ(waitingCount(), 0u);
+}
+
+// What a control destroyed while the site was down left goes once a later control plays,
+// not while it is being created, and without a message.
+TEST_F(ReportOutboxTest, ALaterControlSendsWhatWaitedOncePlaybackStarts) {
+    const int port = freePort();
+    createControl();
+    openUnit(address(port), 100, "U01");
+    tick(7);
+    const std::string left = resultData();
+    destroyControl();
+    control.reset();
+    EXPECT_EQ(container.messageBoxTexts(), (std::vector<std::string>{"Send Error\n"}));
+    EXPECT_EQ(waitingCount(), 1u);
+
+    ReportSite site(port);
+    control =
+        container.create(kavo::idl::KAVOPLAYERVER20Lib::KavoPlayerVer20::kProgId, kWidth, kHeight);
+    ASSERT_TRUE(control);
+    EXPECT_TRUE(site.requests().empty());
+    call("InitPlayInfo", {"", "kim01", "R000123", "LC0042", "10.0.0.7", 0});
+    call("FileOpen", {"sim:lecture?duration=100", "U02", 1, "20261218"});
+    EXPECT_TRUE(site.requests().empty());
+    tick(3);
+    ASSERT_EQ(site.queries(), (std::vector<std::string>{left}));
+    EXPECT_FALSE(site.requests()[0].resent.empty());
+    EXPECT_EQ(waitingCount(), 0u);
+    tick(3);
+    EXPECT_EQ(site.requests().size(), 1u);
+    EXPECT_EQ(container.messageBoxTexts().size(), 1u);
+}
+
+} // namespace
+} // namespace kavo::test

@@ -1,5 +1,7 @@
 #include "platform/gdi/gather.h"
 
+#include <cstring>
+
 #if defined(__x86_64__)
 #include <immintrin.h>
 #endif
@@ -105,6 +107,24 @@ void gatherPixels(const Pixel* src, int length, const int* offsets, int n, Pixel
     }
 #endif
     gatherScalar(src, offsets, n, out);
+}
+
+void copyStoredPixels(const BYTE* bits, int n, Pixel* out)
+{
+    int i = 0;
+#if defined(__x86_64__)
+    // Four pixels at a time (SSE2 is part of every x86-64 processor).
+    const __m128i colour = _mm_set1_epi32(0x00FFFFFF);
+    for (; i + 4 <= n; i += 4) {
+        __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bits + std::size_t(i) * 4));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_and_si128(p, colour));
+    }
+#endif
+    for (; i < n; ++i) {
+        Pixel p;
+        std::memcpy(&p, bits + std::size_t(i) * 4, 4);
+        out[i] = p & 0x00FFFFFF;
+    }
 }
 
 } // namespace kavo::gdi

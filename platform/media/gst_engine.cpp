@@ -437,6 +437,14 @@ bool GstEngine::paintFrame(gdi::Surface& target)
     return m_video->paint(target);
 }
 
+bool GstEngine::lendFrame(const ShowFrame& show)
+{
+    processEvents();
+    if (m_failed || m_target == Target::Stopped)
+        return false;
+    return m_video->lend(show);
+}
+
 std::uint64_t GstEngine::frameSerial()
 {
     return m_video->serial();

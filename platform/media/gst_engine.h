@@ -45,6 +45,7 @@ public:
     void setOutputSize(int width, int height) override;
     bool paintFrame(gdi::Surface& target) override;
     std::uint64_t frameSerial() override;
+    bool lendFrame(const ShowFrame& show) override;
 
     void processEvents() override;
 

@@ -9,6 +9,7 @@
 // this object must outlive the pipeline's streaming (set the pipeline to NULL first).
 
 #include "platform/gdi/surface.h"
+#include "platform/media/engine.h"
 #include "platform/media/gst_ptr.h"
 
 #include <gst/app/gstappsink.h>
@@ -37,6 +38,8 @@ public:
 
     // Stretches the latest frame over `target`; black and false when there is none.
     bool paint(gdi::Surface& target) const;
+    // Hands the latest frame, mapped, to `show`; false when there is none.
+    bool lend(const std::function<void(const FrameView&)>& show) const;
     std::uint64_t serial() const;
     // Forgets the frame (the picture goes black until the next one arrives).
     void clear();

@@ -22,6 +22,9 @@ constexpr guint kPlayFlags =
     kPlayFlagVideo | kPlayFlagAudio | kPlayFlagSoftVolume | kPlayFlagNativeVideo;
 
 constexpr double kNsPerSecond = 1e9;
+// How long one answer of the pipeline's position query serves: the calls of one status tick
+// are microseconds apart; the time shown moves in whole seconds.
+constexpr auto kPositionReuse = std::chrono::milliseconds(10);
 
 gint64 toNs(double seconds)
 {
@@ -143,6 +146,7 @@ void GstEngine::handle(GstMessage* message)
     }
     case GST_MESSAGE_ASYNC_DONE:
         m_seekTarget.reset();
+        forgetPosition();
         if (!m_prerolled)
             onPrerolled();
         break;
@@ -223,6 +227,7 @@ void GstEngine::follow()
 {
     if (m_failed || !m_pipeline)
         return;
+    forgetPosition();
     bool play = m_target == Target::Playing && m_prerolled && !m_buffering;
     if (play && effectiveRate() != m_segmentRate)
         seek(queryPosition(), effectiveRate());
@@ -234,6 +239,7 @@ void GstEngine::follow()
 void GstEngine::seek(double seconds, double rate)
 {
     m_seekTarget = seconds;
+    forgetPosition();
     if (!m_prerolled)
         return; // done once prerolled
     m_segmentRate = rate;
@@ -250,13 +256,21 @@ double GstEngine::queryPosition() const
 {
     if (m_seekTarget)
         return *m_seekTarget;
-    gint64 ns = 0;
-    if (!m_pipeline || !gst_element_query_position(m_pipeline.get(), GST_FORMAT_TIME, &ns) ||
-        ns < 0)
-        return 0;
     // After reversed playback the position reads as junk; it never leaves the media.
-    double seconds = double(ns) / kNsPerSecond;
+    double seconds = pipelinePosition();
     return m_duration > 0 ? std::min(seconds, m_duration) : seconds;
+}
+
+double GstEngine::pipelinePosition() const
+{
+    auto now = std::chrono::steady_clock::now();
+    if (m_positionAt && now - *m_positionAt < kPositionReuse)
+        return m_position;
+    gint64 ns = 0;
+    bool known = m_pipeline && gst_element_query_position(m_pipeline.get(), GST_FORMAT_TIME, &ns) && ns >= 0;
+    m_position = known ? double(ns) / kNsPerSecond : 0;
+    m_positionAt = now;
+    return m_position;
 }
 
 void GstEngine::play()

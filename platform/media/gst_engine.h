@@ -14,6 +14,7 @@
 #include "platform/media/gst_video_sink.h"
 
 #include <atomic>
+#include <chrono>
 #include <optional>
 
 namespace kavo::media {
@@ -71,6 +72,10 @@ private:
     void seek(double seconds, double rate);
     double effectiveRate() const { return m_scan != 0 ? m_scan * kScanRate : m_rate; }
     double queryPosition() const;
+    // The pipeline's position, asked again only when the last answer is older than
+    // kPositionReuse or the transport moved since (a status tick reads it several times).
+    double pipelinePosition() const;
+    void forgetPosition() const { m_positionAt.reset(); }
 
     Wake m_wake;
     std::atomic<bool> m_wakePosted{false};
@@ -91,6 +96,8 @@ private:
     bool m_endPending = false;
     double m_endPosition = 0;
     std::optional<double> m_seekTarget; // reported as the position until the seek completes
+    mutable std::optional<std::chrono::steady_clock::time_point> m_positionAt;
+    mutable double m_position = 0;
     double m_duration = 0;
     int m_width = 0;
     int m_height = 0;

@@ -58,6 +58,8 @@ public:
                 m_offsets[std::size_t(i)] = m_cols.first[std::size_t(i)] - m_x0;
                 m_nearestColumns = m_nearestColumns && m_cols.count[std::size_t(i)] == 1;
             }
+            if (m_nearestColumns)
+                m_columnGather = ColumnGather(m_offsets.data(), n, m_x1 - m_x0);
         }
         const bool copy = ropIndex(m_request.rop) == 0xCC;
         const bool unscaledCopy = copy && m_cols.identity && m_rows.identity &&
@@ -202,7 +204,7 @@ private:
         const int n = m_cols.size();
         if (with == Combine::None && m_nearestColumns) {
             // Nearest pixels: the hot path of every stretch in COLORONCOLOR.
-            gatherPixels(sp, m_x1 - m_x0, m_offsets.data(), n, out);
+            m_columnGather.apply(sp, out);
             return;
         }
         for (int i = 0; i < n; ++i) {
@@ -272,6 +274,7 @@ private:
     bool m_mask = false;
     std::vector<int> m_offsets; // per destination column: its source column − m_x0
     bool m_nearestColumns = false; // each destination column takes one source column
+    ColumnGather m_columnGather;   // m_offsets prepared for every row, when nearest
     std::vector<Pixel> m_gathered, m_converted, m_work;
     std::vector<std::uint32_t> m_sums;
     std::vector<BYTE> m_maskRow;

@@ -76,8 +76,10 @@ GstEngine::GstEngine(std::string_view address, Wake wake, EngineOptions options)
     m_pipeline.reset(GST_ELEMENT(gst_object_ref_sink(playbin)));
     g_object_set(playbin, "uri", uri.c_str(), "flags", kPlayFlags, "video-sink", m_video->bin(),
                  nullptr);
-    if (GstElement* audio = makeAudioSink(options.realTime))
+    if (GstElement* audio = makeAudioSink(options.realTime)) {
+        m_audioSink.reset(GST_ELEMENT(gst_object_ref_sink(audio)));
         g_object_set(playbin, "audio-sink", audio, nullptr);
+    }
     applyVolume();
 
     m_bus.reset(gst_element_get_bus(playbin));
@@ -266,9 +268,18 @@ double GstEngine::pipelinePosition() const
     auto now = std::chrono::steady_clock::now();
     if (m_positionAt && now - *m_positionAt < kPositionReuse)
         return m_position;
-    gint64 ns = 0;
-    bool known = m_pipeline && gst_element_query_position(m_pipeline.get(), GST_FORMAT_TIME, &ns) && ns >= 0;
-    m_position = known ? double(ns) / kNsPerSecond : 0;
+    // The sinks are asked directly, as the pipeline would ask them (the furthest one counts),
+    // without its walk through the nested bins; the pipeline answers when neither knows.
+    gint64 furthest = -1;
+    for (GstElement* sink : {m_video->sink(), m_audioSink.get()}) {
+        gint64 ns = -1;
+        if (sink && gst_element_query_position(sink, GST_FORMAT_TIME, &ns) && ns >= 0)
+            furthest = std::max(furthest, ns);
+    }
+    if (furthest < 0 && m_pipeline &&
+        !(gst_element_query_position(m_pipeline.get(), GST_FORMAT_TIME, &furthest) && furthest >= 0))
+        furthest = -1;
+    m_position = furthest >= 0 ? double(furthest) / kNsPerSecond : 0;
     m_positionAt = now;
     return m_position;
 }

@@ -82,6 +82,7 @@ private:
     EngineOptions m_options;
     std::unique_ptr<GstVideoSink> m_video;
     ElementPtr m_pipeline;
+    ElementPtr m_audioSink; // also held by the pipeline
     BusPtr m_bus;
 
     Target m_target = Target::Ready;

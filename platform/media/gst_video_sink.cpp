@@ -64,6 +64,7 @@ GstVideoSink::GstVideoSink(std::function<void()> onFrame, bool sync) : m_onFrame
         m_bin.reset();
         return;
     }
+    m_sink = sink;
     g_object_set(scale, "add-borders", FALSE, nullptr);
     CapsPtr caps = outputCaps(0, 0);
     g_object_set(m_capsFilter, "caps", caps.get(), nullptr);

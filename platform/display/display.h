@@ -11,6 +11,7 @@
 #include "platform/gdi/surface.h"
 
 #include <optional>
+#include <span>
 
 namespace kavo::display {
 
@@ -27,8 +28,10 @@ public:
     virtual ~Display() = default;
 
     virtual gdi::Surface& screen() = 0;
-    // Shows the screen surface with the overlay on top.
-    virtual void present(const Overlay& overlay) = 0;
+    // Shows the screen surface with the overlay on top. `changed` holds the screen areas
+    // drawn since the last present (inside the screen); only they, and the overlay's old and
+    // new places, need showing again.
+    virtual void present(const Overlay& overlay, std::span<const RECT> changed) = 0;
     // Delivers the input that has arrived to the window system; returns whether any came.
     virtual bool pollInput() = 0;
     // Sleeps until input arrives, wake() is called or `timeoutMs` passes (negative: no limit).

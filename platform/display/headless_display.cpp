@@ -6,6 +6,11 @@ namespace kavo::display {
 
 HeadlessDisplay::HeadlessDisplay(int width, int height) : m_screen(width, height) {}
 
+void HeadlessDisplay::present(const Overlay& overlay, std::span<const RECT> changed) {
+    m_overlay = overlay;
+    m_changed.insert(m_changed.end(), changed.begin(), changed.end());
+}
+
 void HeadlessDisplay::wait(int timeoutMs) {
     std::unique_lock lock(m_mutex);
     auto woken = [this] { return m_wakePending; };

@@ -6,6 +6,8 @@
 
 #include <condition_variable>
 #include <mutex>
+#include <utility>
+#include <vector>
 
 namespace kavo::display {
 
@@ -17,17 +19,20 @@ public:
     explicit HeadlessDisplay(int width = kDefaultWidth, int height = kDefaultHeight);
 
     gdi::Surface& screen() override { return m_screen; }
-    void present(const Overlay& overlay) override { m_overlay = overlay; }
+    void present(const Overlay& overlay, std::span<const RECT> changed) override;
     bool pollInput() override { return false; }
     void wait(int timeoutMs) override;
     void wake() override;
 
     // The overlay of the last present (where the caret was shown).
     const Overlay& lastOverlay() const { return m_overlay; }
+    // The changed areas the presents since the last call reported, in order.
+    std::vector<RECT> takeChanged() { return std::exchange(m_changed, {}); }
 
 private:
     gdi::Surface m_screen;
     Overlay m_overlay;
+    std::vector<RECT> m_changed;
     std::mutex m_mutex;
     std::condition_variable m_woken;
     bool m_wakePending = false;

@@ -103,25 +103,48 @@ SDL_SystemCursor systemCursorOf(CursorShape shape) {
     }
 }
 
+RECT clipped(const RECT& r, int width, int height) {
+    return {std::max<LONG>(r.left, 0), std::max<LONG>(r.top, 0), std::min<LONG>(r.right, width),
+            std::min<LONG>(r.bottom, height)};
+}
+
+bool isEmptyRect(const RECT& r) {
+    return r.right <= r.left || r.bottom <= r.top;
+}
+
+// Inverts the pixels of `r` (inside the surface), as the caret shows.
+void invert(gdi::Surface& surface, const RECT& r) {
+    for (LONG y = r.top; y < r.bottom; ++y) {
+        gdi::Pixel* row = surface.row(int(y));
+        for (LONG x = r.left; x < r.right; ++x)
+            row[x] ^= 0x00FFFFFF;
+    }
+}
+
+// Converts `area` of 0x00RRGGBB pixels (rows `stride` pixels apart) into the same area of a
+// surface of another format.
+void convertInto(SDL_Surface& target, const SDL_Rect& area, const gdi::Pixel* pixels, int stride) {
+    auto* out = static_cast<std::uint8_t*>(target.pixels) + std::ptrdiff_t(area.y) * target.pitch +
+                std::ptrdiff_t(area.x) * target.format->BytesPerPixel;
+    SDL_ConvertPixels(area.w, area.h, SDL_PIXELFORMAT_RGB888, pixels,
+                      stride * int(sizeof(gdi::Pixel)), target.format->format, out, target.pitch);
+}
+
 } // namespace
 
 struct SdlDisplay::Sdl {
     SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    SDL_Texture* texture = nullptr;
+    SDL_Surface* windowSurface = nullptr; // owned by the window
+    // The screen surface is the window surface's memory itself; else presents convert.
+    bool direct = false;
     Uint32 wakeEvent = 0;
     std::array<SDL_Cursor*, SDL_NUM_SYSTEM_CURSORS> cursors{};
-    std::vector<gdi::Pixel> frame;
     bool videoStarted = false;
 
     ~Sdl() {
         for (SDL_Cursor* c : cursors)
             if (c)
                 SDL_FreeCursor(c);
-        if (texture)
-            SDL_DestroyTexture(texture);
-        if (renderer)
-            SDL_DestroyRenderer(renderer);
         if (window)
             SDL_DestroyWindow(window);
         if (videoStarted)
@@ -130,15 +153,16 @@ struct SdlDisplay::Sdl {
     }
 };
 
-SdlDisplay::SdlDisplay(int width, int height)
-    : m_screen(width, height), m_sdl(std::make_unique<Sdl>()) {}
+SdlDisplay::SdlDisplay() : m_sdl(std::make_unique<Sdl>()) {}
 
 SdlDisplay::~SdlDisplay() = default;
 
 std::unique_ptr<SdlDisplay> SdlDisplay::open(int width, int height, const std::string& title,
                                              std::string& error) {
-    std::unique_ptr<SdlDisplay> display(new SdlDisplay(width, height));
+    std::unique_ptr<SdlDisplay> display(new SdlDisplay());
     Sdl& sdl = *display->m_sdl;
+    // The window surface without a GL renderer behind it.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0 || SDL_VideoInit("x11") != 0) {
         error = std::string("no X11 display for the window: ") + SDL_GetError();
         return nullptr;
@@ -147,36 +171,73 @@ std::unique_ptr<SdlDisplay> SdlDisplay::open(int width, int height, const std::s
     sdl.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                                   width, height, SDL_WINDOW_SHOWN);
     if (sdl.window)
-        sdl.renderer = SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_SOFTWARE);
-    if (sdl.renderer)
-        sdl.texture = SDL_CreateTexture(sdl.renderer, SDL_PIXELFORMAT_RGB888,
-                                        SDL_TEXTUREACCESS_STREAMING, width, height);
-    if (!sdl.texture) {
+        sdl.windowSurface = SDL_GetWindowSurface(sdl.window);
+    SDL_Surface* surface = sdl.windowSurface;
+    if (!surface || surface->w < width || surface->h < height) {
         error = std::string("could not open the window: ") + SDL_GetError();
         return nullptr;
     }
+    sdl.direct = surface->format->format == SDL_PIXELFORMAT_RGB888 && surface->pitch % 4 == 0;
+    if (sdl.direct) {
+        SDL_FillRect(surface, nullptr, 0);
+        display->m_screen = std::make_unique<gdi::Surface>(static_cast<gdi::Pixel*>(surface->pixels),
+                                                           width, height, surface->pitch / 4);
+    } else {
+        display->m_screen = std::make_unique<gdi::Surface>(width, height);
+    }
     sdl.wakeEvent = SDL_RegisterEvents(1);
-    sdl.frame.resize(std::size_t(width) * std::size_t(height));
-    display->present({});
+    display->show({}, {display->m_screen->bounds()});
     return display;
 }
 
-void SdlDisplay::present(const Overlay& overlay) {
+void SdlDisplay::present(const Overlay& overlay, std::span<const RECT> changed) {
+    std::vector<RECT> rects(changed.begin(), changed.end());
+    // The caret's old place shows the screen again, its new place the caret.
+    if (m_lastOverlay.caret)
+        rects.push_back(*m_lastOverlay.caret);
+    if (overlay.caret)
+        rects.push_back(*overlay.caret);
     m_lastOverlay = overlay;
+    show(overlay, std::move(rects));
+}
+
+void SdlDisplay::show(const Overlay& overlay, std::vector<RECT> rects) {
     Sdl& sdl = *m_sdl;
-    const int w = m_screen.width(), h = m_screen.height();
-    for (int y = 0; y < h; ++y)
-        std::copy_n(m_screen.row(y), w, sdl.frame.data() + std::size_t(y) * std::size_t(w));
-    if (overlay.caret) {
-        RECT r = *overlay.caret;
-        for (LONG y = std::max<LONG>(r.top, 0); y < std::min<LONG>(r.bottom, h); ++y)
-            for (LONG x = std::max<LONG>(r.left, 0); x < std::min<LONG>(r.right, w); ++x)
-                sdl.frame[std::size_t(y) * std::size_t(w) + std::size_t(x)] ^= 0x00FFFFFF;
+    gdi::Surface& screen = *m_screen;
+    const int w = screen.width(), h = screen.height();
+    std::vector<SDL_Rect> areas;
+    areas.reserve(rects.size());
+    for (const RECT& r : rects) {
+        RECT c = clipped(r, w, h);
+        if (!isEmptyRect(c))
+            areas.push_back({int(c.left), int(c.top), int(c.right - c.left), int(c.bottom - c.top)});
     }
-    SDL_UpdateTexture(sdl.texture, nullptr, sdl.frame.data(), w * int(sizeof(gdi::Pixel)));
-    SDL_RenderClear(sdl.renderer);
-    SDL_RenderCopy(sdl.renderer, sdl.texture, nullptr, nullptr);
-    SDL_RenderPresent(sdl.renderer);
+    if (areas.empty())
+        return;
+    std::optional<RECT> caret;
+    if (overlay.caret && !isEmptyRect(clipped(*overlay.caret, w, h)))
+        caret = clipped(*overlay.caret, w, h);
+    SDL_Surface* target = sdl.windowSurface;
+    if (sdl.direct) {
+        // The caret is drawn into the shared pixels for the update only, then taken out.
+        if (caret)
+            invert(screen, *caret);
+    } else {
+        for (const SDL_Rect& a : areas)
+            convertInto(*target, a, screen.row(a.y) + a.x, screen.stride());
+        if (caret) {
+            gdi::Surface inverted(int(caret->right - caret->left), int(caret->bottom - caret->top));
+            for (int y = 0; y < inverted.height(); ++y)
+                std::copy_n(screen.row(int(caret->top) + y) + caret->left, inverted.width(),
+                            inverted.row(y));
+            invert(inverted, inverted.bounds());
+            convertInto(*target, {int(caret->left), int(caret->top), inverted.width(), inverted.height()},
+                        inverted.row(0), inverted.stride());
+        }
+    }
+    SDL_UpdateWindowSurfaceRects(sdl.window, areas.data(), int(areas.size()));
+    if (sdl.direct && caret)
+        invert(screen, *caret);
 }
 
 void SdlDisplay::deliver(const void* raw) {
@@ -214,7 +275,7 @@ void SdlDisplay::deliver(const void* raw) {
     }
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_EXPOSED)
-            present(m_lastOverlay);
+            show(m_lastOverlay, {m_screen->bounds()});
         return;
     case SDL_QUIT:
         PostQuitMessage(0);

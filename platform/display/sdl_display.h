@@ -4,6 +4,12 @@
 // sleep in SDL's event wait. The video driver is chosen explicitly (x11), so a machine
 // without a display gets an error instead of SDL's silent offscreen fallback.
 //
+// The window is shown through SDL's window surface without GL (framebuffer acceleration off:
+// on a machine without a GPU it would run Mesa's software rasteriser): X11 shared memory
+// where the server offers it. When the window surface stores 0x00RRGGBB pixels, as X11's
+// 24-bit visuals do, the screen surface is that memory itself, so a present only hands the
+// changed rectangles to the X server; otherwise they are converted into it.
+//
 // Threading: create, use and destroy it on the user-interface thread; wake() may be called
 // from any thread.
 
@@ -12,6 +18,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace kavo::display {
 
@@ -23,8 +30,8 @@ public:
                                             std::string& error);
     ~SdlDisplay() override;
 
-    gdi::Surface& screen() override { return m_screen; }
-    void present(const Overlay& overlay) override;
+    gdi::Surface& screen() override { return *m_screen; }
+    void present(const Overlay& overlay, std::span<const RECT> changed) override;
     bool pollInput() override;
     void wait(int timeoutMs) override;
     void wake() override;
@@ -37,12 +44,14 @@ public:
 
 private:
     struct Sdl;
-    explicit SdlDisplay(int width, int height);
+    SdlDisplay();
 
     void deliver(const void* sdlEvent);
+    // Shows `rects` (inside the screen) with the caret of `overlay` over them.
+    void show(const Overlay& overlay, std::vector<RECT> rects);
 
-    gdi::Surface m_screen;
     std::unique_ptr<Sdl> m_sdl;
+    std::unique_ptr<gdi::Surface> m_screen;
     Overlay m_lastOverlay;
 };
 

@@ -58,13 +58,18 @@ public:
                 m_offsets[std::size_t(i)] = m_cols.first[std::size_t(i)] - m_x0;
                 m_nearestColumns = m_nearestColumns && m_cols.count[std::size_t(i)] == 1;
             }
+            if (m_nearestColumns)
+                m_columnGather = ColumnGather(m_offsets.data(), n, m_x1 - m_x0);
         }
         const bool copy = ropIndex(m_request.rop) == 0xCC;
-        if (copy && m_cols.identity && m_rows.identity && m_request.convert == BlitRequest::Convert::None &&
-            m_source.surface()) {
+        const bool unscaledCopy = copy && m_cols.identity && m_rows.identity &&
+                                  m_request.convert == BlitRequest::Convert::None;
+        if (unscaledCopy && m_source.surface()) {
             copyRect(*m_source.surface());
             return;
         }
+        if (unscaledCopy && copyStoredRows())
+            return;
         int previousSource = -1;
         Pixel* previousRow = nullptr;
         for (int j = 0; j < m_rows.size(); ++j) {
@@ -112,6 +117,22 @@ private:
             std::memcpy(m_dest.row(m_rows.begin + j) + m_cols.begin,
                         source.row(m_rows.begin + j + m_rows.offset) + m_cols.begin + m_cols.offset,
                         std::size_t(n) * sizeof(Pixel));
+    }
+
+    // An unscaled SRCCOPY from a source that stores 32-bit rows (a 32-bit DIB): each row is
+    // copied straight from its storage, the padding byte cleared on the way. False, with
+    // nothing drawn, when the first row is not stored so (the rows are decoded instead).
+    bool copyStoredRows()
+    {
+        const int n = m_cols.size();
+        for (int j = 0; j < m_rows.size(); ++j) {
+            const BYTE* s = m_source.storedRow(m_rows.begin + j + m_rows.offset, m_x0, m_x1);
+            if (!s && j == 0)
+                return false;
+            if (s) // rows past the data are not drawn
+                copyStoredPixels(s, n, m_dest.row(m_rows.begin + j) + m_cols.begin);
+        }
+        return true;
     }
 
     int sourceRow(int j) const { return m_rows.identity ? m_rows.begin + j + m_rows.offset : m_rows.first[std::size_t(j)]; }
@@ -183,7 +204,7 @@ private:
         const int n = m_cols.size();
         if (with == Combine::None && m_nearestColumns) {
             // Nearest pixels: the hot path of every stretch in COLORONCOLOR.
-            gatherPixels(sp, m_x1 - m_x0, m_offsets.data(), n, out);
+            m_columnGather.apply(sp, out);
             return;
         }
         for (int i = 0; i < n; ++i) {
@@ -253,6 +274,7 @@ private:
     bool m_mask = false;
     std::vector<int> m_offsets; // per destination column: its source column − m_x0
     bool m_nearestColumns = false; // each destination column takes one source column
+    ColumnGather m_columnGather;   // m_offsets prepared for every row, when nearest
     std::vector<Pixel> m_gathered, m_converted, m_work;
     std::vector<std::uint32_t> m_sums;
     std::vector<BYTE> m_maskRow;

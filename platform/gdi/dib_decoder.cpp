@@ -141,6 +141,15 @@ const Pixel* DibDecoder::row(int y, int x0, int x1)
     return m_row.data();
 }
 
+const BYTE* DibDecoder::storedRow(int y, int x0, int)
+{
+    const DibFormat& f = m_view.format();
+    if (!m_ok || f.isRle() || f.bitCount != 32 || f.masks != std::array<DWORD, 3>{0xFF0000, 0xFF00, 0xFF})
+        return nullptr;
+    const BYTE* bits = m_view.rowBits(y);
+    return bits ? bits + std::size_t(x0) * 4 : nullptr;
+}
+
 const BYTE* DibDecoder::coverage(int y, int x0, int)
 {
     if (!m_ok || !m_view.format().isRle())

@@ -25,6 +25,7 @@ public:
     int height() const override { return m_view.format().height; }
     const Pixel* row(int y, int x0, int x1) override;
     const BYTE* coverage(int y, int x0, int x1) override;
+    const BYTE* storedRow(int y, int x0, int x1) override;
 
     // The pixel of each palette index (black past the colour table).
     const std::array<Pixel, 256>& palette() const { return m_palette; }

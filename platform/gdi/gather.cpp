@@ -1,5 +1,10 @@
 #include "platform/gdi/gather.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
 #if defined(__x86_64__)
 #include <immintrin.h>
 #endif
@@ -23,6 +28,15 @@ void expandScalar(const BYTE* bits, int bytes, const Pixel* palette, Pixel* out)
 }
 
 #if defined(__x86_64__)
+bool hasSsse3()
+{
+    static const bool ssse3 = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("ssse3") != 0;
+    }();
+    return ssse3;
+}
+
 bool hasAvx2()
 {
     static const bool avx2 = [] {
@@ -32,29 +46,36 @@ bool hasAvx2()
     return avx2;
 }
 
-// Looks up eight 4-bit indices in a 16-entry table held as two vectors, by permutes.
-__attribute__((target("avx2"))) inline __m256i lookup16(__m256i low, __m256i high, __m256i index)
+// Sixteen 4-bit indices at a time: each colour channel of the 16-entry palette is a table of
+// 16 bytes, looked up by one byte shuffle; the channels are then interleaved into pixels.
+__attribute__((target("ssse3"))) void expandSsse3(const BYTE* bits, int bytes, const Pixel* palette, Pixel* out)
 {
-    __m256i fromLow = _mm256_permutevar8x32_epi32(low, index);
-    __m256i fromHigh = _mm256_permutevar8x32_epi32(high, index);
-    __m256i useHigh = _mm256_cmpgt_epi32(index, _mm256_set1_epi32(7));
-    return _mm256_blendv_epi8(fromLow, fromHigh, useHigh);
-}
-
-__attribute__((target("avx2"))) void expandAvx2(const BYTE* bits, int bytes, const Pixel* palette, Pixel* out)
-{
-    const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(palette));
-    const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(palette + 8));
+    alignas(16) BYTE blue[16], green[16], red[16];
+    for (int k = 0; k < 16; ++k) {
+        blue[k] = BYTE(palette[k]);
+        green[k] = BYTE(palette[k] >> 8);
+        red[k] = BYTE(palette[k] >> 16);
+    }
+    const __m128i tableB = _mm_load_si128(reinterpret_cast<const __m128i*>(blue));
+    const __m128i tableG = _mm_load_si128(reinterpret_cast<const __m128i*>(green));
+    const __m128i tableR = _mm_load_si128(reinterpret_cast<const __m128i*>(red));
     const __m128i nibble = _mm_set1_epi8(0x0F);
+    const __m128i zero = _mm_setzero_si128();
     int i = 0;
     for (; i + 8 <= bytes; i += 8) {
         __m128i packed = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(bits + i));
         __m128i upper = _mm_and_si128(_mm_srli_epi16(packed, 4), nibble);
         __m128i indices = _mm_unpacklo_epi8(upper, _mm_and_si128(packed, nibble));
-        __m256i first = _mm256_cvtepu8_epi32(indices);
-        __m256i second = _mm256_cvtepu8_epi32(_mm_srli_si128(indices, 8));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 2 * i), lookup16(low, high, first));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 2 * i + 8), lookup16(low, high, second));
+        __m128i b = _mm_shuffle_epi8(tableB, indices);
+        __m128i g = _mm_shuffle_epi8(tableG, indices);
+        __m128i r = _mm_shuffle_epi8(tableR, indices);
+        __m128i bgLow = _mm_unpacklo_epi8(b, g), bgHigh = _mm_unpackhi_epi8(b, g);
+        __m128i rLow = _mm_unpacklo_epi8(r, zero), rHigh = _mm_unpackhi_epi8(r, zero);
+        auto* o = reinterpret_cast<__m128i*>(out + 2 * i);
+        _mm_storeu_si128(o, _mm_unpacklo_epi16(bgLow, rLow));
+        _mm_storeu_si128(o + 1, _mm_unpackhi_epi16(bgLow, rLow));
+        _mm_storeu_si128(o + 2, _mm_unpacklo_epi16(bgHigh, rHigh));
+        _mm_storeu_si128(o + 3, _mm_unpackhi_epi16(bgHigh, rHigh));
     }
     expandScalar(bits + i, bytes - i, palette, out + 2 * i);
 }
@@ -88,8 +109,8 @@ __attribute__((target("avx2"))) void gatherAvx2(const Pixel* src, int length, co
 void expandNibbles(const BYTE* bits, int bytes, const Pixel* palette, Pixel* out)
 {
 #if defined(__x86_64__)
-    if (hasAvx2()) {
-        expandAvx2(bits, bytes, palette, out);
+    if (hasSsse3()) {
+        expandSsse3(bits, bytes, palette, out);
         return;
     }
 #endif
@@ -105,6 +126,80 @@ void gatherPixels(const Pixel* src, int length, const int* offsets, int n, Pixel
     }
 #endif
     gatherScalar(src, offsets, n, out);
+}
+
+void copyStoredPixels(const BYTE* bits, int n, Pixel* out)
+{
+    int i = 0;
+#if defined(__x86_64__)
+    // Four pixels at a time (SSE2 is part of every x86-64 processor).
+    const __m128i colour = _mm_set1_epi32(0x00FFFFFF);
+    for (; i + 4 <= n; i += 4) {
+        __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bits + std::size_t(i) * 4));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_and_si128(p, colour));
+    }
+#endif
+    for (; i < n; ++i) {
+        Pixel p;
+        std::memcpy(&p, bits + std::size_t(i) * 4, 4);
+        out[i] = p & 0x00FFFFFF;
+    }
+}
+
+ColumnGather::ColumnGather(const int* offsets, int n, int length) : m_offsets(offsets, offsets + n)
+{
+#if defined(__x86_64__)
+    if (!hasAvx2())
+        return;
+    m_groups.reserve(std::size_t(n / 8));
+    for (int i = 0; i + 8 <= n; i += 8) {
+        Group g{};
+        // The map is monotonic, rising or (mirrored) falling: its ends bound the block.
+        const int base = std::min(offsets[i], offsets[i + 7]);
+        const int top = std::max(offsets[i], offsets[i + 7]);
+        const bool windowed = top - base < 8 && base + 8 <= length;
+        g.window = windowed ? base : -1;
+        for (int k = 0; k < 8; ++k)
+            g.lanes[std::size_t(k)] = offsets[i + k] - (windowed ? base : 0);
+        m_groups.push_back(g);
+    }
+#endif
+}
+
+#if defined(__x86_64__)
+namespace {
+
+__attribute__((target("avx2"))) void applyGroups(const Pixel* src, const void* groups, std::size_t count,
+                                                 std::size_t stride, Pixel* out)
+{
+    const auto* g = static_cast<const std::uint8_t*>(groups);
+    for (std::size_t k = 0; k < count; ++k, g += stride, out += 8) {
+        int window;
+        std::memcpy(&window, g, sizeof window);
+        __m256i lanes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(g + sizeof(int)));
+        __m256i pixels =
+            window >= 0
+                ? _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + window)),
+                                              lanes)
+                : _mm256_i32gather_epi32(reinterpret_cast<const int*>(src), lanes, 4);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), pixels);
+    }
+}
+
+} // namespace
+#endif
+
+void ColumnGather::apply(const Pixel* src, Pixel* out) const
+{
+    std::size_t done = 0;
+#if defined(__x86_64__)
+    if (!m_groups.empty()) {
+        static_assert(offsetof(Group, lanes) == sizeof(int));
+        applyGroups(src, m_groups.data(), m_groups.size(), sizeof(Group), out);
+        done = m_groups.size() * 8;
+    }
+#endif
+    gatherScalar(src, m_offsets.data() + done, int(m_offsets.size() - done), out + done);
 }
 
 } // namespace kavo::gdi

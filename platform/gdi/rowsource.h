@@ -19,6 +19,10 @@ public:
     virtual const BYTE* coverage(int y, int x0, int x1) { return nullptr; }
     // The surface behind the rows, when there is one (unscaled copies read it directly).
     virtual const Surface* surface() const { return nullptr; }
+    // For the same span: the stored bytes of a row whose pixels are 32-bit 0x??RRGGBB (the
+    // top byte is padding), 4 bytes a pixel from column x0, or nullptr when the rows must be
+    // decoded. Unscaled copies read them directly.
+    virtual const BYTE* storedRow(int y, int x0, int x1) { return nullptr; }
 };
 
 class SurfaceSource final : public RowSource {

@@ -79,6 +79,27 @@ AxisMap mapAxis(std::int64_t d, std::int64_t dn, std::int64_t s, std::int64_t sn
         }
     };
     const int direction = mirror ? -1 : 1;
+    if (!shrink && !mirror) {
+        // Nearest pixels forward, the common stretch: written straight into place.
+        const std::int64_t total = std::max<std::int64_t>(hi - lo, 0);
+        map.first.resize(std::size_t(total));
+        std::size_t kept = 0;
+        std::int64_t c = lo;
+        for (; c < hi; ++c, advance(1)) {
+            const std::int64_t a = q + sLo;
+            if (a < 0)
+                continue; // not yet inside the source
+            if (a >= sourceSize)
+                break; // past the source: the rest is outside too
+            if (kept == 0)
+                map.begin = int(c);
+            map.first[kept++] = int(a);
+        }
+        map.first.resize(kept);
+        map.count.assign(kept, 1);
+        map.end = map.begin + int(kept);
+        return map;
+    }
     map.first.reserve(std::size_t(std::max<std::int64_t>(hi - lo, 0)));
     map.count.reserve(map.first.capacity());
     for (std::int64_t c = lo; c < hi; ++c, advance(direction)) {

@@ -22,8 +22,19 @@ namespace kavo::media {
 constexpr double kScanRate = 5.0;
 constexpr int kMaxVolume = 100;
 
+// A picture as the engine holds it: `height` top-down rows of `width` 32-bit pixels
+// 0x??RRGGBB (the top byte is padding), `stride` bytes apart.
+struct FrameView {
+    const std::uint8_t* pixels = nullptr;
+    int width = 0;
+    int height = 0;
+    int stride = 0;
+};
+
 class Engine {
 public:
+    using ShowFrame = std::function<void(const FrameView&)>;
+
     using Wake = std::function<void()>;
 
     virtual ~Engine() = default;
@@ -77,9 +88,16 @@ public:
     virtual void setOutputSize(int width, int height) = 0;
     virtual bool paintFrame(gdi::Surface& target) = 0;
     virtual std::uint64_t frameSerial() = 0;
+    // Lends the current picture to `show` without copying it; the view is valid during the
+    // call only. False, without calling `show`, where there is no picture to lend (none, or
+    // one the engine draws itself): paintFrame() paints it then.
+    virtual bool lendFrame(const ShowFrame& show) { return false; }
 
     // Takes in what happened on other threads since the last call. Cheap when nothing did.
     virtual void processEvents() = 0;
+    // Whether the picture moves on with the clock alone, without the wake callback (simulated
+    // media while it connects, buffers or plays): the owner polls frameSerial() meanwhile.
+    virtual bool needsPolling() { return false; }
 
 protected:
     // Called after the volume or mute changed, to hand them on to the playback.

@@ -22,6 +22,9 @@ constexpr guint kPlayFlags =
     kPlayFlagVideo | kPlayFlagAudio | kPlayFlagSoftVolume | kPlayFlagNativeVideo;
 
 constexpr double kNsPerSecond = 1e9;
+// How long one answer of the pipeline's position query serves: the calls of one status tick
+// are microseconds apart; the time shown moves in whole seconds.
+constexpr auto kPositionReuse = std::chrono::milliseconds(10);
 
 gint64 toNs(double seconds)
 {
@@ -73,8 +76,10 @@ GstEngine::GstEngine(std::string_view address, Wake wake, EngineOptions options)
     m_pipeline.reset(GST_ELEMENT(gst_object_ref_sink(playbin)));
     g_object_set(playbin, "uri", uri.c_str(), "flags", kPlayFlags, "video-sink", m_video->bin(),
                  nullptr);
-    if (GstElement* audio = makeAudioSink(options.realTime))
+    if (GstElement* audio = makeAudioSink(options.realTime)) {
+        m_audioSink.reset(GST_ELEMENT(gst_object_ref_sink(audio)));
         g_object_set(playbin, "audio-sink", audio, nullptr);
+    }
     // At rates other than 1 the voice keeps its pitch: the tempo filter stretches the sound.
     if (GstElement* tempo = gst_element_factory_make("scaletempo", nullptr))
         g_object_set(playbin, "audio-filter", tempo, nullptr);
@@ -146,6 +151,7 @@ void GstEngine::handle(GstMessage* message)
     }
     case GST_MESSAGE_ASYNC_DONE:
         m_seekTarget.reset();
+        forgetPosition();
         if (!m_prerolled)
             onPrerolled();
         break;
@@ -226,6 +232,7 @@ void GstEngine::follow()
 {
     if (m_failed || !m_pipeline)
         return;
+    forgetPosition();
     bool play = m_target == Target::Playing && m_prerolled && !m_buffering;
     if (play && effectiveRate() != m_segmentRate)
         seek(queryPosition(), effectiveRate());
@@ -237,6 +244,7 @@ void GstEngine::follow()
 void GstEngine::seek(double seconds, double rate)
 {
     m_seekTarget = seconds;
+    forgetPosition();
     if (!m_prerolled)
         return; // done once prerolled
     m_segmentRate = rate;
@@ -253,13 +261,30 @@ double GstEngine::queryPosition() const
 {
     if (m_seekTarget)
         return *m_seekTarget;
-    gint64 ns = 0;
-    if (!m_pipeline || !gst_element_query_position(m_pipeline.get(), GST_FORMAT_TIME, &ns) ||
-        ns < 0)
-        return 0;
     // After reversed playback the position reads as junk; it never leaves the media.
-    double seconds = double(ns) / kNsPerSecond;
+    double seconds = pipelinePosition();
     return m_duration > 0 ? std::min(seconds, m_duration) : seconds;
+}
+
+double GstEngine::pipelinePosition() const
+{
+    auto now = std::chrono::steady_clock::now();
+    if (m_positionAt && now - *m_positionAt < kPositionReuse)
+        return m_position;
+    // The sinks are asked directly, as the pipeline would ask them (the furthest one counts),
+    // without its walk through the nested bins; the pipeline answers when neither knows.
+    gint64 furthest = -1;
+    for (GstElement* sink : {m_video->sink(), m_audioSink.get()}) {
+        gint64 ns = -1;
+        if (sink && gst_element_query_position(sink, GST_FORMAT_TIME, &ns) && ns >= 0)
+            furthest = std::max(furthest, ns);
+    }
+    if (furthest < 0 && m_pipeline &&
+        !(gst_element_query_position(m_pipeline.get(), GST_FORMAT_TIME, &furthest) && furthest >= 0))
+        furthest = -1;
+    m_position = furthest >= 0 ? double(furthest) / kNsPerSecond : 0;
+    m_positionAt = now;
+    return m_position;
 }
 
 void GstEngine::play()
@@ -438,6 +463,14 @@ bool GstEngine::paintFrame(gdi::Surface& target)
         return false;
     }
     return m_video->paint(target);
+}
+
+bool GstEngine::lendFrame(const ShowFrame& show)
+{
+    processEvents();
+    if (m_failed || m_target == Target::Stopped)
+        return false;
+    return m_video->lend(show);
 }
 
 std::uint64_t GstEngine::frameSerial()

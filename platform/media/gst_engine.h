@@ -14,6 +14,7 @@
 #include "platform/media/gst_video_sink.h"
 
 #include <atomic>
+#include <chrono>
 #include <optional>
 
 namespace kavo::media {
@@ -45,6 +46,7 @@ public:
     void setOutputSize(int width, int height) override;
     bool paintFrame(gdi::Surface& target) override;
     std::uint64_t frameSerial() override;
+    bool lendFrame(const ShowFrame& show) override;
 
     void processEvents() override;
 
@@ -70,12 +72,17 @@ private:
     void seek(double seconds, double rate);
     double effectiveRate() const { return m_scan != 0 ? m_scan * kScanRate : m_rate; }
     double queryPosition() const;
+    // The pipeline's position, asked again only when the last answer is older than
+    // kPositionReuse or the transport moved since (a status tick reads it several times).
+    double pipelinePosition() const;
+    void forgetPosition() const { m_positionAt.reset(); }
 
     Wake m_wake;
     std::atomic<bool> m_wakePosted{false};
     EngineOptions m_options;
     std::unique_ptr<GstVideoSink> m_video;
     ElementPtr m_pipeline;
+    ElementPtr m_audioSink; // also held by the pipeline
     BusPtr m_bus;
 
     Target m_target = Target::Ready;
@@ -90,6 +97,8 @@ private:
     bool m_endPending = false;
     double m_endPosition = 0;
     std::optional<double> m_seekTarget; // reported as the position until the seek completes
+    mutable std::optional<std::chrono::steady_clock::time_point> m_positionAt;
+    mutable double m_position = 0;
     double m_duration = 0;
     int m_width = 0;
     int m_height = 0;

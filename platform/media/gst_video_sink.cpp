@@ -23,17 +23,15 @@ CapsPtr outputCaps(int width, int height)
 }
 
 // Nearest-neighbour stretch of a BGRx frame over the whole target.
-void stretch(const GstVideoFrame& frame, gdi::Surface& target)
+void stretch(const FrameView& frame, gdi::Surface& target)
 {
-    int sw = GST_VIDEO_FRAME_WIDTH(&frame);
-    int sh = GST_VIDEO_FRAME_HEIGHT(&frame);
-    int sstride = GST_VIDEO_FRAME_PLANE_STRIDE(&frame, 0);
-    const auto* base = static_cast<const std::uint8_t*>(GST_VIDEO_FRAME_PLANE_DATA(&frame, 0));
+    int sw = frame.width;
+    int sh = frame.height;
     int tw = target.width();
     int th = target.height();
     if (sw == tw && sh == th) {
         for (int y = 0; y < th; ++y)
-            std::memcpy(target.row(y), base + std::ptrdiff_t(y) * sstride, std::size_t(tw) * 4);
+            std::memcpy(target.row(y), frame.pixels + std::ptrdiff_t(y) * frame.stride, std::size_t(tw) * 4);
         return;
     }
     std::vector<int> columns(tw);
@@ -41,7 +39,7 @@ void stretch(const GstVideoFrame& frame, gdi::Surface& target)
         columns[x] = int(std::int64_t(x) * sw / tw);
     for (int y = 0; y < th; ++y) {
         const auto* src = reinterpret_cast<const gdi::Pixel*>(
-            base + std::ptrdiff_t(std::int64_t(y) * sh / th) * sstride);
+            frame.pixels + std::ptrdiff_t(std::int64_t(y) * sh / th) * frame.stride);
         gdi::Pixel* dst = target.row(y);
         for (int x = 0; x < tw; ++x)
             dst[x] = src[columns[x]] & 0x00FFFFFF;
@@ -66,6 +64,7 @@ GstVideoSink::GstVideoSink(std::function<void()> onFrame, bool sync) : m_onFrame
         m_bin.reset();
         return;
     }
+    m_sink = sink;
     g_object_set(scale, "add-borders", FALSE, nullptr);
     CapsPtr caps = outputCaps(0, 0);
     g_object_set(m_capsFilter, "caps", caps.get(), nullptr);
@@ -130,7 +129,7 @@ bool GstVideoSink::nativeSize(int& width, int& height) const
     return width > 0 && height > 0;
 }
 
-bool GstVideoSink::paint(gdi::Surface& target) const
+bool GstVideoSink::lend(const std::function<void(const FrameView&)>& show) const
 {
     SamplePtr sample;
     {
@@ -144,14 +143,24 @@ bool GstVideoSink::paint(gdi::Surface& target) const
     GstVideoFrame frame;
     if (!buffer || !caps || !gst_video_info_from_caps(&info, caps) ||
         GST_VIDEO_INFO_FORMAT(&info) != GST_VIDEO_FORMAT_BGRx ||
-        !gst_video_frame_map(&frame, &info, buffer, GST_MAP_READ)) {
-        target.fill(0);
+        !gst_video_frame_map(&frame, &info, buffer, GST_MAP_READ))
         return false;
-    }
-    if (target.width() > 0 && target.height() > 0)
-        stretch(frame, target);
+    show(FrameView{static_cast<const std::uint8_t*>(GST_VIDEO_FRAME_PLANE_DATA(&frame, 0)),
+                   GST_VIDEO_FRAME_WIDTH(&frame), GST_VIDEO_FRAME_HEIGHT(&frame),
+                   GST_VIDEO_FRAME_PLANE_STRIDE(&frame, 0)});
     gst_video_frame_unmap(&frame);
     return true;
+}
+
+bool GstVideoSink::paint(gdi::Surface& target) const
+{
+    bool shown = lend([&](const FrameView& frame) {
+        if (target.width() > 0 && target.height() > 0)
+            stretch(frame, target);
+    });
+    if (!shown)
+        target.fill(0);
+    return shown;
 }
 
 std::uint64_t GstVideoSink::serial() const

@@ -9,6 +9,7 @@
 // this object must outlive the pipeline's streaming (set the pipeline to NULL first).
 
 #include "platform/gdi/surface.h"
+#include "platform/media/engine.h"
 #include "platform/media/gst_ptr.h"
 
 #include <gst/app/gstappsink.h>
@@ -28,6 +29,8 @@ public:
 
     // The bin to hand to playbin as its video sink; null when an element is missing.
     GstElement* bin() const { return m_bin.get(); }
+    // The appsink at the end of the bin (owned by the bin); null when the bin is missing.
+    GstElement* sink() const { return m_sink; }
 
     // 0 × 0 asks for the native size. Takes effect with the next frame; until then paint()
     // stretches the frame it has.
@@ -37,6 +40,8 @@ public:
 
     // Stretches the latest frame over `target`; black and false when there is none.
     bool paint(gdi::Surface& target) const;
+    // Hands the latest frame, mapped, to `show`; false when there is none.
+    bool lend(const std::function<void(const FrameView&)>& show) const;
     std::uint64_t serial() const;
     // Forgets the frame (the picture goes black until the next one arrives).
     void clear();
@@ -49,6 +54,7 @@ private:
     std::function<void()> m_onFrame;
     ElementPtr m_bin;
     GstElement* m_capsFilter = nullptr; // owned by m_bin
+    GstElement* m_sink = nullptr;       // owned by m_bin
     mutable std::mutex m_mutex;
     SamplePtr m_sample;
     std::uint64_t m_serial = 0;

@@ -12,44 +12,50 @@ void Player::open(const std::string& address)
     m_serialBase = frameSerial() + 1;
     m_engine.reset();
     m_address = address;
-    if (address.empty())
-        return;
-    m_engine = openEngine(address, m_wake);
-    m_engine->setVolume(m_volume);
-    m_engine->setMute(m_mute);
-    if (m_rate != 1)
-        m_engine->setRate(m_rate);
-    m_engine->setOutputSize(m_outputWidth, m_outputHeight);
+    if (!address.empty()) {
+        m_engine = openEngine(address, m_wake);
+        m_engine->setVolume(m_volume);
+        m_engine->setMute(m_mute);
+        if (m_rate != 1)
+            m_engine->setRate(m_rate);
+        m_engine->setOutputSize(m_outputWidth, m_outputHeight);
+    }
+    changed();
 }
 
 void Player::play()
 {
     if (m_engine)
         m_engine->play();
+    changed();
 }
 
 void Player::pause()
 {
     if (m_engine)
         m_engine->pause();
+    changed();
 }
 
 void Player::stop()
 {
     if (m_engine)
         m_engine->stop();
+    changed();
 }
 
 void Player::scanForward()
 {
     if (m_engine)
         m_engine->scanForward();
+    changed();
 }
 
 void Player::scanReverse()
 {
     if (m_engine)
         m_engine->scanReverse();
+    changed();
 }
 
 void Player::setRate(double rate)
@@ -59,6 +65,7 @@ void Player::setRate(double rate)
     m_rate = rate;
     if (m_engine)
         m_engine->setRate(rate);
+    changed();
 }
 
 double Player::rate() const
@@ -75,6 +82,7 @@ void Player::setPosition(double seconds)
 {
     if (m_engine)
         m_engine->setPosition(seconds);
+    changed();
 }
 
 std::string Player::positionText()
@@ -151,6 +159,11 @@ bool Player::paintFrame(gdi::Surface& target)
     return false;
 }
 
+bool Player::lendFrame(const Engine::ShowFrame& show)
+{
+    return m_engine && m_engine->lendFrame(show);
+}
+
 std::uint64_t Player::frameSerial()
 {
     return m_serialBase + (m_engine ? m_engine->frameSerial() : 0);
@@ -160,6 +173,17 @@ void Player::processEvents()
 {
     if (m_engine)
         m_engine->processEvents();
+}
+
+bool Player::needsPolling()
+{
+    return m_engine && m_engine->needsPolling();
+}
+
+void Player::changed()
+{
+    if (m_observer)
+        m_observer();
 }
 
 } // namespace kavo::media

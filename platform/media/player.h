@@ -53,11 +53,21 @@ public:
     void setOutputSize(int width, int height);
     // Black when nothing is open.
     bool paintFrame(gdi::Surface& target);
+    // As Engine::lendFrame; false when nothing is open.
+    bool lendFrame(const Engine::ShowFrame& show);
     std::uint64_t frameSerial();
     void processEvents();
+    // As Engine::needsPolling; false when nothing is open.
+    bool needsPolling();
+    // Called on the user-interface thread after each open and transport call (the picture
+    // or its polling may change); empty to stop.
+    void setChangeObserver(std::function<void()> observer) { m_observer = std::move(observer); }
 
 private:
+    void changed();
+
     Engine::Wake m_wake;
+    std::function<void()> m_observer;
     std::string m_address;
     std::unique_ptr<Engine> m_engine;
     int m_volume = kMaxVolume;

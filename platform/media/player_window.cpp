@@ -20,18 +20,57 @@ int heightOf(const RECT& r)
     return r.bottom - r.top;
 }
 
-// Copies a top-down 0x00RRGGBB surface to (x, y) of a device context.
-void showSurface(HDC hdc, int x, int y, const gdi::Surface& surface)
+// The header of a top-down 32-bit DIB whose rows are `stridePixels` wide.
+BITMAPINFO topDownInfo(int stridePixels, int height)
 {
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = surface.width();
-    info.bmiHeader.biHeight = -surface.height();
+    info.bmiHeader.biWidth = stridePixels;
+    info.bmiHeader.biHeight = -height;
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
+    return info;
+}
+
+// Copies a top-down 0x00RRGGBB surface to (x, y) of a device context.
+void showSurface(HDC hdc, int x, int y, const gdi::Surface& surface)
+{
+    BITMAPINFO info = topDownInfo(surface.stride(), surface.height());
     SetDIBitsToDevice(hdc, x, y, DWORD(surface.width()), DWORD(surface.height()), 0, 0, 0,
                       UINT(surface.height()), surface.row(0), &info, DIB_RGB_COLORS);
+}
+
+// Draws an engine's frame over `picture`: copied as it is when it has the picture's size (the
+// one copy from the decoder's buffer to the screen), else stretched.
+void showFrame(HDC hdc, const RECT& picture, const FrameView& frame)
+{
+    BITMAPINFO info = topDownInfo(frame.stride / 4, frame.height);
+    int w = widthOf(picture), h = heightOf(picture);
+    if (frame.width == w && frame.height == h) {
+        SetDIBitsToDevice(hdc, picture.left, picture.top, DWORD(w), DWORD(h), 0, 0, 0, UINT(h),
+                          frame.pixels, &info, DIB_RGB_COLORS);
+        return;
+    }
+    int mode = SetStretchBltMode(hdc, COLORONCOLOR);
+    StretchDIBits(hdc, picture.left, picture.top, w, h, 0, 0, frame.width, frame.height, frame.pixels,
+                  &info, DIB_RGB_COLORS, SRCCOPY);
+    SetStretchBltMode(hdc, mode);
+}
+
+// Fills the client area around `picture` (which lies inside it) with black.
+void fillAround(HDC hdc, const RECT& client, const RECT& picture)
+{
+    auto black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+    const RECT bands[] = {
+        {client.left, client.top, client.right, picture.top},
+        {client.left, picture.bottom, client.right, client.bottom},
+        {client.left, picture.top, picture.left, picture.bottom},
+        {picture.right, picture.top, client.right, picture.bottom},
+    };
+    for (const RECT& band : bands)
+        if (band.right > band.left && band.bottom > band.top)
+            FillRect(hdc, &band, black);
 }
 
 } // namespace
@@ -43,8 +82,13 @@ PlayerWindow::~PlayerWindow()
 
 void PlayerWindow::attach(Player* player)
 {
+    if (m_player)
+        m_player->setChangeObserver({});
     m_player = player;
+    if (m_player)
+        m_player->setChangeObserver([this] { refresh(); });
     updateOutputSize();
+    refresh();
 }
 
 Engine::Wake PlayerWindow::waker()
@@ -76,8 +120,8 @@ bool PlayerWindow::create(HWND parent, const RECT& rect, UINT id, DWORD style)
                                reinterpret_cast<HMENU>(UINT_PTR(id)), nullptr, this);
     if (!hwnd)
         return false;
-    SetTimer(hwnd, kRefreshTimer, kRefreshMs, nullptr);
     updateOutputSize();
+    refresh();
     return true;
 }
 
@@ -143,8 +187,10 @@ LRESULT PlayerWindow::handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
         break;
     case WM_NCDESTROY:
         SetWindowLongPtr(hwnd, GWLP_USERDATA, 0);
-        if (hwnd == m_hwnd.load())
+        if (hwnd == m_hwnd.load()) {
             m_hwnd = nullptr;
+            m_timerRunning = false; // the timer dies with its window
+        }
         if (hwnd == m_fullScreen)
             m_fullScreen = nullptr;
         break;
@@ -161,6 +207,7 @@ HWND PlayerWindow::shownWindow() const
 
 void PlayerWindow::refresh()
 {
+    updateTimer();
     if (!m_player)
         return;
     std::uint64_t serial = m_player->frameSerial();
@@ -169,6 +216,19 @@ void PlayerWindow::refresh()
     m_shownSerial = serial;
     if (HWND hwnd = shownWindow())
         InvalidateRect(hwnd, nullptr, FALSE);
+}
+
+void PlayerWindow::updateTimer()
+{
+    HWND hwnd = m_hwnd.load();
+    bool wanted = hwnd && m_player && m_player->needsPolling();
+    if (wanted == m_timerRunning)
+        return;
+    m_timerRunning = wanted;
+    if (wanted)
+        SetTimer(hwnd, kRefreshTimer, kRefreshMs, nullptr);
+    else if (hwnd)
+        KillTimer(hwnd, kRefreshTimer);
 }
 
 void PlayerWindow::updateOutputSize()
@@ -189,14 +249,20 @@ void PlayerWindow::paint(HWND hwnd)
     HDC hdc = BeginPaint(hwnd, &ps);
     RECT client{};
     GetClientRect(hwnd, &client);
-    FillRect(hdc, &client, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    RECT picture{0, 0, 0, 0};
     if (m_player && hwnd == shownWindow()) {
         PictureSize size = hwnd == m_fullScreen ? PictureSize::Fill : m_pictureSize;
-        RECT picture = pictureRect(size, client.right, client.bottom, m_player->pictureWidth(),
-                                   m_player->pictureHeight());
-        int w = widthOf(picture), h = heightOf(picture);
-        if (w > 0 && h > 0) {
-            m_player->setOutputSize(w, h);
+        picture = pictureRect(size, client.right, client.bottom, m_player->pictureWidth(),
+                              m_player->pictureHeight());
+    }
+    // The picture covers its own area: only the rest is filled.
+    fillAround(hdc, client, picture);
+    int w = widthOf(picture), h = heightOf(picture);
+    if (w > 0 && h > 0) {
+        m_player->setOutputSize(w, h);
+        bool lent = m_player->lendFrame(
+            [&](const FrameView& frame) { showFrame(hdc, picture, frame); });
+        if (!lent) {
             if (!m_frame || m_frame->width() != w || m_frame->height() != h)
                 m_frame = std::make_unique<gdi::Surface>(w, h);
             m_player->paintFrame(*m_frame);

@@ -6,7 +6,7 @@
 // Threading: the user-interface thread, except wake(), which the engine's threads call: it
 // posts kWakeMessage to the window, whose handler takes the engine's events in and repaints
 // when a new picture has arrived. A refresh timer does the same for media that never wakes
-// (simulated media follows the clock).
+// (simulated media follows the clock), and runs only while such media moves on.
 
 #include "platform/gdi/surface.h"
 #include "platform/media/picture_layout.h"
@@ -54,6 +54,8 @@ private:
     LRESULT handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     void paint(HWND hwnd);
     void refresh();
+    // Runs the refresh timer exactly while the player needs polling.
+    void updateTimer();
     void updateOutputSize();
     HWND shownWindow() const;
 
@@ -62,6 +64,7 @@ private:
     HWND m_fullScreen = nullptr;
     PictureSize m_pictureSize = PictureSize::Fill;
     std::uint64_t m_shownSerial = 0;
+    bool m_timerRunning = false;
     std::unique_ptr<gdi::Surface> m_frame;
 };
 

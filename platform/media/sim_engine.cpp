@@ -306,4 +306,11 @@ void SimEngine::processEvents()
     update();
 }
 
+bool SimEngine::needsPolling()
+{
+    update();
+    return m_phase == Phase::Connecting || m_phase == Phase::Buffering ||
+           (m_phase == Phase::Open && m_mode == Mode::Playing);
+}
+
 } // namespace kavo::media

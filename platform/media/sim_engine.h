@@ -43,6 +43,7 @@ public:
     std::uint64_t frameSerial() override;
 
     void processEvents() override;
+    bool needsPolling() override;
 
 protected:
     void applyVolume() override {}

@@ -164,11 +164,12 @@ void presentScreen() {
             return false;
         return !overlay.caret || EqualRect(&*overlay.caret, &*g_presentedCaret);
     };
-    if (!system.screenDirty && sameCaret())
+    if (system.damage.empty() && sameCaret())
         return;
-    system.screenDirty = false;
+    std::vector<RECT> changed;
+    changed.swap(system.damage);
     g_presentedCaret = overlay.caret;
-    displayOf(system).present(overlay);
+    displayOf(system).present(overlay, changed);
 }
 
 } // namespace kavo::win
@@ -207,7 +208,7 @@ HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT paint) {
     if (erase)
         paint->fErase =
             sendMessage(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(hdc), 0) ? FALSE : TRUE;
-    markScreenDirty();
+    markScreenDirty(painted);
     return hdc;
 }
 
@@ -296,8 +297,10 @@ int ReleaseDC(HWND hwnd, HDC hdc) {
     bool fromBeginPaint = system.paintDCs.erase(hdc) > 0;
     if (!fromBeginPaint && dc->window && dc->window != system.desktop)
         invalidateAbove(dc->window, dc->clip);
+    // Whatever the DC drew lies inside the part of the screen it was given.
+    RECT drawable = dc->deviceClip;
     DeleteDC(hdc);
-    markScreenDirty();
+    markScreenDirty(drawable);
     return 1;
 }
 

@@ -60,7 +60,10 @@ struct WindowSystem {
     DWORD lastMessageTime = 0;
     POINT lastMessagePos{0, 0};
     std::set<HDC> paintDCs; // handed out by BeginPaint and not yet released
-    bool screenDirty = true;
+    // The screen areas drawn since the last present (screen coordinates, at most
+    // kMaxDamageRects; more are merged into their bounding rectangle).
+    std::vector<RECT> damage;
+    static constexpr std::size_t kMaxDamageRects = 16;
 
     MessageFilterFunction messageFilter;
     IdleHandler idleHandler;
@@ -84,7 +87,9 @@ display::Display& displayOf(WindowSystem& system);
 LRESULT sendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 void invalidateClient(Window& w, const RECT* clientRect, bool erase);
 void invalidateScreenArea(HWND hwnd, RECT screenRect); // the area of `hwnd` and all above it
+// The whole screen, or the part of it that a drawing call touched, needs presenting.
 void markScreenDirty();
+void markScreenDirty(const RECT& screenArea);
 // The visible part of the window's client area (or whole window) in screen coordinates,
 // clipped by its ancestors and the screen.
 RECT visibleClip(const Window& w, bool wholeWindow);

@@ -100,7 +100,27 @@ gdi::Surface& screenSurface() {
 }
 
 void markScreenDirty() {
-    ws().screenDirty = true;
+    markScreenDirty(screenSurface().bounds());
+}
+
+void markScreenDirty(const RECT& screenArea) {
+    RECT area = intersect(screenArea, screenSurface().bounds());
+    if (isEmpty(area))
+        return;
+    std::vector<RECT>& damage = ws().damage;
+    for (RECT& r : damage)
+        if (!isEmpty(intersect(r, area))) {
+            r = unite(r, area);
+            return;
+        }
+    if (damage.size() < WindowSystem::kMaxDamageRects) {
+        damage.push_back(area);
+        return;
+    }
+    RECT all = area;
+    for (const RECT& r : damage)
+        all = unite(all, r);
+    damage.assign(1, all);
 }
 
 void setBeepObserver(std::function<void(UINT)> observer) {

@@ -81,6 +81,8 @@ public:
     std::string savePng(const std::string& name) const;
     // The caret rectangle as the display shows it at the moment, if lit.
     std::optional<RECT> litCaret();
+    // The headless display the desktop shows.
+    display::HeadlessDisplay& display() { return *m_display; }
 
     // Modal UI that reported itself, in order, and the beeps.
     const std::vector<win::ModalEvent>& modalEvents() const { return m_modalEvents; }

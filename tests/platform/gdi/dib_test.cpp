@@ -242,6 +242,60 @@ TEST(GdiDib, SetDIBitsToDeviceDrawsBandsUnscaled)
     EXPECT_EQ(m.surface().at(0, 2), 0u);
 }
 
+// Unscaled copies of 32-bit DIBs take their rows straight from the bits: the padding byte is
+// dropped, the source offset and the clip hold, and bottom-up rows come out the right way up.
+TEST(GdiDib, UnscaledThirtyTwoBitCopiesTakeTheStoredRows)
+{
+    struct Case {
+        const char* name;
+        bool topDown;
+        bool stretchCall; // StretchDIBits 1:1 instead of SetDIBitsToDevice
+        int xDest, yDest, xSrc, ySrc, width, height;
+    };
+    const Case cases[] = {
+        {"top-down whole", true, false, 0, 0, 0, 0, 9, 7},
+        {"bottom-up whole", false, false, 0, 0, 0, 0, 9, 7},
+        {"offset source and destination", true, false, 2, 1, 3, 2, 5, 4},
+        {"bottom-up offset", false, true, 1, 2, 2, 1, 6, 5},
+        {"clipped at the right and bottom", true, true, 6, 4, 0, 0, 9, 7},
+    };
+    const int w = 9, h = 7;
+    DibBuilder d;
+    d.width = w;
+    d.height = h;
+    d.bitCount = 32;
+    d.values.resize(std::size_t(w) * h);
+    for (int i = 0; i < w * h; ++i)
+        d.values[std::size_t(i)] = 0xAB000000u | DWORD(i * 0x030507); // padding byte set
+    auto pixelAt = [&](int x, int y) { return Pixel(d.values[std::size_t(y) * w + std::size_t(x)] & 0xFFFFFF); };
+    for (const Case& c : cases) {
+        d.topDown = c.topDown;
+        auto info = d.info();
+        auto bits = d.bits();
+        auto* bmi = reinterpret_cast<const BITMAPINFO*>(info.data());
+        const int rowsHeld = h;
+        MemoryDC m(12, 10);
+        m.fill(RGB(1, 2, 3));
+        // Either call takes the source rectangle in the DIB's own coordinates: from the
+        // bottom for a bottom-up DIB.
+        const int ySrc = c.topDown ? c.ySrc : rowsHeld - c.ySrc - c.height;
+        if (c.stretchCall)
+            StretchDIBits(m.dc(), c.xDest, c.yDest, c.width, c.height, c.xSrc, ySrc, c.width, c.height,
+                          bits.data(), bmi, DIB_RGB_COLORS, SRCCOPY);
+        else
+            SetDIBitsToDevice(m.dc(), c.xDest, c.yDest, DWORD(c.width), DWORD(c.height), c.xSrc, ySrc, 0,
+                              UINT(rowsHeld), bits.data(), bmi, DIB_RGB_COLORS);
+        for (int y = 0; y < 10; ++y)
+            for (int x = 0; x < 12; ++x) {
+                int sx = x - c.xDest + c.xSrc, sy = y - c.yDest + c.ySrc;
+                bool inside = x >= c.xDest && y >= c.yDest && x < c.xDest + c.width && y < c.yDest + c.height &&
+                              sx < w && sy < rowsHeld;
+                Pixel want = inside ? pixelAt(sx, sy) : 0x010203;
+                ASSERT_EQ(m.surface().at(x, y), want) << c.name << " at " << x << "," << y;
+            }
+    }
+}
+
 TEST(GdiDib, MalformedInputStopsCleanly)
 {
     MemoryDC m(8, 8);

@@ -10,6 +10,7 @@
 #include "platform/media/play_state.h"
 #include "platform/media/player64_control.h"
 #include "platform/media/player7_control.h"
+#include "platform/media/player_window.h"
 #include "platform/media/sim_picture.h"
 #include "platform/win/window_system.h"
 
@@ -265,6 +266,52 @@ TEST_F(PlayerControlTest, WindowShowsThePictureInTheLayoutAskedFor)
         kavo::gdi::writePng(kavo::win::screenSurface(), outputPath("player7_full_screen.png")), "");
     put(control.get(), player7::kFullScreen, Variant(false));
     EXPECT_EQ(asInt(get(control.get(), player7::kFullScreen)), 0);
+    DestroyWindow(host);
+}
+
+// Simulated media never wakes the window, so a timer polls it, but only while it moves on:
+// paused, stopped, ended or without media the window gets no timer messages at all.
+TEST_F(PlayerControlTest, TheRefreshTimerRunsOnlyWhileTheMediaMovesOn)
+{
+    HWND host = makeHost();
+    auto* raw = new Player7Control;
+    auto control = ComPtr<IDispatch>::adopt(raw->primary());
+    HWND window = nullptr;
+    ASSERT_EQ(raw->CreateControlWindow(host, RECT{0, 0, 320, 240}, 7, WS_VISIBLE, &window), S_OK);
+    auto controls = part(control.get(), player7::kControls);
+    double t = 0;
+    // Half a second later: whether a refresh tick fell due (it is handled as the loop would).
+    auto ticks = [&] {
+        at(t += 0.5);
+        MSG msg;
+        bool any = false;
+        while (PeekMessage(&msg, window, WM_TIMER, WM_TIMER, PM_REMOVE)) {
+            any = any || msg.wParam == kRefreshTimer;
+            DispatchMessage(&msg);
+        }
+        return any;
+    };
+    EXPECT_FALSE(ticks()) << "no media";
+    put(control.get(), player7::kUrl, Variant("sim:lecture1?duration=20&width=320&height=240&connect=1&buffer=1"));
+    EXPECT_TRUE(ticks()) << "connecting";
+    EXPECT_TRUE(ticks()) << "this tick sees the connection made";
+    EXPECT_FALSE(ticks()) << "ready, not playing";
+    call(controls.get(), player7::kPlay);
+    EXPECT_TRUE(ticks()) << "buffering";
+    EXPECT_TRUE(ticks());
+    EXPECT_TRUE(ticks()) << "playing";
+    call(controls.get(), player7::kPause);
+    EXPECT_FALSE(ticks()) << "paused";
+    EXPECT_FALSE(ticks());
+    call(controls.get(), player7::kScanForward);
+    EXPECT_TRUE(ticks()) << "scanning";
+    call(controls.get(), player7::kStop);
+    EXPECT_FALSE(ticks()) << "stopped";
+    put(controls.get(), player7::kPosition, Variant(19.0));
+    call(controls.get(), player7::kPlay);
+    EXPECT_TRUE(ticks()) << "playing the last second";
+    EXPECT_TRUE(ticks()) << "this tick sees the end";
+    EXPECT_FALSE(ticks()) << "ended";
     DestroyWindow(host);
 }
 

@@ -255,3 +255,38 @@ TEST_F(PaintTest, DrawingThroughGetDCUnderAnotherWindowIsRepairedByThePump) {
     expectColor(75, 75, kBlue, "the window above after the pump");
     expectColor(25, 25, kGreen, "the frame");
 }
+
+// A display shows again only what was drawn: the areas a present reports cover every pixel
+// that changed and nothing far from it.
+TEST_F(PaintTest, APresentReportsOnlyTheAreasDrawnSinceTheLastOne) {
+    HWND parent = make("parent", WS_POPUP | WS_VISIBLE, {100, 100, 300, 250});
+    HWND child = make("child", WS_CHILD | WS_VISIBLE, {20, 20, 70, 60}, parent, 1);
+    paintWith(parent, kRed);
+    paintWith(child, kBlue);
+    desktop.pump();
+    desktop.display().takeChanged();
+
+    auto united = [](const std::vector<RECT>& rects) {
+        RECT all{0, 0, 0, 0};
+        for (const RECT& r : rects)
+            UnionRect(&all, &all, &r);
+        return all;
+    };
+    InvalidateRect(child, nullptr, FALSE);
+    desktop.pump();
+    RECT childOnScreen{120, 120, 170, 160};
+    RECT reported = united(desktop.display().takeChanged());
+    EXPECT_TRUE(EqualRect(&childOnScreen, &reported)) << "a repainted child: its own area";
+
+    HDC hdc = GetDC(parent); // drawing outside WM_PAINT
+    fill(hdc, {0, 0, 10, 10}, kGreen);
+    ReleaseDC(parent, hdc);
+    desktop.pump();
+    reported = united(desktop.display().takeChanged());
+    RECT parentOnScreen{100, 100, 300, 250};
+    EXPECT_TRUE(EqualRect(&parentOnScreen, &reported)) << "the window's whole area";
+    EXPECT_EQ(desktop.color(105, 105), kGreen);
+
+    desktop.pump();
+    EXPECT_TRUE(desktop.display().takeChanged().empty()) << "nothing drawn, nothing to show";
+}

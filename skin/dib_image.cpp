@@ -6,6 +6,7 @@
 #include "skin/dib_error.h"
 #include "skin/dib_palette.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 
@@ -27,6 +28,23 @@ int colorCountFor(int bitCount)
     case 8: return 256;
     default: return 0;
     }
+}
+
+// Runs a draw call with the image's palette, when it has one, selected as the foreground
+// palette and realized, and stretching colour on colour; the previous palette comes back.
+template <class DrawCall>
+int selectAndDraw(CDC* pDC, CDibPalette* palette, const DrawCall& draw)
+{
+    CPalette* previous = nullptr;
+    if (palette) {
+        previous = pDC->SelectPalette(palette, FALSE);
+        pDC->RealizePalette();
+        pDC->SetStretchBltMode(COLORONCOLOR);
+    }
+    int lines = draw();
+    if (previous)
+        pDC->SelectPalette(previous, FALSE);
+    return lines;
 }
 
 } // namespace
@@ -167,21 +185,6 @@ void CDibImage::copyBitmap(CDC* pDC, CBitmap* pBitmap)
     if (GetDIBits(pDC ? pDC->GetSafeHdc() : nullptr, *pBitmap, 0, lines, m_bits.data(), GetInfo(),
                   DIB_RGB_COLORS) != bm.bmHeight)
         throw DibError{kavo::skin::kShortScan};
-}
-
-template <class DrawCall>
-static int selectAndDraw(CDC* pDC, CDibPalette* palette, const DrawCall& draw)
-{
-    CPalette* previous = nullptr;
-    if (palette) {
-        previous = pDC->SelectPalette(palette, FALSE);
-        pDC->RealizePalette();
-        pDC->SetStretchBltMode(COLORONCOLOR);
-    }
-    int lines = draw();
-    if (previous)
-        pDC->SelectPalette(previous, FALSE);
-    return lines;
 }
 
 int CDibImage::StretchDraw(CDC* pDC, int x, int y, int cx, int cy)

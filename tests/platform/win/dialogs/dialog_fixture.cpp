@@ -66,4 +66,11 @@ RECT DialogTest::rectInParent(HWND hwnd)
     return r;
 }
 
+POINT DialogTest::centreOf(HWND hwnd)
+{
+    RECT r;
+    GetWindowRect(hwnd, &r);
+    return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
 } // namespace kavo::test

@@ -19,6 +19,8 @@ protected:
     static INT_PTR CALLBACK dialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
     // The rectangle of `hwnd` in the client coordinates of its parent.
     static RECT rectInParent(HWND hwnd);
+    // The centre of `hwnd` on the screen.
+    static POINT centreOf(HWND hwnd);
     HINSTANCE instance() const;
 
     Desktop desktop{640, 480};

@@ -16,13 +16,6 @@ HWND shownBox(const kavo::test::Desktop& desktop)
     return events.empty() ? nullptr : events.back().window;
 }
 
-POINT centreOf(HWND hwnd)
-{
-    RECT r;
-    GetWindowRect(hwnd, &r);
-    return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-}
-
 } // namespace
 
 TEST_F(DialogTest, MessageBoxIsRecordedWithCaptionAndText)

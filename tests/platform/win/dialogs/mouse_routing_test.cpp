@@ -29,13 +29,6 @@ void watch(HWND hwnd)
         SetWindowLongPtr(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&watchingProc)));
 }
 
-POINT centreOf(HWND hwnd)
-{
-    RECT r;
-    GetWindowRect(hwnd, &r);
-    return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-}
-
 } // namespace
 
 TEST_F(DialogTest, GroupBoxLetsTheMouseThroughToTheWindowsBeneath)

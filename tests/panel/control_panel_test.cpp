@@ -170,6 +170,19 @@ TEST_P(TransportTest, EachButtonDoesItsCommand) {
 
 INSTANTIATE_TEST_SUITE_P(BothPlayers, TransportTest, ::testing::Bool());
 
+TEST_F(PanelTest, WithoutAPlayerThePanelIsThereAndPlayTellsWhy) {
+    createPanel(kWidth, kHeight, Players::None);
+    EXPECT_EQ(m_probe->playerKind(), 0);
+    EXPECT_TRUE(IsWindowVisible(panel()));
+    const std::size_t shown = m_container.messageBoxTexts().size();
+    click(kPlayId);
+    std::vector<std::string> texts = m_container.messageBoxTexts();
+    ASSERT_EQ(texts.size(), shown + 1);
+    EXPECT_EQ(fromAnsi(texts.back()), "초기화가 되지 않아 시작할 수 없습니다");
+    tick(2);
+    EXPECT_EQ(barPosition(), 0) << "no player buffers nothing";
+}
+
 TEST_F(PanelTest, BookmarkSlotsSeekToTheirTimesAndShowWhichAreSet) {
     createPanel();
     openUnit(1000, 2000);

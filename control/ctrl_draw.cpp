@@ -76,12 +76,23 @@ void CKavoPlayerVer20Ctrl::DrawIdleScreen(HDC hdc, const CRect& area) {
 BOOL CKavoPlayerVer20Ctrl::SetMainTitle(const char* strTitle, SHORT nTitleColor, SHORT nTitleSize,
                                         const char* strContent, SHORT nContentColor,
                                         SHORT nContentSize) {
+    const bool changed = m_strTitle.Compare(strTitle ? strTitle : "") != 0 ||
+                         m_strContent.Compare(strContent ? strContent : "") != 0 ||
+                         m_nTitleColor != nTitleColor || m_nTitleSize != nTitleSize ||
+                         m_nContentColor != nContentColor || m_nContentSize != nContentSize;
     m_strTitle = strTitle;
     m_nTitleColor = nTitleColor;
     m_nTitleSize = nTitleSize;
     m_strContent = strContent;
     m_nContentColor = nContentColor;
     m_nContentSize = nContentSize;
-    InvalidateControl();
+    // An idle screen on view shows the new texts at once instead of keeping the old ones until
+    // something else repaints it; over a shown video nothing changes, as before.
+    if (changed && !m_bVideoShown && GetSafeHwnd()) {
+        CRect area;
+        GetClientRect(&area);
+        area.bottom -= kPanelHeight;
+        InvalidateRect(&area, TRUE);
+    }
     return TRUE;
 }

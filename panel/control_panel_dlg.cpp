@@ -39,8 +39,9 @@ constexpr SHORT kFullSizeMode = 1;
 constexpr SHORT kStdSizeMode = 0;
 
 // The senders whose command gives the keyboard focus to the buffering bar.
-constexpr int kFocusToBarIds[] = {236, 237, 238, kFourthNameId, kBookmarkLabelId, kSpeedLabelId,
-                                  kFullSizeId, kStdSizeId, kSetupId, kJumpBackId, kJumpForwardId};
+constexpr int kFocusToBarIds[] = {kInfoLineIds[0],  kInfoLineIds[1], kInfoLineIds[2], kFourthNameId,
+                                  kBookmarkLabelId, kSpeedLabelId,   kFullSizeId,     kStdSizeId,
+                                  kSetupId,         kJumpBackId,     kJumpForwardId};
 
 UINT bookmarkSkin(int slot, bool set) {
     return kSkinFirstBookmark + 2 * UINT(slot) + (set ? 1 : 0);
@@ -223,8 +224,7 @@ void CControlPanelDlg::ShowFieldNames() {
     m_comboUnit.ShowWindow(units ? SW_SHOW : SW_HIDE);
 }
 
-void CControlPanelDlg::AppendLectureInfo(const char* first, const char* second,
-                                         const char* third) {
+void CControlPanelDlg::AppendLectureInfo(const char* first, const char* second, const char* third) {
     const char* values[] = {first, second, third};
     for (std::size_t i = 0; i < m_editInfo.size(); ++i) {
         CString text;
@@ -382,9 +382,9 @@ void CControlPanelDlg::OnTimer(UINT_PTR nIDEvent) {
 }
 
 LRESULT CControlPanelDlg::OnButtonHover(WPARAM, LPARAM) {
-    for (CSkinButton* button : {&m_btnPlay, &m_btnForward, &m_btnBackward, &m_btnStop,
-                                &m_btnFullScreen, &m_btnFullSize, &m_btnStdSize, &m_btnSetup,
-                                &m_btnJumpBack, &m_btnJumpForward})
+    for (CSkinButton* button :
+         {&m_btnPlay, &m_btnForward, &m_btnBackward, &m_btnStop, &m_btnFullScreen, &m_btnFullSize,
+          &m_btnStdSize, &m_btnSetup, &m_btnJumpBack, &m_btnJumpForward})
         RepaintButton(*button);
     return kHandled;
 }

@@ -60,3 +60,24 @@ TEST_F(ControlTest, IdleScreenOfOtherKindsAndUnknownColoursKeepTheContexts) {
     Counts cyan = countColor(desktop(), RGB(0, 255, 255), half + 10, 2 * half, kWidth, videoHeight);
     EXPECT_GT(cyan.inside, 10);
 }
+
+TEST_F(ControlTest, NewTitlesShowOnTheIdleScreenAtOnceButNotOverAShownVideo) {
+    registerPlayers(Players::Both);
+    auto control = create();
+    EXPECT_TRUE(isTrue(control->call("InitPlayInfo", {"", "user", "1", "L1", "1.1.1.1", 2})));
+    desktop().pump();
+    const int videoHeight = kHeight - 163;
+    const int half = videoHeight / 2;
+    auto red = [&] {
+        return countColor(desktop(), RGB(255, 0, 0), half - 50, half, kWidth, videoHeight).inside;
+    };
+    EXPECT_EQ(red(), 0);
+    EXPECT_TRUE(isTrue(control->call("SetMainTitle", {"Title", 2, 28, "", 0, 16})));
+    desktop().pump();
+    EXPECT_GT(red(), 50) << "the idle screen on view shows the new title";
+
+    openSim(*control, "duration=600", 3000);
+    EXPECT_TRUE(isTrue(control->call("SetMainTitle", {"Other", 2, 40, "", 0, 16})));
+    desktop().pump();
+    EXPECT_EQ(red(), 0) << "over the shown video nothing changes";
+}

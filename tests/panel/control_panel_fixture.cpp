@@ -87,20 +87,7 @@ bool PanelTest::shows(int id, UINT bitmap) {
 }
 
 std::vector<std::string> PanelTest::events(const std::string& name) const {
-    std::vector<std::string> found;
-    for (const FiredEvent& event : control->events()) {
-        if (event.name != name)
-            continue;
-        if (event.args.empty()) {
-            found.emplace_back();
-            continue;
-        }
-        ole::Variant value(event.args[0]);
-        if (value.type() != VT_BSTR)
-            value.changeType(VT_BSTR);
-        found.push_back(kavo::test::textOf(value));
-    }
-    return found;
+    return eventTexts(*control, name);
 }
 
 double PanelTest::playerRate() {

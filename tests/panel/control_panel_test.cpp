@@ -24,11 +24,19 @@ constexpr UINT kForwardBitmap = 274;
 constexpr UINT kForwardHover = 275;
 
 // Bookmark slot k (1..10): the white (plain) and the grey (set) image.
-UINT plainSlot(int k) { return k == 1 ? 218 : 221 + 2 * (k - 2); }
-UINT setSlot(int k) { return k == 1 ? 219 : 222 + 2 * (k - 2); }
+UINT plainSlot(int k) {
+    return k == 1 ? 218 : 221 + 2 * (k - 2);
+}
+UINT setSlot(int k) {
+    return k == 1 ? 219 : 222 + 2 * (k - 2);
+}
 // Speed j (0..7): the white image and the grey (chosen) one.
-UINT plainSpeed(int j) { return 239 + 2 * j; }
-UINT chosenSpeed(int j) { return 240 + 2 * j; }
+UINT plainSpeed(int j) {
+    return 239 + 2 * j;
+}
+UINT chosenSpeed(int j) {
+    return 240 + 2 * j;
+}
 
 TEST_F(WidePanelTest, LayoutPlacesEveryItemByTheTableAtEachWidth) {
     createPanel(800, 600);
@@ -91,7 +99,8 @@ TEST_F(WidePanelTest, Screenshot800x600) {
     createPanel(800, 600);
     control->call("SetCtrlName", {"강사", "강좌", "단원", "단원 목록"});
     control->call("SetLectureInfo", {"김교수", "자료구조 입문", "2. 연결 리스트"});
-    for (auto [code, name, select] : {std::tuple{"U01", "1. 배열", 0}, {"U02", "2. 연결 리스트", 1},
+    for (auto [code, name, select] : {std::tuple{"U01", "1. 배열", 0},
+                                      {"U02", "2. 연결 리스트", 1},
                                       {"U03", "3. 스택과 큐", 0}})
         control->call("SetDanWonList", {code, name, select});
     control->call("BMarkList", {"120", "300", "", "", "630", "", "", "", "", ""});
@@ -160,6 +169,19 @@ TEST_P(TransportTest, EachButtonDoesItsCommand) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothPlayers, TransportTest, ::testing::Bool());
+
+TEST_F(PanelTest, WithoutAPlayerThePanelIsThereAndPlayTellsWhy) {
+    createPanel(kWidth, kHeight, Players::None);
+    EXPECT_EQ(m_probe->playerKind(), 0);
+    EXPECT_TRUE(IsWindowVisible(panel()));
+    const std::size_t shown = m_container.messageBoxTexts().size();
+    click(kPlayId);
+    std::vector<std::string> texts = m_container.messageBoxTexts();
+    ASSERT_EQ(texts.size(), shown + 1);
+    EXPECT_EQ(fromAnsi(texts.back()), "초기화가 되지 않아 시작할 수 없습니다");
+    tick(2);
+    EXPECT_EQ(barPosition(), 0) << "no player buffers nothing";
+}
 
 TEST_F(PanelTest, BookmarkSlotsSeekToTheirTimesAndShowWhichAreSet) {
     createPanel();

@@ -111,23 +111,7 @@ std::vector<int> ControlTest::reached(const std::string& report) {
 }
 
 std::vector<std::string> ControlTest::events(const std::string& name) const {
-    std::vector<std::string> found;
-    for (const FiredEvent& event : control->events()) {
-        if (event.name != name)
-            continue;
-        if (event.args.empty()) {
-            found.emplace_back();
-            continue;
-        }
-        ole::Variant value(event.args[0]);
-        if (value.type() == VT_BSTR) {
-            found.push_back(textOf(value));
-        } else {
-            value.changeType(VT_BSTR);
-            found.push_back(textOf(value));
-        }
-    }
-    return found;
+    return eventTexts(*control, name);
 }
 
 std::vector<double> ControlTest::numbers(const std::string& name) const {

@@ -137,6 +137,24 @@ std::string textOf(const ole::Variant& value)
     return value.type() == VT_BSTR ? fromAnsi(ole::bstrToAnsi(value.get().bstrVal)) : std::string();
 }
 
+std::vector<std::string> eventTexts(const HostedControl& control, const std::string& name)
+{
+    std::vector<std::string> found;
+    for (const FiredEvent& event : control.events()) {
+        if (event.name != name)
+            continue;
+        if (event.args.empty()) {
+            found.emplace_back();
+            continue;
+        }
+        ole::Variant value(event.args[0]);
+        if (value.type() != VT_BSTR)
+            value.changeType(VT_BSTR);
+        found.push_back(textOf(value));
+    }
+    return found;
+}
+
 // HostedControl.
 
 HostedControl::~HostedControl() { destroy(); }

@@ -111,5 +111,8 @@ std::string toAnsi(const std::string& utf8);
 std::string fromAnsi(const std::string& ansi);
 // The text of a VT_BSTR value as UTF-8 (empty for other types).
 std::string textOf(const ole::Variant& value);
+// The events of `name` the control fired, each by its first argument as text ("" when it
+// has none).
+std::vector<std::string> eventTexts(const HostedControl& control, const std::string& name);
 
 } // namespace kavo::test

@@ -39,11 +39,9 @@ std::string envOr(const char* name, const std::string& fallback) {
     return value && *value ? value : fallback;
 }
 
-// The video area of a screenshot as RGB bytes, read through ImageMagick; empty on failure.
-std::string videoArea(const std::string& png) {
-    std::string command = "/usr/bin/convert '" + png + "' -crop " + std::to_string(kVideoWidth) +
-                          "x" + std::to_string(kVideoHeight) + "+" + std::to_string(kVideoLeft) + "+" +
-                          std::to_string(kVideoTop) + " +repage -depth 8 rgb:-";
+// RGB bytes of a screenshot as ImageMagick writes them with `options`; empty on failure.
+std::string rgbBytes(const std::string& png, const std::string& options) {
+    std::string command = "/usr/bin/convert '" + png + "' " + options + " -depth 8 rgb:-";
     std::string bytes;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe)
@@ -52,6 +50,13 @@ std::string videoArea(const std::string& png) {
     for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
         bytes.append(buffer, n);
     return pclose(pipe) == 0 ? bytes : std::string();
+}
+
+// The video area of a screenshot.
+std::string videoArea(const std::string& png) {
+    return rgbBytes(png, "-crop " + std::to_string(kVideoWidth) + "x" + std::to_string(kVideoHeight) +
+                             "+" + std::to_string(kVideoLeft) + "+" + std::to_string(kVideoTop) +
+                             " +repage");
 }
 
 // What a person would see in the video area: how much of it is not black, and whether the test
@@ -79,17 +84,9 @@ Look look(const std::string& rgb) {
 }
 
 
-// The whole screen as RGB bytes (1024 x 768), read through ImageMagick; empty on failure.
+// The whole screen (1024 x 768).
 std::string screenBytes(const std::string& png) {
-    std::string command = "/usr/bin/convert '" + png + "' -depth 8 rgb:-";
-    std::string bytes;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return bytes;
-    char buffer[65536];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-        bytes.append(buffer, n);
-    return pclose(pipe) == 0 ? bytes : std::string();
+    return rgbBytes(png, "");
 }
 
 struct Rgb {

@@ -56,6 +56,15 @@ TEST_F(ModuleStates, EachModuleHasItsOwnApplicationObject) {
     EXPECT_EQ(AfxGetResourceHandle(), GetModuleHandleA(nullptr));
 }
 
+TEST_F(ModuleStates, AModulesWindowHandlesItsMessagesInTheModulesState) {
+    HWND window = function<HWND (*)()>("afxTestModuleMakeWindow")();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(SendMessage(window, WM_USER, 0, 0), 1) << "the module's application object";
+    EXPECT_STREQ(function<const char* (*)()>("afxTestModuleWindowText")(), "Module string");
+    EXPECT_EQ(AfxGetApp(), &g_mainApp) << "the sender's state came back";
+    function<void (*)()>("afxTestModuleDestroyWindow")();
+}
+
 TEST_F(ModuleStates, EachModuleFindsItsOwnStrings) {
     auto load = function<LoadStringFunction>("afxTestModuleLoadString");
     char buffer[64];

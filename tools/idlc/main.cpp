@@ -128,7 +128,7 @@ std::string header(const InterfaceDescription& d, const std::string& source) {
               << vtName(m.type) << ", " << m.params.size() << ", {";
             for (size_t p = 0; p < m.params.size(); ++p)
                 h << (p ? ", " : "") << vtName(m.params[p].type);
-            h << "}}};\n";
+            h << "}}" << (m.readOnly ? ", true" : "") << "};\n";
         }
         h << "inline constexpr const kavo::ole::Member* kMembers[] = {";
         for (size_t k = 0; k < i.members.size(); ++k)

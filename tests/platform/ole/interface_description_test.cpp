@@ -60,6 +60,29 @@ TEST(InterfaceDescription, ReadsLibraryInterfacesAndClasses) {
     EXPECT_EQ(d.findInterface(d.classes[0].sourceInterface), &d.interfaces[1]);
 }
 
+TEST(InterfaceDescription, APropertyMayBeReadOnly) {
+    std::string text = kLibrary + kInterface +
+                       "    property 10 I4 playState readonly \"the state\"\n"
+                       "    property 11 I4 stateCount readonly # counted\n"
+                       "    property 1 BSTR URL \"the address\"\nend\n";
+    auto result = parseInterfaceDescription(text, "p.idl");
+    ASSERT_TRUE(result.description) << result.error;
+    const auto& members = result.description->interfaces[0].members;
+    EXPECT_TRUE(members[0].readOnly);
+    EXPECT_EQ(members[0].help, "the state");
+    EXPECT_TRUE(members[1].readOnly);
+    EXPECT_FALSE(members[2].readOnly);
+    EXPECT_EQ(members[2].help, "the address");
+
+    for (const char* wrong : {"    property 10 I4 playState writeonly\n",
+                              "    property 10 I4 playState readonly readonly\n",
+                              "    method 10 I4 playState() readonly\n"}) {
+        auto refused = parseInterfaceDescription(kLibrary + kInterface + wrong + "end\n", "p.idl");
+        EXPECT_FALSE(refused.description) << wrong;
+        EXPECT_EQ(refused.error.substr(0, 8), "p.idl:7:") << refused.error;
+    }
+}
+
 TEST(InterfaceDescription, MistakesAreReportedWithTheirLine) {
     struct Case {
         std::string text;
@@ -141,7 +164,7 @@ TEST(InterfaceDescription, TheCompilerWritesTheIdentifiersAloneWithoutASourceFil
     std::filesystem::path input = dir / "player.idl";
     std::ofstream(input)
         << kLibrary << kInterface
-        << "    property 1 BSTR URL\n    property 4 DISPATCH controls\nend\n"
+        << "    property 1 BSTR URL\n    property 4 DISPATCH controls readonly\nend\n"
         << "dispinterface Controls\n    uuid {F65BE02C-ECC9-4AF8-A5E9-69B04A1D14A9}\n"
         << "    method 51 VOID play()\nend\n";
     CompilerRun run = compile(input, {dir / "player_interface.h"});
@@ -152,7 +175,10 @@ TEST(InterfaceDescription, TheCompilerWritesTheIdentifiersAloneWithoutASourceFil
     EXPECT_NE(header.find("Member URL{1, \"URL\", kavo::ole::MemberKind::Property, {VT_BSTR"),
               std::string::npos)
         << header;
-    EXPECT_NE(header.find("Member controls{4, \"controls\""), std::string::npos) << header;
+    EXPECT_NE(header.find("Member controls{4, \"controls\", kavo::ole::MemberKind::Property, "
+                          "{VT_DISPATCH, 0, {}}, true};"),
+              std::string::npos)
+        << header;
     EXPECT_NE(header.find("namespace Controls {"), std::string::npos) << header;
     EXPECT_NE(header.find("Member play{51, \"play\", kavo::ole::MemberKind::Method"),
               std::string::npos)

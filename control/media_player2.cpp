@@ -2,35 +2,21 @@
 
 #include "control/clock_text.h"
 
+#include "player64_interface.h"
+
 namespace {
 
-constexpr DISPID kImageWidth = 1001;
-constexpr DISPID kImageHeight = 1002;
-constexpr DISPID kDuration = 1003;
-constexpr DISPID kFileName = 1026;
-constexpr DISPID kCurrentPosition = 1027;
-constexpr DISPID kRate = 1028;
-constexpr DISPID kDisplaySize = 1032;
-constexpr DISPID kBandwidth = 1037;
-constexpr DISPID kPlayState = 1068;
-constexpr DISPID kBufferingProgress = 1080;
-constexpr DISPID kMute = 1089;
-constexpr DISPID kVolume = 19;
-constexpr DISPID kPlay = 2001;
-constexpr DISPID kPause = 2002;
-constexpr DISPID kStop = 2003;
-constexpr DISPID kFastForward = 2024;
-constexpr DISPID kFastReverse = 2025;
+namespace Player = kavo::idl::Player64Lib::Player;
 
-constexpr DISPID kStartupColor = 37;
 constexpr LONG kStartupColorValue = 0x707476;
 struct StartupFlag {
     DISPID id;
     BOOL value;
 };
-constexpr StartupFlag kStartupFlags[] = {{23, FALSE},   {1017, FALSE}, {1021, FALSE},
-                                         {1045, FALSE}, {1025, FALSE}, {1013, TRUE},
-                                         {1014, TRUE},  {1108, FALSE}};
+constexpr StartupFlag kStartupFlags[] = {
+    {Player::Setting23, FALSE},   {Player::Setting1017, FALSE}, {Player::Setting1021, FALSE},
+    {Player::Setting1045, FALSE}, {Player::Setting1025, FALSE}, {Player::Setting1013, TRUE},
+    {Player::Setting1014, TRUE},  {Player::Setting1108, FALSE}};
 
 constexpr LONG kDisplayOwnSize = 0;
 constexpr LONG kDisplayFullScreen = 3;
@@ -43,40 +29,40 @@ constexpr LONG kStateScanningBack = 5;
 } // namespace
 
 void CMediaPlayer2::configure() {
-    putLong(kStartupColor, kStartupColorValue);
+    putLong(Player::Setting37, kStartupColorValue);
     for (const StartupFlag& flag : kStartupFlags)
         putBool(flag.id, flag.value);
 }
 
 void CMediaPlayer2::open(const char* url) {
-    putText(kFileName, url);
+    putText(Player::Address, url);
 }
 void CMediaPlayer2::play() {
-    callMethod(kPlay);
+    callMethod(Player::Play);
 }
 void CMediaPlayer2::pause() {
-    callMethod(kPause);
+    callMethod(Player::Pause);
 }
 void CMediaPlayer2::stop() {
-    callMethod(kStop);
+    callMethod(Player::Stop);
 }
 void CMediaPlayer2::fastForward() {
-    callMethod(kFastForward);
+    callMethod(Player::ScanForward);
 }
 void CMediaPlayer2::fastReverse() {
-    callMethod(kFastReverse);
+    callMethod(Player::ScanBack);
 }
 
 double CMediaPlayer2::position() {
-    return getDouble(kCurrentPosition);
+    return getDouble(Player::Position);
 }
 
 void CMediaPlayer2::setPosition(double seconds) {
-    putDouble(kCurrentPosition, seconds);
+    putDouble(Player::Position, seconds);
 }
 
 double CMediaPlayer2::duration() {
-    return getDouble(kDuration);
+    return getDouble(Player::Duration);
 }
 
 std::string CMediaPlayer2::positionClock() {
@@ -86,36 +72,36 @@ std::string CMediaPlayer2::durationClock() {
     return kavo::control::clockText(duration());
 }
 SIZE CMediaPlayer2::pictureSize() {
-    return SIZE{getLong(kImageWidth), getLong(kImageHeight)};
+    return SIZE{getLong(Player::PictureWidth), getLong(Player::PictureHeight)};
 }
 LONG CMediaPlayer2::playState() {
-    return getLong(kPlayState);
+    return getLong(Player::PlayState);
 }
 LONG CMediaPlayer2::buffering() {
-    return getLong(kBufferingProgress);
+    return getLong(Player::Buffering);
 }
 LONG CMediaPlayer2::bandwidth() {
-    return getLong(kBandwidth);
+    return getLong(Player::Bandwidth);
 }
 void CMediaPlayer2::setVolume(LONG volume) {
-    putLong(kVolume, volume);
+    putLong(Player::Volume, volume);
 }
 void CMediaPlayer2::setMute(BOOL mute) {
-    putBool(kMute, mute);
+    putBool(Player::Mute, mute);
 }
 void CMediaPlayer2::setRate(double rate) {
-    putDouble(kRate, rate);
+    putDouble(Player::Rate, rate);
 }
 
 void CMediaPlayer2::setDisplaySize(LONG size) {
-    putLong(kDisplaySize, size);
+    putLong(Player::DisplaySize, size);
 }
 
 void CMediaPlayer2::setFullScreen(BOOL on, short restoreMode) {
     setDisplaySize(on ? kDisplayFullScreen : restoreMode);
 }
 
-BOOL CMediaPlayer2::isFullScreen() { return getLong(kDisplaySize) == kDisplayFullScreen; }
+BOOL CMediaPlayer2::isFullScreen() { return getLong(Player::DisplaySize) == kDisplayFullScreen; }
 
 void CMediaPlayer2::beforeLayout(short mode) {
     if (mode == 0)

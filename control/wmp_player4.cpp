@@ -2,6 +2,8 @@
 
 #include "platform/ole/dispatch_driver.h"
 
+#include "player7_interface.h"
+
 #include <cstdarg>
 
 namespace {
@@ -12,36 +14,11 @@ constexpr BYTE kBool[] = VTS_BOOL;
 constexpr BYTE kDouble[] = VTS_R8;
 
 // The player and its sub-objects.
-constexpr DISPID kUrl = 1;
-constexpr DISPID kControls = 4;
-constexpr DISPID kSettings = 5;
-constexpr DISPID kCurrentMedia = 6;
-constexpr DISPID kNetwork = 7;
-constexpr DISPID kPlayState = 10;
-constexpr DISPID kFullScreen = 21;
-constexpr DISPID kEnableContextMenu = 22;
-constexpr DISPID kUiMode = 23;
-constexpr DISPID kStretchToFit = 24;
-// controls
-constexpr DISPID kPlay = 51;
-constexpr DISPID kStop = 52;
-constexpr DISPID kPause = 53;
-constexpr DISPID kFastForward = 54;
-constexpr DISPID kFastReverse = 55;
-constexpr DISPID kCurrentPosition = 56;
-constexpr DISPID kCurrentPositionString = 57;
-// settings
-constexpr DISPID kMute = 104;
-constexpr DISPID kRate = 106;
-constexpr DISPID kVolume = 107;
-// currentMedia
-constexpr DISPID kImageWidth = 752;
-constexpr DISPID kImageHeight = 753;
-constexpr DISPID kDuration = 757;
-constexpr DISPID kDurationString = 758;
-// network
-constexpr DISPID kBandWidth = 801;
-constexpr DISPID kBufferingProgress = 808;
+namespace Player = kavo::idl::Player7Lib::Player;
+namespace Controls = kavo::idl::Player7Lib::Controls;
+namespace Settings = kavo::idl::Player7Lib::Settings;
+namespace Media = kavo::idl::Player7Lib::CurrentMedia;
+namespace Network = kavo::idl::Player7Lib::Network;
 
 constexpr LONG kPaused = 2;
 constexpr LONG kPlaying = 3;
@@ -63,104 +40,109 @@ void CWMPPlayer4::invokeOn(DISPID object, DISPID id, WORD flags, VARTYPE vtRet, 
 }
 
 void CWMPPlayer4::configure() {
-    putText(kUiMode, "none");
-    putBool(kEnableContextMenu, FALSE);
+    putText(Player::uiMode, "none");
+    putBool(Player::enableContextMenu, FALSE);
 }
 
 void CWMPPlayer4::open(const char* url) {
-    putText(kUrl, url);
+    putText(Player::URL, url);
 }
 void CWMPPlayer4::play() {
-    invokeOn(kControls, kPlay, DISPATCH_METHOD, VT_EMPTY, nullptr, kNone);
+    invokeOn(Player::controls, Controls::play, DISPATCH_METHOD, VT_EMPTY, nullptr, kNone);
 }
 void CWMPPlayer4::pause() {
-    invokeOn(kControls, kPause, DISPATCH_METHOD, VT_EMPTY, nullptr, kNone);
+    invokeOn(Player::controls, Controls::pause, DISPATCH_METHOD, VT_EMPTY, nullptr, kNone);
 }
 void CWMPPlayer4::stop() {
-    invokeOn(kControls, kStop, DISPATCH_METHOD, VT_EMPTY, nullptr, kNone);
+    invokeOn(Player::controls, Controls::stop, DISPATCH_METHOD, VT_EMPTY, nullptr, kNone);
 }
 void CWMPPlayer4::fastForward() {
-    invokeOn(kControls, kFastForward, DISPATCH_METHOD, VT_EMPTY, nullptr, kNone);
+    invokeOn(Player::controls, Controls::scanForward, DISPATCH_METHOD, VT_EMPTY, nullptr, kNone);
 }
 void CWMPPlayer4::fastReverse() {
-    invokeOn(kControls, kFastReverse, DISPATCH_METHOD, VT_EMPTY, nullptr, kNone);
+    invokeOn(Player::controls, Controls::scanBack, DISPATCH_METHOD, VT_EMPTY, nullptr, kNone);
 }
 
 double CWMPPlayer4::position() {
     double seconds = 0;
-    invokeOn(kControls, kCurrentPosition, DISPATCH_PROPERTYGET, VT_R8, &seconds, kNone);
+    invokeOn(Player::controls, Controls::position, DISPATCH_PROPERTYGET, VT_R8, &seconds, kNone);
     return seconds;
 }
 
 void CWMPPlayer4::setPosition(double seconds) {
-    invokeOn(kControls, kCurrentPosition, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, kDouble,
+    invokeOn(Player::controls, Controls::position, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, kDouble,
              seconds);
 }
 
 double CWMPPlayer4::duration() {
     double seconds = 0;
-    invokeOn(kCurrentMedia, kDuration, DISPATCH_PROPERTYGET, VT_R8, &seconds, kNone);
+    invokeOn(Player::currentMedia, Media::duration, DISPATCH_PROPERTYGET, VT_R8, &seconds, kNone);
     return seconds;
 }
 
 std::string CWMPPlayer4::positionClock() {
     std::string text;
-    invokeOn(kControls, kCurrentPositionString, DISPATCH_PROPERTYGET, VT_BSTR, &text, kNone);
+    invokeOn(Player::controls, Controls::positionText, DISPATCH_PROPERTYGET, VT_BSTR, &text, kNone);
     return text;
 }
 
 std::string CWMPPlayer4::durationClock() {
     std::string text;
-    invokeOn(kCurrentMedia, kDurationString, DISPATCH_PROPERTYGET, VT_BSTR, &text, kNone);
+    invokeOn(Player::currentMedia, Media::durationText, DISPATCH_PROPERTYGET, VT_BSTR, &text,
+             kNone);
     return text;
 }
 
 SIZE CWMPPlayer4::pictureSize() {
     LONG width = 0;
     LONG height = 0;
-    invokeOn(kCurrentMedia, kImageWidth, DISPATCH_PROPERTYGET, VT_I4, &width, kNone);
-    invokeOn(kCurrentMedia, kImageHeight, DISPATCH_PROPERTYGET, VT_I4, &height, kNone);
+    invokeOn(Player::currentMedia, Media::pictureWidth, DISPATCH_PROPERTYGET, VT_I4, &width, kNone);
+    invokeOn(Player::currentMedia, Media::pictureHeight, DISPATCH_PROPERTYGET, VT_I4, &height,
+             kNone);
     return SIZE{width, height};
 }
 
 LONG CWMPPlayer4::playState() {
-    return getLong(kPlayState);
+    return getLong(Player::playState);
 }
 
 LONG CWMPPlayer4::buffering() {
     LONG percent = 0;
-    invokeOn(kNetwork, kBufferingProgress, DISPATCH_PROPERTYGET, VT_I4, &percent, kNone);
+    invokeOn(Player::network, Network::buffering, DISPATCH_PROPERTYGET, VT_I4, &percent, kNone);
     return percent;
 }
 
 LONG CWMPPlayer4::bandwidth() {
     LONG figure = 0;
-    invokeOn(kNetwork, kBandWidth, DISPATCH_PROPERTYGET, VT_I4, &figure, kNone);
+    invokeOn(Player::network, Network::bandwidth, DISPATCH_PROPERTYGET, VT_I4, &figure, kNone);
     return figure;
 }
 
 void CWMPPlayer4::setVolume(LONG volume) {
-    invokeOn(kSettings, kVolume, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, kLong, volume);
+    invokeOn(Player::settings, Settings::volume, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, kLong,
+             volume);
 }
 
 void CWMPPlayer4::setMute(BOOL mute) {
-    invokeOn(kSettings, kMute, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, kBool, mute);
+    invokeOn(Player::settings, Settings::mute, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, kBool,
+             mute);
 }
 
 void CWMPPlayer4::setRate(double rate) {
-    invokeOn(kSettings, kRate, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, kDouble, rate);
+    invokeOn(Player::settings, Settings::rate, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, kDouble,
+             rate);
 }
 
 void CWMPPlayer4::setFullScreen(BOOL on, short) {
-    putBool(kFullScreen, on);
+    putBool(Player::fullScreen, on);
 }
 
 BOOL CWMPPlayer4::isFullScreen() {
-    return getBool(kFullScreen);
+    return getBool(Player::fullScreen);
 }
 
 void CWMPPlayer4::setStretchToFit() {
-    putBool(kStretchToFit, TRUE);
+    putBool(Player::stretchToFit, TRUE);
 }
 
 void CWMPPlayer4::beforeLayout(short mode) {

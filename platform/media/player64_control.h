@@ -14,39 +14,43 @@
 #include "platform/ole/com_object.h"
 #include "platform/ole/guid.h"
 
+#include "player64_interface.h"
+
 #include <string>
 
 namespace kavo::media {
 
-constexpr CLSID kPlayer64Clsid = ole::guid("{22D6F312-B0F6-11D0-94AB-0080C74C7E95}");
+constexpr CLSID kPlayer64Clsid = idl::Player64Lib::Player64::kClsid;
 
+// Short names of the dispatch members (player64.idl) and the display sizes.
 namespace player64 {
-constexpr DISPID kVolume = 19;
-constexpr DISPID kSetting23 = 23;
-constexpr DISPID kSetting37 = 37;
-constexpr DISPID kPictureWidth = 1001;
-constexpr DISPID kPictureHeight = 1002;
-constexpr DISPID kDuration = 1003;
-constexpr DISPID kSetting1013 = 1013;
-constexpr DISPID kSetting1014 = 1014;
-constexpr DISPID kSetting1017 = 1017;
-constexpr DISPID kSetting1021 = 1021;
-constexpr DISPID kSetting1025 = 1025;
-constexpr DISPID kAddress = 1026;
-constexpr DISPID kPosition = 1027;
-constexpr DISPID kRate = 1028;
-constexpr DISPID kDisplaySize = 1032;
-constexpr DISPID kBandwidth = 1037;
-constexpr DISPID kSetting1045 = 1045;
-constexpr DISPID kPlayState = 1068;
-constexpr DISPID kBuffering = 1080;
-constexpr DISPID kMute = 1089;
-constexpr DISPID kSetting1108 = 1108;
-constexpr DISPID kPlay = 2001;
-constexpr DISPID kPause = 2002;
-constexpr DISPID kStop = 2003;
-constexpr DISPID kScanForward = 2024;
-constexpr DISPID kScanBack = 2025;
+namespace described = idl::Player64Lib::Player;
+constexpr DISPID kVolume = described::Volume;
+constexpr DISPID kSetting23 = described::Setting23;
+constexpr DISPID kSetting37 = described::Setting37;
+constexpr DISPID kPictureWidth = described::PictureWidth;
+constexpr DISPID kPictureHeight = described::PictureHeight;
+constexpr DISPID kDuration = described::Duration;
+constexpr DISPID kSetting1013 = described::Setting1013;
+constexpr DISPID kSetting1014 = described::Setting1014;
+constexpr DISPID kSetting1017 = described::Setting1017;
+constexpr DISPID kSetting1021 = described::Setting1021;
+constexpr DISPID kSetting1025 = described::Setting1025;
+constexpr DISPID kAddress = described::Address;
+constexpr DISPID kPosition = described::Position;
+constexpr DISPID kRate = described::Rate;
+constexpr DISPID kDisplaySize = described::DisplaySize;
+constexpr DISPID kBandwidth = described::Bandwidth;
+constexpr DISPID kSetting1045 = described::Setting1045;
+constexpr DISPID kPlayState = described::PlayState;
+constexpr DISPID kBuffering = described::Buffering;
+constexpr DISPID kMute = described::Mute;
+constexpr DISPID kSetting1108 = described::Setting1108;
+constexpr DISPID kPlay = described::Play;
+constexpr DISPID kPause = described::Pause;
+constexpr DISPID kStop = described::Stop;
+constexpr DISPID kScanForward = described::ScanForward;
+constexpr DISPID kScanBack = described::ScanBack;
 
 constexpr int kOwnSize = 0;
 constexpr int kHalfSize = 1;

@@ -11,18 +11,18 @@ using ole::dispatchProperty;
 const ole::DispatchTable<Player7Control>& Player7Control::dispatchTable()
 {
     using C = Player7Control;
+    namespace I = described::Player;
     static const ole::DispatchTable<C> table{
-        dispatchProperty<&C::url, &C::setUrl>(kUrl, "URL"),
-        dispatchProperty<&C::controls>(kControls, "controls"),
-        dispatchProperty<&C::settings>(kSettings, "settings"),
-        dispatchProperty<&C::currentMedia>(kCurrentMedia, "currentMedia"),
-        dispatchProperty<&C::network>(kNetwork, "network"),
-        dispatchProperty<&C::playState>(kPlayState, "playState"),
-        dispatchProperty<&C::fullScreen, &C::setFullScreen>(kFullScreen, "fullScreen"),
-        dispatchProperty<&C::enableContextMenu, &C::setEnableContextMenu>(kEnableContextMenu,
-                                                                          "enableContextMenu"),
-        dispatchProperty<&C::uiMode, &C::setUiMode>(kUiMode, "uiMode"),
-        dispatchProperty<&C::stretchToFit, &C::setStretchToFit>(kStretchToFit, "stretchToFit"),
+        dispatchProperty<I::URL, &C::url, &C::setUrl>(),
+        dispatchProperty<I::controls, &C::controls>(),
+        dispatchProperty<I::settings, &C::settings>(),
+        dispatchProperty<I::currentMedia, &C::currentMedia>(),
+        dispatchProperty<I::network, &C::network>(),
+        dispatchProperty<I::playState, &C::playState>(),
+        dispatchProperty<I::fullScreen, &C::fullScreen, &C::setFullScreen>(),
+        dispatchProperty<I::enableContextMenu, &C::enableContextMenu, &C::setEnableContextMenu>(),
+        dispatchProperty<I::uiMode, &C::uiMode, &C::setUiMode>(),
+        dispatchProperty<I::stretchToFit, &C::stretchToFit, &C::setStretchToFit>(),
     };
     return table;
 }
@@ -30,14 +30,15 @@ const ole::DispatchTable<Player7Control>& Player7Control::dispatchTable()
 const ole::DispatchTable<Player7Controls>& Player7Controls::dispatchTable()
 {
     using C = Player7Controls;
+    namespace I = described::Controls;
     static const ole::DispatchTable<C> table{
-        dispatchMethod<&C::play>(kPlay, "play"),
-        dispatchMethod<&C::stop>(kStop, "stop"),
-        dispatchMethod<&C::pause>(kPause, "pause"),
-        dispatchMethod<&C::scanForward>(kScanForward, "scanForward"),
-        dispatchMethod<&C::scanBack>(kScanBack, "scanBack"),
-        dispatchProperty<&C::position, &C::setPosition>(kPosition, "position"),
-        dispatchProperty<&C::positionText>(kPositionText, "positionText"),
+        dispatchMethod<I::play, &C::play>(),
+        dispatchMethod<I::stop, &C::stop>(),
+        dispatchMethod<I::pause, &C::pause>(),
+        dispatchMethod<I::scanForward, &C::scanForward>(),
+        dispatchMethod<I::scanBack, &C::scanBack>(),
+        dispatchProperty<I::position, &C::position, &C::setPosition>(),
+        dispatchProperty<I::positionText, &C::positionText>(),
     };
     return table;
 }
@@ -45,10 +46,11 @@ const ole::DispatchTable<Player7Controls>& Player7Controls::dispatchTable()
 const ole::DispatchTable<Player7Settings>& Player7Settings::dispatchTable()
 {
     using C = Player7Settings;
+    namespace I = described::Settings;
     static const ole::DispatchTable<C> table{
-        dispatchProperty<&C::mute, &C::setMute>(kMute, "mute"),
-        dispatchProperty<&C::rate, &C::setRate>(kRate, "rate"),
-        dispatchProperty<&C::volume, &C::setVolume>(kVolume, "volume"),
+        dispatchProperty<I::mute, &C::mute, &C::setMute>(),
+        dispatchProperty<I::rate, &C::rate, &C::setRate>(),
+        dispatchProperty<I::volume, &C::volume, &C::setVolume>(),
     };
     return table;
 }
@@ -56,11 +58,12 @@ const ole::DispatchTable<Player7Settings>& Player7Settings::dispatchTable()
 const ole::DispatchTable<Player7Media>& Player7Media::dispatchTable()
 {
     using C = Player7Media;
+    namespace I = described::CurrentMedia;
     static const ole::DispatchTable<C> table{
-        dispatchProperty<&C::pictureWidth>(kPictureWidth, "pictureWidth"),
-        dispatchProperty<&C::pictureHeight>(kPictureHeight, "pictureHeight"),
-        dispatchProperty<&C::duration>(kDuration, "duration"),
-        dispatchProperty<&C::durationText>(kDurationText, "durationText"),
+        dispatchProperty<I::pictureWidth, &C::pictureWidth>(),
+        dispatchProperty<I::pictureHeight, &C::pictureHeight>(),
+        dispatchProperty<I::duration, &C::duration>(),
+        dispatchProperty<I::durationText, &C::durationText>(),
     };
     return table;
 }
@@ -68,9 +71,10 @@ const ole::DispatchTable<Player7Media>& Player7Media::dispatchTable()
 const ole::DispatchTable<Player7Network>& Player7Network::dispatchTable()
 {
     using C = Player7Network;
+    namespace I = described::Network;
     static const ole::DispatchTable<C> table{
-        dispatchProperty<&C::bandwidth>(kBandwidth, "bandwidth"),
-        dispatchProperty<&C::buffering>(kBuffering, "buffering"),
+        dispatchProperty<I::bandwidth, &C::bandwidth>(),
+        dispatchProperty<I::buffering, &C::buffering>(),
     };
     return table;
 }

@@ -13,45 +13,48 @@
 #include "platform/ole/com_object.h"
 #include "platform/ole/guid.h"
 
+#include "player7_interface.h"
+
 #include <map>
 #include <string>
 
 namespace kavo::media {
 
-constexpr CLSID kPlayer7Clsid = ole::guid("{6BF52A52-394A-11D3-B153-00C04F79FAA6}");
+constexpr CLSID kPlayer7Clsid = idl::Player7Lib::Player7::kClsid;
 
-// Dispatch identifiers of the control and its sub-objects.
+// Short names of the control's and its sub-objects' dispatch members (player7.idl).
 namespace player7 {
-constexpr DISPID kUrl = 1;
-constexpr DISPID kControls = 4;
-constexpr DISPID kSettings = 5;
-constexpr DISPID kCurrentMedia = 6;
-constexpr DISPID kNetwork = 7;
-constexpr DISPID kPlayState = 10;
-constexpr DISPID kFullScreen = 21;
-constexpr DISPID kEnableContextMenu = 22;
-constexpr DISPID kUiMode = 23;
-constexpr DISPID kStretchToFit = 24;
+namespace described = idl::Player7Lib;
+constexpr DISPID kUrl = described::Player::URL;
+constexpr DISPID kControls = described::Player::controls;
+constexpr DISPID kSettings = described::Player::settings;
+constexpr DISPID kCurrentMedia = described::Player::currentMedia;
+constexpr DISPID kNetwork = described::Player::network;
+constexpr DISPID kPlayState = described::Player::playState;
+constexpr DISPID kFullScreen = described::Player::fullScreen;
+constexpr DISPID kEnableContextMenu = described::Player::enableContextMenu;
+constexpr DISPID kUiMode = described::Player::uiMode;
+constexpr DISPID kStretchToFit = described::Player::stretchToFit;
 
-constexpr DISPID kPlay = 51;
-constexpr DISPID kStop = 52;
-constexpr DISPID kPause = 53;
-constexpr DISPID kScanForward = 54;
-constexpr DISPID kScanBack = 55;
-constexpr DISPID kPosition = 56;
-constexpr DISPID kPositionText = 57;
+constexpr DISPID kPlay = described::Controls::play;
+constexpr DISPID kStop = described::Controls::stop;
+constexpr DISPID kPause = described::Controls::pause;
+constexpr DISPID kScanForward = described::Controls::scanForward;
+constexpr DISPID kScanBack = described::Controls::scanBack;
+constexpr DISPID kPosition = described::Controls::position;
+constexpr DISPID kPositionText = described::Controls::positionText;
 
-constexpr DISPID kMute = 104;
-constexpr DISPID kRate = 106;
-constexpr DISPID kVolume = 107;
+constexpr DISPID kMute = described::Settings::mute;
+constexpr DISPID kRate = described::Settings::rate;
+constexpr DISPID kVolume = described::Settings::volume;
 
-constexpr DISPID kPictureWidth = 752;
-constexpr DISPID kPictureHeight = 753;
-constexpr DISPID kDuration = 757;
-constexpr DISPID kDurationText = 758;
+constexpr DISPID kPictureWidth = described::CurrentMedia::pictureWidth;
+constexpr DISPID kPictureHeight = described::CurrentMedia::pictureHeight;
+constexpr DISPID kDuration = described::CurrentMedia::duration;
+constexpr DISPID kDurationText = described::CurrentMedia::durationText;
 
-constexpr DISPID kBandwidth = 801;
-constexpr DISPID kBuffering = 808;
+constexpr DISPID kBandwidth = described::Network::bandwidth;
+constexpr DISPID kBuffering = described::Network::buffering;
 } // namespace player7
 
 class Player7Control

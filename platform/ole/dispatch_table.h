@@ -445,10 +445,13 @@ dispatchProperty(DISPID id, std::string_view name) {
     return e;
 }
 
-// A property with the type and name of a described member.
+// A property with the type and name of a described member: with a setter unless it is
+// described read-only.
 template <const Member& M, auto Get, auto Set = nullptr>
 DispatchEntry<typename detail::MemberFn<decltype(Get)>::Class> dispatchProperty() {
     static_assert(M.kind == MemberKind::Property, "the described member is not a property");
+    static_assert(M.readOnly == std::is_null_pointer_v<decltype(Set)>,
+                  "a described property has a setter exactly when it is not read-only");
     static_assert(detail::matches<Get>(detail::described<M>(false)),
                   "the getter does not have the described property type");
     DispatchEntry<typename detail::MemberFn<decltype(Get)>::Class> e{M.id, M.name};

@@ -318,6 +318,11 @@ private:
             return error("the member needs a name");
         if (m.kind != MemberKind::Property && !params(line, m))
             return false;
+        if (m.kind == MemberKind::Property && line.peek() != '"' && !line.atEnd()) {
+            if (line.word() != "readonly")
+                return error("a property is followed only by 'readonly' and its help string");
+            m.readOnly = true;
+        }
         std::string help;
         bool present = false;
         if (!line.quoted(help, present))

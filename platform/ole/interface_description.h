@@ -13,6 +13,7 @@
 //       helpstring "Dispatch interface for KavoPlayerVer20 Control"
 //       method 10 BOOL SetVolumeLev(I4 i_volume) "optional help string"
 //       property 1 BSTR URL
+//       property 10 I4 playState readonly           (get only; others get and put)
 //       event 1 ResFullScreen(I2 nValue)             (in an events interface)
 //   end
 //
@@ -49,6 +50,7 @@ struct DescribedMember {
     VARTYPE type; // the result of a method or event (VT_EMPTY for VOID), a property's type
     std::vector<DescribedParam> params;
     std::string help;
+    bool readOnly = false; // a property that answers get only
 };
 
 struct DescribedInterface {

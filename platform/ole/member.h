@@ -24,6 +24,7 @@ struct Member {
     char name[kMaxMemberName];
     MemberKind kind;
     Signature signature;
+    bool readOnly = false; // a property that answers get only
 
     constexpr operator DISPID() const { return id; }
 };

@@ -2,10 +2,12 @@
 // header of GUIDs and dispatch members) and a source file that embeds the description, so
 // that the module serves it as its type library.
 //
-//   kavo-idlc DESCRIPTION HEADER SOURCE [TYPELIB]
+//   kavo-idlc DESCRIPTION HEADER [SOURCE [TYPELIB]]
 //
 // TYPELIB, when given, receives the checked description as the type library file that a
-// module may pack as its TYPELIB resource 1.
+// module may pack as its TYPELIB resource 1. Without SOURCE only the header is written: the
+// identifiers of an interface that a module calls or answers without serving it as its own
+// type library.
 
 #include "platform/ole/interface_description.h"
 
@@ -126,7 +128,7 @@ std::string header(const InterfaceDescription& d, const std::string& source) {
               << vtName(m.type) << ", " << m.params.size() << ", {";
             for (size_t p = 0; p < m.params.size(); ++p)
                 h << (p ? ", " : "") << vtName(m.params[p].type);
-            h << "}}};\n";
+            h << "}}" << (m.readOnly ? ", true" : "") << "};\n";
         }
         h << "inline constexpr const kavo::ole::Member* kMembers[] = {";
         for (size_t k = 0; k < i.members.size(); ++k)
@@ -172,8 +174,8 @@ bool writeIfChanged(const std::string& path, const std::string& text) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4 && argc != 5) {
-        std::fprintf(stderr, "usage: kavo-idlc DESCRIPTION HEADER SOURCE [TYPELIB]\n");
+    if (argc < 3 || argc > 5) {
+        std::fprintf(stderr, "usage: kavo-idlc DESCRIPTION HEADER [SOURCE [TYPELIB]]\n");
         return 2;
     }
     std::ifstream in(argv[1], std::ios::binary);
@@ -190,7 +192,7 @@ int main(int argc, char** argv) {
     }
     std::string headerName = std::filesystem::path(argv[2]).filename().string();
     if (!writeIfChanged(argv[2], header(*result.description, source)) ||
-        !writeIfChanged(argv[3], sourceFile(text, source, headerName)) ||
+        (argc >= 4 && !writeIfChanged(argv[3], sourceFile(text, source, headerName))) ||
         (argc == 5 && !writeIfChanged(argv[4], text))) {
         std::fprintf(stderr, "kavo-idlc: cannot write the output files\n");
         return 1;

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
+#include <iterator>
 #include <sys/wait.h>
 
 using namespace kavo::ole;
@@ -58,6 +60,29 @@ TEST(InterfaceDescription, ReadsLibraryInterfacesAndClasses) {
     EXPECT_EQ(d.findInterface(d.classes[0].sourceInterface), &d.interfaces[1]);
 }
 
+TEST(InterfaceDescription, APropertyMayBeReadOnly) {
+    std::string text = kLibrary + kInterface +
+                       "    property 10 I4 playState readonly \"the state\"\n"
+                       "    property 11 I4 stateCount readonly # counted\n"
+                       "    property 1 BSTR URL \"the address\"\nend\n";
+    auto result = parseInterfaceDescription(text, "p.idl");
+    ASSERT_TRUE(result.description) << result.error;
+    const auto& members = result.description->interfaces[0].members;
+    EXPECT_TRUE(members[0].readOnly);
+    EXPECT_EQ(members[0].help, "the state");
+    EXPECT_TRUE(members[1].readOnly);
+    EXPECT_FALSE(members[2].readOnly);
+    EXPECT_EQ(members[2].help, "the address");
+
+    for (const char* wrong : {"    property 10 I4 playState writeonly\n",
+                              "    property 10 I4 playState readonly readonly\n",
+                              "    method 10 I4 playState() readonly\n"}) {
+        auto refused = parseInterfaceDescription(kLibrary + kInterface + wrong + "end\n", "p.idl");
+        EXPECT_FALSE(refused.description) << wrong;
+        EXPECT_EQ(refused.error.substr(0, 8), "p.idl:7:") << refused.error;
+    }
+}
+
 TEST(InterfaceDescription, MistakesAreReportedWithTheirLine) {
     struct Case {
         std::string text;
@@ -93,21 +118,76 @@ TEST(InterfaceDescription, MistakesAreReportedWithTheirLine) {
     }
 }
 
-TEST(InterfaceDescription, TheCompilerRefusesAMistakenDescription) {
-    std::filesystem::path dir = kavo::test::outputDir();
-    std::filesystem::path input = dir / "mistaken.idl";
-    std::ofstream(input) << kLibrary << kInterface << "    method 1 BOOL A(\nend\n";
-    std::string command = std::string("'") + std::getenv("KAVO_BIN") + "/kavo-idlc' '" +
-                          input.string() + "' '" + (dir / "m.h").string() + "' '" +
-                          (dir / "m.cpp").string() + "' 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
+namespace {
+
+struct CompilerRun {
+    int status;
+    std::string output;
+};
+
+// Runs kavo-idlc on `input` with the output files `outputs`.
+CompilerRun compile(const std::filesystem::path& input,
+                    std::initializer_list<std::filesystem::path> outputs) {
+    std::string command =
+        std::string("'") + std::getenv("KAVO_BIN") + "/kavo-idlc' '" + input.string() + "'";
+    for (const auto& output : outputs)
+        command += " '" + output.string() + "'";
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    if (!pipe)
+        return {-1, "cannot run " + command};
     char buffer[512] = {};
     std::string output;
     while (fgets(buffer, sizeof buffer, pipe))
         output += buffer;
     int status = pclose(pipe);
-    EXPECT_EQ(WEXITSTATUS(status), 1);
-    EXPECT_NE(output.find("mistaken.idl:7:"), std::string::npos) << output;
+    return {WEXITSTATUS(status), output};
+}
+
+} // namespace
+
+TEST(InterfaceDescription, TheCompilerRefusesAMistakenDescription) {
+    std::filesystem::path dir = kavo::test::outputDir();
+    std::filesystem::path input = dir / "mistaken.idl";
+    std::ofstream(input) << kLibrary << kInterface << "    method 1 BOOL A(\nend\n";
+    CompilerRun run = compile(input, {dir / "m.h", dir / "m.cpp"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.output.find("mistaken.idl:7:"), std::string::npos) << run.output;
     EXPECT_FALSE(std::filesystem::exists(dir / "m.h"));
+}
+
+// Without a source file the compiler writes the identifiers alone: an interface that one
+// module answers and another calls, embedded as neither module's type library.
+TEST(InterfaceDescription, TheCompilerWritesTheIdentifiersAloneWithoutASourceFile) {
+    std::filesystem::path dir = kavo::test::outputDir() / "ids-only";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    std::filesystem::path input = dir / "player.idl";
+    std::ofstream(input)
+        << kLibrary << kInterface
+        << "    property 1 BSTR URL\n    property 4 DISPATCH controls readonly\nend\n"
+        << "dispinterface Controls\n    uuid {F65BE02C-ECC9-4AF8-A5E9-69B04A1D14A9}\n"
+        << "    method 51 VOID play()\nend\n";
+    CompilerRun run = compile(input, {dir / "player_interface.h"});
+    ASSERT_EQ(run.status, 0) << run.output;
+    std::ifstream in(dir / "player_interface.h");
+    std::string header((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(header.find("namespace kavo::idl::Lib {"), std::string::npos) << header;
+    EXPECT_NE(header.find("Member URL{1, \"URL\", kavo::ole::MemberKind::Property, {VT_BSTR"),
+              std::string::npos)
+        << header;
+    EXPECT_NE(header.find("Member controls{4, \"controls\", kavo::ole::MemberKind::Property, "
+                          "{VT_DISPATCH, 0, {}}, true};"),
+              std::string::npos)
+        << header;
+    EXPECT_NE(header.find("namespace Controls {"), std::string::npos) << header;
+    EXPECT_NE(header.find("Member play{51, \"play\", kavo::ole::MemberKind::Method"),
+              std::string::npos)
+        << header;
+    EXPECT_EQ(header.find("EmbeddedTypeLibrary"), std::string::npos);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir),
+                            std::filesystem::directory_iterator()),
+              2)
+        << "the description and the header, no source file";
+
+    EXPECT_EQ(compile(input, {}).status, 2) << "a header is needed";
 }

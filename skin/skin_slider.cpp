@@ -2,7 +2,6 @@
 
 #include "skin/slider_skin.h"
 
-#include <charconv>
 #include <cstdint>
 
 using kavo::skin::kSliderEndMargin;
@@ -109,12 +108,9 @@ void CSkinSlider::InvalidateUnion(const RECT& before) {
 }
 
 LPSTR CSkinSlider::GetTipText() {
-    // Decimal, as _itoa with base 10 writes it; the buffer holds any int.
-    char* end =
-        std::to_chars(m_tooltip.szText, m_tooltip.szText + sizeof m_tooltip.szText - 1, GetPos())
-            .ptr;
-    *end = '\0';
-    return m_tooltip.szText;
+    // The buffer holds the longest int _itoa writes (11 characters and the terminator).
+    static_assert(sizeof m_tooltip.szText >= 12);
+    return _itoa(GetPos(), m_tooltip.szText, 10);
 }
 
 void CSkinSlider::OnPaint() {

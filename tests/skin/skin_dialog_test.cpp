@@ -162,6 +162,17 @@ TEST_F(SkinDialogTest, LabelsFramesAndButtonsShowTheBackgroundButTrackbarsDoNot)
     EXPECT_NE(edit.first, hollow);
     ReleaseDC(dialog, dc);
     desktop.savePng("skin_children");
+    // On the screen: the background shows inside the label's and the frame's rectangles,
+    // away from their text and lines, and the trackbar paints its own standard face.
+    auto inside = [&](int id) {
+        CRect r;
+        dialog.GetDlgItem(id)->GetWindowRect(&r);
+        return r;
+    };
+    const CRect label = inside(kLabelId), frame = inside(kFrameId), track = inside(kTrackbarId);
+    EXPECT_EQ(at(label.right - 2, label.bottom - 2), kPanelColour);
+    EXPECT_EQ(at(frame.CenterPoint().x, frame.CenterPoint().y), kPanelColour);
+    EXPECT_EQ(at(track.right - 2, track.top + 1), GetSysColor(COLOR_BTNFACE));
 }
 
 TEST_F(SkinDialogTest, WithoutAnImageTheDialogIsStandard)

@@ -135,10 +135,13 @@ TEST_F(SkinDialogTest, PanelBackgroundStretchedWithItsPalette)
     desktop.savePng("skin_panel");
     EXPECT_EQ(at(0, 0), kPanelColour);
     EXPECT_EQ(at(599, 162), kPanelColour);
-    // The true-colour display maps no entry: nothing to repaint.
+    // The true-colour display maps no entry: nothing to repaint, whoever changed the palette.
+    ASSERT_FALSE(GetUpdateRect(dialog, nullptr, FALSE));
     EXPECT_FALSE(dialog.SendMessage(WM_QUERYNEWPALETTE));
     dialog.SendMessage(WM_PALETTECHANGED, WPARAM(HWND(dialog)));
+    dialog.SendMessage(WM_PALETTECHANGED, WPARAM(::GetDlgItem(dialog, kLabelId)));
     dialog.SendMessage(WM_PALETTECHANGED, WPARAM(GetDesktopWindow()));
+    EXPECT_FALSE(GetUpdateRect(dialog, nullptr, FALSE));
 }
 
 TEST_F(SkinDialogTest, LabelsFramesAndButtonsShowTheBackgroundButTrackbarsDoNot)

@@ -107,6 +107,12 @@ int render(const char* path, const char* png, const char* sizeText)
     }
     HDC dc = CreateCompatibleDC(nullptr);
     HBITMAP bitmap = CreateBitmap(size->cx, size->cy, 1, 32, nullptr);
+    if (!dc || !bitmap) {
+        std::cerr << "kavo-bmp: no room for a " << size->cx << " x " << size->cy << " picture\n";
+        DeleteObject(bitmap);
+        DeleteDC(dc);
+        return kRefused;
+    }
     HGDIOBJ old = SelectObject(dc, bitmap);
     image.StretchDraw(CDC::FromHandle(dc), 0, 0, size->cx, size->cy);
     SelectObject(dc, old);

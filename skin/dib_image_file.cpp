@@ -3,9 +3,10 @@
 // The reader takes a BMP with a 40-byte BITMAPINFOHEADER at the file's current position and
 // refuses, before it allocates anything from them, sizes that do not fit the file: rows that
 // lie outside it or are fewer than the image needs, a colour table larger than the 256
-// entries the info block holds (after the masks of a bit-field image), dimensions that are zero, negative or over 65535, and bit
-// counts the draw calls do not know. The compression field is kept as read: compressed rows
-// go to the draw calls, which check the stream themselves.
+// entries the info block holds (after the masks of a bit-field image), dimensions that are
+// zero, negative or over 65535, and bit counts the draw calls do not know. The compression
+// field is kept as read: compressed rows go to the draw calls, which check the stream
+// themselves.
 
 #include "skin/dib_image.h"
 

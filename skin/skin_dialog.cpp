@@ -6,6 +6,7 @@
 
 namespace {
 constexpr char kTrackbarClass[] = "msctls_trackbar32";
+// The class name is read into 256 bytes: at most 255 characters and the terminator.
 constexpr int kClassNameBuffer = 256;
 } // namespace
 
@@ -62,7 +63,7 @@ void CSkinDialog::paintBackground(CDC* pDC)
 bool CSkinDialog::isTrackbar(CWnd* pWnd) const
 {
     char name[kClassNameBuffer] = {};
-    if (!pWnd || !::GetClassName(pWnd->GetSafeHwnd(), name, kClassNameBuffer - 1))
+    if (!pWnd || !::GetClassName(pWnd->GetSafeHwnd(), name, kClassNameBuffer))
         return false;
     return std::strcmp(name, kTrackbarClass) == 0;
 }
@@ -101,7 +102,9 @@ BOOL CSkinDialog::OnQueryNewPalette()
 
 void CSkinDialog::OnPaletteChanged(CWnd* pFocusWnd)
 {
-    if (!m_imgBackground.GetPalette() || !GetSafeHwnd() || (pFocusWnd && (pFocusWnd->GetSafeHwnd() == GetSafeHwnd() || IsChild(pFocusWnd)))) {
+    const bool fromHere =
+        pFocusWnd && (pFocusWnd->GetSafeHwnd() == GetSafeHwnd() || IsChild(pFocusWnd));
+    if (!m_imgBackground.GetPalette() || !GetSafeHwnd() || fromHere) {
         CDialog::OnPaletteChanged(pFocusWnd);
         return;
     }

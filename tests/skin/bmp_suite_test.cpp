@@ -98,6 +98,21 @@ TEST_F(BmpSuite, GoodFilesLoadAndDrawAsAnIndependentDecoderReadsThem)
                        std::abs(GetBValue(p) - o[2]) <= tolerance[2];
                 EXPECT_TRUE(same) << name << " differs at " << x << "," << y;
             }
+        // A copy written with WriteTo and read again shows the same pixels: the bit-field
+        // masks and a compressed stream's length travel with it.
+        const fs::path copyPath = kavo::test::outputDir() / ("copy_" + name);
+        ASSERT_TRUE(image.Save(copyPath.c_str())) << name;
+        CDibImage copy;
+        ASSERT_TRUE(copy.Load(copyPath.c_str())) << name << ": " << copy.GetLoadError();
+        MemoryDC again(w, h);
+        again.fill(RGB(1, 2, 3));
+        EXPECT_EQ(copy.Draw(CDC::FromHandle(again.dc()), 0, 0), h) << name;
+        for (int y = 0, differing = 0; y < h && differing < 3; ++y)
+            for (int x = 0; x < w && differing < 3; ++x)
+                if (GetPixel(again.dc(), x, y) != GetPixel(m.dc(), x, y)) {
+                    ++differing;
+                    ADD_FAILURE() << name << ": the copy differs at " << x << "," << y;
+                }
         ++compared;
     }
     EXPECT_EQ(compared, 24);

@@ -154,6 +154,11 @@ TEST_P(DibRoundTrip, WrittenFileReadsBackTheSameImage)
     EXPECT_EQ(offBits, 14u + 40 + 4 * colours);
     EXPECT_EQ(size, offBits + stride * c.height);
     EXPECT_EQ(bytes.size(), size);
+    // The image size is left for the reader to work out, in the file and in the held header.
+    DWORD sizeImage = 1;
+    std::memcpy(&sizeImage, bytes.data() + 14 + 20, sizeof sizeImage);
+    EXPECT_EQ(sizeImage, 0u);
+    EXPECT_EQ(source.GetInfo()->bmiHeader.biSizeImage, 0u);
 
     CDibImage copy;
     ASSERT_TRUE(copy.Load(file(name).c_str())) << copy.GetLoadError();

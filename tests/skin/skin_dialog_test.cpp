@@ -135,10 +135,13 @@ TEST_F(SkinDialogTest, PanelBackgroundStretchedWithItsPalette)
     desktop.savePng("skin_panel");
     EXPECT_EQ(at(0, 0), kPanelColour);
     EXPECT_EQ(at(599, 162), kPanelColour);
-    // The true-colour display maps no entry: nothing to repaint.
+    // The true-colour display maps no entry: nothing to repaint, whoever changed the palette.
+    ASSERT_FALSE(GetUpdateRect(dialog, nullptr, FALSE));
     EXPECT_FALSE(dialog.SendMessage(WM_QUERYNEWPALETTE));
     dialog.SendMessage(WM_PALETTECHANGED, WPARAM(HWND(dialog)));
+    dialog.SendMessage(WM_PALETTECHANGED, WPARAM(::GetDlgItem(dialog, kLabelId)));
     dialog.SendMessage(WM_PALETTECHANGED, WPARAM(GetDesktopWindow()));
+    EXPECT_FALSE(GetUpdateRect(dialog, nullptr, FALSE));
 }
 
 TEST_F(SkinDialogTest, LabelsFramesAndButtonsShowTheBackgroundButTrackbarsDoNot)
@@ -162,6 +165,17 @@ TEST_F(SkinDialogTest, LabelsFramesAndButtonsShowTheBackgroundButTrackbarsDoNot)
     EXPECT_NE(edit.first, hollow);
     ReleaseDC(dialog, dc);
     desktop.savePng("skin_children");
+    // On the screen: the background shows inside the label's and the frame's rectangles,
+    // away from their text and lines, and the trackbar paints its own standard face.
+    auto inside = [&](int id) {
+        CRect r;
+        dialog.GetDlgItem(id)->GetWindowRect(&r);
+        return r;
+    };
+    const CRect label = inside(kLabelId), frame = inside(kFrameId), track = inside(kTrackbarId);
+    EXPECT_EQ(at(label.right - 2, label.bottom - 2), kPanelColour);
+    EXPECT_EQ(at(frame.CenterPoint().x, frame.CenterPoint().y), kPanelColour);
+    EXPECT_EQ(at(track.right - 2, track.top + 1), GetSysColor(COLOR_BTNFACE));
 }
 
 TEST_F(SkinDialogTest, WithoutAnImageTheDialogIsStandard)

@@ -17,7 +17,6 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,6 +26,8 @@ namespace {
 constexpr int kUsage = 2;
 constexpr int kRefused = 1;
 constexpr int kMaxRenderSide = 16384;
+// The file header and the 40-byte info header.
+constexpr std::size_t kHeaderBytes = 14 + 40;
 
 int usage()
 {
@@ -61,9 +62,14 @@ int info(const char* path)
         std::cerr << "kavo-bmp: " << path << " cannot be opened\n";
         return kRefused;
     }
-    std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in), {}};
-    std::cout << path << ": " << bytes.size() << " bytes\n";
-    kavo::bmp::dumpHeaders(bytes, std::cout);
+    // Only the two headers are shown: their bytes are read, never the whole file.
+    std::vector<unsigned char> headers(kHeaderBytes);
+    in.read(reinterpret_cast<char*>(headers.data()), std::streamsize(headers.size()));
+    headers.resize(std::size_t(in.gcount()));
+    in.clear();
+    in.seekg(0, std::ios::end);
+    std::cout << path << ": " << std::streamoff(in.tellg()) << " bytes\n";
+    kavo::bmp::dumpHeaders(headers, std::cout);
     CDibImage image;
     if (!image.Load(path)) {
         std::cout << "loader: refused: " << image.GetLoadError();
@@ -107,6 +113,12 @@ int render(const char* path, const char* png, const char* sizeText)
     }
     HDC dc = CreateCompatibleDC(nullptr);
     HBITMAP bitmap = CreateBitmap(size->cx, size->cy, 1, 32, nullptr);
+    if (!dc || !bitmap) {
+        std::cerr << "kavo-bmp: no room for a " << size->cx << " x " << size->cy << " picture\n";
+        DeleteObject(bitmap);
+        DeleteDC(dc);
+        return kRefused;
+    }
     HGDIOBJ old = SelectObject(dc, bitmap);
     image.StretchDraw(CDC::FromHandle(dc), 0, 0, size->cx, size->cy);
     SelectObject(dc, old);

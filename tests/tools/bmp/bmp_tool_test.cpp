@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -56,6 +57,21 @@ TEST(BmpTool, InfoShowsTheHeaderAndTheLoadersVerdict)
     EXPECT_EQ(shortFile.status, 1);
     EXPECT_NE(shortFile.output.find("(the file ends inside its file header)"), std::string::npos)
         << shortFile.output;
+}
+
+// A skin bitmap followed by gigabytes of nothing (a sparse file): info reads its headers and
+// its length, never the whole file.
+TEST(BmpTool, InfoOnAHugeFileReadsOnlyItsHeaders)
+{
+    const fs::path huge = kavo::test::outputDir() / "huge.bmp";
+    fs::copy_file(kPanelBitmap, huge, fs::copy_options::overwrite_existing);
+    constexpr std::uintmax_t kHugeSize = std::uintmax_t(5) << 30;
+    fs::resize_file(huge, kHugeSize);
+    Outcome shown = bmp("info " + quoted(huge));
+    fs::remove(huge);
+    EXPECT_EQ(shown.status, 0) << shown.output;
+    EXPECT_NE(shown.output.find(": 5368709120 bytes\n"), std::string::npos) << shown.output;
+    EXPECT_NE(shown.output.find("biWidth           536"), std::string::npos) << shown.output;
 }
 
 TEST(BmpTool, RenderDrawsAtTheGivenSize)

@@ -2,43 +2,23 @@
 // took waits beside the profile and arrives first, marked as sent again, when the next run
 // has a collector on that port.
 
-#include "host_run.h"
+#include "host_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 using kavo::test::HostFolder;
 using kavo::test::HostResult;
 
 namespace {
 
-constexpr char kLectureControl[] = "clsid:9C651540-F94A-4AF9-BD85-EEDA21F5F35D";
-
-// A port on 127.0.0.1 where nothing listens now.
-int freePort() {
-    const int s = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t n = sizeof a;
-    getsockname(s, reinterpret_cast<sockaddr*>(&a), &n);
-    close(s);
-    return ntohs(a.sin_port);
-}
-
 // A page that reports to `address` and plays the units one after the other, every
 // `seconds`, moving on by its own FileOpen.
 std::string lecturePage(const std::string& address, const std::vector<std::string>& units,
                         int seconds) {
     std::string page = "<body onload=\"start()\">\n<object id=\"kavo\" classid=\"" +
-                       std::string(kLectureControl) +
+                       std::string(kavo::test::kLectureControl) +
                        "\" width=\"640\" height=\"480\"></object>\n<script>\nvar units = [";
     for (const std::string& unit : units)
         page += "\"" + unit + "\",";
@@ -76,7 +56,7 @@ TEST(HostOutbox, AReportNoCollectorTookArrivesFirstAtTheNextRunsCollector) {
     HostFolder folder;
     if (!std::filesystem::exists(kavo::test::binFolder() + "/KAVOPLAYERVER20.OCX"))
         GTEST_SKIP() << "the lecture control is not built";
-    const int port = freePort();
+    const int port = kavo::test::closedPort();
     const std::string address = "127.0.0.1:" + std::to_string(port) + "/rep.asp";
 
     // No collector: the first unit's report (at the page's FileOpen of the second) and the

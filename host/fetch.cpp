@@ -2,6 +2,7 @@
 
 #include "host/bounded_file.h"
 #include "host/page_charset.h"
+#include "platform/base/percent_encoding.h"
 #include "platform/inet/wininet.h"
 
 #include <curl/curl.h>
@@ -21,21 +22,9 @@ struct Body {
     bool tooLarge = false;
 };
 
-// The address as a request line may carry it: spaces, controls and bytes beyond ASCII
-// (Korean file names) percent-encoded, as a browser sends them.
+// The address as a request line may carry it, as a browser sends it.
 std::string requestTarget(const Address& address) {
-    std::string out;
-    for (char c : address.path + address.query) {
-        auto byte = static_cast<unsigned char>(c);
-        if (byte <= 0x20 || byte >= 0x7F) {
-            char escaped[4];
-            std::snprintf(escaped, sizeof escaped, "%%%02X", byte);
-            out += escaped;
-        } else {
-            out += c;
-        }
-    }
-    return out;
+    return percentEncodeUnsafe(address.path + address.query);
 }
 
 size_t collectBody(char* data, size_t size, size_t count, void* target) {

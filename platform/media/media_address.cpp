@@ -1,6 +1,7 @@
 #include "platform/media/media_address.h"
 
 #include "platform/base/codepage.h"
+#include "platform/base/percent_encoding.h"
 #include "platform/media/gst_ptr.h"
 
 #include <gst/gst.h>
@@ -30,23 +31,6 @@ std::optional<std::string> schemeOf(std::string_view address)
         scheme += static_cast<char>(std::tolower(u));
     }
     return scheme;
-}
-
-// `text` with every byte outside printable ASCII (and the blank) written as %XX.
-std::string percentEncoded(std::string_view text)
-{
-    std::string out;
-    for (char c : text) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u <= 0x20 || u >= 0x7F) {
-            char escaped[4];
-            std::snprintf(escaped, sizeof escaped, "%%%02X", u);
-            out += escaped;
-        } else {
-            out += c;
-        }
-    }
-    return out;
 }
 
 std::optional<std::string> fileUri(const std::string& path, std::string& error)
@@ -81,7 +65,7 @@ std::optional<std::string> mediaUri(std::string_view address, std::string& error
         error = "GStreamer has no source for " + *scheme + ": addresses";
         return std::nullopt;
     }
-    return percentEncoded(text);
+    return percentEncodeUnsafe(text);
 }
 
 } // namespace kavo::media

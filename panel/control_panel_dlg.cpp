@@ -142,8 +142,9 @@ void CControlPanelDlg::InitSliders() {
     m_sliderVolume.SetThumbPos(kVolumeRange);
 }
 
-void CControlPanelDlg::InitField(CSkinEdit& field, int id) {
+void CControlPanelDlg::InitField(CSkinEdit& field, int id, BOOL editable) {
     field.SubclassDlgItem(id, this);
+    field.m_bEditable = editable;
     field.m_crBack = kPanelColor;
     field.RedrawBackground();
     field.m_crText = kFieldTextColor;
@@ -151,12 +152,7 @@ void CControlPanelDlg::InitField(CSkinEdit& field, int id) {
 }
 
 void CControlPanelDlg::InitFields() {
-    m_editStatus.SubclassDlgItem(kStatusLineId, this);
-    m_editStatus.m_bEditable = FALSE;
-    m_editStatus.m_crBack = kPanelColor;
-    m_editStatus.RedrawBackground();
-    m_editStatus.m_crText = kFieldTextColor;
-    m_editStatus.RedrawBackground();
+    InitField(m_editStatus, kStatusLineId, FALSE);
     m_editStatus.SetWindowText(kavo::utf8ToCp949(kStatusAtStart).c_str());
     for (std::size_t i = 0; i < m_editInfo.size(); ++i)
         InitField(m_editInfo[i], kInfoLineIds[i]);

@@ -324,6 +324,26 @@ TEST_F(PanelTest, NamesLabelTheLinesAndAnEmptyFourthHidesTheUnitList) {
     EXPECT_FALSE(IsWindowVisible(item(kUnitListId)));
 }
 
+// The status line keeps the focus and takes nothing typed; a click on a name line hands the
+// focus to the buffering bar at once, so neither text changes.
+TEST_F(PanelTest, TypingChangesNeitherTheStatusLineNorTheNameLines) {
+    createPanel();
+    control->call("SetCtrlName", {"강사", "강좌", "단원", "단원 목록"});
+    const std::string status = textOf(kStatusLineId);
+    click(kStatusLineId);
+    EXPECT_EQ(focusedItem(), kStatusLineId);
+    desktop().key(VK_END);
+    desktop().type("12");
+    desktop().key(VK_BACK);
+    desktop().key(VK_DELETE);
+    EXPECT_EQ(textOf(kStatusLineId), status);
+    click(kInfoLineIds[0]);
+    EXPECT_EQ(focusedItem(), kBufferingBarId);
+    desktop().key(VK_END);
+    desktop().type("7");
+    EXPECT_EQ(textOf(kInfoLineIds[0]), "강사 : ");
+}
+
 TEST_F(PanelTest, UnitListPickSendsTheReportThenSelectDanwonList) {
     Listener listener("HTTP/1.1 200 OK\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
     createPanel();

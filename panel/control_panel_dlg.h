@@ -53,6 +53,7 @@ protected:
 
     afx_msg void OnTimer(UINT_PTR nIDEvent);
     afx_msg void OnMouseMove(UINT nFlags, CPoint point);
+    afx_msg void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
     afx_msg LRESULT OnButtonHover(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnSeekSlider(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnVolumeSlider(WPARAM wParam, LPARAM lParam);
@@ -79,6 +80,7 @@ private:
     // Speed index of the sending speed button, or -1.
     int SenderSpeed(LPARAM lParam) const;
     void SelectSpeedIndex(int index);
+    void EndSeekDrag();
     void InvalidatePanel();
     void RepaintButton(CSkinButton& button);
     void RepaintUnlessFullScreen(CSkinButton& button);

@@ -273,6 +273,25 @@ TEST_F(PanelTest, SeekDragFreezesTheBarAndSeeksOnRelease) {
     EXPECT_GT(barPosition(), barBefore) << "the bar runs again";
 }
 
+TEST_F(PanelTest, ASeekDragEndsWithoutSeekingWhenTheSliderLosesTheMouse) {
+    createPanel();
+    openUnit(600, 1000, "&buffer=10");
+    tick();
+    const int barBefore = barPosition();
+    desktop().press(pointOf(kSeekSliderId, 13, 5));
+    desktop().moveTo(pointOf(kSeekSliderId, 107, 5));
+    ASSERT_EQ(GetCapture(), item(kSeekSliderId)) << "the slider tracks the thumb";
+    SetCapture(panel()); // another window takes the mouse before the release
+    ReleaseCapture();
+    tick(3);
+    EXPECT_GT(barPosition(), barBefore) << "the bar runs again";
+    const double position = number(control->call("GetPosition"));
+    EXPECT_LT(position, 150) << "no seek to where the thumb was let go";
+    EXPECT_EQ(sliderPosition(kSeekSliderId), int(position * 10000 / 600))
+        << "the thumb follows the playback again";
+    desktop().release({10, 10});
+}
+
 TEST_F(PanelTest, VolumeSliderSetsTheLevelUnlessMuted) {
     createPanel();
     openUnit(600, 1000);

@@ -225,6 +225,25 @@ TEST_F(PanelTest, SpeedButtonsFireSetSpeedAndSetThePlayersRate) {
         EXPECT_TRUE(shows(kSpeedIds[j], j == 2 ? chosenSpeed(j) : plainSpeed(j))) << j;
 }
 
+TEST_F(PanelTest, LeavingFullScreenShowsTheSpeedWithoutFiringIt) {
+    createPanel();
+    openUnit(600, 2000);
+    click(kSpeedIds[4]);
+    control->call("SetFullMode", {1});
+    ASSERT_TRUE(m_probe->fullScreen());
+    control->clearEvents();
+    // FileOpen's speed 1.0 in full screen changes the buttons only.
+    openUnit(600, 1000);
+    EXPECT_TRUE(events("SetSpeed").empty());
+    EXPECT_DOUBLE_EQ(playerRate(), 1.4) << "the chosen speed stays";
+    control->call("SetFullMode", {0});
+    EXPECT_TRUE(events("SetSpeed").empty()) << "leaving shows the speed, fires nothing";
+    desktop().moveTo({10, 10});
+    desktop().pump();
+    for (int j = 0; j < 8; ++j)
+        EXPECT_TRUE(shows(kSpeedIds[j], j == 4 ? chosenSpeed(j) : plainSpeed(j))) << j;
+}
+
 TEST_F(PanelTest, JumpButtonsUseTheTypedStepAndLeavingTheEditStoresIt) {
     createPanel();
     openUnit(600, 1000);

@@ -57,6 +57,7 @@ UINT speedSkin(int index, bool chosen) {
 BEGIN_MESSAGE_MAP(CControlPanelDlg, CSkinDialog)
     ON_WM_TIMER()
     ON_WM_MOUSEMOVE()
+    ON_WM_HSCROLL()
     ON_MESSAGE(WM_PANEL_BUTTONHOVER, OnButtonHover)
     ON_MESSAGE(WM_PANEL_SEEKSLIDER, OnSeekSlider)
     ON_MESSAGE(WM_PANEL_VOLUMESLIDER, OnVolumeSlider)
@@ -142,8 +143,9 @@ void CControlPanelDlg::InitSliders() {
     m_sliderVolume.SetThumbPos(kVolumeRange);
 }
 
-void CControlPanelDlg::InitField(CSkinEdit& field, int id) {
+void CControlPanelDlg::InitField(CSkinEdit& field, int id, BOOL editable) {
     field.SubclassDlgItem(id, this);
+    field.m_bEditable = editable;
     field.m_crBack = kPanelColor;
     field.RedrawBackground();
     field.m_crText = kFieldTextColor;
@@ -151,12 +153,7 @@ void CControlPanelDlg::InitField(CSkinEdit& field, int id) {
 }
 
 void CControlPanelDlg::InitFields() {
-    m_editStatus.SubclassDlgItem(kStatusLineId, this);
-    m_editStatus.m_bEditable = FALSE;
-    m_editStatus.m_crBack = kPanelColor;
-    m_editStatus.RedrawBackground();
-    m_editStatus.m_crText = kFieldTextColor;
-    m_editStatus.RedrawBackground();
+    InitField(m_editStatus, kStatusLineId, FALSE);
     m_editStatus.SetWindowText(kavo::utf8ToCp949(kStatusAtStart).c_str());
     for (std::size_t i = 0; i < m_editInfo.size(); ++i)
         InitField(m_editInfo[i], kInfoLineIds[i]);
@@ -414,12 +411,28 @@ LRESULT CControlPanelDlg::OnSeekSlider(WPARAM wParam, LPARAM) {
         KillTimer(kBufferingTimerId);
         return kHandled;
     }
-    SetTimer(kBufferingTimerId, kBufferingTimerPeriod, nullptr);
-    m_bSeekDragging = FALSE;
+    EndSeekDrag();
     const int position = int(m_sliderSeek.SendMessage(TBM_GETPOS));
     m_pCtrl->SetPosition(PanelArithmetic::seekTarget(position, m_nDuration));
     m_sliderSeek.InvalidateRect(nullptr, FALSE);
     return kHandled;
+}
+
+void CControlPanelDlg::EndSeekDrag() {
+    SetTimer(kBufferingTimerId, kBufferingTimerPeriod, nullptr);
+    m_bSeekDragging = FALSE;
+}
+
+// The seek slider's own release comes before its standard control ends the tracking, so a
+// drag still running here is one whose release never came: the slider lost the mouse (to a
+// message box, another window, a lost activation). The drag ends without seeking; the timer
+// and the position updates run again.
+void CControlPanelDlg::OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) {
+    const bool fromSeekSlider =
+        pScrollBar && pScrollBar->GetSafeHwnd() == m_sliderSeek.GetSafeHwnd();
+    if (fromSeekSlider && nSBCode == TB_ENDTRACK && m_bSeekDragging)
+        EndSeekDrag();
+    CSkinDialog::OnHScroll(nSBCode, nPos, pScrollBar);
 }
 
 LRESULT CControlPanelDlg::OnVolumeSlider(WPARAM, LPARAM) {

@@ -42,7 +42,8 @@ public:
     void SetVolumePosition(int position);
     // Adds a unit; `select` 1 makes it the selected one, without any notification.
     void AddUnit(const char* code, const char* name, int select);
-    // One of the eight speeds of the speed buttons (the nearest is taken for any other).
+    // Selects the speed button whose speed shows as `speed` does with one decimal; a speed
+    // of no button changes nothing and fires nothing.
     void SelectSpeed(double speed);
 
 protected:
@@ -52,6 +53,7 @@ protected:
 
     afx_msg void OnTimer(UINT_PTR nIDEvent);
     afx_msg void OnMouseMove(UINT nFlags, CPoint point);
+    afx_msg void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
     afx_msg LRESULT OnButtonHover(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnSeekSlider(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnVolumeSlider(WPARAM wParam, LPARAM lParam);
@@ -69,13 +71,16 @@ private:
     void InitMoveTime();
     void InitSliders();
     void InitFields();
-    void InitField(CSkinEdit& field, int id);
+    // Attaches edit `id` to `field` and gives it the panel's colours; `editable` FALSE makes
+    // it take no typing.
+    void InitField(CSkinEdit& field, int id, BOOL editable = TRUE);
     void InitUnitList();
     // Whether lParam of a WM_COMMAND is the window of item `id`.
     bool IsSender(LPARAM lParam, int id) const;
     // Speed index of the sending speed button, or -1.
     int SenderSpeed(LPARAM lParam) const;
     void SelectSpeedIndex(int index);
+    void EndSeekDrag();
     void InvalidatePanel();
     void RepaintButton(CSkinButton& button);
     void RepaintUnlessFullScreen(CSkinButton& button);

@@ -225,6 +225,25 @@ TEST_F(PanelTest, SpeedButtonsFireSetSpeedAndSetThePlayersRate) {
         EXPECT_TRUE(shows(kSpeedIds[j], j == 2 ? chosenSpeed(j) : plainSpeed(j))) << j;
 }
 
+TEST_F(PanelTest, LeavingFullScreenShowsTheSpeedWithoutFiringIt) {
+    createPanel();
+    openUnit(600, 2000);
+    click(kSpeedIds[4]);
+    control->call("SetFullMode", {1});
+    ASSERT_TRUE(m_probe->fullScreen());
+    control->clearEvents();
+    // FileOpen's speed 1.0 in full screen changes the buttons only.
+    openUnit(600, 1000);
+    EXPECT_TRUE(events("SetSpeed").empty());
+    EXPECT_DOUBLE_EQ(playerRate(), 1.4) << "the chosen speed stays";
+    control->call("SetFullMode", {0});
+    EXPECT_TRUE(events("SetSpeed").empty()) << "leaving shows the speed, fires nothing";
+    desktop().moveTo({10, 10});
+    desktop().pump();
+    for (int j = 0; j < 8; ++j)
+        EXPECT_TRUE(shows(kSpeedIds[j], j == 4 ? chosenSpeed(j) : plainSpeed(j))) << j;
+}
+
 TEST_F(PanelTest, JumpButtonsUseTheTypedStepAndLeavingTheEditStoresIt) {
     createPanel();
     openUnit(600, 1000);
@@ -271,6 +290,25 @@ TEST_F(PanelTest, SeekDragFreezesTheBarAndSeeksOnRelease) {
     EXPECT_EQ(number(control->call("GetPosition")), 150) << "2512 x 600 / 10000";
     tick();
     EXPECT_GT(barPosition(), barBefore) << "the bar runs again";
+}
+
+TEST_F(PanelTest, ASeekDragEndsWithoutSeekingWhenTheSliderLosesTheMouse) {
+    createPanel();
+    openUnit(600, 1000, "&buffer=10");
+    tick();
+    const int barBefore = barPosition();
+    desktop().press(pointOf(kSeekSliderId, 13, 5));
+    desktop().moveTo(pointOf(kSeekSliderId, 107, 5));
+    ASSERT_EQ(GetCapture(), item(kSeekSliderId)) << "the slider tracks the thumb";
+    SetCapture(panel()); // another window takes the mouse before the release
+    ReleaseCapture();
+    tick(3);
+    EXPECT_GT(barPosition(), barBefore) << "the bar runs again";
+    const double position = number(control->call("GetPosition"));
+    EXPECT_LT(position, 150) << "no seek to where the thumb was let go";
+    EXPECT_EQ(sliderPosition(kSeekSliderId), int(position * 10000 / 600))
+        << "the thumb follows the playback again";
+    desktop().release({10, 10});
 }
 
 TEST_F(PanelTest, VolumeSliderSetsTheLevelUnlessMuted) {
@@ -322,6 +360,26 @@ TEST_F(PanelTest, NamesLabelTheLinesAndAnEmptyFourthHidesTheUnitList) {
     EXPECT_TRUE(IsWindowVisible(item(kInfoLineIds[2])));
     EXPECT_FALSE(IsWindowVisible(item(kFourthNameId)));
     EXPECT_FALSE(IsWindowVisible(item(kUnitListId)));
+}
+
+// The status line keeps the focus and takes nothing typed; a click on a name line hands the
+// focus to the buffering bar at once, so neither text changes.
+TEST_F(PanelTest, TypingChangesNeitherTheStatusLineNorTheNameLines) {
+    createPanel();
+    control->call("SetCtrlName", {"강사", "강좌", "단원", "단원 목록"});
+    const std::string status = textOf(kStatusLineId);
+    click(kStatusLineId);
+    EXPECT_EQ(focusedItem(), kStatusLineId);
+    desktop().key(VK_END);
+    desktop().type("12");
+    desktop().key(VK_BACK);
+    desktop().key(VK_DELETE);
+    EXPECT_EQ(textOf(kStatusLineId), status);
+    click(kInfoLineIds[0]);
+    EXPECT_EQ(focusedItem(), kBufferingBarId);
+    desktop().key(VK_END);
+    desktop().type("7");
+    EXPECT_EQ(textOf(kInfoLineIds[0]), "강사 : ");
 }
 
 TEST_F(PanelTest, UnitListPickSendsTheReportThenSelectDanwonList) {

@@ -14,6 +14,7 @@
 #include "control/wmp_player4.h"
 
 #include <memory>
+#include <string>
 
 namespace Kavo = kavo::idl::KAVOPLAYERVER20Lib;
 
@@ -167,6 +168,12 @@ private:
     bool HasPlayer() const { return m_pWmpPlayer || m_pMediaPlayer; }
     int KindInUse() const;
     HWND PlayerWindow() const;
+    // The player's position and duration as clock texts hh:mm:ss ("00:00:00" without a
+    // player), and as whole seconds (-1 without a player).
+    std::string CurClockText() const;
+    std::string AllPlayClockText() const;
+    double PositionSeconds() const;
+    double DurationSeconds() const;
     void ShowMessage(const char* utf8Text);
     void RestorePlayerWndProc();
     void RemoveHook();

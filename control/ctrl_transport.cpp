@@ -125,42 +125,54 @@ BOOL CKavoPlayerVer20Ctrl::SetPosition(LONG i_Position) {
         Player()->setPosition(0.0);
     }
     Player()->setPosition(static_cast<double>(i_Position));
-    closeSlotsBefore(m_bSegDone, GetAllPlayTime(), GetPosition());
+    closeSlotsBefore(m_bSegDone, DurationSeconds(), PositionSeconds());
     return TRUE;
 }
 
 BOOL CKavoPlayerVer20Ctrl::BackTimeSec(SHORT i_nValue) {
     m_nMoveTime = i_nValue;
     if (HasPlayer())
-        SetPosition(static_cast<LONG>(std::trunc(GetPosition() - i_nValue)));
+        SetPosition(static_cast<LONG>(std::trunc(PositionSeconds() - i_nValue)));
     return TRUE;
 }
 
 BOOL CKavoPlayerVer20Ctrl::ForTimeSec(SHORT i_nValue) {
     m_nMoveTime = i_nValue;
     if (HasPlayer())
-        SetPosition(static_cast<LONG>(std::trunc(GetPosition() + i_nValue)));
+        SetPosition(static_cast<LONG>(std::trunc(PositionSeconds() + i_nValue)));
     return TRUE;
 }
 
-BSTR CKavoPlayerVer20Ctrl::GetCurClock() {
-    if (!HasPlayer())
-        return kavo::ole::bstrFromAnsi(kNoPlayerClock);
-    return kavo::ole::bstrFromAnsi(withHours(Player()->positionClock()));
+std::string CKavoPlayerVer20Ctrl::CurClockText() const {
+    return HasPlayer() ? withHours(Player()->positionClock()) : kNoPlayerClock;
 }
 
-BSTR CKavoPlayerVer20Ctrl::GetAllPlayClock() {
-    if (!HasPlayer())
-        return kavo::ole::bstrFromAnsi(kNoPlayerClock);
-    return kavo::ole::bstrFromAnsi(withHours(Player()->durationClock()));
+std::string CKavoPlayerVer20Ctrl::AllPlayClockText() const {
+    return HasPlayer() ? withHours(Player()->durationClock()) : kNoPlayerClock;
 }
 
-double CKavoPlayerVer20Ctrl::GetPosition() {
+double CKavoPlayerVer20Ctrl::PositionSeconds() const {
     return HasPlayer() ? wholeSeconds(Player()->position()) : kNoPlayerTime;
 }
 
-double CKavoPlayerVer20Ctrl::GetAllPlayTime() {
+double CKavoPlayerVer20Ctrl::DurationSeconds() const {
     return HasPlayer() ? wholeSeconds(Player()->duration()) : kNoPlayerTime;
+}
+
+BSTR CKavoPlayerVer20Ctrl::GetCurClock() {
+    return kavo::ole::bstrFromAnsi(CurClockText());
+}
+
+BSTR CKavoPlayerVer20Ctrl::GetAllPlayClock() {
+    return kavo::ole::bstrFromAnsi(AllPlayClockText());
+}
+
+double CKavoPlayerVer20Ctrl::GetPosition() {
+    return PositionSeconds();
+}
+
+double CKavoPlayerVer20Ctrl::GetAllPlayTime() {
+    return DurationSeconds();
 }
 
 BOOL CKavoPlayerVer20Ctrl::SetVolumeLev(LONG i_volume) {

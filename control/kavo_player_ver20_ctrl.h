@@ -14,6 +14,7 @@
 #include "control/wmp_player4.h"
 
 #include <memory>
+#include <string>
 
 namespace Kavo = kavo::idl::KAVOPLAYERVER20Lib;
 
@@ -32,8 +33,6 @@ extern int g_nDisplaySize;
 extern HHOOK g_hFullScreenHook;
 extern int g_nCtrlWidth;
 extern int g_nCtrlHeight;
-
-class CKavoPlayerVer20CtrlTestAccess;
 
 class CKavoPlayerVer20Ctrl : public COleControl {
     DECLARE_DYNAMIC(CKavoPlayerVer20Ctrl)
@@ -90,14 +89,12 @@ public:
     void JumpBy(SHORT nSeconds, int nDirection);
     void SetMoveTime(SHORT nSeconds);
     BOOL GoToBookmark(int nNumber);
-    // The panel's entry points are virtual: callers outside the module (a panel, a
-    // container, tests) reach them through the object alone.
-    virtual void FireSetSpeed(double dSpeed);
-    virtual void FireChangePageSize(SHORT nMode);
-    virtual void FireSelectBTNSetUp();
+    void FireSetSpeed(double dSpeed);
+    void FireChangePageSize(SHORT nMode);
+    void FireSelectBTNSetUp();
     // Sends the report of the unit that was playing (when there is an address), then fires
     // SelectDanwonList with `code`.
-    virtual void OnUnitSelected(const char* code);
+    void OnUnitSelected(const char* code);
     // What the panel shows of the control's state.
     BOOL IsFullScreen() const { return m_bFullScreen; }
     BOOL IsMuted() const { return m_bMute; }
@@ -154,8 +151,6 @@ protected:
     // clang-format on
 
 private:
-    friend class CKavoPlayerVer20CtrlTestAccess;
-
     // The player window's procedure while the control hosts it, and the full-screen hook.
     static LRESULT CALLBACK PlayerWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK FullScreenHookProc(int code, WPARAM wParam, LPARAM lParam);
@@ -167,6 +162,12 @@ private:
     bool HasPlayer() const { return m_pWmpPlayer || m_pMediaPlayer; }
     int KindInUse() const;
     HWND PlayerWindow() const;
+    // The player's position and duration as clock texts hh:mm:ss ("00:00:00" without a
+    // player), and as whole seconds (-1 without a player).
+    std::string CurClockText() const;
+    std::string AllPlayClockText() const;
+    double PositionSeconds() const;
+    double DurationSeconds() const;
     void ShowMessage(const char* utf8Text);
     void RestorePlayerWndProc();
     void RemoveHook();

@@ -48,9 +48,6 @@ public:
     virtual bool isPlaying(LONG state) const = 0;
     virtual bool allowsFullScreen(LONG state) const = 0;
 
-    // The hosted player's dispatch interface, without a reference (for tests).
-    IDispatch* dispatchForTests();
-
 protected:
     // Typed calls of the hosted player's own dispatch members. A get answers 0 (FALSE)
     // when the call brings back nothing.

@@ -93,9 +93,7 @@ void CKavoPlayerVer20Ctrl::StepVolume(int step) {
 }
 
 void CKavoPlayerVer20Ctrl::OnMenuAddBookmark() {
-    BSTR clock = GetCurClock();
-    FireEvent(Kavo::DKavoPlayerVer20Events::BookMarkEvent.id, clock);
-    SysFreeString(clock);
+    FireEvent(Kavo::DKavoPlayerVer20Events::BookMarkEvent.id, CurClockText().c_str());
 }
 
 void CKavoPlayerVer20Ctrl::OnMenuFullScreen() {

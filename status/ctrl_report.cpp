@@ -44,7 +44,7 @@ std::string CKavoPlayerVer20Ctrl::ReportText(ReportValues values) {
     }
     // Whole seconds as the player's 32 bits hold them (-1 without a player).
     const auto endTime = static_cast<std::int32_t>(
-        static_cast<std::uint32_t>(static_cast<std::int64_t>(GetPosition())));
+        static_cast<std::uint32_t>(static_cast<std::int64_t>(PositionSeconds())));
     return ReportText::build(identity, endTime, m_nSegTime, values);
 }
 

@@ -18,13 +18,6 @@ namespace {
 
 constexpr double kEndWatchSeconds = 5.0;
 
-// Takes a clock text BSTR and frees it.
-CString takeClock(BSTR clock) {
-    CString text(clock);
-    SysFreeString(clock);
-    return text;
-}
-
 } // namespace
 
 void CKavoPlayerVer20Ctrl::OnTimer(UINT_PTR nIDEvent) {
@@ -63,14 +56,12 @@ void CKavoPlayerVer20Ctrl::OnTimer(UINT_PTR nIDEvent) {
         }
     }
 
-    const CString line(
-        statusLine(takeClock(GetCurClock()).str(), takeClock(GetAllPlayClock()).str(), word)
-            .c_str());
+    const CString line(statusLine(CurClockText(), AllPlayClockText(), word).c_str());
     if (!m_bFullScreen)
         PanelSetStatusText(line);
 
-    const double duration = GetAllPlayTime();
-    const double position = GetPosition();
+    const double duration = DurationSeconds();
+    const double position = PositionSeconds();
     if (!m_bFullScreen)
         PanelSetSeekPosition(duration, position);
     if (status == kStatusPlaying && duration - kEndWatchSeconds < position)

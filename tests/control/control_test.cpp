@@ -1,8 +1,9 @@
 // The control as a page's container meets it: registration, the player it hosts, transport
 // and clocks, display size and full screen, bookmarks, names, safety answers and the profile.
 
-#include "tests/control/control_fixture.h"
+#include "tests/support/control_fixture.h"
 
+#include "platform/afx/rect.h"
 #include "platform/ole/com.h"
 #include "platform/ole/connection.h"
 #include "platform/ole/typelib.h"

@@ -1,89 +1,123 @@
 // A view into the newest control of the probing module, for the tests: state that no script
-// method shows, and the two flags that only the status timer sets.
+// method shows, the two flags that only the status timer sets, and the entry points of the
+// control panel and of the container's message loop. Compiled only into the probing module,
+// next to the control's own objects; the control knows nothing of it.
 
 #include "control/constants.h"
 #include "control/kavo_player_ver20_ctrl.h"
 
+#include <memory>
+
 #define PROBE extern "C" [[gnu::visibility("default")]]
 
-class CKavoPlayerVer20CtrlTestAccess {
-public:
-    static CKavoPlayerVer20Ctrl* newest() { return kavo::control::liveControls().newest(); }
-    static BOOL segDone(int slot) { return newest()->m_bSegDone[slot]; }
-    static int segTime(int slot) { return newest()->m_nSegTime[slot]; }
-    static void setVideoShown(BOOL shown) { newest()->m_bVideoShown = shown; }
-    static void setAtEnd(BOOL atEnd) { newest()->m_bAtEnd = atEnd; }
-    static BOOL fullScreen() { return newest()->m_bFullScreen; }
-    static int moveTime() { return newest()->m_nMoveTime; }
-    static int volume() { return newest()->m_nVolume; }
-    static BOOL mute() { return newest()->m_bMute; }
-    static BOOL scanning() { return newest()->m_bScanning; }
-    static const char* bookmark(int k) { return newest()->m_strBookmark[k]; }
-    static const PlayInfo* playInfo() { return newest()->m_pPlayInfo.get(); }
-    static HWND playerWindow() { return newest()->PlayerWindow(); }
-    static IDispatch* playerDispatch() {
-        kavo::control::PlayerWrapper* player = newest()->Player();
-        return player ? player->dispatchForTests() : nullptr;
-    }
-    static BOOL goToBookmark(int n) { return newest()->GoToBookmark(n); }
-    static void panelCommand(int command) { newest()->PanelCommand(command); }
-    static void jumpBy(int seconds, int direction) {
-        newest()->JumpBy(static_cast<SHORT>(seconds), direction);
-    }
+namespace {
+
+// The control's private fields the probe reads or sets. A member named in an explicit
+// instantiation is exempt from access checks ([temp.spec]): each instantiation below hands
+// its member pointer to the free function `member` of its tag, which ordinary code may call.
+template <typename Tag, typename Tag::Type Member> struct Expose {
+    friend typename Tag::Type member(Tag) { return Member; }
 };
 
-using Access = CKavoPlayerVer20CtrlTestAccess;
+#define PROBE_FIELD(TagName, FieldType, field)                                                     \
+    struct TagName {                                                                               \
+        using Type = FieldType CKavoPlayerVer20Ctrl::*;                                            \
+        friend Type member(TagName);                                                               \
+    };                                                                                             \
+    template struct Expose<TagName, &CKavoPlayerVer20Ctrl::field>;
+
+using SlotFlags = BOOL[10];
+PROBE_FIELD(SegDone, SlotFlags, m_bSegDone)
+PROBE_FIELD(VideoShown, BOOL, m_bVideoShown)
+PROBE_FIELD(AtEnd, BOOL, m_bAtEnd)
+PROBE_FIELD(MoveTime, short, m_nMoveTime)
+PROBE_FIELD(Volume, int, m_nVolume)
+PROBE_FIELD(Record, std::unique_ptr<PlayInfo>, m_pPlayInfo)
+
+CKavoPlayerVer20Ctrl& newest() {
+    return *kavo::control::liveControls().newest();
+}
+
+template <typename Tag> auto& field() {
+    return newest().*member(Tag{});
+}
+
+HWND playerWindow() {
+    const HWND control = newest().GetSafeHwnd();
+    for (UINT id : {kavo::control::kWmpPlayerId, kavo::control::kMediaPlayerId})
+        if (HWND player = GetDlgItem(control, static_cast<int>(id)))
+            return player;
+    return nullptr;
+}
+
+} // namespace
 
 PROBE int kavoProbeControls() {
-    return Access::newest() ? 1 : 0;
+    return kavo::control::liveControls().newest() ? 1 : 0;
 }
 PROBE BOOL kavoProbeSegDone(int slot) {
-    return Access::segDone(slot);
-}
-PROBE int kavoProbeSegTime(int slot) {
-    return Access::segTime(slot);
+    return field<SegDone>()[slot];
 }
 PROBE void kavoProbeSetVideoShown(BOOL shown) {
-    Access::setVideoShown(shown);
+    field<VideoShown>() = shown;
 }
 PROBE void kavoProbeSetAtEnd(BOOL atEnd) {
-    Access::setAtEnd(atEnd);
+    field<AtEnd>() = atEnd;
 }
 PROBE BOOL kavoProbeFullScreen() {
-    return Access::fullScreen();
+    return newest().IsFullScreen();
 }
 PROBE int kavoProbeMoveTime() {
-    return Access::moveTime();
+    return field<MoveTime>();
 }
 PROBE int kavoProbeVolume() {
-    return Access::volume();
+    return field<Volume>();
 }
 PROBE BOOL kavoProbeMute() {
-    return Access::mute();
-}
-PROBE BOOL kavoProbeScanning() {
-    return Access::scanning();
+    return newest().IsMuted();
 }
 PROBE const char* kavoProbeBookmark(int k) {
-    return Access::bookmark(k);
+    return newest().GetBookmark(k);
 }
 PROBE const PlayInfo* kavoProbePlayInfo() {
-    return Access::playInfo();
+    return field<Record>().get();
 }
 PROBE HWND kavoProbePlayerWindow() {
-    return Access::playerWindow();
+    return playerWindow();
 }
+// The hosted player's dispatch interface, without a reference (null without a player).
 PROBE IDispatch* kavoProbePlayerDispatch() {
-    return Access::playerDispatch();
+    CWnd* wrapper = CWnd::FromHandlePermanent(playerWindow());
+    IUnknown* player = wrapper ? wrapper->GetControlUnknown() : nullptr;
+    IDispatch* dispatch = nullptr;
+    if (player &&
+        SUCCEEDED(player->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&dispatch))))
+        dispatch->Release();
+    return dispatch;
 }
 PROBE BOOL kavoProbeGoToBookmark(int n) {
-    return Access::goToBookmark(n);
+    return newest().GoToBookmark(n);
 }
 PROBE void kavoProbePanelCommand(int command) {
-    Access::panelCommand(command);
+    newest().PanelCommand(command);
 }
 PROBE void kavoProbeJumpBy(int seconds, int direction) {
-    Access::jumpBy(seconds, direction);
+    newest().JumpBy(static_cast<SHORT>(seconds), direction);
+}
+PROBE void kavoProbeSetSpeed(double speed) {
+    newest().FireSetSpeed(speed);
+}
+PROBE void kavoProbeChangePageSize(int mode) {
+    newest().FireChangePageSize(static_cast<SHORT>(mode));
+}
+PROBE void kavoProbeSelectSetUp() {
+    newest().FireSelectBTNSetUp();
+}
+PROBE void kavoProbeSelectUnit(const char* code) {
+    newest().OnUnitSelected(code);
+}
+PROBE BOOL kavoProbePreTranslate(MSG* message) {
+    return newest().PreTranslateMessage(message);
 }
 PROBE int kavoProbePlayerKind() {
     return PlayerKind;

@@ -1,7 +1,7 @@
 // The idle screen: the toolbox picture stretched over the video area and the two title lines
 // in their colours and rectangles.
 
-#include "tests/control/control_fixture.h"
+#include "tests/support/control_fixture.h"
 
 using namespace kavo::test;
 

@@ -1,7 +1,7 @@
 // The input that the player window and, in full screen, the journal-record hook pass on to
 // the control window as its internal messages; and the version codes from GetVersionEx.
 
-#include "tests/control/control_fixture.h"
+#include "tests/support/control_fixture.h"
 
 #include "platform/kernel/system.h"
 

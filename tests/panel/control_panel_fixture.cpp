@@ -8,14 +8,6 @@
 
 namespace kavo::test {
 
-namespace {
-
-constexpr DISPID kPlayer7Settings = 5;
-constexpr DISPID kPlayer7Rate = 106;
-constexpr DISPID kPlayer64Rate = 1028;
-
-} // namespace
-
 void PanelTest::createPanel(int width, int height, Players players) {
     registerPlayers(players);
     control = create(width, height);
@@ -84,28 +76,6 @@ bool PanelTest::shows(int id, UINT bitmap) {
     DeleteDC(memory);
     DeleteObject(image);
     return same;
-}
-
-std::vector<std::string> PanelTest::events(const std::string& name) const {
-    return eventTexts(*control, name);
-}
-
-double PanelTest::playerRate() {
-    static constexpr BYTE kNone[] = VTS_NONE;
-    IDispatch* player = m_probe->playerDispatch();
-    double rate = 0;
-    if (m_probe->playerKind() == 6) {
-        ole::invokeHelper(player, kPlayer64Rate, DISPATCH_PROPERTYGET, VT_R8, &rate, kNone);
-        return rate;
-    }
-    LPDISPATCH settings = nullptr;
-    ole::invokeHelper(player, kPlayer7Settings, DISPATCH_PROPERTYGET, VT_DISPATCH, &settings,
-                      kNone);
-    if (settings) {
-        ole::invokeHelper(settings, kPlayer7Rate, DISPATCH_PROPERTYGET, VT_R8, &rate, kNone);
-        settings->Release();
-    }
-    return rate;
 }
 
 } // namespace kavo::test

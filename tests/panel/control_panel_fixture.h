@@ -3,7 +3,7 @@
 // media players in the test container, the panel found under the control window, input at
 // screen points of its items, and what the panel's items show.
 
-#include "tests/control/control_fixture.h"
+#include "tests/support/control_fixture.h"
 
 #include "panel/panel_items.h"
 
@@ -43,14 +43,6 @@ protected:
     int sliderPosition(int id) const { return int(sendTo(id, TBM_GETPOS)); }
     // The item that has the keyboard focus (0 for none or a window that is no item).
     int focusedItem() const;
-    // Events by name, with their first argument as text.
-    std::vector<std::string> events(const std::string& name) const;
-    // The hosted player's rate property.
-    double playerRate();
-    // A tick of the status timer and the panel's timer.
-    void tick(int seconds = 1) { desktop().advance(1000 * std::int64_t(seconds)); }
-
-    std::unique_ptr<HostedControl> control;
 
 private:
     HWND m_panel = nullptr;

@@ -1,6 +1,6 @@
 // The right-button menu and its commands, the full-screen keys, the key pre-translation, the
 // size and activation messages, and the panel's entry points.
-#include "tests/status/control_fixture.h"
+#include "tests/support/control_fixture.h"
 
 #include "control/constants.h"
 #include "status/context_menu_items.h"
@@ -126,8 +126,8 @@ TEST_F(MenuKeysTest, ARightClickOnThePictureAboveThePanelShowsTheMenu) {
     ASSERT_GT(picture.bottom, picture.top);
     const POINT inside{(picture.left + picture.right) / 2, kHeight - kPanelHeight - 100};
     ASSERT_LT(inside.y, picture.bottom);
-    container.desktop().rightClick(inside);
-    container.desktop().pump();
+    m_container.desktop().rightClick(inside);
+    m_container.desktop().pump();
     // The press shows it; the player window's default handling of the release passes a
     // context-menu message up to the control, which shows it once more.
     ASSERT_GE(shownMenus().size(), 1u);
@@ -235,15 +235,15 @@ TEST_F(MenuKeysTest, FullScreenTransportKeys) {
 TEST_F(MenuKeysTest, EscIsSwallowedOutsideFullScreenAndLeavesItInside) {
     play();
     MSG escape{control->window(), WM_KEYDOWN, VK_ESCAPE, 0, 0, {}};
-    EXPECT_TRUE(object().PreTranslateMessage(&escape));
+    EXPECT_TRUE(m_probe->preTranslate(&escape));
     EXPECT_EQ(count("ResFullScreen"), 0);
     MSG other{control->window(), WM_KEYDOWN, VK_SPACE, 0, 0, {}};
-    EXPECT_FALSE(object().PreTranslateMessage(&other));
+    EXPECT_FALSE(m_probe->preTranslate(&other));
     MSG up{control->window(), WM_KEYUP, VK_ESCAPE, 0, 0, {}};
-    EXPECT_FALSE(object().PreTranslateMessage(&up));
+    EXPECT_FALSE(m_probe->preTranslate(&up));
 
     enterFullScreen();
-    EXPECT_TRUE(object().PreTranslateMessage(&escape));
+    EXPECT_TRUE(m_probe->preTranslate(&escape));
     EXPECT_EQ(events("ResFullScreen"), (Texts{"1"}));
     menuAt(100, 100);
     EXPECT_TRUE(has(lastMenu().items, "전체화면"));
@@ -267,19 +267,19 @@ TEST_F(MenuKeysTest, ArrowsMoveTheCaretOfTheJumpEditOnlyOutsideFullScreen) {
     };
     MSG left{edit, WM_KEYDOWN, VK_LEFT, 0, 0, {}};
     MSG right{edit, WM_KEYDOWN, VK_RIGHT, 0, 0, {}};
-    EXPECT_FALSE(object().PreTranslateMessage(&left)) << "the key goes on to its default handling";
+    EXPECT_FALSE(m_probe->preTranslate(&left)) << "the key goes on to its default handling";
     EXPECT_EQ(selection(), std::make_pair(1, 3));
-    object().PreTranslateMessage(&right);
-    object().PreTranslateMessage(&right);
+    m_probe->preTranslate(&right);
+    m_probe->preTranslate(&right);
     EXPECT_EQ(selection(), std::make_pair(3, 5));
 
     SetWindowLongPtr(edit, GWLP_ID, 208);
-    object().PreTranslateMessage(&left);
+    m_probe->preTranslate(&left);
     EXPECT_EQ(selection(), std::make_pair(3, 5)) << "another edit keeps its caret";
     SetWindowLongPtr(edit, GWLP_ID, 207);
     enterFullScreen();
     SetFocus(edit);
-    object().PreTranslateMessage(&left);
+    m_probe->preTranslate(&left);
     EXPECT_EQ(selection(), std::make_pair(3, 5)) << "not in full screen";
     DestroyWindow(panel);
 }
@@ -291,7 +291,7 @@ TEST_F(MenuKeysTest, ResizingLaysTheVideoOutAgain) {
     EXPECT_EQ(rect.right - rect.left, kWidth);
     EXPECT_EQ(rect.bottom - rect.top, kHeight - kPanelHeight);
     MoveWindow(control->window(), 0, 0, 500, 400, TRUE);
-    container.desktop().pump();
+    m_container.desktop().pump();
     rect = playerRect();
     EXPECT_EQ(rect.right - rect.left, 500);
     EXPECT_EQ(rect.bottom - rect.top, 400 - kPanelHeight);
@@ -307,10 +307,10 @@ TEST_F(MenuKeysTest, DeactivationLeavesFullScreen) {
 
 TEST_F(MenuKeysTest, PanelEntryPointsFireTheirEvents) {
     play();
-    object().FireSetSpeed(1.4);
+    m_probe->setSpeed(1.4);
     EXPECT_DOUBLE_EQ(playerRate(), 1.4);
-    object().FireChangePageSize(1);
-    object().FireSelectBTNSetUp();
+    m_probe->changePageSize(1);
+    m_probe->selectSetUp();
     EXPECT_EQ(numbers("SetSpeed"), (std::vector<double>{1.0, 1.4})) << "FileOpen's, then the panel's";
     EXPECT_EQ(events("ChangePageSize"), (Texts{"1"}));
     EXPECT_EQ(count("SelectBTNSetUp"), 1);
@@ -326,7 +326,7 @@ TEST_F(MenuKeysTest, PlayerDoubleClickMessagesSwitchFullScreen) {
     send(kavo::control::WM_FULLSCREEN_RCLICK);
     EXPECT_TRUE(has(lastMenu().items, "전체화면복구"));
     send(kavo::control::WM_FULLSCREEN_DBLCLK);
-    EXPECT_EQ(container.messageBoxTexts(), (Texts{toAnsi("해제 22")}));
+    EXPECT_EQ(m_container.messageBoxTexts(), (Texts{toAnsi("해제 22")}));
     menuAt(100, 100);
     EXPECT_TRUE(has(lastMenu().items, "전체화면"));
 }
@@ -336,8 +336,8 @@ class Player64MenuTest : public ControlTest {};
 TEST_F(Player64MenuTest, ARightButtonOnTheControlShowsTheMenuWithThe64Player) {
     createControl(Players::Only64);
     call("InitPlayInfo", {"", "kim01", "R000123", "LC0042", "10.0.0.7", 0});
-    container.desktop().rightClick(POINT{100, 100});
-    container.desktop().pump();
+    m_container.desktop().rightClick(POINT{100, 100});
+    m_container.desktop().pump();
     EXPECT_GE(shownMenus().size(), 1u);
 }
 

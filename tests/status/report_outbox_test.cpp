@@ -2,12 +2,11 @@
 // up: kept when they fail, sent again first at the next delivery, once each; the unit a page
 // leaves by its own FileOpen is reported, and a pick in the panel's unit list reports once;
 // a later control sends what an earlier one left.
-#include "tests/status/control_fixture.h"
+#include "tests/support/control_fixture.h"
 #include "tests/status/report_site.h"
 
 #include "panel/panel_items.h"
 
-#include <cstdlib>
 
 namespace kavo::test {
 namespace {
@@ -22,8 +21,7 @@ protected:
     static std::string address(int port) { return "127.0.0.1:" + std::to_string(port) + "/r"; }
     // The report files in the outbox beside the module's profile.
     std::size_t waitingCount() {
-        const auto folder =
-            std::filesystem::path(std::getenv("KAVO_PROFILE_DIR")) / "KAVOPLAYERVER20.outbox";
+        const auto folder = outboxFolder();
         std::error_code error;
         std::size_t count = 0;
         for (const auto& entry : std::filesystem::directory_iterator(folder, error))
@@ -32,7 +30,7 @@ protected:
     }
     void destroyControl() {
         control->destroy();
-        container.desktop().pump();
+        m_container.desktop().pump();
     }
     // The page answers SelectDanwonList with FileOpen of the chosen unit, as pages do.
     void answerSwitchesWithFileOpen() {
@@ -51,13 +49,13 @@ protected:
         ASSERT_TRUE(list) << "the control has its panel";
         RECT face{};
         GetWindowRect(list, &face);
-        container.desktop().click({(face.left + face.right) / 2, (face.top + face.bottom) / 2});
+        m_container.desktop().click({(face.left + face.right) / 2, (face.top + face.bottom) / 2});
         HWND rows = FindWindow("ComboLBox", nullptr);
         ASSERT_TRUE(rows && IsWindowVisible(rows)) << "the list opened";
         RECT area{};
         GetWindowRect(rows, &area);
         const int height = int(SendMessage(list, CB_GETITEMHEIGHT, 0, 0));
-        container.desktop().click({area.left + 20, area.top + 1 + index * height + height / 2});
+        m_container.desktop().click({area.left + 20, area.top + 1 + index * height + height / 2});
     }
     static std::vector<std::string> units(ReportSite& site) {
         std::vector<std::string> found;
@@ -74,14 +72,14 @@ TEST_F(ReportOutboxTest, ASwitchWhileTheSiteIsDownKeepsTheReportForTheNextSwitch
     openUnit(address(port), 100, "U01");
     tick(21);
     const std::string first = resultData();
-    object().OnUnitSelected("U02");
-    EXPECT_EQ(container.messageBoxTexts(), (std::vector<std::string>{"Send Error\n"}));
+    m_probe->selectUnit("U02");
+    EXPECT_EQ(m_container.messageBoxTexts(), (std::vector<std::string>{"Send Error\n"}));
     EXPECT_EQ(waitingCount(), 1u);
     tick(11);
     const std::string second = resultData();
 
     ReportSite site(port);
-    object().OnUnitSelected("U03");
+    m_probe->selectUnit("U03");
     const auto requests = site.requests();
     ASSERT_EQ(requests.size(), 2u);
     // The waiting report is the request it was, sent again; then the current one.
@@ -89,7 +87,7 @@ TEST_F(ReportOutboxTest, ASwitchWhileTheSiteIsDownKeepsTheReportForTheNextSwitch
     EXPECT_FALSE(requests[0].resent.empty());
     EXPECT_EQ(requests[1].query(), second);
     EXPECT_TRUE(requests[1].resent.empty());
-    EXPECT_EQ(container.messageBoxTexts().size(), 1u);
+    EXPECT_EQ(m_container.messageBoxTexts().size(), 1u);
     EXPECT_EQ(waitingCount(), 0u);
     destroyControl();
     EXPECT_EQ(units(site), (std::vector<std::string>{"U01", "U02", "U03"}));
@@ -113,7 +111,7 @@ TEST_F(ReportOutboxTest, APageMovingOnByFileOpenReportsTheUnitItLeavesFirst) {
     tick(3);
     destroyControl();
     EXPECT_EQ(units(site), (std::vector<std::string>{"U01", "U03"}));
-    EXPECT_TRUE(container.messageBoxTexts().empty());
+    EXPECT_TRUE(m_container.messageBoxTexts().empty());
 }
 
 // The viewer picks the next unit in the panel's list (the page answers with FileOpen, which
@@ -136,7 +134,7 @@ TEST_F(ReportOutboxTest, AfterASwitchThroughTheUnitListOneReportPerUnit) {
     tick(5);
     destroyControl();
     EXPECT_EQ(units(site), (std::vector<std::string>{"U01", "U02", "U03"}));
-    EXPECT_TRUE(container.messageBoxTexts().empty());
+    EXPECT_TRUE(m_container.messageBoxTexts().empty());
 }
 
 TEST_F(ReportOutboxTest, AServerErrorKeepsTheReportWithoutTellingTheViewer) {
@@ -145,14 +143,14 @@ TEST_F(ReportOutboxTest, AServerErrorKeepsTheReportWithoutTellingTheViewer) {
     createControl();
     openUnit(address(site.port()), 100, "U01");
     tick(4);
-    object().OnUnitSelected("U02");
-    EXPECT_TRUE(container.messageBoxTexts().empty());
+    m_probe->selectUnit("U02");
+    EXPECT_TRUE(m_container.messageBoxTexts().empty());
     EXPECT_EQ(waitingCount(), 1u);
     site.answerWith(404);
     destroyControl();
     // Kept, sent again, then the report at destruction (the page did not answer the switch).
     EXPECT_EQ(units(site), (std::vector<std::string>{"U01", "U01", "U01"}));
-    EXPECT_TRUE(container.messageBoxTexts().empty());
+    EXPECT_TRUE(m_container.messageBoxTexts().empty());
     EXPECT_EQ(waitingCount(), 0u);
 }
 
@@ -166,12 +164,11 @@ TEST_F(ReportOutboxTest, ALaterControlSendsWhatWaitedOncePlaybackStarts) {
     const std::string left = resultData();
     destroyControl();
     control.reset();
-    EXPECT_EQ(container.messageBoxTexts(), (std::vector<std::string>{"Send Error\n"}));
+    EXPECT_EQ(m_container.messageBoxTexts(), (std::vector<std::string>{"Send Error\n"}));
     EXPECT_EQ(waitingCount(), 1u);
 
     ReportSite site(port);
-    control =
-        container.create(kavo::idl::KAVOPLAYERVER20Lib::KavoPlayerVer20::kProgId, kWidth, kHeight);
+    control = create();
     ASSERT_TRUE(control);
     EXPECT_TRUE(site.requests().empty());
     call("InitPlayInfo", {"", "kim01", "R000123", "LC0042", "10.0.0.7", 0});
@@ -183,7 +180,7 @@ TEST_F(ReportOutboxTest, ALaterControlSendsWhatWaitedOncePlaybackStarts) {
     EXPECT_EQ(waitingCount(), 0u);
     tick(3);
     EXPECT_EQ(site.requests().size(), 1u);
-    EXPECT_EQ(container.messageBoxTexts().size(), 1u);
+    EXPECT_EQ(m_container.messageBoxTexts().size(), 1u);
 }
 
 } // namespace

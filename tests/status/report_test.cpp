@@ -1,6 +1,8 @@
 // The viewing report end to end: its text as the page fetches it, and its delivery to a
 // listener on 127.0.0.1 at destruction and on a unit switch.
-#include "tests/status/control_fixture.h"
+#include "tests/support/control_fixture.h"
+
+#include "tests/platform/inet/listener.h"
 
 namespace kavo::test {
 namespace {
@@ -20,7 +22,7 @@ protected:
     }
     void destroyControl() {
         control->destroy();
-        container.desktop().pump();
+        m_container.desktop().pump();
     }
 };
 
@@ -48,11 +50,11 @@ TEST_F(ReportTest, WithoutInitPlayInfoTheIdentityIsEmptyAndNothingIsSent) {
     createControl();
     EXPECT_EQ(resultData(), "ID=&LRN=&LHF=0&IP=&LCD=&UCD=&TM=&ET=0" + kEmptyRecord);
     Listener site(kOk);
-    object().OnUnitSelected("U02");
+    m_probe->selectUnit("U02");
     EXPECT_EQ(events("SelectDanwonList"), (std::vector<std::string>{"U02"}));
     destroyControl();
     EXPECT_TRUE(site.requests().empty());
-    EXPECT_TRUE(container.messageBoxTexts().empty());
+    EXPECT_TRUE(m_container.messageBoxTexts().empty());
 }
 
 TEST_F(ReportTest, SentAtDestructionAsAGetOfThePathWithTheReport) {
@@ -67,7 +69,7 @@ TEST_F(ReportTest, SentAtDestructionAsAGetOfThePathWithTheReport) {
     EXPECT_EQ(firstLine(heads[0]), "GET /lms/report.asp?" + report + " HTTP/1.1");
     EXPECT_NE(heads[0].find("\r\nHost: " + hostOf(site) + "\r\n"), std::string::npos) << heads[0];
     EXPECT_NE(report.find("&ET=11&B1=1&"), std::string::npos) << report;
-    EXPECT_TRUE(container.messageBoxTexts().empty());
+    EXPECT_TRUE(m_container.messageBoxTexts().empty());
 }
 
 TEST_F(ReportTest, AFragmentInTheAddressIsDroppedAndTheReportSent) {
@@ -119,7 +121,7 @@ TEST_F(ReportTest, NothingListeningShowsSendError) {
     createControl();
     openUnit("127.0.0.1:" + std::to_string(closedPort()) + "/r", 100);
     destroyControl();
-    EXPECT_EQ(container.messageBoxTexts(), (std::vector<std::string>{"Send Error\n"}));
+    EXPECT_EQ(m_container.messageBoxTexts(), (std::vector<std::string>{"Send Error\n"}));
 }
 
 TEST_F(ReportTest, AnAddressWithoutAHostShowsNothing) {
@@ -128,7 +130,7 @@ TEST_F(ReportTest, AnAddressWithoutAHostShowsNothing) {
     createControl();
     openUnit("report.asp", 100);
     destroyControl();
-    EXPECT_TRUE(container.messageBoxTexts().empty());
+    EXPECT_TRUE(m_container.messageBoxTexts().empty());
     EXPECT_TRUE(proxy.requests().empty());
 }
 
@@ -137,10 +139,10 @@ TEST_F(ReportTest, NoAddressNoRequest) {
     setenv("http_proxy", ("http://" + hostOf(proxy)).c_str(), 1);
     createControl();
     openUnit("", 100);
-    object().OnUnitSelected("U04");
+    m_probe->selectUnit("U04");
     destroyControl();
     EXPECT_TRUE(proxy.requests().empty());
-    EXPECT_TRUE(container.messageBoxTexts().empty());
+    EXPECT_TRUE(m_container.messageBoxTexts().empty());
 }
 
 TEST_F(ReportTest, AUnitSwitchSendsTheReportBeforeTheEvent) {
@@ -153,7 +155,7 @@ TEST_F(ReportTest, AUnitSwitchSendsTheReportBeforeTheEvent) {
         if (event.name == "SelectDanwonList")
             requestsAtEvent.push_back(site.requests().size());
     });
-    object().OnUnitSelected("U02");
+    m_probe->selectUnit("U02");
     ASSERT_EQ(requestsAtEvent, (std::vector<size_t>{1}));
     EXPECT_NE(firstLine(site.requests()[0]).find("&UCD=U01&"), std::string::npos);
     EXPECT_NE(firstLine(site.requests()[0]).find("&T1=10&T2=20&"), std::string::npos);
@@ -170,8 +172,8 @@ TEST_F(ReportTest, AUnitSwitchSendsTheReportBeforeTheEvent) {
 TEST_F(ReportTest, AFailedDeliveryDoesNotStopTheEvent) {
     createControl();
     openUnit("127.0.0.1:" + std::to_string(closedPort()) + "/r", 100);
-    object().OnUnitSelected("U09");
-    EXPECT_EQ(container.messageBoxTexts(), (std::vector<std::string>{"Send Error\n"}));
+    m_probe->selectUnit("U09");
+    EXPECT_EQ(m_container.messageBoxTexts(), (std::vector<std::string>{"Send Error\n"}));
     EXPECT_EQ(events("SelectDanwonList"), (std::vector<std::string>{"U09"}));
     // No second attempt at destruction.
     call("InitPlayInfo", {"", "kim01", "R000123", "LC0042", "10.0.0.7", 0});

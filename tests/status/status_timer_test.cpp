@@ -1,6 +1,6 @@
 // The status timer on simulated media and the virtual clock: the tenths reached and the
 // second each was reached, through pauses, seeks and short media; the status events.
-#include "tests/status/control_fixture.h"
+#include "tests/support/control_fixture.h"
 
 #include "platform/base/codepage.h"
 #include "status/play_status.h"
@@ -40,7 +40,7 @@ void CALLBACK busyInterval(HWND, UINT, UINT_PTR, DWORD) {
 
 TEST_F(StatusTimerTest, APageIntervalLongerThanItsPeriodDelaysButNeverSilencesTheStatusTick) {
     // The page starts its interval first, then opens the unit.
-    g_clock = &container.desktop().clock();
+    g_clock = &m_container.desktop().clock();
     g_busyUntil = g_clock->now() + 25000;
     g_intervalRuns = 0;
     UINT_PTR interval = SetTimer(nullptr, 0, 100, busyInterval);

@@ -1,11 +1,13 @@
 #pragma once
-// The probing module's view into its newest control, found in the loaded module by name.
+// The probing module's view into its newest control (tests/control/ctrl_probe.cpp), found in
+// the loaded module by name. Each call names the control that was created last.
 
 #include "control/play_info.h"
 #include "platform/win32.h"
 
 #include <dlfcn.h>
 
+#include <stdexcept>
 #include <string>
 
 namespace kavo::test {
@@ -47,6 +49,13 @@ public:
     void jumpBy(int seconds, int direction) const {
         call<void>("kavoProbeJumpBy", seconds, direction);
     }
+    // The control panel's entry points and the loop's pre-translation, as the panel and the
+    // container's loop call them.
+    void setSpeed(double speed) const { call<void>("kavoProbeSetSpeed", speed); }
+    void changePageSize(int mode) const { call<void>("kavoProbeChangePageSize", mode); }
+    void selectSetUp() const { call<void>("kavoProbeSelectSetUp"); }
+    void selectUnit(const char* code) const { call<void>("kavoProbeSelectUnit", code); }
+    BOOL preTranslate(MSG* message) const { return call<BOOL>("kavoProbePreTranslate", message); }
     int playerKind() const { return call<int>("kavoProbePlayerKind"); }
     HWND ctrlWnd() const { return call<HWND>("kavoProbeCtrlWnd"); }
     HHOOK hook() const { return call<HHOOK>("kavoProbeHook"); }

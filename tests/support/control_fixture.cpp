@@ -1,8 +1,6 @@
-#include "tests/status/control_fixture.h"
+#include "tests/support/control_fixture.h"
 
-#include "KavoPlayerVer20_interface.h"
-
-#include "platform/ole/com_ptr.h"
+#include "platform/inet/wininet.h"
 #include "platform/ole/dispatch_driver.h"
 #include "platform/win/menus/menus.h"
 
@@ -14,9 +12,7 @@ namespace kavo::test {
 namespace {
 
 constexpr int kBookmarkSubmenu = 6;
-// The hosted players: their child ids and the dispatch ids of the rate.
-constexpr int kPlayer7Id = 1000;
-constexpr int kPlayer64Id = 100;
+// The hosted players' dispatch ids of the rate.
 constexpr DISPID kPlayer7Settings = 5;
 constexpr DISPID kPlayer7Rate = 106;
 constexpr DISPID kPlayer64Rate = 1028;
@@ -44,8 +40,8 @@ void ControlTest::SetUp() {
     unsetenv("http_proxy");
     unsetenv("no_proxy");
     kavo::inet::setTimeouts({2000, 4000});
-    container.desktop().setResponder(
-        [this](const win::ModalEvent& event) { return answer(event); });
+    desktop().setResponder([this](const win::ModalEvent& event) { return answer(event); });
+    ASSERT_EQ(m_container.registerModule(kProbeModule), S_OK);
 }
 
 void ControlTest::TearDown() {
@@ -56,15 +52,26 @@ void ControlTest::TearDown() {
     kavo::inet::setTimeouts({});
 }
 
-void ControlTest::createControl(Players players) {
+void ControlTest::registerPlayers(Players players) {
     if (players == Players::Both) {
-        container.registerMediaPlayers();
+        m_container.registerMediaPlayers();
     } else if (players == Players::Only64) {
-        ASSERT_EQ(container.registerModule("kavoplayer64.so"), S_OK);
+        ASSERT_EQ(m_container.registerModule("kavoplayer64.so"), S_OK);
     }
-    ASSERT_EQ(container.registerModule("KAVOPLAYERVER20.OCX"), S_OK);
-    control =
-        container.create(kavo::idl::KAVOPLAYERVER20Lib::KavoPlayerVer20::kProgId, kWidth, kHeight);
+}
+
+std::unique_ptr<HostedControl> ControlTest::create(int width, int height) {
+    HRESULT hr = S_OK;
+    auto hosted = m_container.create(kProgId, width, height, &hr);
+    EXPECT_EQ(hr, S_OK);
+    if (!m_probe)
+        m_probe = std::make_unique<Probe>(TestContainer::modulePath(kProbeModule));
+    return hosted;
+}
+
+void ControlTest::createControl(Players players) {
+    registerPlayers(players);
+    control = create();
     ASSERT_TRUE(control);
 }
 
@@ -73,14 +80,10 @@ void ControlTest::openUnit(const std::string& address, int seconds, const std::s
     call("FileOpen", {"sim:lecture?duration=" + std::to_string(seconds), unit, 1, "20261218"});
 }
 
-void ControlTest::tick(int seconds) {
-    container.desktop().advance(1000 * std::int64_t(seconds));
-}
-
-CKavoPlayerVer20Ctrl& ControlTest::object() const {
-    CWnd* window = CWnd::FromHandlePermanent(control->window());
-    EXPECT_TRUE(window);
-    return *static_cast<CKavoPlayerVer20Ctrl*>(window);
+void ControlTest::openSim(HostedControl& hosted, const std::string& query, std::int64_t ms) {
+    EXPECT_TRUE(isTrue(hosted.call("FileOpen", {"sim:lecture?" + query, "U1", 1, "10:00"})));
+    if (ms)
+        desktop().advance(ms);
 }
 
 std::string ControlTest::resultData() {
@@ -110,6 +113,10 @@ std::vector<int> ControlTest::reached(const std::string& report) {
     return found;
 }
 
+std::filesystem::path ControlTest::outboxFolder() const {
+    return m_profiles / std::filesystem::path(kProbeModule).replace_extension(".outbox");
+}
+
 std::vector<std::string> ControlTest::events(const std::string& name) const {
     return eventTexts(*control, name);
 }
@@ -120,6 +127,20 @@ std::vector<double> ControlTest::numbers(const std::string& name) const {
         if (event.name == name && !event.args.empty())
             found.push_back(numberOf(event.args[0]));
     return found;
+}
+
+double ControlTest::number(const ole::Variant& variant) {
+    const VARIANT& value = variant.get();
+    switch (value.vt) {
+    case VT_R8:
+        return value.dblVal;
+    case VT_I4:
+        return value.lVal;
+    case VT_I2:
+        return value.iVal;
+    default:
+        return -12345;
+    }
 }
 
 double ControlTest::numberOf(ole::Variant value) {
@@ -143,7 +164,7 @@ std::optional<INT_PTR> ControlTest::answer(const win::ModalEvent& event) {
 
 LRESULT ControlTest::send(UINT message, WPARAM wParam, LPARAM lParam) {
     LRESULT result = SendMessage(control->window(), message, wParam, lParam);
-    container.desktop().pump();
+    desktop().pump();
     return result;
 }
 
@@ -153,35 +174,40 @@ void ControlTest::enterFullScreen() {
     ASSERT_NE(entered.get().lVal, 0) << "full screen needs the video shown and playing";
 }
 
-HWND ControlTest::playerWindow() const {
-    for (int id : {kPlayer7Id, kPlayer64Id})
-        if (HWND player = GetDlgItem(control->window(), id))
-            return player;
-    return nullptr;
-}
-
 RECT ControlTest::playerRect() const {
     RECT rect{};
     GetWindowRect(playerWindow(), &rect);
     return rect;
 }
 
-double ControlTest::playerRate() const {
+LONG ControlTest::playerLong(DISPID id, DISPID object) {
     static constexpr BYTE kNone[] = VTS_NONE;
-    CWnd* wrapper = CWnd::FromHandlePermanent(playerWindow());
-    IUnknown* player = wrapper ? wrapper->GetControlUnknown() : nullptr;
+    IDispatch* player = m_probe->playerDispatch();
+    LPDISPATCH sub = nullptr;
+    if (object) {
+        ole::invokeHelper(player, object, DISPATCH_PROPERTYGET, VT_DISPATCH, &sub, kNone);
+        player = sub;
+    }
+    LONG value = -777;
+    ole::invokeHelper(player, id, DISPATCH_PROPERTYGET, VT_I4, &value, kNone);
+    if (sub)
+        sub->Release();
+    return value;
+}
+
+double ControlTest::playerRate() {
+    static constexpr BYTE kNone[] = VTS_NONE;
+    IDispatch* player = m_probe ? m_probe->playerDispatch() : nullptr;
     if (!player)
         return 0;
-    ole::ComPtr<IDispatch> dispatch;
-    player->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(dispatch.put()));
     double rate = 0;
-    if (GetDlgItem(control->window(), kPlayer64Id)) {
-        ole::invokeHelper(dispatch.get(), kPlayer64Rate, DISPATCH_PROPERTYGET, VT_R8, &rate, kNone);
+    if (m_probe->playerKind() == 6) {
+        ole::invokeHelper(player, kPlayer64Rate, DISPATCH_PROPERTYGET, VT_R8, &rate, kNone);
         return rate;
     }
     LPDISPATCH settings = nullptr;
-    ole::invokeHelper(dispatch.get(), kPlayer7Settings, DISPATCH_PROPERTYGET, VT_DISPATCH,
-                      &settings, kNone);
+    ole::invokeHelper(player, kPlayer7Settings, DISPATCH_PROPERTYGET, VT_DISPATCH, &settings,
+                      kNone);
     if (settings) {
         ole::invokeHelper(settings, kPlayer7Rate, DISPATCH_PROPERTYGET, VT_R8, &rate, kNone);
         settings->Release();

@@ -27,9 +27,12 @@ void CKavoPlayerVer20Ctrl::FireSetSpeed(double dSpeed) {
     PlayAtChosenSpeed();
 }
 
+// The chosen speed replaces a scan's rate, so the scan is over and the tenths count again.
 void CKavoPlayerVer20Ctrl::PlayAtChosenSpeed() {
-    if (HasPlayer())
-        Player()->setRate(m_dSpeed);
+    if (!HasPlayer())
+        return;
+    m_bScanning = FALSE;
+    Player()->setRate(m_dSpeed);
 }
 
 void CKavoPlayerVer20Ctrl::FireChangePageSize(SHORT nMode) {

@@ -225,6 +225,17 @@ TEST_F(PanelTest, SpeedButtonsFireSetSpeedAndSetThePlayersRate) {
         EXPECT_TRUE(shows(kSpeedIds[j], j == 2 ? chosenSpeed(j) : plainSpeed(j))) << j;
 }
 
+// A speed picked while scanning plays at that speed, so the tenths count again.
+TEST_F(PanelTest, ASpeedPickedWhileScanningEndsTheScan) {
+    createPanel();
+    openUnit(600, 2000);
+    click(kForwardId);
+    click(kSpeedIds[4]);
+    EXPECT_DOUBLE_EQ(playerRate(), 1.4);
+    tick(70);
+    EXPECT_TRUE(m_probe->segDone(0)) << "the first tenth was reached at 1.4";
+}
+
 TEST_F(PanelTest, LeavingFullScreenShowsTheSpeedWithoutFiringIt) {
     createPanel();
     openUnit(600, 2000);

@@ -25,6 +25,18 @@ constexpr UINT kLastBookmarkCommand = 4100;
 constexpr UINT kJumpForwardCommand = 5000;
 constexpr UINT kJumpBackCommand = 5001;
 
+// What the panel asks of the control: PanelCommand's commands, JumpBy's directions, and
+// UpdatePlayButton's states (the pause glyph while playing, else the play glyph).
+constexpr LONG kPanelPlayPause = 1;
+constexpr LONG kPanelStop = 2;
+constexpr LONG kPanelFullScreen = 3;
+constexpr LONG kPanelForward = 4;
+constexpr LONG kPanelBackward = 5;
+constexpr int kJumpForwardDirection = 1;
+constexpr int kJumpBackDirection = 2;
+constexpr int kPlayButtonPlaying = 3;
+constexpr int kPlayButtonPaused = 2;
+
 // Child windows and timers.
 constexpr UINT kWmpPlayerId = 1000;
 constexpr UINT kMediaPlayerId = 100;

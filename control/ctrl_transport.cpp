@@ -11,8 +11,6 @@
 #include <cmath>
 
 using namespace kavo::control;
-using kavo::status::kPlayGlyph;
-using kavo::status::kPlayingGlyph;
 
 namespace {
 
@@ -77,7 +75,7 @@ BOOL CKavoPlayerVer20Ctrl::FilePlay() {
         PanelSelectSpeed(1.0);
     }
     Player()->play();
-    PanelUpdatePlayButton(kPlayingGlyph);
+    PanelUpdatePlayButton(kPlayButtonPlaying);
     return TRUE;
 }
 
@@ -85,7 +83,7 @@ BOOL CKavoPlayerVer20Ctrl::FilePause() {
     if (!HasPlayer())
         return FALSE;
     Player()->pause();
-    PanelUpdatePlayButton(kPlayGlyph);
+    PanelUpdatePlayButton(kPlayButtonPaused);
     return TRUE;
 }
 
@@ -95,7 +93,7 @@ BOOL CKavoPlayerVer20Ctrl::FileStop() {
     m_bScanning = FALSE;
     SetFullMode(0);
     Player()->stop();
-    PanelUpdatePlayButton(kPlayGlyph);
+    PanelUpdatePlayButton(kPlayButtonPaused);
     for (BOOL& done : m_bSegDone)
         done = FALSE;
     return TRUE;
@@ -213,22 +211,22 @@ SHORT CKavoPlayerVer20Ctrl::GetWinVer() {
 
 void CKavoPlayerVer20Ctrl::PanelCommand(LONG nCommand) {
     switch (nCommand) {
-    case 1:
+    case kPanelPlayPause:
         if (HasPlayer() && Player()->isPlaying(Player()->playState()))
             FilePause();
         else
             FilePlay();
         break;
-    case 2:
+    case kPanelStop:
         FileStop();
         break;
-    case 3:
+    case kPanelFullScreen:
         SetFullMode(1);
         break;
-    case 4:
+    case kPanelForward:
         SeekForward();
         break;
-    case 5:
+    case kPanelBackward:
         SeekBackWard();
         break;
     default:
@@ -237,9 +235,9 @@ void CKavoPlayerVer20Ctrl::PanelCommand(LONG nCommand) {
 }
 
 void CKavoPlayerVer20Ctrl::JumpBy(SHORT nSeconds, int nDirection) {
-    if (nDirection == 1)
+    if (nDirection == kJumpForwardDirection)
         ForTimeSec(nSeconds);
-    else if (nDirection == 2)
+    else if (nDirection == kJumpBackDirection)
         BackTimeSec(nSeconds);
 }
 

@@ -26,15 +26,7 @@ constexpr int kSeekThumbPressed = 1;
 constexpr LRESULT kHandled = 1;
 constexpr UINT kSliderSkin = SKIN_HSTRETCH | SKIN_HMARGIN;
 
-// The commands of PanelCommand.
-constexpr LONG kPlayPause = 1;
-constexpr LONG kStopCommand = 2;
-constexpr LONG kFullScreenCommand = 3;
-constexpr LONG kForwardCommand = 4;
-constexpr LONG kBackwardCommand = 5;
-// JumpBy's directions and ChangePageSize's modes.
-constexpr int kJumpForwardDirection = 1;
-constexpr int kJumpBackDirection = 2;
+// ChangePageSize's modes.
 constexpr SHORT kFullSizeMode = 1;
 constexpr SHORT kStdSizeMode = 0;
 
@@ -244,9 +236,9 @@ void CControlPanelDlg::UpdateMuteButton() {
 }
 
 void CControlPanelDlg::UpdatePlayButton(int state) {
-    if (state == kPlayingState)
+    if (state == kavo::control::kPlayButtonPlaying)
         m_btnPlay.SetSkinIndex(kSkinPauseGlyph);
-    else if (state == kPausedState)
+    else if (state == kavo::control::kPlayButtonPaused)
         m_btnPlay.SetSkinIndex(kSkinPlayGlyph);
     RepaintUnlessFullScreen(m_btnPlay);
 }
@@ -332,9 +324,9 @@ BOOL CControlPanelDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
     const CString moveTime = MoveTimeText();
     const auto seconds = static_cast<SHORT>(std::atoi(moveTime));
     if (IsSender(lParam, kJumpBackId))
-        m_pCtrl->JumpBy(seconds, kJumpBackDirection);
+        m_pCtrl->JumpBy(seconds, kavo::control::kJumpBackDirection);
     if (IsSender(lParam, kJumpForwardId))
-        m_pCtrl->JumpBy(seconds, kJumpForwardDirection);
+        m_pCtrl->JumpBy(seconds, kavo::control::kJumpForwardDirection);
     if (IsSender(lParam, kMuteId))
         m_pCtrl->SetMute();
     for (int id : kFocusToBarIds)
@@ -350,23 +342,23 @@ BOOL CControlPanelDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 void CControlPanelDlg::OnPlay() {
-    m_pCtrl->PanelCommand(kPlayPause);
+    m_pCtrl->PanelCommand(kavo::control::kPanelPlayPause);
 }
 
 void CControlPanelDlg::OnFullScreen() {
-    m_pCtrl->PanelCommand(kFullScreenCommand);
+    m_pCtrl->PanelCommand(kavo::control::kPanelFullScreen);
 }
 
 void CControlPanelDlg::OnStop() {
-    m_pCtrl->PanelCommand(kStopCommand);
+    m_pCtrl->PanelCommand(kavo::control::kPanelStop);
 }
 
 void CControlPanelDlg::OnBackward() {
-    m_pCtrl->PanelCommand(kBackwardCommand);
+    m_pCtrl->PanelCommand(kavo::control::kPanelBackward);
 }
 
 void CControlPanelDlg::OnForward() {
-    m_pCtrl->PanelCommand(kForwardCommand);
+    m_pCtrl->PanelCommand(kavo::control::kPanelForward);
 }
 
 void CControlPanelDlg::OnTimer(UINT_PTR nIDEvent) {

@@ -61,10 +61,6 @@ constexpr UINT kSkinStdSize = 47;
 constexpr UINT kSkinSetup = 48;
 constexpr UINT kSkinFirstCorner = 49;
 
-// The glyph requests of UpdatePlayButton (the control's status codes).
-constexpr int kPlayingState = 3;
-constexpr int kPausedState = 2;
-
 // Timer 10 feeds the buffering bar once a second.
 constexpr UINT_PTR kBufferingTimerId = 10;
 constexpr UINT kBufferingTimerPeriod = 1000;

@@ -36,7 +36,7 @@ void CKavoPlayerVer20Ctrl::OnTimer(UINT_PTR nIDEvent) {
     const std::string word = statusWord(status, buffering);
     if (status == kStatusStopped) {
         m_bScanning = FALSE;
-        PanelUpdatePlayButton(kPlayGlyph);
+        PanelUpdatePlayButton(kPlayButtonPaused);
         std::fill(std::begin(m_bSegDone), std::end(m_bSegDone), FALSE);
     }
     if (status != m_nLastStatus) {

@@ -10,8 +10,5 @@ constexpr SHORT kFullModeOn = 1;
 constexpr SHORT kFullModeOff = 0;
 // ResFullScreen's value when full screen was left by the viewer's key or menu choice.
 constexpr SHORT kFullScreenRestored = 1;
-// The panel's play/pause button: the play glyph (not playing) and the pause glyph (playing).
-constexpr int kPlayGlyph = 2;
-constexpr int kPlayingGlyph = 3;
 
 } // namespace kavo::status

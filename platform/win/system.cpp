@@ -83,6 +83,9 @@ std::shared_ptr<display::Display> installDisplay(std::shared_ptr<display::Displa
         previous = std::move(system.display);
         system.display = std::move(display);
     }
+    // The new display has shown nothing yet; the desktop repaints all of it.
+    system.presentedCaret.reset();
+    system.damage.clear();
     if (Window* desktop = findWindow(system.desktop)) {
         gdi::Surface& screen = displayOf(system).screen();
         desktop->rect = {0, 0, screen.width(), screen.height()};
@@ -139,6 +142,8 @@ void resetWindowSystem() {
             DestroyWindow(hwnd);
     }
     system.caret.destroy();
+    system.presentedCaret.reset();
+    system.damage.clear();
     system.timers.clear();
     system.hooks.clear();
     system.queue.clear();

@@ -1,6 +1,6 @@
 #pragma once
 // A display without a screen: a frame buffer of a chosen size that tests read and save.
-// Input comes only from kavo::win::injectInput.
+// It reports no input of its own: tests inject theirs into the window system.
 
 #include "platform/display/display.h"
 

@@ -1,9 +1,7 @@
 #include "platform/display/sdl_display.h"
 
+#include "platform/base/vkeys.h"
 #include "platform/display/sdl_x11.h"
-
-#include "platform/win/window_system.h"
-#include "platform/win32.h"
 
 #include <SDL.h>
 
@@ -278,12 +276,12 @@ void SdlDisplay::deliver(const void* raw) {
             show(m_lastOverlay, {m_screen->bounds()});
         return;
     case SDL_QUIT:
-        PostQuitMessage(0);
+        reportQuit();
         return;
     default:
         return;
     }
-    win::injectInput(input);
+    reportInput(input);
 }
 
 bool SdlDisplay::pollInput() {

@@ -1,7 +1,7 @@
 #include "platform/win/input_driver.h"
 
+#include "platform/base/vkeys.h"
 #include "platform/win/keyboard_layout.h"
-#include "platform/win/vkeys.h"
 #include "platform/win/window_system.h"
 
 namespace kavo::win {

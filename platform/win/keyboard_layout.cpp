@@ -1,6 +1,6 @@
 #include "platform/win/keyboard_layout.h"
 
-#include "platform/win/vkeys.h"
+#include "platform/base/vkeys.h"
 
 #include <array>
 #include <cstring>

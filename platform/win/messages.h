@@ -3,6 +3,7 @@
 // numbers them.
 
 #include "platform/base/types.h"
+#include "platform/base/vkeys.h"
 
 constexpr UINT WM_NULL = 0x0000;
 constexpr UINT WM_CREATE = 0x0001;
@@ -122,7 +123,6 @@ constexpr WPARAM MK_RBUTTON = 0x0002;
 constexpr WPARAM MK_SHIFT = 0x0004;
 constexpr WPARAM MK_CONTROL = 0x0008;
 constexpr WPARAM MK_MBUTTON = 0x0010;
-constexpr int WHEEL_DELTA = 120;
 constexpr SHORT GET_WHEEL_DELTA_WPARAM(WPARAM w) {
     return static_cast<SHORT>(HIWORD(w));
 }

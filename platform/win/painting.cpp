@@ -86,8 +86,6 @@ HDC makeDC(Window& w, bool wholeWindow, const RECT* clipScreen) {
     return gdi::createSurfaceDC(screenSurface(), origin, clip, w.handle);
 }
 
-std::optional<RECT> g_presentedCaret;
-
 } // namespace
 
 bool isReallyVisible(const Window& w) {
@@ -160,15 +158,15 @@ void presentScreen() {
                 overlay.caret = r;
         }
     auto sameCaret = [&] {
-        if (overlay.caret.has_value() != g_presentedCaret.has_value())
+        if (overlay.caret.has_value() != system.presentedCaret.has_value())
             return false;
-        return !overlay.caret || EqualRect(&*overlay.caret, &*g_presentedCaret);
+        return !overlay.caret || EqualRect(&*overlay.caret, &*system.presentedCaret);
     };
     if (system.damage.empty() && sameCaret())
         return;
     std::vector<RECT> changed;
     changed.swap(system.damage);
-    g_presentedCaret = overlay.caret;
+    system.presentedCaret = overlay.caret;
     displayOf(system).present(overlay, changed);
 }
 

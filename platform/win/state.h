@@ -21,6 +21,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 
 namespace kavo::win {
@@ -64,6 +65,9 @@ struct WindowSystem {
     // kMaxDamageRects; more are merged into their bounding rectangle).
     std::vector<RECT> damage;
     static constexpr std::size_t kMaxDamageRects = 16;
+    // Where the display last showed the caret (none: it shows none). A new display, and a
+    // reset window system, start with none.
+    std::optional<RECT> presentedCaret;
 
     MessageFilterFunction messageFilter;
     IdleHandler idleHandler;

@@ -32,6 +32,13 @@ void createDesktop(WindowSystem& system) {
     system.desktop = system.windows.add(std::move(desktop));
 }
 
+// What a display the window system draws to reports goes into the window system: input as if
+// injected, a closed window as PostQuitMessage(0).
+display::InputSink windowSystemSink() {
+    return {[](const display::InputEvent& event) { injectInput(event); },
+            [] { PostQuitMessage(0); }};
+}
+
 } // namespace
 
 WindowSystem& ws() {
@@ -70,8 +77,10 @@ std::int64_t now() {
 
 display::Display& displayOf(WindowSystem& system) {
     std::lock_guard lock(system.displayMutex);
-    if (!system.display)
+    if (!system.display) {
         system.display = std::make_shared<display::HeadlessDisplay>();
+        system.display->setInputSink(windowSystemSink());
+    }
     return *system.display;
 }
 
@@ -83,6 +92,13 @@ std::shared_ptr<display::Display> installDisplay(std::shared_ptr<display::Displa
         previous = std::move(system.display);
         system.display = std::move(display);
     }
+    if (previous)
+        previous->setInputSink({});
+    if (system.display)
+        system.display->setInputSink(windowSystemSink());
+    // The new display has shown nothing yet; the desktop repaints all of it.
+    system.presentedCaret.reset();
+    system.damage.clear();
     if (Window* desktop = findWindow(system.desktop)) {
         gdi::Surface& screen = displayOf(system).screen();
         desktop->rect = {0, 0, screen.width(), screen.height()};
@@ -139,6 +155,8 @@ void resetWindowSystem() {
             DestroyWindow(hwnd);
     }
     system.caret.destroy();
+    system.presentedCaret.reset();
+    system.damage.clear();
     system.timers.clear();
     system.hooks.clear();
     system.queue.clear();

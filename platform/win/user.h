@@ -9,9 +9,9 @@
 // Text is ANSI (code page 949 bytes); the A-suffixed names are aliases of the plain ones.
 
 #include "platform/base/types.h"
+#include "platform/base/vkeys.h"
 #include "platform/win/messages.h"
 #include "platform/win/styles.h"
-#include "platform/win/vkeys.h"
 
 using WNDPROC = LRESULT(CALLBACK*)(HWND, UINT, WPARAM, LPARAM);
 using TIMERPROC = void(CALLBACK*)(HWND, UINT, UINT_PTR, DWORD);

@@ -14,7 +14,9 @@
 namespace kavo::win {
 
 // Replaces the display and returns the previous one. Without one, a headless display of
-// 1024 × 768 is made on first use. The desktop window takes the new screen's size.
+// 1024 × 768 is made on first use. The desktop window takes the new screen's size. The new
+// display reports its input to the window system (injectInput) and a closed window as
+// PostQuitMessage(0); the previous one reports nothing any more.
 std::shared_ptr<display::Display> installDisplay(std::shared_ptr<display::Display> display);
 display::Display& currentDisplay();
 gdi::Surface& screenSurface();
@@ -24,8 +26,8 @@ gdi::Surface& screenSurface();
 // of that name exists already.
 ATOM registerSystemClass(const WNDCLASSEX& description);
 
-// Turns a raw input event into window messages (through the journal-record hooks first).
-// User-interface thread.
+// Turns a raw input event into window messages (through the journal-record hooks first): the
+// display's input, and the input tests and SetCursorPos make. User-interface thread.
 void injectInput(const display::InputEvent& event);
 
 // The earliest clock time at which a timer falls due or the caret blinks.

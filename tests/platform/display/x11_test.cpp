@@ -1,5 +1,6 @@
 // The real window under Xvfb: real X input (xdotool) reaches the right windows as window
 // messages, and what the windows painted is on the X screen (ImageMagick's screenshot).
+#include "platform/display/headless_display.h"
 #include "platform/display/sdl_display.h"
 #include "platform/win/loop.h"
 #include "platform/win/window_system.h"
@@ -7,6 +8,7 @@
 #include "tests/support/output_dir.h"
 #include "tests/support/xvfb.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -200,6 +202,31 @@ TEST_F(RealWindow, AClickAndKeysReachTheRightWindowsAndTheScreenShowsThePainting
     };
     EXPECT_EQ(pixelAt(100, 100), "255,0,0");
     EXPECT_EQ(pixelAt(900, 600), "0,0,255");
+}
+
+// A display reports to the window system only while it is the one installed.
+TEST_F(RealWindow, AReplacedDisplayReportsNothingAndTheInstalledOneEndsTheLoopWhenClosed) {
+    auto headless = std::make_shared<kavo::display::HeadlessDisplay>(kWidth, kHeight);
+    kavo::win::installDisplay(headless);
+    xdotool("mousemove " + windowArgument() + " --sync 700 300 click 1");
+    bool arrived = false;
+    for (int i = 0; i < 100 && !arrived; ++i) {
+        display->wait(20);
+        arrived = display->pollInput();
+    }
+    EXPECT_TRUE(arrived) << "the click reached the replaced display";
+    kavo::win::installDisplay(display);
+    pumpFor(std::chrono::milliseconds(100));
+    EXPECT_EQ(find(WM_LBUTTONDOWN), nullptr) << "a replaced display's input is dropped";
+
+    // What SDL reports when the user closes the window.
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    ASSERT_EQ(SDL_PushEvent(&quit), 1) << SDL_GetError();
+    MSG msg{};
+    EXPECT_TRUE(pumpUntil([&] { return PeekMessage(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE); }))
+        << "closing the window posts WM_QUIT";
+    EXPECT_EQ(msg.wParam, 0u);
 }
 
 TEST(WinShow, ShowsItsWindowOnTheXScreenAndEndsOnEscape) {

@@ -290,3 +290,47 @@ TEST_F(PaintTest, APresentReportsOnlyTheAreasDrawnSinceTheLastOne) {
     desktop.pump();
     EXPECT_TRUE(desktop.display().takeChanged().empty()) << "nothing drawn, nothing to show";
 }
+
+// The caret a display showed belongs to that display: after a reset of the window system and a
+// new display (as the next test's desktop makes them), or after a new display alone, the first
+// present shows the caret again, even where it stands as it stood and nothing else changed.
+TEST_F(PaintTest, ACaretShownBeforeAResetOrOnAnotherDisplayIsShownOnTheNextOne) {
+    const RECT caretOnScreen{110, 120, 112, 132};
+    auto expectCaretShown = [&](const kavo::display::HeadlessDisplay& display, const char* when) {
+        const std::optional<RECT>& caret = display.lastOverlay().caret;
+        ASSERT_TRUE(caret) << when;
+        EXPECT_TRUE(EqualRect(&*caret, &caretOnScreen)) << when;
+    };
+    auto showCaret = [&] {
+        HWND w = make("w", WS_POPUP | WS_VISIBLE, {100, 100, 200, 200}, nullptr, 0,
+                      kavo::test::kPlainClass);
+        ValidateRect(w, nullptr);
+        ASSERT_TRUE(CreateCaret(w, nullptr, 2, 12));
+        SetCaretPos(10, 20);
+        ShowCaret(w);
+    };
+    auto freshDisplay = [] {
+        auto display = std::make_shared<kavo::display::HeadlessDisplay>(640, 480);
+        kavo::win::installDisplay(display);
+        ValidateRect(GetDesktopWindow(),
+                     nullptr); // nothing to draw: a present shows the caret only
+        return display;
+    };
+    showCaret();
+    desktop.pump();
+    expectCaretShown(desktop.display(), "before the reset");
+
+    kavo::win::resetWindowSystem();
+    auto afterReset = freshDisplay();
+    WNDCLASS wc{};
+    wc.lpfnWndProc = recordingProc;
+    wc.lpszClassName = kavo::test::kPlainClass;
+    ASSERT_NE(RegisterClass(&wc), 0);
+    showCaret();
+    desktop.pump();
+    expectCaretShown(*afterReset, "after the reset, on the new display");
+
+    auto another = freshDisplay();
+    desktop.pump();
+    expectCaretShown(*another, "on a display installed while the caret is lit");
+}

@@ -1,5 +1,6 @@
 #pragma once
-// Virtual-key codes, with Windows' values.
+// Virtual-key codes and the wheel's unit, with Windows' values: the terms raw input is given
+// in, by the displays and the window system alike.
 
 #include "platform/base/types.h"
 
@@ -59,3 +60,6 @@ constexpr int VK_OEM_4 = 0xDB;      // "[{"
 constexpr int VK_OEM_5 = 0xDC;      // "\|"
 constexpr int VK_OEM_6 = 0xDD;      // "]}"
 constexpr int VK_OEM_7 = 0xDE;      // "'\""
+
+// One notch of the mouse wheel.
+constexpr int WHEEL_DELTA = 120;

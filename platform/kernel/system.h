@@ -73,8 +73,8 @@ static_assert(sizeof(OSVERSIONINFOA) == 148 && sizeof(OSVERSIONINFOEXA) == 156);
 // Fills the structure; dwOSVersionInfoSize must be sizeof(OSVERSIONINFOA) or
 // sizeof(OSVERSIONINFOEXA), else FALSE with ERROR_INSUFFICIENT_BUFFER. The answer is
 // Windows NT 10.0 build 19045 unless the environment variable KAVO_WINVER
-// ("platform.major.minor[.build][/service pack text]", e.g. "1.4.10/ A") or
-// kavo::kernel::setVersion says otherwise.
+// ("platform.major.minor[.build][/service pack text]", e.g. "1.4.10/ A", read on each call)
+// says otherwise.
 BOOL GetVersionExA(OSVERSIONINFOA* lpVersionInformation);
 BOOL GetVersionExA(OSVERSIONINFOEXA* lpVersionInformation);
 #define GetVersionEx GetVersionExA
@@ -121,11 +121,3 @@ char* _itoa(int value, char* buffer, int radix);
 // Written to standard error when the environment variable KAVO_DEBUG is set.
 void OutputDebugStringA(LPCSTR lpOutputString);
 #define OutputDebugString OutputDebugStringA
-
-namespace kavo::kernel {
-
-// Replaces the answer of GetVersionEx (for tests); std::nullopt goes back to the default or
-// the environment's answer.
-void setVersion(std::optional<OSVERSIONINFOEXA> version);
-
-} // namespace kavo::kernel

@@ -4,12 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <mutex>
+#include <optional>
 
 namespace {
-
-std::mutex g_versionMutex;
-std::optional<OSVERSIONINFOEXA> g_override;
 
 OSVERSIONINFOEXA defaultVersion() {
     OSVERSIONINFOEXA v{};
@@ -43,9 +40,6 @@ std::optional<OSVERSIONINFOEXA> versionFromEnvironment() {
 }
 
 OSVERSIONINFOEXA currentVersion() {
-    std::lock_guard lock(g_versionMutex);
-    if (g_override)
-        return *g_override;
     return versionFromEnvironment().value_or(defaultVersion());
 }
 
@@ -74,12 +68,3 @@ BOOL GetVersionExA(OSVERSIONINFOA* lpVersionInformation) {
 BOOL GetVersionExA(OSVERSIONINFOEXA* lpVersionInformation) {
     return fill(lpVersionInformation, sizeof(OSVERSIONINFOEXA));
 }
-
-namespace kavo::kernel {
-
-void setVersion(std::optional<OSVERSIONINFOEXA> version) {
-    std::lock_guard lock(g_versionMutex);
-    g_override = version;
-}
-
-} // namespace kavo::kernel

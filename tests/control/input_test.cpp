@@ -119,15 +119,11 @@ TEST_F(ControlTest, WindowsVersionCodes) {
                  {VER_PLATFORM_WIN32_NT, 5, 1, "", 7},
                  {VER_PLATFORM_WIN32_NT, 4, 0, "", 5}};
     for (const Case& c : cases) {
-        OSVERSIONINFOEXA info{};
-        info.dwOSVersionInfoSize = sizeof info;
-        info.dwPlatformId = c.platform;
-        info.dwMajorVersion = c.major;
-        info.dwMinorVersion = c.minor;
-        std::strcpy(info.szCSDVersion, c.servicePack);
-        kavo::kernel::setVersion(info);
+        const std::string version = std::to_string(c.platform) + '.' + std::to_string(c.major) +
+                                    '.' + std::to_string(c.minor) + '/' + c.servicePack;
+        setenv("KAVO_WINVER", version.c_str(), 1);
         EXPECT_EQ(number(control->call("GetWinVer")), c.code) << c.major << '.' << c.minor;
     }
-    kavo::kernel::setVersion(std::nullopt);
+    unsetenv("KAVO_WINVER");
     EXPECT_EQ(number(control->call("GetWinVer")), 6) << "the platform's own NT 10.0";
 }

@@ -14,10 +14,7 @@ namespace {
 class VersionQuery : public ::testing::Test {
 protected:
     void SetUp() override { unsetenv("KAVO_WINVER"); }
-    void TearDown() override {
-        unsetenv("KAVO_WINVER");
-        setVersion(std::nullopt);
-    }
+    void TearDown() override { unsetenv("KAVO_WINVER"); }
 };
 
 TEST_F(VersionQuery, DefaultIsWindows10) {
@@ -80,11 +77,7 @@ TEST_F(VersionQuery, SetterAndEnvironmentChooseOtherSystems) {
         EXPECT_STREQ(info.szCSDVersion, c.servicePack);
     }
 
-    OSVERSIONINFOEXA me{};
-    me.dwPlatformId = VER_PLATFORM_WIN32_WINDOWS;
-    me.dwMajorVersion = 4;
-    me.dwMinorVersion = 90;
-    setVersion(me);
+    setenv("KAVO_WINVER", "1.4.90", 1);
     OSVERSIONINFOA info{};
     info.dwOSVersionInfoSize = sizeof info;
     ASSERT_TRUE(GetVersionExA(&info));

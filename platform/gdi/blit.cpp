@@ -2,6 +2,7 @@
 
 #include "platform/gdi/gather.h"
 #include "platform/gdi/gdi_defs.h"
+#include "platform/gdi/nibble_gather.h"
 #include "platform/gdi/rop.h"
 #include "platform/gdi/stretch.h"
 
@@ -10,6 +11,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 namespace kavo::gdi {
@@ -51,6 +53,7 @@ public:
         m_x0 = m_cols.sourceBegin();
         m_x1 = m_cols.sourceEnd();
         m_gathered.resize(std::size_t(n));
+        const bool copy = ropIndex(m_request.rop) == 0xCC;
         if (!m_cols.identity) {
             m_offsets.resize(std::size_t(n));
             m_nearestColumns = true;
@@ -58,10 +61,17 @@ public:
                 m_offsets[std::size_t(i)] = m_cols.first[std::size_t(i)] - m_x0;
                 m_nearestColumns = m_nearestColumns && m_cols.count[std::size_t(i)] == 1;
             }
-            if (m_nearestColumns)
-                m_columnGather = ColumnGather(m_offsets.data(), n, m_x1 - m_x0);
         }
-        const bool copy = ropIndex(m_request.rop) == 0xCC;
+        m_nibblePalette = m_source.nibblePalette();
+        if (m_nibblePalette && copy && m_combine == Combine::None &&
+            m_request.convert == BlitRequest::Convert::None && (m_nearestColumns || m_cols.identity)) {
+            std::vector<int> columns(static_cast<std::size_t>(n));
+            for (int i = 0; i < n; ++i)
+                columns[std::size_t(i)] = m_cols.identity ? m_cols.begin + i + m_cols.offset : m_cols.first[std::size_t(i)];
+            m_nibbleGather.emplace(std::move(columns), m_source.width());
+        } else if (m_nearestColumns) {
+            m_columnGather = ColumnGather(m_offsets.data(), n, m_x1 - m_x0);
+        }
         const bool unscaledCopy = copy && m_cols.identity && m_rows.identity &&
                                   m_request.convert == BlitRequest::Convert::None;
         if (unscaledCopy && m_source.surface()) {
@@ -149,6 +159,13 @@ private:
         bool any = false;
         if (m_combine == Combine::Average)
             m_sums.assign(std::size_t(n) * 4, 0);
+        // Packed 4-bit rows go through the palette straight into the destination.
+        if (m_nibbleGather && rows == 1 && into) {
+            if (const BYTE* bits = m_source.nibbleRow(sy)) {
+                m_nibbleGather->apply(bits, m_nibblePalette, into);
+                return into;
+            }
+        }
         for (int k = 0; k < rows; ++k) {
             const Pixel* sp = m_source.row(sy + k, m_x0, m_x1);
             if (!sp)
@@ -275,6 +292,8 @@ private:
     std::vector<int> m_offsets; // per destination column: its source column − m_x0
     bool m_nearestColumns = false; // each destination column takes one source column
     ColumnGather m_columnGather;   // m_offsets prepared for every row, when nearest
+    const Pixel* m_nibblePalette = nullptr;    // the source's, when it stores 4-bit rows
+    std::optional<NibbleGather> m_nibbleGather; // for copies from such rows, one source column each
     std::vector<Pixel> m_gathered, m_converted, m_work;
     std::vector<std::uint32_t> m_sums;
     std::vector<BYTE> m_maskRow;

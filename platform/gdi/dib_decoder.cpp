@@ -150,6 +150,16 @@ const BYTE* DibDecoder::storedRow(int y, int x0, int)
     return bits ? bits + std::size_t(x0) * 4 : nullptr;
 }
 
+const Pixel* DibDecoder::nibblePalette() const
+{
+    return m_ok && !m_view.format().isRle() && m_view.format().bitCount == 4 ? m_palette.data() : nullptr;
+}
+
+const BYTE* DibDecoder::nibbleRow(int y)
+{
+    return nibblePalette() ? m_view.rowBits(y) : nullptr;
+}
+
 const BYTE* DibDecoder::coverage(int y, int x0, int)
 {
     if (!m_ok || !m_view.format().isRle())

@@ -26,6 +26,8 @@ public:
     const Pixel* row(int y, int x0, int x1) override;
     const BYTE* coverage(int y, int x0, int x1) override;
     const BYTE* storedRow(int y, int x0, int x1) override;
+    const Pixel* nibblePalette() const override;
+    const BYTE* nibbleRow(int y) override;
 
     // The pixel of each palette index (black past the colour table).
     const std::array<Pixel, 256>& palette() const { return m_palette; }

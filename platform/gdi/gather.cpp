@@ -128,10 +128,33 @@ void gatherPixels(const Pixel* src, int length, const int* offsets, int n, Pixel
     gatherScalar(src, offsets, n, out);
 }
 
+#if defined(__x86_64__)
+namespace {
+
+// Sixteen pixels at a time: a frame's rows come from memory another core wrote, and wider
+// loads keep more of them in flight.
+__attribute__((target("avx2"))) int copyStoredAvx2(const BYTE* bits, int n, Pixel* out)
+{
+    const __m256i colour = _mm256_set1_epi32(0x00FFFFFF);
+    int i = 0;
+    for (; i + 16 <= n; i += 16) {
+        const auto* s = reinterpret_cast<const __m256i*>(bits + std::size_t(i) * 4);
+        __m256i a = _mm256_loadu_si256(s), b = _mm256_loadu_si256(s + 1);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_and_si256(a, colour));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i + 8), _mm256_and_si256(b, colour));
+    }
+    return i;
+}
+
+} // namespace
+#endif
+
 void copyStoredPixels(const BYTE* bits, int n, Pixel* out)
 {
     int i = 0;
 #if defined(__x86_64__)
+    if (hasAvx2())
+        i = copyStoredAvx2(bits, n, out);
     // Four pixels at a time (SSE2 is part of every x86-64 processor).
     const __m128i colour = _mm_set1_epi32(0x00FFFFFF);
     for (; i + 4 <= n; i += 4) {

@@ -23,6 +23,11 @@ public:
     // top byte is padding), 4 bytes a pixel from column x0, or nullptr when the rows must be
     // decoded. Unscaled copies read them directly.
     virtual const BYTE* storedRow(int y, int x0, int x1) { return nullptr; }
+    // For rows stored as packed 4-bit indices (column 0 in the high nibble of byte 0): the
+    // pixel of each of the 16 indices, or nullptr when the rows are stored otherwise.
+    virtual const Pixel* nibblePalette() const { return nullptr; }
+    // Such a row's stored bytes, or nullptr when it is not available.
+    virtual const BYTE* nibbleRow(int y) { return nullptr; }
 };
 
 class SurfaceSource final : public RowSource {

@@ -10,6 +10,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <unistd.h>
 #include <vector>
 
@@ -29,10 +30,29 @@ const void* objectBase(const dl_phdr_info* info) {
     return reinterpret_cast<const void*>(info->dlpi_addr);
 }
 
-std::string mainProgramPath() {
-    std::vector<char> buffer(4096);
-    ssize_t n = readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
-    return n > 0 ? std::string(buffer.data(), static_cast<std::size_t>(n)) : std::string();
+// The main program neither moves nor changes its file while it runs: both are read once.
+const std::string& mainProgramPath() {
+    static const std::string path = [] {
+        std::vector<char> buffer(4096);
+        ssize_t n = readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
+        return n > 0 ? std::string(buffer.data(), static_cast<std::size_t>(n)) : std::string();
+    }();
+    return path;
+}
+
+HINSTANCE mainProgramBase() {
+    static const HINSTANCE base = [] {
+        HINSTANCE first = nullptr;
+        dl_iterate_phdr(
+            [](dl_phdr_info* info, size_t, void* data) {
+                *static_cast<HINSTANCE*>(data) =
+                    static_cast<HINSTANCE>(const_cast<void*>(objectBase(info)));
+                return 1; // the main program comes first
+            },
+            &first);
+        return first;
+    }();
+    return base;
 }
 
 // The loader keeps a path as it was given to dlopen; registration writes module paths into
@@ -45,6 +65,19 @@ std::string absolutePath(const char* path) {
     return error ? std::string(path) : absolute.string();
 }
 
+// A loaded object's name, made absolute once: the loader keeps the name it was given for as
+// long as the object stays loaded, and resolving every folder of it is a system call each.
+std::string loadedObjectPath(const char* name) {
+    static std::mutex mutex;
+    static std::map<std::string, std::string, std::less<>> resolved;
+    std::string_view key = name ? name : "";
+    std::lock_guard lock(mutex);
+    auto it = resolved.find(key);
+    if (it == resolved.end())
+        it = resolved.emplace(std::string(key), absolutePath(name)).first;
+    return it->second;
+}
+
 // Every loaded object in load order; the main program comes first.
 std::vector<LoadedObject> loadedObjects() {
     std::vector<LoadedObject> objects;
@@ -53,7 +86,7 @@ std::vector<LoadedObject> loadedObjects() {
             auto& list = *static_cast<std::vector<LoadedObject>*>(data);
             LoadedObject object;
             object.base = static_cast<HINSTANCE>(const_cast<void*>(objectBase(info)));
-            object.path = list.empty() ? mainProgramPath() : absolutePath(info->dlpi_name);
+            object.path = list.empty() ? mainProgramPath() : loadedObjectPath(info->dlpi_name);
             if (list.empty() || !object.path.empty())
                 list.push_back(std::move(object));
             return 0;
@@ -150,9 +183,9 @@ HINSTANCE moduleFromAddress(const void* address) {
 } // namespace kavo::kernel
 
 HMODULE GetModuleHandleA(LPCSTR lpModuleName) {
-    std::vector<LoadedObject> objects = loadedObjects();
     if (!lpModuleName)
-        return objects.empty() ? nullptr : objects.front().base;
+        return mainProgramBase();
+    std::vector<LoadedObject> objects = loadedObjects();
     for (const LoadedObject& object : objects)
         if (nameMatches(object.path, lpModuleName))
             return object.base;

@@ -21,6 +21,11 @@ constexpr guint kPlayFlagNativeVideo = 0x40;
 constexpr guint kPlayFlags =
     kPlayFlagVideo | kPlayFlagAudio | kPlayFlagSoftVolume | kPlayFlagNativeVideo;
 
+// Worker threads of a software video decoder. Left to itself libav starts one frame thread
+// a core, each holding frames of its own (about 9 MiB each at 640 × 480); a lecture's picture
+// decodes well ahead of real time on far fewer.
+constexpr gint kDecoderThreads = 2;
+
 constexpr double kNsPerSecond = 1e9;
 // How long one answer of the pipeline's position query serves: the calls of one status tick
 // are microseconds apart; the time shown moves in whole seconds.
@@ -57,6 +62,13 @@ GstElement* makeAudioSink(bool realTime)
     return sink;
 }
 
+// Called on a streaming thread as playbin's decoding bins make elements, before they start.
+void limitDecoderThreads(GstBin*, GstBin*, GstElement* element, gpointer)
+{
+    if (g_object_class_find_property(G_OBJECT_GET_CLASS(element), "max-threads"))
+        g_object_set(element, "max-threads", kDecoderThreads, nullptr);
+}
+
 } // namespace
 
 GstEngine::GstEngine(std::string_view address, Wake wake, EngineOptions options)
@@ -76,6 +88,7 @@ GstEngine::GstEngine(std::string_view address, Wake wake, EngineOptions options)
     m_pipeline.reset(GST_ELEMENT(gst_object_ref_sink(playbin)));
     g_object_set(playbin, "uri", uri.c_str(), "flags", kPlayFlags, "video-sink", m_video->bin(),
                  nullptr);
+    g_signal_connect(playbin, "deep-element-added", G_CALLBACK(limitDecoderThreads), nullptr);
     if (GstElement* audio = makeAudioSink(options.realTime)) {
         m_audioSink.reset(GST_ELEMENT(gst_object_ref_sink(audio)));
         g_object_set(playbin, "audio-sink", audio, nullptr);

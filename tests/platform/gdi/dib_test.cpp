@@ -407,6 +407,41 @@ TEST(GdiDib, StretchDIBitsStretchesWithTheDCsMode)
     }
 }
 
+TEST(GdiDib, FourBitStretchesMatchTheSameImageDecodedFromEightBits)
+{
+    // Copies from 4-bit rows go from the packed indices straight to the destination; the
+    // same indices stored 8 bits a pixel are decoded row by row first. Both must agree for
+    // enlargements, reductions, mirrors, odd source columns and destinations off the edge.
+    struct Case {
+        int width, x, w, xSrc, wSrc;
+    };
+    const Case cases[] = {{536, 0, 800, 0, 536}, {37, 3, 90, 1, 35},   {100, 0, 61, 3, 97},
+                          {64, 70, -64, 0, 64},  {33, -20, 120, 5, 27}, {48, 0, 48, 1, 47},
+                          {17, 2, 40, 16, 1},    {200, 10, 150, 7, 190}};
+    for (const Case& c : cases) {
+        DibBuilder four = indexed(4, c.width, 6);
+        DibBuilder eight = four;
+        eight.bitCount = 8;
+        MemoryDC a(160, 9), b(160, 9);
+        for (MemoryDC* m : {&a, &b}) {
+            m->fill(RGB(1, 2, 3));
+            SetStretchBltMode(m->dc(), COLORONCOLOR);
+        }
+        auto draw = [&](MemoryDC& m, const DibBuilder& d) {
+            auto info = d.info();
+            auto bits = d.bits();
+            StretchDIBits(m.dc(), c.x, 1, c.w, 7, c.xSrc, 0, c.wSrc, 6, bits.data(),
+                          reinterpret_cast<const BITMAPINFO*>(info.data()), DIB_RGB_COLORS, SRCCOPY);
+        };
+        draw(a, four);
+        draw(b, eight);
+        for (int y = 0; y < 9; ++y)
+            for (int x = 0; x < 160; ++x)
+                ASSERT_EQ(a.surface().at(x, y), b.surface().at(x, y))
+                    << "width " << c.width << " onto " << c.w << " at " << x << "," << y;
+    }
+}
+
 TEST(GdiDib, DibSectionsShareTheirBitsWithDrawing)
 {
     DibBuilder d = indexed(4, 5, 3);

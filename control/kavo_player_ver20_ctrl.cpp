@@ -3,8 +3,8 @@
 #include "control/constants.h"
 #include "panel/control_panel_dlg.h"
 #include "platform/base/codepage.h"
-#include "status/context_menu_items.h"
 #include "platform/win/dialogs/dialogs.h"
+#include "status/context_menu_items.h"
 
 #include <cstdio>
 

@@ -101,7 +101,9 @@ void CMediaPlayer2::setFullScreen(BOOL on, short restoreMode) {
     setDisplaySize(on ? kDisplayFullScreen : restoreMode);
 }
 
-BOOL CMediaPlayer2::isFullScreen() { return getLong(Player::DisplaySize) == kDisplayFullScreen; }
+BOOL CMediaPlayer2::isFullScreen() {
+    return getLong(Player::DisplaySize) == kDisplayFullScreen;
+}
 
 void CMediaPlayer2::beforeLayout(short mode) {
     if (mode == 0)

@@ -22,11 +22,8 @@ public:
     Canvas()
         : m_dc(CreateCompatibleDC(nullptr)),
           m_bitmap(CreateBitmap(kCanvasWidth, kCanvasHeight, 1, 32, nullptr)),
-          m_old(SelectObject(m_dc, m_bitmap))
-    {
-    }
-    ~Canvas()
-    {
+          m_old(SelectObject(m_dc, m_bitmap)) {}
+    ~Canvas() {
         SelectObject(m_dc, m_old);
         DeleteObject(m_bitmap);
         DeleteDC(m_dc);
@@ -43,8 +40,7 @@ private:
     HGDIOBJ m_old;
 };
 
-void fuzzBmpFile(const std::uint8_t* data, std::size_t size)
-{
+void fuzzBmpFile(const std::uint8_t* data, std::size_t size) {
     int fd = memfd_create("dib_fuzz", 0);
     if (fd < 0)
         return;
@@ -55,7 +51,8 @@ void fuzzBmpFile(const std::uint8_t* data, std::size_t size)
             Canvas canvas;
             CDC* dc = CDC::FromHandle(canvas.dc());
             image.StretchDraw(dc, 0, 0, kCanvasWidth, kCanvasHeight);
-            image.StretchDraw(dc, kCanvasWidth, kCanvasHeight, -kCanvasWidth / 2, -kCanvasHeight / 2);
+            image.StretchDraw(dc, kCanvasWidth, kCanvasHeight, -kCanvasWidth / 2,
+                              -kCanvasHeight / 2);
             image.Draw(dc, -3, -2);
             image.DrawRect(dc, CRect(0, 0, 20, 10), CRect(2, 1, 22, 11));
         }
@@ -65,8 +62,7 @@ void fuzzBmpFile(const std::uint8_t* data, std::size_t size)
 
 // Byte 1 picks RLE4 or RLE8 and bytes 2 and 3 the size (1 to 64 each); the rest is the
 // stream, preceded by a 16-entry or 256-entry colour table of fixed colours.
-void fuzzRle(const std::uint8_t* data, std::size_t size)
-{
+void fuzzRle(const std::uint8_t* data, std::size_t size) {
     if (size < 4)
         return;
     const bool rle4 = data[1] & 1;
@@ -91,8 +87,8 @@ void fuzzRle(const std::uint8_t* data, std::size_t size)
     Canvas canvas;
     StretchDIBits(canvas.dc(), 0, 0, kCanvasWidth, kCanvasHeight, 0, 0, width, height, bits, bmi,
                   DIB_RGB_COLORS, SRCCOPY);
-    StretchDIBits(canvas.dc(), 5, 5, width / 2 + 1, height / 2 + 1, 1, 1, width - 1, height - 1, bits,
-                  bmi, DIB_RGB_COLORS, SRCCOPY);
+    StretchDIBits(canvas.dc(), 5, 5, width / 2 + 1, height / 2 + 1, 1, 1, width - 1, height - 1,
+                  bits, bmi, DIB_RGB_COLORS, SRCCOPY);
     SetDIBitsToDevice(canvas.dc(), 0, 0, DWORD(width), DWORD(height), 0, 0, 0, UINT(height), bits,
                       bmi, DIB_RGB_COLORS);
     HBITMAP target = CreateBitmap(width, height, 1, 32, nullptr);
@@ -102,8 +98,7 @@ void fuzzRle(const std::uint8_t* data, std::size_t size)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0)
         return 0;
     // A BMP file starts with "B"; every other first byte selects the RLE path.

@@ -131,7 +131,6 @@ private:
         m_next = target;
         if (m_running)
             PostQuitMessage(0); // ends the page's loop; a page still loading stops loading
-
     }
 
     bool leaving() const { return m_next || m_session.ending(); }

@@ -1,9 +1,10 @@
 #pragma once
 // The built-in report collector: listens on 127.0.0.1:PORT, answers every HTTP GET with 200
 // and keeps the request's path and query, and whether it is a report sent again from the
-// control's outbox (its "X-Kavo-Resent" header, the time the first delivery failed). A small thread serves the connections (each one
-// bounded in size and time) and only queues what it received; the caller takes the queue and
-// prints each report (percent-decoded, code page 949 to UTF-8) as a table.
+// control's outbox (its "X-Kavo-Resent" header, the time the first delivery failed). A small thread
+// serves the connections (each one bounded in size and time) and only queues what it received; the
+// caller takes the queue and prints each report (percent-decoded, code page 949 to UTF-8) as a
+// table.
 
 #include <condition_variable>
 #include <cstdio>

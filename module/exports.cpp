@@ -16,8 +16,9 @@ namespace {
 HRESULT updateRegistration(BOOL bRegister) {
     kavo::ole::RegistryTransaction registration;
     HRESULT hr = S_OK;
-    BOOL typeLibrary = bRegister ? AfxOleRegisterTypeLib(AfxGetInstanceHandle(), Kavo::kLibId)
-                                 : AfxOleUnregisterTypeLib(Kavo::kLibId, kVersionMajor, kVersionMinor);
+    BOOL typeLibrary = bRegister
+                           ? AfxOleRegisterTypeLib(AfxGetInstanceHandle(), Kavo::kLibId)
+                           : AfxOleUnregisterTypeLib(Kavo::kLibId, kVersionMajor, kVersionMinor);
     if (!typeLibrary)
         hr = SELFREG_E_TYPELIB;
     else if (!COleObjectFactory::UpdateRegistryAll(bRegister))

@@ -5,15 +5,13 @@ namespace kavo::panel {
 namespace {
 
 // The rectangle counts its right and bottom coordinates as inside.
-bool onButton(POINT cursor, const RECT& r)
-{
+bool onButton(POINT cursor, const RECT& r) {
     return cursor.x >= r.left && cursor.x <= r.right && cursor.y >= r.top && cursor.y <= r.bottom;
 }
 
 } // namespace
 
-ButtonImage chooseButtonImage(const DRAWITEMSTRUCT& item, POINT cursor, const RECT& screenRect)
-{
+ButtonImage chooseButtonImage(const DRAWITEMSTRUCT& item, POINT cursor, const RECT& screenRect) {
     if (item.CtlType != ODT_BUTTON)
         return ButtonImage::None;
     // Exact equality: a state with several flags takes the general rule below.

@@ -7,27 +7,24 @@
 namespace {
 
 // Loads bitmap resource `id` (low 16 bits) from the module that has it.
-bool loadSkinBitmap(CBitmap& bitmap, UINT id)
-{
+bool loadSkinBitmap(CBitmap& bitmap, UINT id) {
     return bitmap.LoadBitmap(UINT(LOWORD(id))) != FALSE;
 }
 
 } // namespace
 
 BEGIN_MESSAGE_MAP(CSkinButton, CButton)
-    ON_WM_MOUSEMOVE()
+ON_WM_MOUSEMOVE()
 END_MESSAGE_MAP()
 
-BOOL CSkinButton::SetSkinIndex(UINT nIndex)
-{
+BOOL CSkinButton::SetSkinIndex(UINT nIndex) {
     const std::optional<kavo::panel::SkinSet> set = kavo::panel::skinSet(nIndex);
     if (!set)
         return FALSE;
     return LoadBitmaps(set->normal, set->pressed, set->hover, set->disabled);
 }
 
-BOOL CSkinButton::LoadBitmaps(UINT nNormal, UINT nPressed, UINT nHover, UINT nDisabled)
-{
+BOOL CSkinButton::LoadBitmaps(UINT nNormal, UINT nPressed, UINT nHover, UINT nDisabled) {
     m_bmpNormal.DeleteObject();
     m_bmpPressed.DeleteObject();
     m_bmpHover.DeleteObject();
@@ -40,8 +37,7 @@ BOOL CSkinButton::LoadBitmaps(UINT nNormal, UINT nPressed, UINT nHover, UINT nDi
     return pressed && hover && disabled ? TRUE : FALSE;
 }
 
-BOOL CSkinButton::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
-{
+BOOL CSkinButton::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
     switch (message) {
     case WM_DRAWITEM:
         DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
@@ -55,8 +51,7 @@ BOOL CSkinButton::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRES
     }
 }
 
-void CSkinButton::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct)
-{
+void CSkinButton::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) {
     if (!lpDrawItemStruct)
         return;
     POINT cursor{};
@@ -65,16 +60,24 @@ void CSkinButton::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct)
     GetClientRect(&onScreen);
     ClientToScreen(&onScreen);
     switch (kavo::panel::chooseButtonImage(*lpDrawItemStruct, cursor, onScreen)) {
-    case kavo::panel::ButtonImage::None: return;
-    case kavo::panel::ButtonImage::Normal: drawImage(&m_bmpNormal); return;
-    case kavo::panel::ButtonImage::Pressed: drawImage(&m_bmpPressed); return;
-    case kavo::panel::ButtonImage::Hover: drawImage(&m_bmpHover); return;
-    case kavo::panel::ButtonImage::Disabled: drawImage(&m_bmpDisabled); return;
+    case kavo::panel::ButtonImage::None:
+        return;
+    case kavo::panel::ButtonImage::Normal:
+        drawImage(&m_bmpNormal);
+        return;
+    case kavo::panel::ButtonImage::Pressed:
+        drawImage(&m_bmpPressed);
+        return;
+    case kavo::panel::ButtonImage::Hover:
+        drawImage(&m_bmpHover);
+        return;
+    case kavo::panel::ButtonImage::Disabled:
+        drawImage(&m_bmpDisabled);
+        return;
     }
 }
 
-void CSkinButton::OnMouseMove(UINT, CPoint)
-{
+void CSkinButton::OnMouseMove(UINT, CPoint) {
     // Not passed on: the button's own press tracking never sees the move.
     if (m_bHoverEnabled)
         drawImage(&m_bmpHover);
@@ -83,8 +86,7 @@ void CSkinButton::OnMouseMove(UINT, CPoint)
     m_bHovered = TRUE;
 }
 
-void CSkinButton::drawImage(CBitmap* image)
-{
+void CSkinButton::drawImage(CBitmap* image) {
     m_pCurBitmap = image;
     if (!image->GetSafeHandle())
         return;
@@ -105,8 +107,7 @@ void CSkinButton::drawImage(CBitmap* image)
     ReleaseDC(windowDC);
 }
 
-void CSkinButton::sizeToImage(const CBitmap& image)
-{
+void CSkinButton::sizeToImage(const CBitmap& image) {
     SetButtonStyle(BS_OWNERDRAW, TRUE);
     BITMAP info{};
     image.GetBitmap(&info);

@@ -6,8 +6,7 @@ namespace {
 constexpr int kInsideEdges = -2;
 } // namespace
 
-HBRUSH answerColourRequest(CDC& dc, CBrush& brush, COLORREF text, SkinBackground background)
-{
+HBRUSH answerColourRequest(CDC& dc, CBrush& brush, COLORREF text, SkinBackground background) {
     brush.DeleteObject();
     HBRUSH answer = nullptr;
     if (background) {
@@ -21,8 +20,7 @@ HBRUSH answerColourRequest(CDC& dc, CBrush& brush, COLORREF text, SkinBackground
     return answer;
 }
 
-void redrawParentUnder(const CWnd& child)
-{
+void redrawParentUnder(const CWnd& child) {
     CWnd* parent = child.GetParent();
     if (!parent)
         return;

@@ -7,15 +7,16 @@ constexpr char kCodeSeparator[] = ",";
 } // namespace
 
 BEGIN_MESSAGE_MAP(CSkinComboBox, CComboBox)
-    ON_WM_CTLCOLOR_REFLECT()
-    ON_CONTROL_REFLECT(CBN_SELCHANGE, OnReflectedSelChange)
-    ON_CONTROL_REFLECT(CBN_DROPDOWN, OnReflectedDropDown)
+ON_WM_CTLCOLOR_REFLECT()
+ON_CONTROL_REFLECT(CBN_SELCHANGE, OnReflectedSelChange)
+ON_CONTROL_REFLECT(CBN_DROPDOWN, OnReflectedDropDown)
 END_MESSAGE_MAP()
 
-void CSkinComboBox::RedrawBackground() { kavo::panel::redrawParentUnder(*this); }
+void CSkinComboBox::RedrawBackground() {
+    kavo::panel::redrawParentUnder(*this);
+}
 
-void CSkinComboBox::AddItem(const CString& code, const CString& name)
-{
+void CSkinComboBox::AddItem(const CString& code, const CString& name) {
     if (m_nCount != 0)
         m_strCodes += kCodeSeparator;
     m_strCodes += code;
@@ -26,27 +27,23 @@ void CSkinComboBox::AddItem(const CString& code, const CString& name)
     ++m_nCount;
 }
 
-void CSkinComboBox::SelectLast()
-{
+void CSkinComboBox::SelectLast() {
     m_nLastSel = m_nCount - 1;
     SetCurSel(m_nLastSel);
 }
 
-void CSkinComboBox::GetSelectedCode(CString& code) const
-{
+void CSkinComboBox::GetSelectedCode(CString& code) const {
     const int selected = GetCurSel();
     if (selected < 0 || std::size_t(selected) >= m_entryCodes.size())
         return;
     code = m_entryCodes[std::size_t(selected)];
 }
 
-HBRUSH CSkinComboBox::CtlColor(CDC* pDC, UINT)
-{
+HBRUSH CSkinComboBox::CtlColor(CDC* pDC, UINT) {
     return kavo::panel::answerColourRequest(*pDC, m_brBack, m_crText, m_crBack);
 }
 
-void CSkinComboBox::OnReflectedSelChange()
-{
+void CSkinComboBox::OnReflectedSelChange() {
     const int selected = GetCurSel();
     if (selected == m_nLastSel)
         return;
@@ -55,4 +52,6 @@ void CSkinComboBox::OnReflectedSelChange()
         parent->SendMessage(kavo::panel::WM_PANEL_UNITSELECTED, 0, 0);
 }
 
-void CSkinComboBox::OnReflectedDropDown() { RedrawBackground(); }
+void CSkinComboBox::OnReflectedDropDown() {
+    RedrawBackground();
+}

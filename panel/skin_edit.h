@@ -2,8 +2,8 @@
 // CSkinEdit: the panel's single-line text field. It answers the colour request that its
 // parent reflects to it with colours of its own, takes only digits and backspace from the
 // keyboard (beeping at anything else, a paste included) or nothing at all with a hidden
-// caret when not editable, never opens the edit's right-button menu, keeps the parent's background under it
-// repainted and tells the parent when it loses the focus (WM_PANEL_EDITKILLFOCUS).
+// caret when not editable, never opens the edit's right-button menu, keeps the parent's background
+// under it repainted and tells the parent when it loses the focus (WM_PANEL_EDITKILLFOCUS).
 //
 // The parent sets m_crText, m_crBack and m_bEditable directly, then calls
 // RedrawBackground. User-interface thread only.

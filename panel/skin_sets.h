@@ -93,37 +93,40 @@ constexpr UINT kSkinLongWord = 54;
 
 // The skin of bookmark slot `slot` (1 to 10): plain while the bookmark is empty, lit once
 // it is set.
-constexpr UINT bookmarkSkin(int slot, bool set)
-{
+constexpr UINT bookmarkSkin(int slot, bool set) {
     return kSkinFirstBookmark + 2 * UINT(slot - 1) + (set ? 1 : 0);
 }
 
 // The skin of speed `speed` (0 to 7 for 0.5 to 2.0): plain, or lit when it is the chosen one.
-constexpr UINT speedSkin(int speed, bool chosen)
-{
+constexpr UINT speedSkin(int speed, bool chosen) {
     return kSkinFirstSpeed + 2 * UINT(speed) + (chosen ? 1 : 0);
 }
 
 namespace detail {
 
-constexpr SkinSet same(UINT id) { return {id, id, id, id}; }
+constexpr SkinSet same(UINT id) {
+    return {id, id, id, id};
+}
 // A resting image with another one pressed and under the mouse.
-constexpr SkinSet lighting(UINT rest, UINT lit) { return {rest, lit, lit, rest}; }
+constexpr SkinSet lighting(UINT rest, UINT lit) {
+    return {rest, lit, lit, rest};
+}
 
-constexpr UINT bookmarkPlain(int slot)
-{
+constexpr UINT bookmarkPlain(int slot) {
     return slot == 1 ? skin_bitmap::kBookmarkPlain1
                      : skin_bitmap::kBookmarkPlain2 + 2 * UINT(slot - 2);
 }
-constexpr UINT bookmarkLit(int slot)
-{
+constexpr UINT bookmarkLit(int slot) {
     return slot == 1 ? skin_bitmap::kBookmarkLit1 : skin_bitmap::kBookmarkLit2 + 2 * UINT(slot - 2);
 }
-constexpr UINT speedPlain(int speed) { return skin_bitmap::kSpeedPlainFirst + 2 * UINT(speed); }
-constexpr UINT speedLit(int speed) { return skin_bitmap::kSpeedLitFirst + 2 * UINT(speed); }
+constexpr UINT speedPlain(int speed) {
+    return skin_bitmap::kSpeedPlainFirst + 2 * UINT(speed);
+}
+constexpr UINT speedLit(int speed) {
+    return skin_bitmap::kSpeedLitFirst + 2 * UINT(speed);
+}
 
-constexpr std::array<SkinSet, kSkinCount> makeSkinSets()
-{
+constexpr std::array<SkinSet, kSkinCount> makeSkinSets() {
     namespace b = skin_bitmap;
     std::array<SkinSet, kSkinCount> sets{};
     sets[kSkinPlay] = lighting(b::kPlayDark, b::kPlayLit);
@@ -166,8 +169,7 @@ constexpr std::array<SkinSet, kSkinCount> makeSkinSets()
 inline constexpr std::array<SkinSet, kSkinCount> kSkinSets = detail::makeSkinSets();
 
 // The set of `index`; none outside 0 to 54.
-constexpr std::optional<SkinSet> skinSet(UINT index)
-{
+constexpr std::optional<SkinSet> skinSet(UINT index) {
     if (index >= kSkinCount)
         return std::nullopt;
     return kSkinSets[index];

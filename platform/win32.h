@@ -3,9 +3,9 @@
 // against the platform include this one header.
 
 #include "platform/base/types.h"
-#include "platform/kernel/kernel.h"
-#include "platform/gdi/gdi.h"
-#include "platform/win/user.h"
 #include "platform/controls/commctrl.h"
-#include "platform/ole/ole.h"
+#include "platform/gdi/gdi.h"
 #include "platform/inet/wininet.h"
+#include "platform/kernel/kernel.h"
+#include "platform/ole/ole.h"
+#include "platform/win/user.h"

@@ -2,8 +2,7 @@
 
 namespace kavo::skin {
 
-void ConfigureBufferingBar(CProgressCtrl& bar)
-{
+void ConfigureBufferingBar(CProgressCtrl& bar) {
     bar.SetRange(kBufferingMin, kBufferingMax);
     bar.SetPos(kBufferingMin);
     bar.SetBarColor(kBufferingBarColor);

@@ -15,26 +15,26 @@ namespace {
 constexpr std::size_t kHeaderBytes = sizeof(BITMAPINFOHEADER);
 
 // The bytes of a row of `width` pixels at `bits` per pixel, padded to a multiple of 4.
-std::size_t rowBytes(std::int64_t width, int bits)
-{
+std::size_t rowBytes(std::int64_t width, int bits) {
     return std::size_t(((width * bits + 31) & ~std::int64_t(31)) / 8);
 }
 
-int colorCountFor(int bitCount)
-{
+int colorCountFor(int bitCount) {
     switch (bitCount) {
-    case 1: return 2;
-    case 4: return 16;
-    case 8: return 256;
-    default: return 0;
+    case 1:
+        return 2;
+    case 4:
+        return 16;
+    case 8:
+        return 256;
+    default:
+        return 0;
     }
 }
 
 // Runs a draw call with the image's palette, when it has one, selected as the foreground
 // palette and realized, and stretching colour on colour; the previous palette comes back.
-template <class DrawCall>
-int selectAndDraw(CDC* pDC, CDibPalette* palette, const DrawCall& draw)
-{
+template <class DrawCall> int selectAndDraw(CDC* pDC, CDibPalette* palette, const DrawCall& draw) {
     CPalette* previous = nullptr;
     if (palette) {
         previous = pDC->SelectPalette(palette, FALSE);
@@ -53,50 +53,42 @@ CDibImage::CDibImage() = default;
 
 CDibImage::~CDibImage() = default;
 
-const BITMAPINFOHEADER* CDibImage::header() const
-{
+const BITMAPINFOHEADER* CDibImage::header() const {
     return m_info.empty() ? nullptr : reinterpret_cast<const BITMAPINFOHEADER*>(m_info.data());
 }
 
-BITMAPINFO* CDibImage::GetInfo() const
-{
+BITMAPINFO* CDibImage::GetInfo() const {
     return m_info.empty() ? nullptr
                           : reinterpret_cast<BITMAPINFO*>(const_cast<BYTE*>(m_info.data()));
 }
 
-BYTE* CDibImage::GetBits() const
-{
+BYTE* CDibImage::GetBits() const {
     return m_bits.empty() ? nullptr : const_cast<BYTE*>(m_bits.data());
 }
 
-RGBQUAD* CDibImage::GetColorTable() const
-{
-    return m_info.empty() ? nullptr
-                          : reinterpret_cast<RGBQUAD*>(const_cast<BYTE*>(m_info.data()) + kHeaderBytes);
+RGBQUAD* CDibImage::GetColorTable() const {
+    return m_info.empty()
+               ? nullptr
+               : reinterpret_cast<RGBQUAD*>(const_cast<BYTE*>(m_info.data()) + kHeaderBytes);
 }
 
-int CDibImage::GetWidth() const
-{
+int CDibImage::GetWidth() const {
     return header() ? int(header()->biWidth) : 0;
 }
 
-int CDibImage::GetHeight() const
-{
+int CDibImage::GetHeight() const {
     return header() ? int(std::abs(std::int64_t(header()->biHeight))) : 0;
 }
 
-int CDibImage::GetBitCount() const
-{
+int CDibImage::GetBitCount() const {
     return header() ? header()->biBitCount : 0;
 }
 
-int CDibImage::GetColorCount() const
-{
+int CDibImage::GetColorCount() const {
     return colorCountFor(GetBitCount());
 }
 
-int CDibImage::GetPaletteSize() const
-{
+int CDibImage::GetPaletteSize() const {
     if (!header())
         return 0;
     if (header()->biClrUsed)
@@ -104,27 +96,23 @@ int CDibImage::GetPaletteSize() const
     return GetBitCount() < 31 ? 1 << GetBitCount() : 0;
 }
 
-std::size_t CDibImage::imageBytes() const
-{
+std::size_t CDibImage::imageBytes() const {
     return rowBytes(GetWidth(), GetBitCount()) * std::size_t(GetHeight());
 }
 
-void CDibImage::Free()
-{
+void CDibImage::Free() {
     m_info = {};
     m_bits = {};
 }
 
-BOOL CDibImage::BuildPalette()
-{
+BOOL CDibImage::BuildPalette() {
     m_pPalette.reset();
     if (header() && GetBitCount() <= 8)
         m_pPalette = std::make_unique<CDibPalette>(*this);
     return m_pPalette != nullptr;
 }
 
-BOOL CDibImage::LoadFromResource(LPCSTR lpszResourceName)
-{
+BOOL CDibImage::LoadFromResource(LPCSTR lpszResourceName) {
     HANDLE handle = LoadImage(AfxGetInstanceHandle(), lpszResourceName, IMAGE_BITMAP, 0, 0,
                               LR_CREATEDIBSECTION);
     if (!handle)
@@ -139,8 +127,7 @@ BOOL CDibImage::LoadFromResource(LPCSTR lpszResourceName)
     return copied;
 }
 
-BOOL CDibImage::CreateFromBitmap(CDC* pDC, CBitmap* pBitmap)
-{
+BOOL CDibImage::CreateFromBitmap(CDC* pDC, CBitmap* pBitmap) {
     m_strLoadError.clear();
     try {
         copyBitmap(pDC, pBitmap);
@@ -154,8 +141,7 @@ BOOL CDibImage::CreateFromBitmap(CDC* pDC, CBitmap* pBitmap)
     return TRUE;
 }
 
-void CDibImage::copyBitmap(CDC* pDC, CBitmap* pBitmap)
-{
+void CDibImage::copyBitmap(CDC* pDC, CBitmap* pBitmap) {
     using kavo::skin::DibError;
     BITMAP bm{};
     if (!pBitmap || !pBitmap->GetBitmap(&bm) || bm.bmWidth <= 0 || bm.bmHeight <= 0)
@@ -180,15 +166,15 @@ void CDibImage::copyBitmap(CDC* pDC, CBitmap* pBitmap)
     h->biPlanes = bm.bmPlanes;
     h->biBitCount = WORD(bm.bmBitsPixel <= 8 ? bm.bmBitsPixel : 24);
     h->biCompression = BI_RGB;
-    h->biSizeImage = DWORD(((std::int64_t(bm.bmBitsPixel) * bm.bmWidth + 31) / 8 & ~3) * bm.bmHeight);
+    h->biSizeImage =
+        DWORD(((std::int64_t(bm.bmBitsPixel) * bm.bmWidth + 31) / 8 & ~3) * bm.bmHeight);
     const UINT lines = WORD(bm.bmHeight);
     if (GetDIBits(pDC ? pDC->GetSafeHdc() : nullptr, *pBitmap, 0, lines, m_bits.data(), GetInfo(),
                   DIB_RGB_COLORS) != bm.bmHeight)
         throw DibError{kavo::skin::kShortScan};
 }
 
-int CDibImage::StretchDraw(CDC* pDC, int x, int y, int cx, int cy)
-{
+int CDibImage::StretchDraw(CDC* pDC, int x, int y, int cx, int cy) {
     if (!pDC)
         return 0;
     return selectAndDraw(pDC, m_pPalette.get(), [&] {
@@ -199,13 +185,11 @@ int CDibImage::StretchDraw(CDC* pDC, int x, int y, int cx, int cy)
     });
 }
 
-int CDibImage::Draw(CDC* pDC, int x, int y)
-{
+int CDibImage::Draw(CDC* pDC, int x, int y) {
     return StretchDraw(pDC, x, y, GetWidth(), GetHeight());
 }
 
-int CDibImage::DrawRect(CDC* pDC, const RECT& rcDest, const RECT& rcSrc)
-{
+int CDibImage::DrawRect(CDC* pDC, const RECT& rcDest, const RECT& rcSrc) {
     if (!pDC)
         return 0;
     return selectAndDraw(pDC, m_pPalette.get(), [&] {
@@ -217,8 +201,8 @@ int CDibImage::DrawRect(CDC* pDC, const RECT& rcDest, const RECT& rcSrc)
         const bool topDown = header()->biHeight < 0;
         const int ySrc = topDown ? rcSrc.top : height - rcSrc.top - srcHeight;
         return SetDIBitsToDevice(pDC->GetSafeHdc(), rcDest.left, rcDest.top,
-                                 DWORD(rcDest.right - rcDest.left), DWORD(rcDest.bottom - rcDest.top),
-                                 rcSrc.left, ySrc, 0, UINT(height), GetBits(), GetInfo(),
-                                 DIB_RGB_COLORS);
+                                 DWORD(rcDest.right - rcDest.left),
+                                 DWORD(rcDest.bottom - rcDest.top), rcSrc.left, ySrc, 0,
+                                 UINT(height), GetBits(), GetInfo(), DIB_RGB_COLORS);
     });
 }

@@ -30,42 +30,43 @@ constexpr std::size_t kMaskBytes = 3 * sizeof(DWORD);
 constexpr std::int64_t kMaxDimension = 0xFFFF;
 constexpr std::uint64_t kMaxFileOffset = 0x7FFFFFFF;
 
-bool isRle(const BITMAPINFOHEADER& h)
-{
+bool isRle(const BITMAPINFOHEADER& h) {
     return h.biCompression == BI_RLE8 || h.biCompression == BI_RLE4;
 }
 
 // The bytes the draw calls read after the header: the bit-field masks and the colour table.
-std::size_t maskBytes(const BITMAPINFOHEADER& h)
-{
+std::size_t maskBytes(const BITMAPINFOHEADER& h) {
     return h.biCompression == BI_BITFIELDS ? kMaskBytes : 0;
 }
 
-std::uint64_t bytesAfterHeader(const BITMAPINFOHEADER& h)
-{
+std::uint64_t bytesAfterHeader(const BITMAPINFOHEADER& h) {
     std::uint64_t entries = h.biClrUsed;
     if (entries == 0 && h.biBitCount <= 8)
         entries = std::uint64_t(1) << h.biBitCount;
     return entries * sizeof(RGBQUAD) + maskBytes(h);
 }
 
-void checkInfoHeader(const BITMAPINFOHEADER& h)
-{
+void checkInfoHeader(const BITMAPINFOHEADER& h) {
     const std::int64_t width = h.biWidth, height = h.biHeight;
     if (width <= 0 || width > kMaxDimension || height == 0 || height > kMaxDimension ||
         height < -kMaxDimension)
         throw DibError{kavo::skin::kBadSize};
     switch (h.biBitCount) {
-    case 1: case 4: case 8: case 16: case 24: case 32: break;
-    default: throw DibError{kavo::skin::kBadBitCount};
+    case 1:
+    case 4:
+    case 8:
+    case 16:
+    case 24:
+    case 32:
+        break;
+    default:
+        throw DibError{kavo::skin::kBadBitCount};
     }
     if (bytesAfterHeader(h) > kColorTableBytes + maskBytes(h))
         throw DibError{kavo::skin::kBigColorTable};
 }
 
-template <class Block>
-void allocate(Block& block, std::size_t bytes, const char* failure)
-{
+template <class Block> void allocate(Block& block, std::size_t bytes, const char* failure) {
     try {
         block = {};
         block.resize(bytes);
@@ -76,24 +77,21 @@ void allocate(Block& block, std::size_t bytes, const char* failure)
 
 } // namespace
 
-BOOL CDibImage::Load(LPCSTR lpszFileName)
-{
+BOOL CDibImage::Load(LPCSTR lpszFileName) {
     CFile file;
     if (!file.Open(lpszFileName, CFile::modeRead))
         return FALSE;
     return ReadFrom(file);
 }
 
-BOOL CDibImage::Save(LPCSTR lpszFileName)
-{
+BOOL CDibImage::Save(LPCSTR lpszFileName) {
     CFile file;
     if (!file.Open(lpszFileName, CFile::modeCreate | CFile::modeWrite))
         return FALSE;
     return WriteTo(file);
 }
 
-BOOL CDibImage::ReadFrom(CFile& file)
-{
+BOOL CDibImage::ReadFrom(CFile& file) {
     Free();
     m_strLoadError.clear();
     try {
@@ -110,8 +108,7 @@ BOOL CDibImage::ReadFrom(CFile& file)
     return m_strLoadError.empty();
 }
 
-void CDibImage::readBmp(CFile& file)
-{
+void CDibImage::readBmp(CFile& file) {
     const std::uint64_t start = file.GetPosition();
 
     BYTE fileHeaderBytes[kFileHeaderBytes];
@@ -154,8 +151,7 @@ void CDibImage::readBmp(CFile& file)
         throw DibError{kavo::skin::kShortFile};
 }
 
-BOOL CDibImage::WriteTo(CFile& file)
-{
+BOOL CDibImage::WriteTo(CFile& file) {
     if (m_info.size() < kInfoHeaderBytes || m_bits.empty())
         return FALSE;
     auto* h = reinterpret_cast<BITMAPINFOHEADER*>(m_info.data());

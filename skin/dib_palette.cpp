@@ -9,8 +9,7 @@ namespace {
 constexpr WORD kPaletteVersion = 0x300;
 }
 
-CDibPalette::CDibPalette(const CDibImage& image)
-{
+CDibPalette::CDibPalette(const CDibImage& image) {
     const int count = image.GetPaletteSize();
     const RGBQUAD* table = image.GetColorTable();
     if (count <= 0 || !table)
@@ -31,7 +30,6 @@ CDibPalette::CDibPalette(const CDibImage& image)
     CreatePalette(logPalette);
 }
 
-CDibPalette::~CDibPalette()
-{
+CDibPalette::~CDibPalette() {
     DeleteObject();
 }

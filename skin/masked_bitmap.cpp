@@ -8,8 +8,7 @@ using kavo::skin::BitmapSelection;
 namespace {
 
 // Stretches the whole fill-band bitmap over the band from the fixed left edge to `x`.
-void drawFillBand(HDC hdc, int x)
-{
+void drawFillBand(HDC hdc, int x) {
     CSizedBitmap band;
     if (!band.LoadBitmap(kavo::skin::IDB_SLIDER_FILL)) {
         return;
@@ -19,14 +18,14 @@ void drawFillBand(HDC hdc, int x)
         return;
     }
     BitmapSelection selected(source, band);
-    ::StretchBlt(hdc, kavo::skin::kFillBandLeft, kavo::skin::kFillBandTop, x - kavo::skin::kFillBandLeft,
-                 kavo::skin::kFillBandHeight, source, 0, 0, band.GetWidth(), band.GetHeight(), SRCCOPY);
+    ::StretchBlt(hdc, kavo::skin::kFillBandLeft, kavo::skin::kFillBandTop,
+                 x - kavo::skin::kFillBandLeft, kavo::skin::kFillBandHeight, source, 0, 0,
+                 band.GetWidth(), band.GetHeight(), SRCCOPY);
 }
 
 } // namespace
 
-BOOL CMaskedBitmap::LoadMasked(UINT nIDResource, COLORREF crTransparent)
-{
+BOOL CMaskedBitmap::LoadMasked(UINT nIDResource, COLORREF crTransparent) {
     if (!LoadBitmap(nIDResource)) {
         return FALSE;
     }
@@ -43,7 +42,8 @@ BOOL CMaskedBitmap::LoadMasked(UINT nIDResource, COLORREF crTransparent)
     }
     BitmapSelection maskSelected(maskDC, m_mask);
     BitmapSelection imageSelected(imageDC, *this);
-    const COLORREF transparent = crTransparent == CLR_INVALID ? imageDC.GetPixel(0, 0) : crTransparent;
+    const COLORREF transparent =
+        crTransparent == CLR_INVALID ? imageDC.GetPixel(0, 0) : crTransparent;
     // Colour to monochrome: the background colour becomes 1, every other colour 0.
     imageDC.SetBkColor(transparent);
     maskDC.BitBlt(0, 0, width, height, &imageDC, 0, 0, SRCCOPY);
@@ -53,8 +53,7 @@ BOOL CMaskedBitmap::LoadMasked(UINT nIDResource, COLORREF crTransparent)
     return TRUE;
 }
 
-void CMaskedBitmap::DrawMasked(HDC hdc, int x, int y)
-{
+void CMaskedBitmap::DrawMasked(HDC hdc, int x, int y) {
     if (m_hObject && m_mask.GetSafeHandle()) {
         CDC source;
         if (source.CreateCompatibleDC(nullptr)) {

@@ -11,35 +11,31 @@ constexpr int kClassNameBuffer = 256;
 } // namespace
 
 BEGIN_MESSAGE_MAP(CSkinDialog, CDialog)
-    ON_WM_ERASEBKGND()
-    ON_WM_CTLCOLOR()
-    ON_WM_QUERYNEWPALETTE()
-    ON_WM_PALETTECHANGED()
+ON_WM_ERASEBKGND()
+ON_WM_CTLCOLOR()
+ON_WM_QUERYNEWPALETTE()
+ON_WM_PALETTECHANGED()
 END_MESSAGE_MAP()
 
-CSkinDialog::CSkinDialog(UINT nIDTemplate, CWnd* pParentWnd) : CDialog(nIDTemplate, pParentWnd)
-{
+CSkinDialog::CSkinDialog(UINT nIDTemplate, CWnd* pParentWnd) : CDialog(nIDTemplate, pParentWnd) {
     m_brHollow.CreateStockObject(NULL_BRUSH);
 }
 
 void CSkinDialog::DoDataExchange(CDataExchange*) {}
 
-BOOL CSkinDialog::SetBitmap(UINT nIDBitmap, int nMode)
-{
+BOOL CSkinDialog::SetBitmap(UINT nIDBitmap, int nMode) {
     m_nMode = nMode;
     return m_imgBackground.LoadFromResource(MAKEINTRESOURCE(nIDBitmap));
 }
 
-BOOL CSkinDialog::OnEraseBkgnd(CDC* pDC)
-{
+BOOL CSkinDialog::OnEraseBkgnd(CDC* pDC) {
     if (!m_imgBackground.GetBits())
         return CDialog::OnEraseBkgnd(pDC);
     paintBackground(pDC);
     return TRUE;
 }
 
-void CSkinDialog::paintBackground(CDC* pDC)
-{
+void CSkinDialog::paintBackground(CDC* pDC) {
     CRect client;
     GetClientRect(&client);
     const int width = client.Width(), height = client.Height();
@@ -60,27 +56,24 @@ void CSkinDialog::paintBackground(CDC* pDC)
     }
 }
 
-bool CSkinDialog::isTrackbar(CWnd* pWnd) const
-{
+bool CSkinDialog::isTrackbar(CWnd* pWnd) const {
     char name[kClassNameBuffer] = {};
     if (!pWnd || !::GetClassName(pWnd->GetSafeHwnd(), name, kClassNameBuffer))
         return false;
     return std::strcmp(name, kTrackbarClass) == 0;
 }
 
-HBRUSH CSkinDialog::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor)
-{
-    const bool transparent = m_imgBackground.GetBits() &&
-                             (nCtlColor == CTLCOLOR_BTN ||
-                              (nCtlColor == CTLCOLOR_STATIC && !isTrackbar(pWnd)));
+HBRUSH CSkinDialog::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
+    const bool transparent =
+        m_imgBackground.GetBits() &&
+        (nCtlColor == CTLCOLOR_BTN || (nCtlColor == CTLCOLOR_STATIC && !isTrackbar(pWnd)));
     if (!transparent)
         return CDialog::OnCtlColor(pDC, pWnd, nCtlColor);
     pDC->SetBkMode(TRANSPARENT);
     return static_cast<HBRUSH>(m_brHollow.GetSafeHandle());
 }
 
-UINT CSkinDialog::realizePalette(BOOL bForceBackground)
-{
+UINT CSkinDialog::realizePalette(BOOL bForceBackground) {
     CClientDC dc(this);
     CPalette* previous = dc.SelectPalette(m_imgBackground.GetPalette(), bForceBackground);
     UINT changed = dc.RealizePalette();
@@ -89,8 +82,7 @@ UINT CSkinDialog::realizePalette(BOOL bForceBackground)
     return changed;
 }
 
-BOOL CSkinDialog::OnQueryNewPalette()
-{
+BOOL CSkinDialog::OnQueryNewPalette() {
     if (!m_imgBackground.GetPalette() || !GetSafeHwnd())
         return CDialog::OnQueryNewPalette();
     UINT changed = realizePalette(FALSE);
@@ -100,8 +92,7 @@ BOOL CSkinDialog::OnQueryNewPalette()
     return TRUE;
 }
 
-void CSkinDialog::OnPaletteChanged(CWnd* pFocusWnd)
-{
+void CSkinDialog::OnPaletteChanged(CWnd* pFocusWnd) {
     const bool fromHere =
         pFocusWnd && (pFocusWnd->GetSafeHwnd() == GetSafeHwnd() || IsChild(pFocusWnd));
     if (!m_imgBackground.GetPalette() || !GetSafeHwnd() || fromHere) {

@@ -5,10 +5,11 @@
 
 using kavo::skin::BitmapSelection;
 
-CSliderBackground::~CSliderBackground() { Release(); }
+CSliderBackground::~CSliderBackground() {
+    Release();
+}
 
-void CSliderBackground::Release()
-{
+void CSliderBackground::Release() {
     if (m_dc.GetSafeHdc()) {
         ::SelectObject(m_dc, m_hOldBitmap);
         m_dc.DeleteDC();
@@ -18,8 +19,7 @@ void CSliderBackground::Release()
 }
 
 void CSliderBackground::Render(const RECT& rc, UINT nChannelID, UINT nOptions, int nThumbWidth,
-                               int nThumbHeight)
-{
+                               int nThumbHeight) {
     Release();
     const int width = rc.right - rc.left;
     const int height = rc.bottom - rc.top;
@@ -47,14 +47,14 @@ void CSliderBackground::Render(const RECT& rc, UINT nChannelID, UINT nOptions, i
     }
     if (panel.LoadBitmap(kavo::skin::IDB_SLIDER_BACKGROUND)) {
         BitmapSelection selected(source, panel);
-        m_dc.StretchBlt(0, 0, width, height, &source, 0, 0, panel.GetWidth(), panel.GetHeight(), SRCCOPY);
+        m_dc.StretchBlt(0, 0, width, height, &source, 0, 0, panel.GetWidth(), panel.GetHeight(),
+                        SRCCOPY);
     }
     PlaceChannel(width, height, nChannelID, nOptions, nThumbWidth, nThumbHeight);
 }
 
 void CSliderBackground::PlaceChannel(int width, int height, UINT nChannelID, UINT nOptions,
-                                     int nThumbWidth, int nThumbHeight)
-{
+                                     int nThumbWidth, int nThumbHeight) {
     CSizedBitmap channel;
     if (!channel.LoadBitmap(nChannelID)) {
         return;

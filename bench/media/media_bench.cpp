@@ -27,14 +27,12 @@ constexpr int kWidth = 640;
 constexpr int kHeight = 317;
 constexpr auto kDeadline = std::chrono::seconds(120);
 
-std::string clipPath()
-{
+std::string clipPath() {
     const char* clip = std::getenv("KAVO_BENCH_CLIP");
     return clip ? clip : KAVO_BENCH_CLIP;
 }
 
-double processCpuSeconds()
-{
+double processCpuSeconds() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
@@ -48,14 +46,12 @@ double g_bareScaleFirstCpu = 0;
 // The owner's side of the wake: the streaming threads notify, this thread waits.
 class Waker {
 public:
-    void wake()
-    {
+    void wake() {
         std::lock_guard lock(m_mutex);
         m_woken = true;
         m_cv.notify_one();
     }
-    void wait()
-    {
+    void wait() {
         std::unique_lock lock(m_mutex);
         m_cv.wait_for(lock, std::chrono::milliseconds(100), [&] { return m_woken; });
         m_woken = false;
@@ -68,8 +64,7 @@ private:
 };
 
 // Plays the clip to its end through the engine; returns the frames painted, -1 on failure.
-int playThroughEngine(const std::string& clip)
-{
+int playThroughEngine(const std::string& clip) {
     Waker waker;
     auto engine = openEngine(
         clip, [&] { waker.wake(); }, EngineOptions{.realTime = false});
@@ -98,8 +93,7 @@ int playThroughEngine(const std::string& clip)
 
 // Runs a bare pipeline with `chain` between the decoder and the sink to its end; returns the
 // frames it rendered, -1 on failure.
-int playThroughBarePipeline(const std::string& clip, const char* chain)
-{
+int playThroughBarePipeline(const std::string& clip, const char* chain) {
     ensureGstreamer();
     std::string description = "filesrc location=\"" + clip + "\" ! decodebin ! " + chain +
                               " ! video/x-raw,format=BGRx,width=" + std::to_string(kWidth) +
@@ -131,8 +125,7 @@ int playThroughBarePipeline(const std::string& clip, const char* chain)
 }
 
 template <int (*Play)(const std::string&)>
-void measure(benchmark::State& state, double& cpuPerRun)
-{
+void measure(benchmark::State& state, double& cpuPerRun) {
     std::string clip = clipPath();
     double cpu = 0;
     int frames = 0;
@@ -150,27 +143,22 @@ void measure(benchmark::State& state, double& cpuPerRun)
     state.counters["frames"] = frames;
 }
 
-int convertThenScale(const std::string& clip)
-{
+int convertThenScale(const std::string& clip) {
     return playThroughBarePipeline(clip, "videoconvert ! videoscale");
 }
-int scaleThenConvert(const std::string& clip)
-{
+int scaleThenConvert(const std::string& clip) {
     return playThroughBarePipeline(clip, "videoscale ! videoconvert");
 }
 
-void BM_Engine(benchmark::State& state)
-{
+void BM_Engine(benchmark::State& state) {
     measure<playThroughEngine>(state, g_engineCpu);
 }
 // The reference: decode, convert to BGRx, scale.
-void BM_BarePipeline(benchmark::State& state)
-{
+void BM_BarePipeline(benchmark::State& state) {
     measure<convertThenScale>(state, g_bareCpu);
 }
 // The order the engine uses: scale in the decoder's format, then convert the smaller picture.
-void BM_BarePipelineScaleFirst(benchmark::State& state)
-{
+void BM_BarePipelineScaleFirst(benchmark::State& state) {
     measure<scaleThenConvert>(state, g_bareScaleFirstCpu);
 }
 
@@ -180,8 +168,7 @@ BENCHMARK(BM_Engine)->Iterations(3)->Unit(benchmark::kSecond)->UseRealTime();
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -19,11 +19,8 @@ constexpr int kBlitWidth = 640, kBlitHeight = 480;
 struct Target {
     Target(int w, int h)
         : dc(CreateCompatibleDC(nullptr)), bitmap(CreateCompatibleBitmap(nullptr, w, h)),
-          old(SelectObject(dc, bitmap))
-    {
-    }
-    ~Target()
-    {
+          old(SelectObject(dc, bitmap)) {}
+    ~Target() {
         SelectObject(dc, old);
         DeleteObject(bitmap);
         DeleteDC(dc);
@@ -34,8 +31,9 @@ struct Target {
 };
 
 struct FourBitDib {
-    FourBitDib() : info(40 + 16 * 4), bits(std::size_t((kPanelImageWidth * 4 + 31) / 32 * 4) * kPanelImageHeight)
-    {
+    FourBitDib()
+        : info(40 + 16 * 4),
+          bits(std::size_t((kPanelImageWidth * 4 + 31) / 32 * 4) * kPanelImageHeight) {
         BITMAPINFOHEADER h{40, kPanelImageWidth, kPanelImageHeight, 1, 4, BI_RGB, 0, 0, 0, 16, 0};
         std::memcpy(info.data(), &h, sizeof h);
         for (int i = 0; i < 16; ++i) {
@@ -50,22 +48,20 @@ struct FourBitDib {
     std::vector<BYTE> bits;
 };
 
-void StretchDIBitsPanel(benchmark::State& state)
-{
+void StretchDIBitsPanel(benchmark::State& state) {
     FourBitDib dib;
     Target panel(kPanelWidth, kPanelHeight);
     SetStretchBltMode(panel.dc, COLORONCOLOR);
     for (auto _ : state) {
-        StretchDIBits(panel.dc, 0, 0, kPanelWidth, kPanelHeight, 0, 0, kPanelImageWidth, kPanelImageHeight,
-                      dib.bits.data(), dib.bmi(), DIB_RGB_COLORS, SRCCOPY);
+        StretchDIBits(panel.dc, 0, 0, kPanelWidth, kPanelHeight, 0, 0, kPanelImageWidth,
+                      kPanelImageHeight, dib.bits.data(), dib.bmi(), DIB_RGB_COLORS, SRCCOPY);
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(state.iterations() * kPanelWidth * kPanelHeight * 4);
 }
 BENCHMARK(StretchDIBitsPanel);
 
-void MemcpyPanel(benchmark::State& state)
-{
+void MemcpyPanel(benchmark::State& state) {
     std::vector<std::uint32_t> a(kPanelWidth * kPanelHeight, 1), b(a.size());
     for (auto _ : state) {
         std::memcpy(b.data(), a.data(), a.size() * 4);
@@ -75,8 +71,7 @@ void MemcpyPanel(benchmark::State& state)
 }
 BENCHMARK(MemcpyPanel);
 
-void BitBltCopy(benchmark::State& state)
-{
+void BitBltCopy(benchmark::State& state) {
     Target src(kBlitWidth, kBlitHeight), dst(kBlitWidth, kBlitHeight);
     for (auto _ : state) {
         BitBlt(dst.dc, 0, 0, kBlitWidth, kBlitHeight, src.dc, 0, 0, SRCCOPY);
@@ -86,8 +81,7 @@ void BitBltCopy(benchmark::State& state)
 }
 BENCHMARK(BitBltCopy);
 
-void MemcpyBlit(benchmark::State& state)
-{
+void MemcpyBlit(benchmark::State& state) {
     std::vector<std::uint32_t> a(kBlitWidth * kBlitHeight, 1), b(a.size());
     for (auto _ : state) {
         std::memcpy(b.data(), a.data(), a.size() * 4);

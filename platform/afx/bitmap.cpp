@@ -5,27 +5,28 @@
 
 IMPLEMENT_DYNCREATE(CBitmap, CGdiObject)
 
-CBitmap* CBitmap::FromHandle(HBITMAP hBitmap) { return kavo::afx::gdiWrapper<CBitmap>(hBitmap); }
+CBitmap* CBitmap::FromHandle(HBITMAP hBitmap) {
+    return kavo::afx::gdiWrapper<CBitmap>(hBitmap);
+}
 
-BOOL CBitmap::LoadBitmap(LPCSTR lpszResourceName)
-{
+BOOL CBitmap::LoadBitmap(LPCSTR lpszResourceName) {
     HINSTANCE module = AfxFindResourceHandle(lpszResourceName, RT_BITMAP);
     return Attach(::LoadBitmapA(module, lpszResourceName));
 }
 
-BOOL CBitmap::LoadBitmap(UINT nIDResource) { return LoadBitmap(MAKEINTRESOURCE(nIDResource)); }
+BOOL CBitmap::LoadBitmap(UINT nIDResource) {
+    return LoadBitmap(MAKEINTRESOURCE(nIDResource));
+}
 
-BOOL CBitmap::CreateBitmap(int nWidth, int nHeight, UINT nPlanes, UINT nBitcount, const void* lpBits)
-{
+BOOL CBitmap::CreateBitmap(int nWidth, int nHeight, UINT nPlanes, UINT nBitcount,
+                           const void* lpBits) {
     return Attach(::CreateBitmap(nWidth, nHeight, nPlanes, nBitcount, lpBits));
 }
 
-BOOL CBitmap::CreateCompatibleBitmap(CDC* pDC, int nWidth, int nHeight)
-{
+BOOL CBitmap::CreateCompatibleBitmap(CDC* pDC, int nWidth, int nHeight) {
     return Attach(::CreateCompatibleBitmap(pDC ? pDC->m_hDC : nullptr, nWidth, nHeight));
 }
 
-int CBitmap::GetBitmap(BITMAP* pBitMap) const
-{
+int CBitmap::GetBitmap(BITMAP* pBitMap) const {
     return ::GetObject(m_hObject, sizeof(BITMAP), pBitMap);
 }

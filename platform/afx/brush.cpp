@@ -2,13 +2,18 @@
 
 IMPLEMENT_DYNCREATE(CBrush, CGdiObject)
 
-CBrush::CBrush(COLORREF crColor) { CreateSolidBrush(crColor); }
+CBrush::CBrush(COLORREF crColor) {
+    CreateSolidBrush(crColor);
+}
 
-CBrush* CBrush::FromHandle(HBRUSH hBrush) { return kavo::afx::gdiWrapper<CBrush>(hBrush); }
+CBrush* CBrush::FromHandle(HBRUSH hBrush) {
+    return kavo::afx::gdiWrapper<CBrush>(hBrush);
+}
 
-BOOL CBrush::CreateSolidBrush(COLORREF crColor) { return Attach(::CreateSolidBrush(crColor)); }
+BOOL CBrush::CreateSolidBrush(COLORREF crColor) {
+    return Attach(::CreateSolidBrush(crColor));
+}
 
-BOOL CBrush::CreateBrushIndirect(const LOGBRUSH* lpLogBrush)
-{
+BOOL CBrush::CreateBrushIndirect(const LOGBRUSH* lpLogBrush) {
     return Attach(::CreateBrushIndirect(lpLogBrush));
 }

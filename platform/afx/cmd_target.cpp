@@ -4,8 +4,7 @@ IMPLEMENT_DYNAMIC(CCmdTarget, CObject)
 
 namespace kavo::afx {
 
-const AFX_MSGMAP_ENTRY* findMessageEntry(const AFX_MSGMAP* map, UINT message, UINT code, UINT id)
-{
+const AFX_MSGMAP_ENTRY* findMessageEntry(const AFX_MSGMAP* map, UINT message, UINT code, UINT id) {
     for (; map; map = map->pfnGetBaseMap ? map->pfnGetBaseMap() : nullptr)
         for (const AFX_MSGMAP_ENTRY* e = map->lpEntries; e->nSig != Sig::End; ++e)
             if (e->nMessage == message && e->nCode == code && e->nID <= id && id <= e->nLastID)
@@ -15,17 +14,17 @@ const AFX_MSGMAP_ENTRY* findMessageEntry(const AFX_MSGMAP* map, UINT message, UI
 
 } // namespace kavo::afx
 
-const AFX_MSGMAP* CCmdTarget::GetThisMessageMap()
-{
+const AFX_MSGMAP* CCmdTarget::GetThisMessageMap() {
     static const AFX_MSGMAP_ENTRY entries[] = {{0, 0, 0, 0, kavo::afx::Sig::End, nullptr}};
     static const AFX_MSGMAP map = {nullptr, entries};
     return &map;
 }
 
-const AFX_MSGMAP* CCmdTarget::GetMessageMap() const { return GetThisMessageMap(); }
+const AFX_MSGMAP* CCmdTarget::GetMessageMap() const {
+    return GetThisMessageMap();
+}
 
-BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
-{
+BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
     using kavo::afx::Sig;
     UINT message = HIWORD(UINT(nCode)) ? HIWORD(UINT(nCode)) : WM_COMMAND;
     UINT code = LOWORD(UINT(nCode));

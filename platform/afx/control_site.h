@@ -20,8 +20,8 @@ public:
     // with child ID `id` and `style`). On failure returns nullptr and the HRESULT in `hr`:
     // REGDB_E_CLASSNOTREG for a class that is not registered, what creation answered
     // otherwise, E_NOINTERFACE for an object that cannot be hosted.
-    static std::unique_ptr<ControlSite> create(REFCLSID clsid, HWND parent, const RECT& rect, UINT id, DWORD style,
-                                               HRESULT& hr);
+    static std::unique_ptr<ControlSite> create(REFCLSID clsid, HWND parent, const RECT& rect,
+                                               UINT id, DWORD style, HRESULT& hr);
     ~ControlSite();
     ControlSite(const ControlSite&) = delete;
     ControlSite& operator=(const ControlSite&) = delete;
@@ -31,7 +31,8 @@ public:
     IDispatch* dispatch() const { return m_dispatch.get(); }
 
 private:
-    ControlSite(ole::ComPtr<IDispatch> dispatch, ole::ComPtr<ole::IHostedControl> hosted, HWND window);
+    ControlSite(ole::ComPtr<IDispatch> dispatch, ole::ComPtr<ole::IHostedControl> hosted,
+                HWND window);
 
     ole::ComPtr<IDispatch> m_dispatch;
     ole::ComPtr<ole::IHostedControl> m_hosted;

@@ -5,42 +5,35 @@
 #include <cstdlib>
 
 CDataExchange::CDataExchange(CWnd* pDlgWnd, BOOL bSaveAndValidate)
-    : m_bSaveAndValidate(bSaveAndValidate), m_pDlgWnd(pDlgWnd)
-{
-}
+    : m_bSaveAndValidate(bSaveAndValidate), m_pDlgWnd(pDlgWnd) {}
 
-HWND CDataExchange::PrepareCtrl(int nIDC)
-{
+HWND CDataExchange::PrepareCtrl(int nIDC) {
     HWND control = m_pDlgWnd ? ::GetDlgItem(m_pDlgWnd->m_hWnd, nIDC) : nullptr;
     m_hWndLastControl = control;
     m_bEditLastControl = FALSE;
     return control;
 }
 
-HWND CDataExchange::PrepareEditCtrl(int nIDC)
-{
+HWND CDataExchange::PrepareEditCtrl(int nIDC) {
     HWND control = PrepareCtrl(nIDC);
     m_bEditLastControl = TRUE;
     return control;
 }
 
-void CDataExchange::Fail()
-{
+void CDataExchange::Fail() {
     m_bFailed = TRUE;
     if (m_hWndLastControl && m_bSaveAndValidate)
         ::SetFocus(m_hWndLastControl);
 }
 
-void DDX_Control(CDataExchange* pDX, int nIDC, CWnd& rControl)
-{
+void DDX_Control(CDataExchange* pDX, int nIDC, CWnd& rControl) {
     if (rControl.m_hWnd)
         return;
     if (HWND control = pDX->PrepareCtrl(nIDC))
         rControl.SubclassWindow(control);
 }
 
-void DDX_Text(CDataExchange* pDX, int nIDC, CString& value)
-{
+void DDX_Text(CDataExchange* pDX, int nIDC, CString& value) {
     HWND control = pDX->PrepareEditCtrl(nIDC);
     if (!control)
         return;
@@ -50,8 +43,7 @@ void DDX_Text(CDataExchange* pDX, int nIDC, CString& value)
         ::SetWindowText(control, value);
 }
 
-void DDX_Text(CDataExchange* pDX, int nIDC, int& value)
-{
+void DDX_Text(CDataExchange* pDX, int nIDC, int& value) {
     HWND control = pDX->PrepareEditCtrl(nIDC);
     if (!control)
         return;

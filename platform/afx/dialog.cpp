@@ -6,25 +6,20 @@
 IMPLEMENT_DYNAMIC(CDialog, CWnd)
 
 BEGIN_MESSAGE_MAP(CDialog, CWnd)
-    ON_COMMAND(IDOK, OnOK)
-    ON_COMMAND(IDCANCEL, OnCancel)
+ON_COMMAND(IDOK, OnOK)
+ON_COMMAND(IDCANCEL, OnCancel)
 END_MESSAGE_MAP()
 
 CDialog::CDialog() = default;
 
 CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd)
     : m_lpszTemplateName(MAKEINTRESOURCE(nIDTemplate)), m_nIDHelp(nIDTemplate),
-      m_pParentWnd(pParentWnd)
-{
-}
+      m_pParentWnd(pParentWnd) {}
 
 CDialog::CDialog(LPCSTR lpszTemplateName, CWnd* pParentWnd)
-    : m_lpszTemplateName(lpszTemplateName), m_pParentWnd(pParentWnd)
-{
-}
+    : m_lpszTemplateName(lpszTemplateName), m_pParentWnd(pParentWnd) {}
 
-INT_PTR CALLBACK CDialog::AfxDlgProc(HWND hWnd, UINT message, WPARAM, LPARAM)
-{
+INT_PTR CALLBACK CDialog::AfxDlgProc(HWND hWnd, UINT message, WPARAM, LPARAM) {
     auto& state = kavo::afx::windowState();
     CWnd* wnd = FromHandlePermanent(hWnd);
     // The dialog's first message: the object whose creation runs takes the window.
@@ -39,8 +34,7 @@ INT_PTR CALLBACK CDialog::AfxDlgProc(HWND hWnd, UINT message, WPARAM, LPARAM)
     return dialog->OnInitDialog();
 }
 
-HWND CDialog::parentHandle(CWnd* pParentWnd) const
-{
+HWND CDialog::parentHandle(CWnd* pParentWnd) const {
     if (pParentWnd)
         return pParentWnd->m_hWnd;
     if (m_pParentWnd)
@@ -49,8 +43,7 @@ HWND CDialog::parentHandle(CWnd* pParentWnd) const
     return main ? main->m_hWnd : nullptr;
 }
 
-INT_PTR CDialog::DoModal()
-{
+INT_PTR CDialog::DoModal() {
     if (m_hWnd)
         return -1;
     auto& state = kavo::afx::windowState();
@@ -75,13 +68,11 @@ INT_PTR CDialog::DoModal()
     return result;
 }
 
-BOOL CDialog::Create(UINT nIDTemplate, CWnd* pParentWnd)
-{
+BOOL CDialog::Create(UINT nIDTemplate, CWnd* pParentWnd) {
     return Create(MAKEINTRESOURCE(nIDTemplate), pParentWnd);
 }
 
-BOOL CDialog::Create(LPCSTR lpszTemplateName, CWnd* pParentWnd)
-{
+BOOL CDialog::Create(LPCSTR lpszTemplateName, CWnd* pParentWnd) {
     if (m_hWnd || !lpszTemplateName)
         return FALSE;
     m_lpszTemplateName = lpszTemplateName;
@@ -98,8 +89,7 @@ BOOL CDialog::Create(LPCSTR lpszTemplateName, CWnd* pParentWnd)
     return dialogTemplate ? CreateIndirect(dialogTemplate, pParentWnd) : FALSE;
 }
 
-BOOL CDialog::CreateIndirect(LPCDLGTEMPLATE lpDialogTemplate, CWnd* pParentWnd)
-{
+BOOL CDialog::CreateIndirect(LPCDLGTEMPLATE lpDialogTemplate, CWnd* pParentWnd) {
     if (m_hWnd || !lpDialogTemplate)
         return FALSE;
     auto& state = kavo::afx::windowState();
@@ -118,33 +108,33 @@ BOOL CDialog::CreateIndirect(LPCDLGTEMPLATE lpDialogTemplate, CWnd* pParentWnd)
     return m_hWnd == hwnd;
 }
 
-BOOL CDialog::InitModalIndirect(LPCDLGTEMPLATE lpDialogTemplate, CWnd* pParentWnd)
-{
+BOOL CDialog::InitModalIndirect(LPCDLGTEMPLATE lpDialogTemplate, CWnd* pParentWnd) {
     m_lpDialogTemplate = lpDialogTemplate;
     if (pParentWnd)
         m_pParentWnd = pParentWnd;
     return lpDialogTemplate != nullptr;
 }
 
-BOOL CDialog::OnInitDialog()
-{
+BOOL CDialog::OnInitDialog() {
     UpdateData(FALSE);
     return TRUE;
 }
 
-void CDialog::OnOK()
-{
+void CDialog::OnOK() {
     if (!UpdateData(TRUE))
         return;
     EndDialog(IDOK);
 }
 
-void CDialog::OnCancel() { EndDialog(IDCANCEL); }
+void CDialog::OnCancel() {
+    EndDialog(IDCANCEL);
+}
 
-void CDialog::EndDialog(int nResult) { ::EndDialog(m_hWnd, nResult); }
+void CDialog::EndDialog(int nResult) {
+    ::EndDialog(m_hWnd, nResult);
+}
 
-BOOL CDialog::UpdateData(BOOL bSaveAndValidate)
-{
+BOOL CDialog::UpdateData(BOOL bSaveAndValidate) {
     CDataExchange dx(this, bSaveAndValidate);
     DoDataExchange(&dx);
     return dx.m_bFailed ? FALSE : TRUE;
@@ -152,8 +142,7 @@ BOOL CDialog::UpdateData(BOOL bSaveAndValidate)
 
 void CDialog::DoDataExchange(CDataExchange*) {}
 
-BOOL CDialog::PreTranslateMessage(MSG* pMsg)
-{
+BOOL CDialog::PreTranslateMessage(MSG* pMsg) {
     // The modal loop runs the dialog keyboard itself; a child dialog leaves the keys to its
     // controls and its top-level window (its Esc must not end it).
     if (m_bModal || (GetStyle() & WS_CHILD))

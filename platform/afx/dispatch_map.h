@@ -28,18 +28,16 @@ public:
                            EXCEPINFO* exception, UINT* argError) const = 0;
 };
 
-template <typename T>
-class DispatchMapOf final : public DispatchMap {
+template <typename T> class DispatchMapOf final : public DispatchMap {
 public:
     DispatchMapOf(std::initializer_list<ole::DispatchEntry<T>> entries) : m_table(entries) {}
-    HRESULT getIDsOfNames(LPOLESTR* names, UINT count, DISPID* ids) const override
-    {
+    HRESULT getIDsOfNames(LPOLESTR* names, UINT count, DISPID* ids) const override {
         return m_table.getIDsOfNames(names, count, ids);
     }
-    HRESULT invoke(void* self, DISPID id, WORD flags, DISPPARAMS* params, VARIANT* result, EXCEPINFO* exception,
-                   UINT* argError) const override
-    {
-        return m_table.invoke(*static_cast<T*>(self), id, flags, params, result, exception, argError);
+    HRESULT invoke(void* self, DISPID id, WORD flags, DISPPARAMS* params, VARIANT* result,
+                   EXCEPINFO* exception, UINT* argError) const override {
+        return m_table.invoke(*static_cast<T*>(self), id, flags, params, result, exception,
+                              argError);
     }
 
 private:
@@ -51,22 +49,24 @@ private:
 #define DECLARE_DISPATCH_MAP()                                                                     \
 public:                                                                                            \
     const kavo::afx::DispatchMap* GetDispatchMap() const override;                                 \
-    void* GetDispatchSelf() override { return this; }
+    void* GetDispatchSelf() override {                                                             \
+        return this;                                                                               \
+    }
 
 #define BEGIN_DISPATCH_MAP(theClass, baseClass)                                                    \
-    const kavo::afx::DispatchMap* theClass::GetDispatchMap() const                                 \
-    {                                                                                              \
+    const kavo::afx::DispatchMap* theClass::GetDispatchMap() const {                               \
         using KavoDispatchClass = theClass;                                                        \
-        static const kavo::afx::DispatchMapOf<theClass> map{
+        static const kavo::afx::DispatchMapOf<theClass> map {
 
 // A member with the identifier, name and types of a described member.
-#define DISP_DESCRIBED(member, memberFxn) kavo::ole::dispatchMethod<member, &KavoDispatchClass::memberFxn>(),
+#define DISP_DESCRIBED(member, memberFxn)                                                          \
+    kavo::ole::dispatchMethod<member, &KavoDispatchClass::memberFxn>(),
 // A described property with a getter and a setter.
 #define DISP_PROPERTY_DESCRIBED(member, getFxn, setFxn)                                            \
     kavo::ole::dispatchProperty<member, &KavoDispatchClass::getFxn, &KavoDispatchClass::setFxn>(),
 // A method by identifier and name; the Automation types follow from the member function's
 // C++ types (the listed types are for the reader).
-#define DISP_FUNCTION_ID(theClass, szExternalName, dispid, pfnMember, vtRetVal, vtsParams)          \
+#define DISP_FUNCTION_ID(theClass, szExternalName, dispid, pfnMember, vtRetVal, vtsParams)         \
     kavo::ole::dispatchMethod<&theClass::pfnMember>(dispid, szExternalName),
 
 #define END_DISPATCH_MAP()                                                                         \

@@ -21,8 +21,7 @@ public:                                                                         
     const kavo::ole::Member* FindEvent(DISPID kavoId) const override;
 
 #define BEGIN_EVENT_MAP(theClass, baseClass)                                                       \
-    const kavo::ole::Member* theClass::FindEvent(DISPID kavoId) const                              \
-    {                                                                                              \
+    const kavo::ole::Member* theClass::FindEvent(DISPID kavoId) const {                            \
         using KavoEventBase = baseClass;                                                           \
         static const kavo::ole::Member* const kavoEvents[] = {
 

@@ -6,32 +6,36 @@ IMPLEMENT_DYNCREATE(CGdiObject, CObject)
 namespace kavo::afx {
 
 namespace {
-HandleMap<HGDIOBJ, CGdiObject>& gdiMap()
-{
+HandleMap<HGDIOBJ, CGdiObject>& gdiMap() {
     static thread_local HandleMap<HGDIOBJ, CGdiObject> map;
     return map;
 }
 } // namespace
 
-CGdiObject* permanentGdiObject(HGDIOBJ h) { return gdiMap().permanent(h); }
-CGdiObject* temporaryGdiObject(HGDIOBJ h) { return gdiMap().temporary(h); }
-CGdiObject* addTemporaryGdiObject(HGDIOBJ h, std::unique_ptr<CGdiObject> object)
-{
+CGdiObject* permanentGdiObject(HGDIOBJ h) {
+    return gdiMap().permanent(h);
+}
+CGdiObject* temporaryGdiObject(HGDIOBJ h) {
+    return gdiMap().temporary(h);
+}
+CGdiObject* addTemporaryGdiObject(HGDIOBJ h, std::unique_ptr<CGdiObject> object) {
     return gdiMap().addTemporary(h, std::move(object));
 }
-void releaseTemporaryGdiObjects() { gdiMap().releaseTemporaries(); }
+void releaseTemporaryGdiObjects() {
+    gdiMap().releaseTemporaries();
+}
 
 } // namespace kavo::afx
 
-CGdiObject::~CGdiObject() { DeleteObject(); }
+CGdiObject::~CGdiObject() {
+    DeleteObject();
+}
 
-CGdiObject* CGdiObject::FromHandle(HGDIOBJ hObject)
-{
+CGdiObject* CGdiObject::FromHandle(HGDIOBJ hObject) {
     return kavo::afx::gdiWrapper<CGdiObject>(hObject);
 }
 
-BOOL CGdiObject::Attach(HGDIOBJ hObject)
-{
+BOOL CGdiObject::Attach(HGDIOBJ hObject) {
     if (m_hObject || !hObject)
         return FALSE;
     m_hObject = hObject;
@@ -39,8 +43,7 @@ BOOL CGdiObject::Attach(HGDIOBJ hObject)
     return TRUE;
 }
 
-HGDIOBJ CGdiObject::Detach()
-{
+HGDIOBJ CGdiObject::Detach() {
     HGDIOBJ h = m_hObject;
     if (h)
         kavo::afx::gdiMap().detach(h, this);
@@ -48,18 +51,20 @@ HGDIOBJ CGdiObject::Detach()
     return h;
 }
 
-BOOL CGdiObject::DeleteObject()
-{
+BOOL CGdiObject::DeleteObject() {
     if (!m_hObject)
         return FALSE;
     return ::DeleteObject(Detach());
 }
 
-int CGdiObject::GetObject(int nCount, LPVOID lpObject) const
-{
+int CGdiObject::GetObject(int nCount, LPVOID lpObject) const {
     return ::GetObject(m_hObject, nCount, lpObject);
 }
 
-UINT CGdiObject::GetObjectType() const { return UINT(::GetObjectType(m_hObject)); }
+UINT CGdiObject::GetObjectType() const {
+    return UINT(::GetObjectType(m_hObject));
+}
 
-BOOL CGdiObject::CreateStockObject(int nIndex) { return Attach(::GetStockObject(nIndex)); }
+BOOL CGdiObject::CreateStockObject(int nIndex) {
+    return Attach(::GetStockObject(nIndex));
+}

@@ -44,9 +44,7 @@ CGdiObject* addTemporaryGdiObject(HGDIOBJ h, std::unique_ptr<CGdiObject> object)
 void releaseTemporaryGdiObjects();
 
 // The wrapper of class T for `h`: the permanent one when it is a T, else a temporary T.
-template <class T>
-T* gdiWrapper(HGDIOBJ h)
-{
+template <class T> T* gdiWrapper(HGDIOBJ h) {
     if (!h)
         return nullptr;
     if (auto* object = dynamic_cast<T*>(permanentGdiObject(h)))

@@ -18,37 +18,31 @@
 
 namespace kavo::afx {
 
-template <class Handle, class Object>
-class HandleMap {
+template <class Handle, class Object> class HandleMap {
 public:
-    Object* permanent(Handle h) const
-    {
+    Object* permanent(Handle h) const {
         auto it = m_permanent.find(h);
         return it == m_permanent.end() ? nullptr : it->second;
     }
 
-    Object* temporary(Handle h) const
-    {
+    Object* temporary(Handle h) const {
         auto it = m_temporary.find(h);
         return it == m_temporary.end() ? nullptr : it->second.get();
     }
 
-    void attach(Handle h, Object* object)
-    {
+    void attach(Handle h, Object* object) {
         retire(h);
         m_permanent[h] = object;
     }
 
-    void detach(Handle h, const Object* object)
-    {
+    void detach(Handle h, const Object* object) {
         auto it = m_permanent.find(h);
         if (it != m_permanent.end() && it->second == object)
             m_permanent.erase(it);
     }
 
     // Takes ownership of a new temporary for `h`.
-    Object* addTemporary(Handle h, std::unique_ptr<Object> object)
-    {
+    Object* addTemporary(Handle h, std::unique_ptr<Object> object) {
         retire(h);
         Object* raw = object.get();
         m_temporary[h] = std::move(object);
@@ -56,8 +50,7 @@ public:
     }
 
     // Forgets the temporary of `h` (it is freed at the next release).
-    void retire(Handle h)
-    {
+    void retire(Handle h) {
         auto it = m_temporary.find(h);
         if (it == m_temporary.end())
             return;
@@ -65,8 +58,7 @@ public:
         m_temporary.erase(it);
     }
 
-    void releaseTemporaries()
-    {
+    void releaseTemporaries() {
         // Wrappers may detach themselves while they are destroyed: free outside the maps.
         auto temporary = std::move(m_temporary);
         auto retired = std::move(m_retired);

@@ -36,24 +36,21 @@
 
 // The three IUnknown methods of a nested object, forwarding to the containing object.
 #define IMPLEMENT_INTERFACE_PART_UNKNOWN(theClass, localClass)                                     \
-    HRESULT theClass::X##localClass::QueryInterface(REFIID iid, void** object)                     \
-    {                                                                                              \
+    HRESULT theClass::X##localClass::QueryInterface(REFIID iid, void** object) {                   \
         METHOD_PROLOGUE(theClass, localClass);                                                     \
         return pThis->ExternalQueryInterface(&iid, object);                                        \
     }                                                                                              \
-    ULONG theClass::X##localClass::AddRef()                                                        \
-    {                                                                                              \
+    ULONG theClass::X##localClass::AddRef() {                                                      \
         METHOD_PROLOGUE(theClass, localClass);                                                     \
         return pThis->ExternalAddRef();                                                            \
     }                                                                                              \
-    ULONG theClass::X##localClass::Release()                                                       \
-    {                                                                                              \
+    ULONG theClass::X##localClass::Release() {                                                     \
         METHOD_PROLOGUE(theClass, localClass);                                                     \
         return pThis->ExternalRelease();                                                           \
     }
 
 #define METHOD_PROLOGUE(theClass, localClass)                                                      \
-    theClass* pThis = static_cast<theClass*>(m_pOuter);                                           \
+    theClass* pThis = static_cast<theClass*>(m_pOuter);                                            \
     AFX_MANAGE_STATE(pThis->m_pModuleState)
 
 #define METHOD_PROLOGUE_EX(theClass, localClass) METHOD_PROLOGUE(theClass, localClass)
@@ -64,8 +61,7 @@ public:                                                                         
     IUnknown* GetInterfaceFromMap(REFIID kavoIid) override;
 
 #define BEGIN_INTERFACE_MAP(theClass, baseClass)                                                   \
-    IUnknown* theClass::GetInterfaceFromMap(REFIID kavoIid)                                        \
-    {                                                                                              \
+    IUnknown* theClass::GetInterfaceFromMap(REFIID kavoIid) {                                      \
         using KavoMapBase = baseClass;
 
 #define INTERFACE_PART(theClass, iid, localClass)                                                  \

@@ -11,17 +11,16 @@ namespace {
 constexpr std::size_t kFileHeaderSize = sizeof(BITMAPFILEHEADER);
 // No BMP file of an image the platform can hold is larger: the largest image at 32 bits per
 // pixel, with room for any header and colour table.
-constexpr std::size_t kMaxFileBytes = std::size_t(kavo::gdi::Bitmap::kMaxPixels) * 4 + (std::size_t(1) << 20);
+constexpr std::size_t kMaxFileBytes =
+    std::size_t(kavo::gdi::Bitmap::kMaxPixels) * 4 + (std::size_t(1) << 20);
 
-HBITMAP failWith(DWORD error)
-{
+HBITMAP failWith(DWORD error) {
     SetLastError(error);
     return nullptr;
 }
 
 // The image size announced by a packed DIB's header (any header kind), if it is readable.
-bool packedSize(std::span<const BYTE> packed, int& width, int& height)
-{
+bool packedSize(std::span<const BYTE> packed, int& width, int& height) {
     if (packed.size() < sizeof(BITMAPCOREHEADER))
         return false;
     DWORD headerSize = 0;
@@ -43,22 +42,19 @@ bool packedSize(std::span<const BYTE> packed, int& width, int& height)
 }
 
 // Whether the DIB whose header starts `info` has the size asked for (0 takes any).
-bool sizeAsked(std::span<const BYTE> info, int cx, int cy)
-{
+bool sizeAsked(std::span<const BYTE> info, int cx, int cy) {
     int width = 0, height = 0;
     return packedSize(info, width, height) && (!cx || cx == width) && (!cy || cy == height);
 }
 
-HBITMAP fromPacked(std::span<const BYTE> packed, int cx, int cy, bool section)
-{
+HBITMAP fromPacked(std::span<const BYTE> packed, int cx, int cy, bool section) {
     if (!sizeAsked(packed, cx, cy))
         return failWith(ERROR_INVALID_PARAMETER);
     HBITMAP bitmap = kavo::gdi::bitmapFromPackedDib(packed, section);
     return bitmap ? bitmap : failWith(ERROR_INVALID_PARAMETER);
 }
 
-HBITMAP fromResource(HINSTANCE module, LPCSTR name, int cx, int cy, bool section)
-{
+HBITMAP fromResource(HINSTANCE module, LPCSTR name, int cx, int cy, bool section) {
     if (!module)
         return failWith(ERROR_RESOURCE_NAME_NOT_FOUND);
     HRSRC found = FindResourceA(module, name, RT_BITMAP);
@@ -70,14 +66,14 @@ HBITMAP fromResource(HINSTANCE module, LPCSTR name, int cx, int cy, bool section
     return fromPacked({data, SizeofResource(module, found)}, cx, cy, section);
 }
 
-HBITMAP fromFile(LPCSTR path, int cx, int cy, bool section)
-{
+HBITMAP fromFile(LPCSTR path, int cx, int cy, bool section) {
     if (!path || IS_INTRESOURCE(path))
         return failWith(ERROR_INVALID_PARAMETER);
     const kavo::FileContents file = kavo::readRegularFile(path, kMaxFileBytes);
     if (file.kind == kavo::FileContents::Kind::Missing)
         return failWith(ERROR_FILE_NOT_FOUND);
-    const std::span<const BYTE> bytes(reinterpret_cast<const BYTE*>(file.bytes.data()), file.bytes.size());
+    const std::span<const BYTE> bytes(reinterpret_cast<const BYTE*>(file.bytes.data()),
+                                      file.bytes.size());
     if (!file.whole || bytes.size() <= kFileHeaderSize || bytes[0] != 'B' || bytes[1] != 'M')
         return failWith(ERROR_INVALID_PARAMETER);
     BITMAPFILEHEADER header{};
@@ -98,13 +94,11 @@ HBITMAP fromFile(LPCSTR path, int cx, int cy, bool section)
 
 } // namespace
 
-HBITMAP LoadBitmapA(HINSTANCE hInstance, LPCSTR lpBitmapName)
-{
+HBITMAP LoadBitmapA(HINSTANCE hInstance, LPCSTR lpBitmapName) {
     return fromResource(hInstance, lpBitmapName, 0, 0, false);
 }
 
-HANDLE LoadImageA(HINSTANCE hInst, LPCSTR name, UINT type, int cx, int cy, UINT fuLoad)
-{
+HANDLE LoadImageA(HINSTANCE hInst, LPCSTR name, UINT type, int cx, int cy, UINT fuLoad) {
     if (type != IMAGE_BITMAP)
         return failWith(ERROR_INVALID_PARAMETER);
     bool section = (fuLoad & LR_CREATEDIBSECTION) != 0;

@@ -5,8 +5,7 @@
 namespace {
 
 // The application's main window, else the active window of the thread.
-HWND ownerWindow()
-{
+HWND ownerWindow() {
     if (CWnd* main = AfxGetMainWnd(); main && main->m_hWnd)
         return main->m_hWnd;
     return ::GetActiveWindow();
@@ -14,23 +13,20 @@ HWND ownerWindow()
 
 } // namespace
 
-int AfxMessageBox(LPCSTR lpszText, UINT nType, UINT)
-{
+int AfxMessageBox(LPCSTR lpszText, UINT nType, UINT) {
     // The caption is the name of the current module's application, else the platform's.
     CWinApp* app = AfxGetApp();
     LPCSTR caption = app ? app->m_pszAppName : nullptr;
     return ::MessageBoxA(ownerWindow(), lpszText, caption, nType);
 }
 
-int AfxMessageBox(UINT nIDPrompt, UINT nType, UINT nIDHelp)
-{
+int AfxMessageBox(UINT nIDPrompt, UINT nType, UINT nIDHelp) {
     CString text;
     if (!text.LoadString(nIDPrompt))
         return 0;
     return AfxMessageBox(text, nType, nIDHelp == UINT(-1) ? nIDPrompt : nIDHelp);
 }
 
-int CWnd::MessageBox(LPCSTR lpszText, LPCSTR lpszCaption, UINT nType)
-{
+int CWnd::MessageBox(LPCSTR lpszText, LPCSTR lpszCaption, UINT nType) {
     return ::MessageBoxA(m_hWnd, lpszText, lpszCaption, nType);
 }

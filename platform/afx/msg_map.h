@@ -72,15 +72,11 @@ enum class Sig : UINT {
 // The explicit template arguments make the compiler check the handler's signature against
 // its kind.
 #pragma GCC diagnostic ignored "-Wcast-function-type"
-template <class R, class T, class... A>
-AFX_PMSG toPmsg(R (T::*handler)(A...))
-{
+template <class R, class T, class... A> AFX_PMSG toPmsg(R (T::*handler)(A...)) {
     return reinterpret_cast<AFX_PMSG>(static_cast<R (CCmdTarget::*)(A...)>(handler));
 }
 
-template <class R, class... A>
-R callPmsg(CCmdTarget* target, AFX_PMSG handler, A... args)
-{
+template <class R, class... A> R callPmsg(CCmdTarget* target, AFX_PMSG handler, A... args) {
     return (target->*reinterpret_cast<R (CCmdTarget::*)(A...)>(handler))(args...);
 }
 #pragma GCC diagnostic pop
@@ -122,15 +118,16 @@ public:                                                                         
 protected:
 
 #define BEGIN_MESSAGE_MAP(theClass, baseClass)                                                     \
-    const AFX_MSGMAP* theClass::GetMessageMap() const { return GetThisMessageMap(); }              \
-    const AFX_MSGMAP* theClass::GetThisMessageMap()                                                \
-    {                                                                                              \
+    const AFX_MSGMAP* theClass::GetMessageMap() const {                                            \
+        return GetThisMessageMap();                                                                \
+    }                                                                                              \
+    const AFX_MSGMAP* theClass::GetThisMessageMap() {                                              \
         using ThisClass = theClass;                                                                \
         using TheBaseClass = baseClass;                                                            \
         static const AFX_MSGMAP_ENTRY entries[] = {
 
 #define END_MESSAGE_MAP()                                                                          \
-    {0, 0, 0, 0, kavo::afx::Sig::End, nullptr}                                                     \
+    { 0, 0, 0, 0, kavo::afx::Sig::End, nullptr }                                                   \
     }                                                                                              \
     ;                                                                                              \
     static const AFX_MSGMAP map = {&TheBaseClass::GetThisMessageMap, entries};                     \
@@ -140,10 +137,15 @@ protected:
 // One entry for `message` whose handler has kind `sig` and the return and argument types
 // that follow.
 #define KAVO_MSG_ENTRY(message, code, id, lastId, sig, fn, ...)                                    \
-    {message, code, id, lastId, kavo::afx::Sig::sig,                                               \
+    {message,                                                                                      \
+     code,                                                                                         \
+     id,                                                                                           \
+     lastId,                                                                                       \
+     kavo::afx::Sig::sig,                                                                          \
      kavo::afx::toPmsg<__VA_ARGS__>(&ThisClass::fn)},
 
-#define ON_WM_CREATE() KAVO_MSG_ENTRY(WM_CREATE, 0, 0, 0, Create, OnCreate, int, ThisClass, LPCREATESTRUCT)
+#define ON_WM_CREATE()                                                                             \
+    KAVO_MSG_ENTRY(WM_CREATE, 0, 0, 0, Create, OnCreate, int, ThisClass, LPCREATESTRUCT)
 #define ON_WM_DESTROY() KAVO_MSG_ENTRY(WM_DESTROY, 0, 0, 0, Void, OnDestroy, void, ThisClass)
 #define ON_WM_CLOSE() KAVO_MSG_ENTRY(WM_CLOSE, 0, 0, 0, Void, OnClose, void, ThisClass)
 #define ON_WM_PAINT() KAVO_MSG_ENTRY(WM_PAINT, 0, 0, 0, Void, OnPaint, void, ThisClass)
@@ -151,7 +153,8 @@ protected:
     KAVO_MSG_ENTRY(WM_ERASEBKGND, 0, 0, 0, EraseBkgnd, OnEraseBkgnd, BOOL, ThisClass, CDC*)
 #define ON_WM_TIMER() KAVO_MSG_ENTRY(WM_TIMER, 0, 0, 0, Timer, OnTimer, void, ThisClass, UINT_PTR)
 #define ON_WM_SIZE() KAVO_MSG_ENTRY(WM_SIZE, 0, 0, 0, Size, OnSize, void, ThisClass, UINT, int, int)
-#define KAVO_MOUSE_ENTRY(message, fn) KAVO_MSG_ENTRY(message, 0, 0, 0, Mouse, fn, void, ThisClass, UINT, CPoint)
+#define KAVO_MOUSE_ENTRY(message, fn)                                                              \
+    KAVO_MSG_ENTRY(message, 0, 0, 0, Mouse, fn, void, ThisClass, UINT, CPoint)
 #define ON_WM_MOUSEMOVE() KAVO_MOUSE_ENTRY(WM_MOUSEMOVE, OnMouseMove)
 #define ON_WM_LBUTTONDOWN() KAVO_MOUSE_ENTRY(WM_LBUTTONDOWN, OnLButtonDown)
 #define ON_WM_LBUTTONUP() KAVO_MOUSE_ENTRY(WM_LBUTTONUP, OnLButtonUp)
@@ -159,14 +162,16 @@ protected:
 #define ON_WM_RBUTTONDOWN() KAVO_MOUSE_ENTRY(WM_RBUTTONDOWN, OnRButtonDown)
 #define ON_WM_RBUTTONUP() KAVO_MOUSE_ENTRY(WM_RBUTTONUP, OnRButtonUp)
 #define ON_WM_SETCURSOR()                                                                          \
-    KAVO_MSG_ENTRY(WM_SETCURSOR, 0, 0, 0, SetCursor, OnSetCursor, BOOL, ThisClass, CWnd*, UINT, UINT)
+    KAVO_MSG_ENTRY(WM_SETCURSOR, 0, 0, 0, SetCursor, OnSetCursor, BOOL, ThisClass, CWnd*, UINT,    \
+                   UINT)
 #define ON_WM_CTLCOLOR()                                                                           \
     KAVO_MSG_ENTRY(WM_CTLCOLOR, 0, 0, 0, CtlColor, OnCtlColor, HBRUSH, ThisClass, CDC*, CWnd*, UINT)
 #define ON_WM_CTLCOLOR_REFLECT()                                                                   \
     KAVO_MSG_ENTRY(WM_REFLECT_BASE + WM_CTLCOLOR, 0, 0, 0, CtlColorReflect, CtlColor, HBRUSH,      \
                    ThisClass, CDC*, UINT)
 #define ON_WM_DRAWITEM()                                                                           \
-    KAVO_MSG_ENTRY(WM_DRAWITEM, 0, 0, 0, DrawItem, OnDrawItem, void, ThisClass, int, LPDRAWITEMSTRUCT)
+    KAVO_MSG_ENTRY(WM_DRAWITEM, 0, 0, 0, DrawItem, OnDrawItem, void, ThisClass, int,               \
+                   LPDRAWITEMSTRUCT)
 #define ON_WM_DRAWITEM_REFLECT()                                                                   \
     KAVO_MSG_ENTRY(WM_REFLECT_BASE + WM_DRAWITEM, 0, 0, 0, DrawItemReflect, DrawItem, void,        \
                    ThisClass, LPDRAWITEMSTRUCT)
@@ -181,16 +186,20 @@ protected:
     KAVO_MSG_ENTRY(WM_REFLECT_BASE + WM_VSCROLL, 0, 0, 0, ScrollReflect, VScroll, void, ThisClass, \
                    UINT, UINT)
 #define ON_WM_CONTEXTMENU()                                                                        \
-    KAVO_MSG_ENTRY(WM_CONTEXTMENU, 0, 0, 0, ContextMenu, OnContextMenu, void, ThisClass, CWnd*, CPoint)
+    KAVO_MSG_ENTRY(WM_CONTEXTMENU, 0, 0, 0, ContextMenu, OnContextMenu, void, ThisClass, CWnd*,    \
+                   CPoint)
 #define ON_WM_ACTIVATE()                                                                           \
     KAVO_MSG_ENTRY(WM_ACTIVATE, 0, 0, 0, Activate, OnActivate, void, ThisClass, UINT, CWnd*, BOOL)
-#define ON_WM_SETFOCUS() KAVO_MSG_ENTRY(WM_SETFOCUS, 0, 0, 0, Window, OnSetFocus, void, ThisClass, CWnd*)
+#define ON_WM_SETFOCUS()                                                                           \
+    KAVO_MSG_ENTRY(WM_SETFOCUS, 0, 0, 0, Window, OnSetFocus, void, ThisClass, CWnd*)
 #define ON_WM_KILLFOCUS()                                                                          \
     KAVO_MSG_ENTRY(WM_KILLFOCUS, 0, 0, 0, Window, OnKillFocus, void, ThisClass, CWnd*)
-#define ON_WM_CHAR() KAVO_MSG_ENTRY(WM_CHAR, 0, 0, 0, Key, OnChar, void, ThisClass, UINT, UINT, UINT)
+#define ON_WM_CHAR()                                                                               \
+    KAVO_MSG_ENTRY(WM_CHAR, 0, 0, 0, Key, OnChar, void, ThisClass, UINT, UINT, UINT)
 #define ON_WM_KEYDOWN()                                                                            \
     KAVO_MSG_ENTRY(WM_KEYDOWN, 0, 0, 0, Key, OnKeyDown, void, ThisClass, UINT, UINT, UINT)
-#define ON_WM_KEYUP() KAVO_MSG_ENTRY(WM_KEYUP, 0, 0, 0, Key, OnKeyUp, void, ThisClass, UINT, UINT, UINT)
+#define ON_WM_KEYUP()                                                                              \
+    KAVO_MSG_ENTRY(WM_KEYUP, 0, 0, 0, Key, OnKeyUp, void, ThisClass, UINT, UINT, UINT)
 #define ON_WM_QUERYNEWPALETTE()                                                                    \
     KAVO_MSG_ENTRY(WM_QUERYNEWPALETTE, 0, 0, 0, BoolVoid, OnQueryNewPalette, BOOL, ThisClass)
 #define ON_WM_PALETTECHANGED()                                                                     \
@@ -198,10 +207,13 @@ protected:
 
 #define ON_MESSAGE(message, memberFxn)                                                             \
     KAVO_MSG_ENTRY(message, 0, 0, 0, Message, memberFxn, LRESULT, ThisClass, WPARAM, LPARAM)
-#define ON_COMMAND(id, memberFxn) KAVO_MSG_ENTRY(WM_COMMAND, CN_COMMAND, id, id, Void, memberFxn, void, ThisClass)
+#define ON_COMMAND(id, memberFxn)                                                                  \
+    KAVO_MSG_ENTRY(WM_COMMAND, CN_COMMAND, id, id, Void, memberFxn, void, ThisClass)
 #define ON_COMMAND_RANGE(id, idLast, memberFxn)                                                    \
-    KAVO_MSG_ENTRY(WM_COMMAND, CN_COMMAND, id, idLast, CommandRange, memberFxn, void, ThisClass, UINT)
-#define ON_CONTROL(code, id, memberFxn) KAVO_MSG_ENTRY(WM_COMMAND, code, id, id, Void, memberFxn, void, ThisClass)
+    KAVO_MSG_ENTRY(WM_COMMAND, CN_COMMAND, id, idLast, CommandRange, memberFxn, void, ThisClass,   \
+                   UINT)
+#define ON_CONTROL(code, id, memberFxn)                                                            \
+    KAVO_MSG_ENTRY(WM_COMMAND, code, id, id, Void, memberFxn, void, ThisClass)
 #define ON_CONTROL_RANGE(code, id, idLast, memberFxn)                                              \
     KAVO_MSG_ENTRY(WM_COMMAND, code, id, idLast, CommandRange, memberFxn, void, ThisClass, UINT)
 // The child's own handler of its notification; the parent no longer sees it.

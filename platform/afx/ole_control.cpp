@@ -6,9 +6,9 @@
 IMPLEMENT_DYNAMIC(COleControl, CWnd)
 
 BEGIN_MESSAGE_MAP(COleControl, CWnd)
-    ON_WM_CREATE()
-    ON_WM_PAINT()
-    ON_WM_DESTROY()
+ON_WM_CREATE()
+ON_WM_PAINT()
+ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 namespace {
@@ -28,21 +28,21 @@ private:
 } // namespace
 
 COleControl::COleControl()
-    : m_pModuleState(AfxGetModuleState()), m_moduleLock(m_pModuleState->m_hCurrentInstanceHandle)
-{
-}
+    : m_pModuleState(AfxGetModuleState()), m_moduleLock(m_pModuleState->m_hCurrentInstanceHandle) {}
 
 COleControl::~COleControl() = default;
 
-IUnknown* COleControl::GetControllingUnknown() { return &m_xDispatch; }
+IUnknown* COleControl::GetControllingUnknown() {
+    return &m_xDispatch;
+}
 
-HRESULT COleControl::ExternalQueryInterface(const IID* iid, void** object)
-{
+HRESULT COleControl::ExternalQueryInterface(const IID* iid, void** object) {
     if (!iid || !object)
         return E_POINTER;
     *object = nullptr;
     IUnknown* found = nullptr;
-    if (*iid == IID_IUnknown || *iid == IID_IDispatch || (*iid == m_dispatchIid && m_dispatchIid != GUID{}))
+    if (*iid == IID_IUnknown || *iid == IID_IDispatch ||
+        (*iid == m_dispatchIid && m_dispatchIid != GUID{}))
         found = &m_xDispatch;
     else if (*iid == IID_IConnectionPointContainer)
         found = &m_xConnPtContainer;
@@ -57,31 +57,32 @@ HRESULT COleControl::ExternalQueryInterface(const IID* iid, void** object)
     return S_OK;
 }
 
-ULONG COleControl::ExternalAddRef() { return ++m_dwRef; }
+ULONG COleControl::ExternalAddRef() {
+    return ++m_dwRef;
+}
 
-ULONG COleControl::ExternalRelease()
-{
+ULONG COleControl::ExternalRelease() {
     ULONG left = --m_dwRef;
     if (left == 0)
         OnFinalRelease();
     return left;
 }
 
-void COleControl::OnFinalRelease()
-{
+void COleControl::OnFinalRelease() {
     if (m_hWnd)
         DestroyWindow();
     delete this;
 }
 
-void COleControl::InitializeIIDs(const IID* piidPrimary, const IID* piidEvents)
-{
+void COleControl::InitializeIIDs(const IID* piidPrimary, const IID* piidEvents) {
     m_dispatchIid = piidPrimary ? *piidPrimary : GUID{};
-    m_events = piidEvents ? std::make_unique<kavo::ole::ConnectionPoint>(m_xConnPtContainer, *piidEvents) : nullptr;
+    m_events = piidEvents
+                   ? std::make_unique<kavo::ole::ConnectionPoint>(m_xConnPtContainer, *piidEvents)
+                   : nullptr;
 }
 
-HRESULT COleControl::fireEvent(const kavo::ole::Member& event, std::vector<kavo::ole::Variant>& values)
-{
+HRESULT COleControl::fireEvent(const kavo::ole::Member& event,
+                               std::vector<kavo::ole::Variant>& values) {
     if (!m_events || int(values.size()) != event.signature.count)
         return E_INVALIDARG;
     for (size_t i = 0; i < values.size(); ++i) {
@@ -94,14 +95,12 @@ HRESULT COleControl::fireEvent(const kavo::ole::Member& event, std::vector<kavo:
     return S_OK;
 }
 
-void COleControl::InvalidateControl(const RECT* rect)
-{
+void COleControl::InvalidateControl(const RECT* rect) {
     if (m_hWnd)
         InvalidateRect(rect, FALSE);
 }
 
-void COleControl::GetControlSize(int* cx, int* cy) const
-{
+void COleControl::GetControlSize(int* cx, int* cy) const {
     SIZE size = m_extent;
     RECT client{};
     if (m_hWnd) {
@@ -114,8 +113,7 @@ void COleControl::GetControlSize(int* cx, int* cy) const
         *cy = size.cy;
 }
 
-BOOL COleControl::SetControlSize(int cx, int cy)
-{
+BOOL COleControl::SetControlSize(int cx, int cy) {
     if (cx < 0 || cy < 0)
         return FALSE;
     m_extent = SIZE{cx, cy};
@@ -126,29 +124,25 @@ BOOL COleControl::SetControlSize(int cx, int cy)
 
 void COleControl::DoPropExchange(CPropExchange*) {}
 
-void COleControl::OnResetState()
-{
+void COleControl::OnResetState() {
     m_properties.clear();
     CPropExchange exchange(m_properties, TRUE);
     DoPropExchange(&exchange);
 }
 
-HRESULT COleControl::GetClassID(LPCLSID pClsid)
-{
+HRESULT COleControl::GetClassID(LPCLSID pClsid) {
     if (pClsid)
         *pClsid = GUID{};
     return E_NOTIMPL;
 }
 
-HRESULT COleControl::GetTypeLib(LCID, ITypeLib** ppTypeLib)
-{
+HRESULT COleControl::GetTypeLib(LCID, ITypeLib** ppTypeLib) {
     if (ppTypeLib)
         *ppTypeLib = nullptr;
     return E_NOTIMPL;
 }
 
-HRESULT COleControl::OnActivateInPlace(BOOL bUIActivate, LPMSG)
-{
+HRESULT COleControl::OnActivateInPlace(BOOL bUIActivate, LPMSG) {
     if (!m_hWnd)
         return E_UNEXPECTED;
     if (bUIActivate)
@@ -156,10 +150,11 @@ HRESULT COleControl::OnActivateInPlace(BOOL bUIActivate, LPMSG)
     return S_OK;
 }
 
-int COleControl::OnCreate(LPCREATESTRUCT lpCreateStruct) { return CWnd::OnCreate(lpCreateStruct); }
+int COleControl::OnCreate(LPCREATESTRUCT lpCreateStruct) {
+    return CWnd::OnCreate(lpCreateStruct);
+}
 
-void COleControl::OnPaint()
-{
+void COleControl::OnPaint() {
     CPaintDC dc(this);
     CRect bounds;
     CWnd::GetClientRect(&bounds);
@@ -168,18 +163,18 @@ void COleControl::OnPaint()
 
 void COleControl::OnDraw(CDC*, const CRect&, const CRect&) {}
 
-void COleControl::OnDestroy() { CWnd::OnDestroy(); }
+void COleControl::OnDestroy() {
+    CWnd::OnDestroy();
+}
 
-LRESULT COleControl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
-{
+LRESULT COleControl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     AFX_MANAGE_STATE(m_pModuleState);
     return CWnd::WindowProc(message, wParam, lParam);
 }
 
 // The window: the container's child, made with the class library's window class.
 
-BOOL COleControl::createWindow(HWND parent, const RECT& rect, UINT id, DWORD style)
-{
+BOOL COleControl::createWindow(HWND parent, const RECT& rect, UINT id, DWORD style) {
     if (m_hWnd)
         return FALSE;
     return CreateEx(0, nullptr, "", WS_CHILD | style, rect.left, rect.top, rect.right - rect.left,
@@ -190,8 +185,7 @@ BOOL COleControl::createWindow(HWND parent, const RECT& rect, UINT id, DWORD sty
 
 IMPLEMENT_INTERFACE_PART_UNKNOWN(COleControl, Dispatch)
 
-HRESULT COleControl::XDispatch::GetTypeInfoCount(UINT* count)
-{
+HRESULT COleControl::XDispatch::GetTypeInfoCount(UINT* count) {
     METHOD_PROLOGUE(COleControl, Dispatch);
     if (!count)
         return E_POINTER;
@@ -199,8 +193,7 @@ HRESULT COleControl::XDispatch::GetTypeInfoCount(UINT* count)
     return S_OK;
 }
 
-HRESULT COleControl::XDispatch::GetTypeInfo(UINT index, LCID lcid, ITypeInfo** info)
-{
+HRESULT COleControl::XDispatch::GetTypeInfo(UINT index, LCID lcid, ITypeInfo** info) {
     METHOD_PROLOGUE(COleControl, Dispatch);
     if (!info)
         return E_POINTER;
@@ -214,16 +207,15 @@ HRESULT COleControl::XDispatch::GetTypeInfo(UINT index, LCID lcid, ITypeInfo** i
     return library->GetTypeInfoOfGuid(pThis->m_dispatchIid, info);
 }
 
-HRESULT COleControl::XDispatch::GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, DISPID* ids)
-{
+HRESULT COleControl::XDispatch::GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID,
+                                              DISPID* ids) {
     METHOD_PROLOGUE(COleControl, Dispatch);
     const kavo::afx::DispatchMap* map = pThis->GetDispatchMap();
     return map ? map->getIDsOfNames(names, count, ids) : DISP_E_UNKNOWNNAME;
 }
 
-HRESULT COleControl::XDispatch::Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT* result,
-                                       EXCEPINFO* exception, UINT* argError)
-{
+HRESULT COleControl::XDispatch::Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params,
+                                       VARIANT* result, EXCEPINFO* exception, UINT* argError) {
     METHOD_PROLOGUE(COleControl, Dispatch);
     const kavo::afx::DispatchMap* map = pThis->GetDispatchMap();
     if (!map)
@@ -236,15 +228,13 @@ HRESULT COleControl::XDispatch::Invoke(DISPID id, REFIID, LCID, WORD flags, DISP
 
 IMPLEMENT_INTERFACE_PART_UNKNOWN(COleControl, ConnPtContainer)
 
-HRESULT COleControl::XConnPtContainer::EnumConnectionPoints(IEnumConnectionPoints** points)
-{
+HRESULT COleControl::XConnPtContainer::EnumConnectionPoints(IEnumConnectionPoints** points) {
     if (points)
         *points = nullptr;
     return E_NOTIMPL;
 }
 
-HRESULT COleControl::XConnPtContainer::FindConnectionPoint(REFIID iid, IConnectionPoint** point)
-{
+HRESULT COleControl::XConnPtContainer::FindConnectionPoint(REFIID iid, IConnectionPoint** point) {
     METHOD_PROLOGUE(COleControl, ConnPtContainer);
     if (!point)
         return E_POINTER;
@@ -260,9 +250,8 @@ HRESULT COleControl::XConnPtContainer::FindConnectionPoint(REFIID iid, IConnecti
 
 IMPLEMENT_INTERFACE_PART_UNKNOWN(COleControl, HostedControl)
 
-HRESULT COleControl::XHostedControl::CreateControlWindow(HWND parent, const RECT& rect, UINT id, DWORD style,
-                                                         HWND* window)
-{
+HRESULT COleControl::XHostedControl::CreateControlWindow(HWND parent, const RECT& rect, UINT id,
+                                                         DWORD style, HWND* window) {
     METHOD_PROLOGUE(COleControl, HostedControl);
     if (window)
         *window = nullptr;
@@ -278,8 +267,7 @@ HRESULT COleControl::XHostedControl::CreateControlWindow(HWND parent, const RECT
     return S_OK;
 }
 
-HRESULT COleControl::XHostedControl::GetControlWindow(HWND* window)
-{
+HRESULT COleControl::XHostedControl::GetControlWindow(HWND* window) {
     METHOD_PROLOGUE(COleControl, HostedControl);
     if (!window)
         return E_POINTER;
@@ -287,8 +275,7 @@ HRESULT COleControl::XHostedControl::GetControlWindow(HWND* window)
     return S_OK;
 }
 
-HRESULT COleControl::XHostedControl::DestroyControlWindow()
-{
+HRESULT COleControl::XHostedControl::DestroyControlWindow() {
     METHOD_PROLOGUE(COleControl, HostedControl);
     KeepAlive alive(*pThis);
     if (pThis->m_hWnd)

@@ -51,9 +51,7 @@ public:
     // Fires a described event; each argument is converted to the described type. Nothing is
     // fired when InitializeIIDs has not named the event interface or the arguments do not
     // fit the description (E_INVALIDARG).
-    template <typename... Args>
-    HRESULT FireEvent(const kavo::ole::Member& event, Args&&... args)
-    {
+    template <typename... Args> HRESULT FireEvent(const kavo::ole::Member& event, Args&&... args) {
         std::vector<kavo::ole::Variant> values;
         values.reserve(sizeof...(Args));
         (values.emplace_back(std::forward<Args>(args)), ...);
@@ -61,9 +59,7 @@ public:
     }
     // Fires an event of the class's event map by identifier; E_INVALIDARG when the map
     // lacks it.
-    template <typename... Args>
-    HRESULT FireEvent(DISPID id, Args&&... args)
-    {
+    template <typename... Args> HRESULT FireEvent(DISPID id, Args&&... args) {
         const kavo::ole::Member* event = FindEvent(id);
         return event ? FireEvent(*event, std::forward<Args>(args)...) : E_INVALIDARG;
     }
@@ -83,8 +79,7 @@ public:
     virtual UINT GetUserTypeNameID() { return 0; }
     // The class identifiers of the control's property pages; `cPropPages` receives their
     // number. None by default.
-    virtual LPCLSID GetPropPageIDs(ULONG& cPropPages)
-    {
+    virtual LPCLSID GetPropPageIDs(ULONG& cPropPages) {
         cPropPages = 0;
         return nullptr;
     }
@@ -114,22 +109,23 @@ protected:
     virtual void OnFinalRelease();
 
     BEGIN_INTERFACE_PART(Dispatch, IDispatch)
-        HRESULT GetTypeInfoCount(UINT* count) override;
-        HRESULT GetTypeInfo(UINT index, LCID lcid, ITypeInfo** info) override;
-        HRESULT GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID lcid, DISPID* ids) override;
-        HRESULT Invoke(DISPID id, REFIID iid, LCID lcid, WORD flags, DISPPARAMS* params, VARIANT* result,
-                       EXCEPINFO* exception, UINT* argError) override;
+    HRESULT GetTypeInfoCount(UINT* count) override;
+    HRESULT GetTypeInfo(UINT index, LCID lcid, ITypeInfo** info) override;
+    HRESULT GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID lcid, DISPID* ids) override;
+    HRESULT Invoke(DISPID id, REFIID iid, LCID lcid, WORD flags, DISPPARAMS* params,
+                   VARIANT* result, EXCEPINFO* exception, UINT* argError) override;
     END_INTERFACE_PART(Dispatch)
 
     BEGIN_INTERFACE_PART(ConnPtContainer, IConnectionPointContainer)
-        HRESULT EnumConnectionPoints(IEnumConnectionPoints** points) override;
-        HRESULT FindConnectionPoint(REFIID iid, IConnectionPoint** point) override;
+    HRESULT EnumConnectionPoints(IEnumConnectionPoints** points) override;
+    HRESULT FindConnectionPoint(REFIID iid, IConnectionPoint** point) override;
     END_INTERFACE_PART(ConnPtContainer)
 
     BEGIN_INTERFACE_PART(HostedControl, kavo::ole::IHostedControl)
-        HRESULT CreateControlWindow(HWND parent, const RECT& rect, UINT id, DWORD style, HWND* window) override;
-        HRESULT GetControlWindow(HWND* window) override;
-        HRESULT DestroyControlWindow() override;
+    HRESULT CreateControlWindow(HWND parent, const RECT& rect, UINT id, DWORD style,
+                                HWND* window) override;
+    HRESULT GetControlWindow(HWND* window) override;
+    HRESULT DestroyControlWindow() override;
     END_INTERFACE_PART(HostedControl)
 
 private:
@@ -152,8 +148,7 @@ public:                                                                         
     HRESULT GetTypeLib(LCID lcid, ITypeLib** ppTypeLib) override;
 
 #define IMPLEMENT_OLETYPELIB(class_name, tlid, wVerMajor, wVerMinor)                               \
-    HRESULT class_name::GetTypeLib(LCID lcid, ITypeLib** ppTypeLib)                                \
-    {                                                                                              \
+    HRESULT class_name::GetTypeLib(LCID lcid, ITypeLib** ppTypeLib) {                              \
         return LoadRegTypeLib(tlid, wVerMajor, wVerMinor, lcid, ppTypeLib);                        \
     }
 

@@ -4,8 +4,7 @@
 
 namespace kavo::afx {
 
-IUnknown* ControlFactory::OnCreateObject()
-{
+IUnknown* ControlFactory::OnCreateObject() {
     AFX_MANAGE_STATE(moduleStateOf(GetModule()));
     if (!startControlModule())
         return nullptr;

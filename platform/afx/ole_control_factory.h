@@ -6,7 +6,8 @@
 //       DECLARE_OLECREATE_EX(CMyCtrl)
 //   };
 //   IMPLEMENT_OLECREATE_EX(CMyCtrl, "My.Ctrl.1", kMyClsid)
-//   BOOL CMyCtrl::CMyCtrlFactory::UpdateRegistry(BOOL bRegister) { ... AfxOleRegisterControlClass ... }
+//   BOOL CMyCtrl::CMyCtrlFactory::UpdateRegistry(BOOL bRegister) { ... AfxOleRegisterControlClass
+//   ... }
 //
 // The factory is a static object on its module's factory list; each creation request gets a
 // new object (not multi-instance) made inside the module's state, after the module's
@@ -45,7 +46,6 @@ public:                                                                         
 #define IMPLEMENT_OLECREATE_EX(class_name, external_name, clsid)                                   \
     const GUID class_name::guid = clsid;                                                           \
     class_name::class_name##Factory class_name::factory(clsid, external_name);                     \
-    IUnknown* class_name::class_name##Factory::createObject()                                      \
-    {                                                                                              \
+    IUnknown* class_name::class_name##Factory::createObject() {                                    \
         return (new class_name)->GetControllingUnknown();                                          \
     }

@@ -2,13 +2,11 @@
 
 IMPLEMENT_DYNAMIC(COleControlModule, CWinApp)
 
-void startControlModuleApp(COleControlModule& app)
-{
+void startControlModuleApp(COleControlModule& app) {
     app.m_bStarted = app.InitInstance();
 }
 
-void stopControlModuleApp(COleControlModule& app)
-{
+void stopControlModuleApp(COleControlModule& app) {
     app.m_bStarted = FALSE;
     app.ExitInstance();
 }
@@ -16,15 +14,15 @@ void stopControlModuleApp(COleControlModule& app)
 namespace kavo::afx {
 
 namespace {
-COleControlModule* currentControlModule()
-{
+COleControlModule* currentControlModule() {
     CWinApp* app = AfxGetApp();
-    return app && app->IsKindOf(RUNTIME_CLASS(COleControlModule)) ? static_cast<COleControlModule*>(app) : nullptr;
+    return app && app->IsKindOf(RUNTIME_CLASS(COleControlModule))
+               ? static_cast<COleControlModule*>(app)
+               : nullptr;
 }
 } // namespace
 
-BOOL startControlModule()
-{
+BOOL startControlModule() {
     COleControlModule* app = currentControlModule();
     if (!app)
         return TRUE;
@@ -33,8 +31,7 @@ BOOL startControlModule()
     return app->IsStarted();
 }
 
-void stopControlModule()
-{
+void stopControlModule() {
     COleControlModule* app = currentControlModule();
     if (app && app->IsStarted())
         stopControlModuleApp(*app);

@@ -6,32 +6,30 @@ IMPLEMENT_DYNAMIC(COlePropertyPage, CDialog)
 
 COlePropertyPage::COlePropertyPage(UINT idDlg, UINT idCaption)
     : CDialog(idDlg), m_pModuleState(AfxGetModuleState()),
-      m_moduleLock(m_pModuleState->m_hCurrentInstanceHandle), m_idDlg(idDlg), m_idCaption(idCaption)
-{
-}
+      m_moduleLock(m_pModuleState->m_hCurrentInstanceHandle), m_idDlg(idDlg),
+      m_idCaption(idCaption) {}
 
 COlePropertyPage::~COlePropertyPage() = default;
 
-BOOL COlePropertyPage::Create(CWnd* pParentWnd)
-{
+BOOL COlePropertyPage::Create(CWnd* pParentWnd) {
     AFX_MANAGE_STATE(m_pModuleState);
     return m_hWnd ? FALSE : CDialog::Create(m_idDlg, pParentWnd);
 }
 
-void COlePropertyPage::DoDataExchange(CDataExchange* pDX) { DDP_PostProcessing(pDX); }
+void COlePropertyPage::DoDataExchange(CDataExchange* pDX) {
+    DDP_PostProcessing(pDX);
+}
 
 void DDP_PostProcessing(CDataExchange*) {}
 
-ULONG COlePropertyPage::ExternalRelease()
-{
+ULONG COlePropertyPage::ExternalRelease() {
     ULONG left = --m_dwRef;
     if (left == 0)
         delete this;
     return left;
 }
 
-HRESULT COlePropertyPage::Unknown::QueryInterface(REFIID iid, void** object)
-{
+HRESULT COlePropertyPage::Unknown::QueryInterface(REFIID iid, void** object) {
     if (!object)
         return E_POINTER;
     *object = nullptr;
@@ -42,20 +40,20 @@ HRESULT COlePropertyPage::Unknown::QueryInterface(REFIID iid, void** object)
     return S_OK;
 }
 
-CString COlePropertyPage::GetCaption() const
-{
+CString COlePropertyPage::GetCaption() const {
     char text[256] = {};
-    int length = LoadStringA(m_pModuleState->m_hCurrentResourceHandle, m_idCaption, text, sizeof text);
+    int length =
+        LoadStringA(m_pModuleState->m_hCurrentResourceHandle, m_idCaption, text, sizeof text);
     return CString(text, length > 0 ? length : 0);
 }
 
-std::optional<kavo::kernel::DialogTemplate> COlePropertyPage::LoadTemplate() const
-{
+std::optional<kavo::kernel::DialogTemplate> COlePropertyPage::LoadTemplate() const {
     HINSTANCE module = m_pModuleState->m_hCurrentResourceHandle;
     HRSRC found = FindResourceA(module, MAKEINTRESOURCE(m_idDlg), RT_DIALOG);
     HGLOBAL loaded = found ? LoadResource(module, found) : nullptr;
     const auto* bytes = loaded ? static_cast<const BYTE*>(LockResource(loaded)) : nullptr;
     if (!bytes)
         return std::nullopt;
-    return kavo::kernel::parseDialogTemplate(std::span<const BYTE>(bytes, SizeofResource(module, found)));
+    return kavo::kernel::parseDialogTemplate(
+        std::span<const BYTE>(bytes, SizeofResource(module, found)));
 }

@@ -14,5 +14,6 @@ public:
     BOOL CreatePalette(const LOGPALETTE* lpLogPalette);
     // The number of entries, 0 when empty.
     int GetEntryCount() const;
-    UINT GetPaletteEntries(UINT nStartIndex, UINT nNumEntries, LPPALETTEENTRY lpPaletteColors) const;
+    UINT GetPaletteEntries(UINT nStartIndex, UINT nNumEntries,
+                           LPPALETTEENTRY lpPaletteColors) const;
 };

@@ -2,36 +2,40 @@
 
 IMPLEMENT_DYNAMIC(CProgressCtrl, CWnd)
 
-BOOL CProgressCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID)
-{
+BOOL CProgressCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
     return CWnd::Create(PROGRESS_CLASS, nullptr, dwStyle, rect, pParentWnd, nID);
 }
 
-void CProgressCtrl::SetRange(short nLower, short nUpper)
-{
+void CProgressCtrl::SetRange(short nLower, short nUpper) {
     SendMessage(PBM_SETRANGE, 0, MAKELPARAM(WORD(nLower), WORD(nUpper)));
 }
-void CProgressCtrl::SetRange32(int nLower, int nUpper)
-{
+void CProgressCtrl::SetRange32(int nLower, int nUpper) {
     SendMessage(PBM_SETRANGE32, WPARAM(nLower), LPARAM(nUpper));
 }
-void CProgressCtrl::GetRange(int& nLower, int& nUpper) const
-{
+void CProgressCtrl::GetRange(int& nLower, int& nUpper) const {
     PBRANGE range{0, 0};
     SendMessage(PBM_GETRANGE, FALSE, reinterpret_cast<LPARAM>(&range));
     nLower = range.iLow;
     nUpper = range.iHigh;
 }
-int CProgressCtrl::SetPos(int nPos) { return int(SendMessage(PBM_SETPOS, WPARAM(nPos))); }
-int CProgressCtrl::GetPos() const { return int(SendMessage(PBM_GETPOS)); }
-int CProgressCtrl::OffsetPos(int nPos) { return int(SendMessage(PBM_DELTAPOS, WPARAM(nPos))); }
-int CProgressCtrl::SetStep(int nStep) { return int(SendMessage(PBM_SETSTEP, WPARAM(nStep))); }
-int CProgressCtrl::StepIt() { return int(SendMessage(PBM_STEPIT)); }
-COLORREF CProgressCtrl::SetBarColor(COLORREF clrBar)
-{
+int CProgressCtrl::SetPos(int nPos) {
+    return int(SendMessage(PBM_SETPOS, WPARAM(nPos)));
+}
+int CProgressCtrl::GetPos() const {
+    return int(SendMessage(PBM_GETPOS));
+}
+int CProgressCtrl::OffsetPos(int nPos) {
+    return int(SendMessage(PBM_DELTAPOS, WPARAM(nPos)));
+}
+int CProgressCtrl::SetStep(int nStep) {
+    return int(SendMessage(PBM_SETSTEP, WPARAM(nStep)));
+}
+int CProgressCtrl::StepIt() {
+    return int(SendMessage(PBM_STEPIT));
+}
+COLORREF CProgressCtrl::SetBarColor(COLORREF clrBar) {
     return COLORREF(SendMessage(PBM_SETBARCOLOR, 0, LPARAM(clrBar)));
 }
-COLORREF CProgressCtrl::SetBkColor(COLORREF clrNew)
-{
+COLORREF CProgressCtrl::SetBkColor(COLORREF clrNew) {
     return COLORREF(SendMessage(PBM_SETBKCOLOR, 0, LPARAM(clrNew)));
 }

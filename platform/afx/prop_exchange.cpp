@@ -3,9 +3,7 @@
 namespace {
 constexpr char kVersionName[] = "_Version";
 
-template <typename T>
-BOOL exchangeAs(CPropExchange* pPX, LPCSTR name, T& value, T defaultValue)
-{
+template <typename T> BOOL exchangeAs(CPropExchange* pPX, LPCSTR name, T& value, T defaultValue) {
     if (!pPX || !name)
         return FALSE;
     long wide = value;
@@ -16,8 +14,7 @@ BOOL exchangeAs(CPropExchange* pPX, LPCSTR name, T& value, T defaultValue)
 }
 } // namespace
 
-BOOL CPropExchange::ExchangeVersion(DWORD& dwVersionLoaded, DWORD dwVersionDefault, BOOL)
-{
+BOOL CPropExchange::ExchangeVersion(DWORD& dwVersionLoaded, DWORD dwVersionDefault, BOOL) {
     long version = static_cast<long>(dwVersionDefault);
     if (!exchange(kVersionName, version, static_cast<long>(dwVersionDefault)))
         return FALSE;
@@ -25,8 +22,7 @@ BOOL CPropExchange::ExchangeVersion(DWORD& dwVersionLoaded, DWORD dwVersionDefau
     return TRUE;
 }
 
-BOOL CPropExchange::exchange(LPCSTR name, long& value, long defaultValue)
-{
+BOOL CPropExchange::exchange(LPCSTR name, long& value, long defaultValue) {
     if (!m_bLoading) {
         m_store[name] = value;
         return TRUE;
@@ -37,38 +33,34 @@ BOOL CPropExchange::exchange(LPCSTR name, long& value, long defaultValue)
     return TRUE;
 }
 
-BOOL CPropExchange::exchange(LPCSTR name, std::string& value, const std::string& defaultValue)
-{
+BOOL CPropExchange::exchange(LPCSTR name, std::string& value, const std::string& defaultValue) {
     if (!m_bLoading) {
         m_store[name] = value;
         return TRUE;
     }
     auto found = m_store.find(name);
-    const std::string* stored = found == m_store.end() ? nullptr : std::get_if<std::string>(&found->second);
+    const std::string* stored =
+        found == m_store.end() ? nullptr : std::get_if<std::string>(&found->second);
     value = stored ? *stored : defaultValue;
     return TRUE;
 }
 
-BOOL PX_Short(CPropExchange* pPX, LPCSTR pszPropName, SHORT& sValue, SHORT sDefault)
-{
+BOOL PX_Short(CPropExchange* pPX, LPCSTR pszPropName, SHORT& sValue, SHORT sDefault) {
     return exchangeAs(pPX, pszPropName, sValue, sDefault);
 }
 
-BOOL PX_Long(CPropExchange* pPX, LPCSTR pszPropName, LONG& lValue, LONG lDefault)
-{
+BOOL PX_Long(CPropExchange* pPX, LPCSTR pszPropName, LONG& lValue, LONG lDefault) {
     return exchangeAs(pPX, pszPropName, lValue, lDefault);
 }
 
-BOOL PX_Bool(CPropExchange* pPX, LPCSTR pszPropName, BOOL& bValue, BOOL bDefault)
-{
+BOOL PX_Bool(CPropExchange* pPX, LPCSTR pszPropName, BOOL& bValue, BOOL bDefault) {
     if (!exchangeAs(pPX, pszPropName, bValue, bDefault))
         return FALSE;
     bValue = bValue ? TRUE : FALSE;
     return TRUE;
 }
 
-BOOL PX_String(CPropExchange* pPX, LPCSTR pszPropName, CString& strValue, LPCSTR lpszDefault)
-{
+BOOL PX_String(CPropExchange* pPX, LPCSTR pszPropName, CString& strValue, LPCSTR lpszDefault) {
     if (!pPX || !pszPropName)
         return FALSE;
     std::string text = static_cast<LPCSTR>(strValue);

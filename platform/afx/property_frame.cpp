@@ -20,8 +20,7 @@ public:
     PropertyFrame(COlePropertyPage& page, CWnd* owner) : m_page(page) { m_pParentWnd = owner; }
 
     // The frame's template: the page's size plus margins and a row of buttons.
-    bool build(const kavo::kernel::DialogTemplate& page, const std::u16string& caption)
-    {
+    bool build(const kavo::kernel::DialogTemplate& page, const std::u16string& caption) {
         kavo::kernel::DialogTemplate frame;
         frame.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT;
         frame.cx = SHORT(page.cx + 2 * kMargin);
@@ -30,16 +29,15 @@ public:
         frame.pointSize = page.pointSize ? page.pointSize : 8;
         frame.faceName = page.faceName.empty() ? u"MS Sans Serif" : page.faceName;
         SHORT row = SHORT(frame.cy - kMargin - kButtonHeight);
-        frame.items.push_back(button(IDOK, u"OK", SHORT(frame.cx - 2 * (kMargin + kButtonWidth)), row,
-                                     BS_DEFPUSHBUTTON));
-        frame.items.push_back(button(IDCANCEL, u"Cancel", SHORT(frame.cx - kMargin - kButtonWidth), row,
-                                     BS_PUSHBUTTON));
+        frame.items.push_back(button(IDOK, u"OK", SHORT(frame.cx - 2 * (kMargin + kButtonWidth)),
+                                     row, BS_DEFPUSHBUTTON));
+        frame.items.push_back(button(IDCANCEL, u"Cancel", SHORT(frame.cx - kMargin - kButtonWidth),
+                                     row, BS_PUSHBUTTON));
         m_bytes = kavo::kernel::encodeDialogTemplate(frame);
         return InitModalIndirect(reinterpret_cast<LPCDLGTEMPLATE>(m_bytes.data()), m_pParentWnd);
     }
 
-    BOOL OnInitDialog() override
-    {
+    BOOL OnInitDialog() override {
         CDialog::OnInitDialog();
         if (!m_page.Create(this))
             return TRUE;
@@ -51,8 +49,8 @@ public:
     }
 
 private:
-    static kavo::kernel::DialogItemTemplate button(WORD id, const char16_t* text, SHORT x, SHORT y, DWORD kind)
-    {
+    static kavo::kernel::DialogItemTemplate button(WORD id, const char16_t* text, SHORT x, SHORT y,
+                                                   DWORD kind) {
         kavo::kernel::DialogItemTemplate item;
         item.style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | kind;
         item.x = x;
@@ -71,14 +69,13 @@ private:
 
 } // namespace
 
-HRESULT OleCreatePropertyFrame(HWND hwndOwner, UINT, UINT, LPCOLESTR lpszCaption, ULONG, IUnknown**, ULONG cPages,
-                               LPCLSID pPageClsID, LCID, DWORD, LPVOID)
-{
+HRESULT OleCreatePropertyFrame(HWND hwndOwner, UINT, UINT, LPCOLESTR lpszCaption, ULONG, IUnknown**,
+                               ULONG cPages, LPCLSID pPageClsID, LCID, DWORD, LPVOID) {
     if (cPages == 0 || !pPageClsID)
         return E_INVALIDARG;
     kavo::ole::ComPtr<kavo::afx::IPropertyPageObject> object;
-    HRESULT hr = CoCreateInstance(pPageClsID[0], nullptr, CLSCTX_INPROC_SERVER, kavo::afx::IPropertyPageObject::kIid,
-                                  object.putVoid());
+    HRESULT hr = CoCreateInstance(pPageClsID[0], nullptr, CLSCTX_INPROC_SERVER,
+                                  kavo::afx::IPropertyPageObject::kIid, object.putVoid());
     if (FAILED(hr))
         return hr;
     COlePropertyPage& page = *object->page();
@@ -86,8 +83,9 @@ HRESULT OleCreatePropertyFrame(HWND hwndOwner, UINT, UINT, LPCOLESTR lpszCaption
     auto pageTemplate = page.LoadTemplate();
     if (!pageTemplate)
         return E_FAIL;
-    std::u16string caption = lpszCaption ? std::u16string(reinterpret_cast<const char16_t*>(lpszCaption))
-                                         : kavo::cp949ToUtf16(static_cast<LPCSTR>(page.GetCaption()));
+    std::u16string caption = lpszCaption
+                                 ? std::u16string(reinterpret_cast<const char16_t*>(lpszCaption))
+                                 : kavo::cp949ToUtf16(static_cast<LPCSTR>(page.GetCaption()));
     PropertyFrame frame(page, CWnd::FromHandle(hwndOwner));
     if (!frame.build(*pageTemplate, caption))
         return E_FAIL;

@@ -29,6 +29,6 @@ protected:
 // made; E_NOINTERFACE for a page that is not the class library's; E_FAIL when the frame
 // cannot be shown. The objects whose properties the pages edit are not used: the pages of
 // this class library edit none.
-HRESULT OleCreatePropertyFrame(HWND hwndOwner, UINT x, UINT y, LPCOLESTR lpszCaption, ULONG cObjects,
-                               IUnknown** ppUnk, ULONG cPages, LPCLSID pPageClsID, LCID lcid, DWORD dwReserved,
-                               LPVOID pvReserved);
+HRESULT OleCreatePropertyFrame(HWND hwndOwner, UINT x, UINT y, LPCOLESTR lpszCaption,
+                               ULONG cObjects, IUnknown** ppUnk, ULONG cPages, LPCLSID pPageClsID,
+                               LCID lcid, DWORD dwReserved, LPVOID pvReserved);

@@ -2,7 +2,6 @@
 
 IMPLEMENT_DYNAMIC(CStatic, CWnd)
 
-BOOL CStatic::Create(LPCSTR lpszText, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID)
-{
+BOOL CStatic::Create(LPCSTR lpszText, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
     return CWnd::Create(WC_STATIC, lpszText, dwStyle, rect, pParentWnd, nID);
 }

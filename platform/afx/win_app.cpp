@@ -111,8 +111,7 @@ BOOL CWinApp::WriteProfileString(LPCSTR lpszSection, LPCSTR lpszEntry, LPCSTR lp
     return file.write(lpszSection, lpszEntry, value) ? TRUE : FALSE;
 }
 
-int CWinApp::Run()
-{
+int CWinApp::Run() {
     kavo::afx::installPumpHook();
     return kavo::win::MessageLoop().run();
 }

@@ -6,14 +6,13 @@
 #include "platform/afx/wnd.h"
 #include "platform/afx/wnd_state.h"
 
-using kavo::afx::Sig;
 using kavo::afx::callPmsg;
+using kavo::afx::Sig;
 using kavo::afx::windowState;
 
 namespace kavo::afx {
 
-LRESULT callWndProc(CWnd* wnd, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
+LRESULT callWndProc(CWnd* wnd, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     WindowState& state = windowState();
     MSG previous = state.current;
     state.current = MSG{hwnd, message, wParam, lParam, GetMessageTime(), {0, 0}};
@@ -30,37 +29,41 @@ LRESULT callWndProc(CWnd* wnd, HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
 
 namespace {
 
-bool isCtlColor(UINT message) { return message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC; }
+bool isCtlColor(UINT message) {
+    return message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC;
+}
 
 // The table key of a message: the WM_CTLCOLORxxx messages share WM_CTLCOLOR, reflected or
 // not.
-UINT tableKey(UINT message)
-{
+UINT tableKey(UINT message) {
     UINT base = message >= WM_REFLECT_BASE ? WM_REFLECT_BASE : 0;
     return isCtlColor(message - base) ? base + WM_CTLCOLOR : message;
 }
 
-UINT ctlColorKind(UINT message)
-{
+UINT ctlColorKind(UINT message) {
     UINT raw = message >= WM_REFLECT_BASE ? message - WM_REFLECT_BASE : message;
     return raw - WM_CTLCOLORMSGBOX;
 }
 
-CWnd* wndOf(WPARAM handle) { return CWnd::FromHandle(reinterpret_cast<HWND>(handle)); }
-CWnd* wndOf(LPARAM handle) { return CWnd::FromHandle(reinterpret_cast<HWND>(handle)); }
-CDC* dcOf(WPARAM handle) { return CDC::FromHandle(reinterpret_cast<HDC>(handle)); }
+CWnd* wndOf(WPARAM handle) {
+    return CWnd::FromHandle(reinterpret_cast<HWND>(handle));
+}
+CWnd* wndOf(LPARAM handle) {
+    return CWnd::FromHandle(reinterpret_cast<HWND>(handle));
+}
+CDC* dcOf(WPARAM handle) {
+    return CDC::FromHandle(reinterpret_cast<HDC>(handle));
+}
 
 // The scroll bar argument of WM_HSCROLL: the sending control's object (any window class; the
 // class library passes it typed as a scroll bar).
-CScrollBar* scrollBarOf(LPARAM handle)
-{
+CScrollBar* scrollBarOf(LPARAM handle) {
     return reinterpret_cast<CScrollBar*>(wndOf(handle));
 }
 
 } // namespace
 
-LRESULT CALLBACK CWnd::AfxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
+LRESULT CALLBACK CWnd::AfxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
     auto& state = windowState();
     CWnd* wnd = FromHandlePermanent(hWnd);
     if (!wnd && state.creating && !state.creating->m_hWnd) {
@@ -74,8 +77,7 @@ LRESULT CALLBACK CWnd::AfxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM
     return kavo::afx::callWndProc(wnd, hWnd, message, wParam, lParam);
 }
 
-void CWnd::onNcDestroyed()
-{
+void CWnd::onNcDestroyed() {
     HWND hwnd = m_hWnd;
     if (!hwnd)
         return;
@@ -88,31 +90,29 @@ void CWnd::onNcDestroyed()
     PostNcDestroy();
 }
 
-LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
-{
+LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     LRESULT result = 0;
     if (!OnWndMsg(message, wParam, lParam, &result))
         result = DefWindowProc(message, wParam, lParam);
     return result;
 }
 
-LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
-{
+LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (m_pfnSuper)
         return ::CallWindowProc(m_pfnSuper, m_hWnd, message, wParam, lParam);
     return ::DefWindowProc(m_hWnd, message, wParam, lParam);
 }
 
-LRESULT CWnd::Default()
-{
+LRESULT CWnd::Default() {
     const MSG& msg = windowState().current;
     return DefWindowProc(msg.message, msg.wParam, msg.lParam);
 }
 
-const MSG* CWnd::GetCurrentMessage() { return &windowState().current; }
+const MSG* CWnd::GetCurrentMessage() {
+    return &windowState().current;
+}
 
-BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
-{
+BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
     LRESULT ignored = 0;
     LRESULT& result = pResult ? *pResult : ignored;
     if (message == WM_COMMAND) {
@@ -133,9 +133,8 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
     return entry ? dispatchEntry(*entry, message, wParam, lParam, &result) : FALSE;
 }
 
-BOOL CWnd::dispatchEntry(const AFX_MSGMAP_ENTRY& entry, UINT message, WPARAM wParam,
-                         LPARAM lParam, LRESULT* pResult)
-{
+BOOL CWnd::dispatchEntry(const AFX_MSGMAP_ENTRY& entry, UINT message, WPARAM wParam, LPARAM lParam,
+                         LRESULT* pResult) {
     AFX_PMSG fn = entry.pfn;
     LRESULT& result = *pResult;
     switch (entry.nSig) {
@@ -229,8 +228,7 @@ BOOL CWnd::dispatchEntry(const AFX_MSGMAP_ENTRY& entry, UINT message, WPARAM wPa
     return FALSE;
 }
 
-BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam)
-{
+BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
     UINT id = LOWORD(wParam);
     int code = HIWORD(wParam);
     auto control = reinterpret_cast<HWND>(lParam);
@@ -242,8 +240,7 @@ BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam)
     return OnCmdMsg(id, code, nullptr, nullptr);
 }
 
-BOOL CWnd::OnNotify(WPARAM, LPARAM lParam, LRESULT* pResult)
-{
+BOOL CWnd::OnNotify(WPARAM, LPARAM lParam, LRESULT* pResult) {
     auto* header = reinterpret_cast<NMHDR*>(lParam);
     if (!header)
         return FALSE;
@@ -255,13 +252,11 @@ BOOL CWnd::OnNotify(WPARAM, LPARAM lParam, LRESULT* pResult)
                     nullptr);
 }
 
-BOOL CWnd::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
-{
+BOOL CWnd::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
     return ReflectChildNotify(message, wParam, lParam, pResult);
 }
 
-BOOL CWnd::ReflectChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
-{
+BOOL CWnd::ReflectChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
     switch (message) {
     case WM_COMMAND:
         return OnCmdMsg(0, int(MAKELONG(HIWORD(wParam), WM_REFLECT_BASE + WM_COMMAND)), nullptr,
@@ -270,8 +265,8 @@ BOOL CWnd::ReflectChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESUL
         auto* header = reinterpret_cast<NMHDR*>(lParam);
         LRESULT ignored = 0;
         AFX_NOTIFY notify{pResult ? pResult : &ignored, header};
-        return OnCmdMsg(0, int(MAKELONG(WORD(header->code), WM_REFLECT_BASE + WM_NOTIFY)),
-                        &notify, nullptr);
+        return OnCmdMsg(0, int(MAKELONG(WORD(header->code), WM_REFLECT_BASE + WM_NOTIFY)), &notify,
+                        nullptr);
     }
     case WM_DRAWITEM:
     case WM_HSCROLL:
@@ -284,44 +279,91 @@ BOOL CWnd::ReflectChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESUL
     }
 }
 
-BOOL CWnd::PreTranslateMessage(MSG*) { return FALSE; }
+BOOL CWnd::PreTranslateMessage(MSG*) {
+    return FALSE;
+}
 
 // ---------------------------------------------------------------------------------------------
 // The default handlers.
 
 BEGIN_MESSAGE_MAP(CWnd, CCmdTarget)
-    ON_WM_CTLCOLOR()
-    ON_WM_DRAWITEM()
-    ON_WM_HSCROLL()
-    ON_WM_VSCROLL()
+ON_WM_CTLCOLOR()
+ON_WM_DRAWITEM()
+ON_WM_HSCROLL()
+ON_WM_VSCROLL()
 END_MESSAGE_MAP()
 
-int CWnd::OnCreate(LPCREATESTRUCT) { return int(Default()); }
-void CWnd::OnDestroy() { Default(); }
-void CWnd::OnClose() { Default(); }
-void CWnd::OnPaint() { Default(); }
-BOOL CWnd::OnEraseBkgnd(CDC*) { return BOOL(Default()); }
-void CWnd::OnTimer(UINT_PTR) { Default(); }
-void CWnd::OnSize(UINT, int, int) { Default(); }
-void CWnd::OnMouseMove(UINT, CPoint) { Default(); }
-void CWnd::OnLButtonDown(UINT, CPoint) { Default(); }
-void CWnd::OnLButtonUp(UINT, CPoint) { Default(); }
-void CWnd::OnLButtonDblClk(UINT, CPoint) { Default(); }
-void CWnd::OnRButtonDown(UINT, CPoint) { Default(); }
-void CWnd::OnRButtonUp(UINT, CPoint) { Default(); }
-BOOL CWnd::OnSetCursor(CWnd*, UINT, UINT) { return BOOL(Default()); }
-void CWnd::OnContextMenu(CWnd*, CPoint) { Default(); }
-void CWnd::OnActivate(UINT, CWnd*, BOOL) { Default(); }
-void CWnd::OnSetFocus(CWnd*) { Default(); }
-void CWnd::OnKillFocus(CWnd*) { Default(); }
-void CWnd::OnChar(UINT, UINT, UINT) { Default(); }
-void CWnd::OnKeyDown(UINT, UINT, UINT) { Default(); }
-void CWnd::OnKeyUp(UINT, UINT, UINT) { Default(); }
-BOOL CWnd::OnQueryNewPalette() { return BOOL(Default()); }
-void CWnd::OnPaletteChanged(CWnd*) { Default(); }
+int CWnd::OnCreate(LPCREATESTRUCT) {
+    return int(Default());
+}
+void CWnd::OnDestroy() {
+    Default();
+}
+void CWnd::OnClose() {
+    Default();
+}
+void CWnd::OnPaint() {
+    Default();
+}
+BOOL CWnd::OnEraseBkgnd(CDC*) {
+    return BOOL(Default());
+}
+void CWnd::OnTimer(UINT_PTR) {
+    Default();
+}
+void CWnd::OnSize(UINT, int, int) {
+    Default();
+}
+void CWnd::OnMouseMove(UINT, CPoint) {
+    Default();
+}
+void CWnd::OnLButtonDown(UINT, CPoint) {
+    Default();
+}
+void CWnd::OnLButtonUp(UINT, CPoint) {
+    Default();
+}
+void CWnd::OnLButtonDblClk(UINT, CPoint) {
+    Default();
+}
+void CWnd::OnRButtonDown(UINT, CPoint) {
+    Default();
+}
+void CWnd::OnRButtonUp(UINT, CPoint) {
+    Default();
+}
+BOOL CWnd::OnSetCursor(CWnd*, UINT, UINT) {
+    return BOOL(Default());
+}
+void CWnd::OnContextMenu(CWnd*, CPoint) {
+    Default();
+}
+void CWnd::OnActivate(UINT, CWnd*, BOOL) {
+    Default();
+}
+void CWnd::OnSetFocus(CWnd*) {
+    Default();
+}
+void CWnd::OnKillFocus(CWnd*) {
+    Default();
+}
+void CWnd::OnChar(UINT, UINT, UINT) {
+    Default();
+}
+void CWnd::OnKeyDown(UINT, UINT, UINT) {
+    Default();
+}
+void CWnd::OnKeyUp(UINT, UINT, UINT) {
+    Default();
+}
+BOOL CWnd::OnQueryNewPalette() {
+    return BOOL(Default());
+}
+void CWnd::OnPaletteChanged(CWnd*) {
+    Default();
+}
 
-HBRUSH CWnd::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor)
-{
+HBRUSH CWnd::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
     UINT message = WM_CTLCOLORMSGBOX + nCtlColor;
     auto wParam = reinterpret_cast<WPARAM>(pDC ? pDC->m_hDC : nullptr);
     auto lParam = reinterpret_cast<LPARAM>(pWnd ? pWnd->m_hWnd : nullptr);
@@ -332,8 +374,7 @@ HBRUSH CWnd::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor)
     return reinterpret_cast<HBRUSH>(DefWindowProc(message, wParam, lParam));
 }
 
-void CWnd::OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT lpDrawItemStruct)
-{
+void CWnd::OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT lpDrawItemStruct) {
     auto lParam = reinterpret_cast<LPARAM>(lpDrawItemStruct);
     LRESULT result = 0;
     if (CWnd* child = lpDrawItemStruct ? FromHandlePermanent(lpDrawItemStruct->hwndItem) : nullptr)
@@ -344,8 +385,7 @@ void CWnd::OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT lpDrawItemStruct)
 
 namespace {
 
-void scrollDefault(CWnd* self, UINT message, UINT code, UINT pos, CScrollBar* bar)
-{
+void scrollDefault(CWnd* self, UINT message, UINT code, UINT pos, CScrollBar* bar) {
     WPARAM wParam = MAKEWPARAM(WORD(code), WORD(pos));
     HWND control = bar ? reinterpret_cast<CWnd*>(bar)->m_hWnd : nullptr;
     auto lParam = reinterpret_cast<LPARAM>(control);
@@ -358,12 +398,10 @@ void scrollDefault(CWnd* self, UINT message, UINT code, UINT pos, CScrollBar* ba
 
 } // namespace
 
-void CWnd::OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar)
-{
+void CWnd::OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) {
     scrollDefault(this, WM_HSCROLL, nSBCode, nPos, pScrollBar);
 }
 
-void CWnd::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar)
-{
+void CWnd::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) {
     scrollDefault(this, WM_VSCROLL, nSBCode, nPos, pScrollBar);
 }

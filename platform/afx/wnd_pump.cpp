@@ -9,16 +9,14 @@
 
 namespace kavo::afx {
 
-void releaseTemporaries()
-{
+void releaseTemporaries() {
     windowState().windows.releaseTemporaries();
     releaseTemporaryDCs();
     releaseTemporaryGdiObjects();
     releaseTemporaryMenus();
 }
 
-bool pumpFilter(MSG& msg)
-{
+bool pumpFilter(MSG& msg) {
     if (windowState().depth == 0)
         releaseTemporaries();
     for (HWND hwnd = msg.hwnd; hwnd; hwnd = ::GetParent(hwnd)) {
@@ -30,6 +28,8 @@ bool pumpFilter(MSG& msg)
     return false;
 }
 
-void installPumpHook() { kavo::win::setMessageFilter(&pumpFilter); }
+void installPumpHook() {
+    kavo::win::setMessageFilter(&pumpFilter);
+}
 
 } // namespace kavo::afx

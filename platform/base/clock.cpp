@@ -7,8 +7,7 @@ namespace kavo {
 
 namespace {
 
-std::int64_t steadyMs()
-{
+std::int64_t steadyMs() {
     using namespace std::chrono;
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
@@ -20,25 +19,24 @@ std::shared_ptr<Clock> g_clock;
 
 SteadyClock::SteadyClock() : m_start(steadyMs()) {}
 
-std::int64_t SteadyClock::now() const { return steadyMs() - m_start; }
+std::int64_t SteadyClock::now() const {
+    return steadyMs() - m_start;
+}
 
-void VirtualClock::set(std::int64_t ms)
-{
+void VirtualClock::set(std::int64_t ms) {
     std::int64_t current = m_now.load(std::memory_order_relaxed);
     if (ms > current)
         m_now.store(ms, std::memory_order_release);
 }
 
-Clock& currentClock()
-{
+Clock& currentClock() {
     std::lock_guard lock(g_clockMutex);
     if (!g_clock)
         g_clock = std::make_shared<SteadyClock>();
     return *g_clock;
 }
 
-std::shared_ptr<Clock> installClock(std::shared_ptr<Clock> clock)
-{
+std::shared_ptr<Clock> installClock(std::shared_ptr<Clock> clock) {
     std::lock_guard lock(g_clockMutex);
     std::swap(g_clock, clock);
     return clock;

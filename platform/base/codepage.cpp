@@ -15,8 +15,7 @@ namespace {
 // One iconv descriptor per (from, to) pair and thread.
 class Converter {
 public:
-    Converter(const char* from, const char* to) : m_cd(iconv_open(to, from))
-    {
+    Converter(const char* from, const char* to) : m_cd(iconv_open(to, from)) {
         if (m_cd == reinterpret_cast<iconv_t>(-1))
             throw std::runtime_error(std::string("iconv cannot convert ") + from + " to " + to);
     }
@@ -26,8 +25,7 @@ public:
 
     // Converts `in`; on a unit that cannot be converted, appends `replacement` and skips
     // `unit` bytes of input.
-    std::string run(std::string_view in, std::string_view replacement, size_t unit)
-    {
+    std::string run(std::string_view in, std::string_view replacement, size_t unit) {
         std::string out;
         out.reserve(in.size() * 2 + 8);
         iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
@@ -61,8 +59,7 @@ private:
     iconv_t m_cd;
 };
 
-Converter& converter(const char* from, const char* to)
-{
+Converter& converter(const char* from, const char* to) {
     thread_local std::map<std::pair<std::string, std::string>, std::unique_ptr<Converter>> cache;
     auto& slot = cache[{from, to}];
     if (!slot)
@@ -74,9 +71,7 @@ constexpr char kReplacement16[] = {'\xFD', '\xFF'}; // U+FFFD, little endian
 constexpr char kReplacement32[] = {'\xFD', '\xFF', '\0', '\0'};
 constexpr char kReplacement8[] = "\xEF\xBF\xBD";
 
-template <typename Unit>
-std::basic_string<Unit> unitsFrom(const std::string& bytes)
-{
+template <typename Unit> std::basic_string<Unit> unitsFrom(const std::string& bytes) {
     std::basic_string<Unit> text(bytes.size() / sizeof(Unit), Unit{});
     std::memcpy(text.data(), bytes.data(), text.size() * sizeof(Unit));
     return text;
@@ -84,29 +79,24 @@ std::basic_string<Unit> unitsFrom(const std::string& bytes)
 
 } // namespace
 
-std::u16string cp949ToUtf16(std::string_view text)
-{
+std::u16string cp949ToUtf16(std::string_view text) {
     return unitsFrom<char16_t>(converter("CP949", "UTF-16LE").run(text, {kReplacement16, 2}, 1));
 }
 
-std::u32string cp949ToUtf32(std::string_view text)
-{
+std::u32string cp949ToUtf32(std::string_view text) {
     return unitsFrom<char32_t>(converter("CP949", "UTF-32LE").run(text, {kReplacement32, 4}, 1));
 }
 
-std::string utf16ToCp949(std::u16string_view text)
-{
+std::string utf16ToCp949(std::u16string_view text) {
     std::string_view bytes(reinterpret_cast<const char*>(text.data()), text.size() * 2);
     return converter("UTF-16LE", "CP949").run(bytes, "?", 2);
 }
 
-std::string cp949ToUtf8(std::string_view text)
-{
+std::string cp949ToUtf8(std::string_view text) {
     return converter("CP949", "UTF-8").run(text, kReplacement8, 1);
 }
 
-std::string utf8ToCp949(std::string_view text)
-{
+std::string utf8ToCp949(std::string_view text) {
     return converter("UTF-8", "CP949").run(text, "?", 1);
 }
 

@@ -8,8 +8,7 @@
 
 namespace kavo {
 
-FileContents readRegularFile(const std::string& path, std::size_t limit)
-{
+FileContents readRegularFile(const std::string& path, std::size_t limit) {
     FileContents contents;
     // Without O_NONBLOCK, opening a pipe with no writer would wait for one.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);

@@ -11,7 +11,7 @@ namespace kavo {
 struct FileContents {
     enum class Kind { Missing, NotRegular, Regular };
     Kind kind = Kind::Missing;
-    std::string bytes; // at most the limit
+    std::string bytes;  // at most the limit
     bool whole = false; // the file ended within the limit
 };
 

@@ -8,8 +8,7 @@ namespace kavo::controls {
 
 namespace {
 
-std::string windowText(HWND hwnd)
-{
+std::string windowText(HWND hwnd) {
     std::string text(std::size_t(GetWindowTextLength(hwnd)) + 1, '\0');
     text.resize(std::size_t(GetWindowText(hwnd, text.data(), int(text.size()))));
     return text;
@@ -22,27 +21,30 @@ constexpr int kGroupTextIndent = 8;
 
 Button::Button(HWND hwnd, const CREATESTRUCT&) : m_hwnd(hwnd) {}
 
-DWORD Button::type() const { return styleOf(m_hwnd) & BS_TYPEMASK; }
+DWORD Button::type() const {
+    return styleOf(m_hwnd) & BS_TYPEMASK;
+}
 
-bool Button::isCheckBox() const
-{
+bool Button::isCheckBox() const {
     const DWORD t = type();
     return t == BS_CHECKBOX || t == BS_AUTOCHECKBOX || t == BS_3STATE || t == BS_AUTO3STATE;
 }
 
-LRESULT Button::dialogCode() const
-{
+LRESULT Button::dialogCode() const {
     switch (type()) {
-    case BS_DEFPUSHBUTTON: return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
-    case BS_GROUPBOX: return DLGC_STATIC;
+    case BS_DEFPUSHBUTTON:
+        return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
+    case BS_GROUPBOX:
+        return DLGC_STATIC;
     case BS_PUSHBUTTON:
-    case BS_OWNERDRAW: return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
-    default: return DLGC_BUTTON;
+    case BS_OWNERDRAW:
+        return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
+    default:
+        return DLGC_BUTTON;
     }
 }
 
-LRESULT Button::handle(UINT message, WPARAM wParam, LPARAM lParam)
-{
+LRESULT Button::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_GETDLGCODE:
         return dialogCode();
@@ -155,8 +157,7 @@ LRESULT Button::handle(UINT message, WPARAM wParam, LPARAM lParam)
     return DefWindowProc(m_hwnd, message, wParam, lParam);
 }
 
-void Button::mouseDown()
-{
+void Button::mouseDown() {
     if (type() == BS_GROUPBOX) {
         return;
     }
@@ -165,8 +166,7 @@ void Button::mouseDown()
     SetCapture(m_hwnd);
 }
 
-void Button::mouseUp(POINT point)
-{
+void Button::mouseUp(POINT point) {
     if (!m_state.tracking()) {
         return;
     }
@@ -177,16 +177,14 @@ void Button::mouseUp(POINT point)
     release(released);
 }
 
-void Button::release(PushButtonState::Release released)
-{
+void Button::release(PushButtonState::Release released) {
     show(released.drawAction);
     if (released.clicked) {
         clicked();
     }
 }
 
-void Button::clicked()
-{
+void Button::clicked() {
     if (type() == BS_AUTOCHECKBOX) {
         m_check = m_check == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED;
         InvalidateRect(m_hwnd, nullptr, TRUE);
@@ -197,8 +195,7 @@ void Button::clicked()
     notifyParent(m_hwnd, BN_CLICKED);
 }
 
-void Button::show(UINT action)
-{
+void Button::show(UINT action) {
     if (action == 0 || !IsWindowVisible(m_hwnd)) {
         return;
     }
@@ -210,12 +207,15 @@ void Button::show(UINT action)
     }
 }
 
-void Button::paint(HDC hdc, UINT action)
-{
+void Button::paint(HDC hdc, UINT action) {
     FontScope font(hdc, m_font);
     switch (type()) {
-    case BS_OWNERDRAW: drawOwner(hdc, action); break;
-    case BS_GROUPBOX: paintGroupBox(hdc); break;
+    case BS_OWNERDRAW:
+        drawOwner(hdc, action);
+        break;
+    case BS_GROUPBOX:
+        paintGroupBox(hdc);
+        break;
     default:
         if (isCheckBox()) {
             paintCheckBox(hdc);
@@ -226,8 +226,7 @@ void Button::paint(HDC hdc, UINT action)
     }
 }
 
-void Button::drawOwner(HDC hdc, UINT action)
-{
+void Button::drawOwner(HDC hdc, UINT action) {
     // Owner-drawn buttons are the ones that use the parent's WM_CTLCOLORBTN brush: it fills
     // the button before the owner draws it (the panel's skin answers a hollow brush).
     HBRUSH brush = requestColors(m_hwnd, hdc, WM_CTLCOLORBTN);
@@ -246,8 +245,7 @@ void Button::drawOwner(HDC hdc, UINT action)
     }
 }
 
-void Button::paintPushButton(HDC hdc)
-{
+void Button::paintPushButton(HDC hdc) {
     requestColors(m_hwnd, hdc, WM_CTLCOLORBTN);
     RECT r = clientRect(m_hwnd);
     fillSysColor(hdc, r, COLOR_BTNFACE);
@@ -267,21 +265,22 @@ void Button::paintPushButton(HDC hdc)
     }
     SetBkMode(hdc, TRANSPARENT);
     SetTextColor(hdc, GetSysColor(m_state.enabled() ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
-    DrawTextA(hdc, text.c_str(), int(text.size()), &textRect, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    DrawTextA(hdc, text.c_str(), int(text.size()), &textRect,
+              DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     if (m_state.focused()) {
         drawFocusDots(hdc, {r.left + 3, r.top + 3, r.right - 3, r.bottom - 3});
     }
 }
 
-void Button::paintGroupBox(HDC hdc)
-{
+void Button::paintGroupBox(HDC hdc) {
     HBRUSH brush = requestColors(m_hwnd, hdc, WM_CTLCOLORSTATIC);
     const RECT r = clientRect(m_hwnd);
     const std::string text = windowText(m_hwnd);
     const int top = textHeight(hdc) / 2;
     // An etched frame: a shadow line with a highlight line inside and below it.
     drawFrame(hdc, {r.left, r.top + top, r.right - 1, r.bottom - 1}, COLOR_BTNSHADOW);
-    fillSysColor(hdc, {r.left + 1, r.top + top + 1, r.right - 2, r.top + top + 2}, COLOR_BTNHIGHLIGHT);
+    fillSysColor(hdc, {r.left + 1, r.top + top + 1, r.right - 2, r.top + top + 2},
+                 COLOR_BTNHIGHLIGHT);
     fillSysColor(hdc, {r.left + 1, r.top + top + 1, r.left + 2, r.bottom - 2}, COLOR_BTNHIGHLIGHT);
     fillSysColor(hdc, {r.left, r.bottom - 1, r.right, r.bottom}, COLOR_BTNHIGHLIGHT);
     fillSysColor(hdc, {r.right - 1, r.top + top, r.right, r.bottom}, COLOR_BTNHIGHLIGHT);
@@ -299,8 +298,7 @@ void Button::paintGroupBox(HDC hdc)
     TextOutA(hdc, textRect.left + 2, textRect.top, text.c_str(), int(text.size()));
 }
 
-void Button::paintCheckBox(HDC hdc)
-{
+void Button::paintCheckBox(HDC hdc) {
     HBRUSH brush = requestColors(m_hwnd, hdc, WM_CTLCOLORSTATIC);
     const RECT r = clientRect(m_hwnd);
     FillRect(hdc, &r, brush);
@@ -329,7 +327,8 @@ void Button::paintCheckBox(HDC hdc)
         SIZE extent{};
         GetTextExtentPoint32A(hdc, text.c_str(), int(text.size()), &extent);
         const int y = (r.bottom - r.top - extent.cy) / 2;
-        drawFocusDots(hdc, {textRect.left - 1, y - 1, textRect.left + extent.cx + 1, y + extent.cy + 1});
+        drawFocusDots(hdc,
+                      {textRect.left - 1, y - 1, textRect.left + extent.cx + 1, y + extent.cy + 1});
     }
 }
 

@@ -3,6 +3,8 @@
 namespace kavo::controls {
 
 ClientDC::ClientDC(HWND hwnd) : m_hwnd(hwnd), m_hdc(GetDC(hwnd)) {}
-ClientDC::~ClientDC() { ReleaseDC(m_hwnd, m_hdc); }
+ClientDC::~ClientDC() {
+    ReleaseDC(m_hwnd, m_hdc);
+}
 
 } // namespace kavo::controls

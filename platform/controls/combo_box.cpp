@@ -10,7 +10,7 @@ namespace kavo::controls {
 
 namespace {
 
-constexpr int kFaceFrame = 3;   // the sunken edge and one pixel of space, top and bottom
+constexpr int kFaceFrame = 3; // the sunken edge and one pixel of space, top and bottom
 constexpr int kListBorder = 1;
 // As with visual styles (CB_SETMINVISIBLE's default), the open list shows at least this many
 // items when it has them, however little height the window was given.
@@ -18,25 +18,25 @@ constexpr int kMinVisibleItems = 30;
 
 } // namespace
 
-ComboBox::ComboBox(HWND hwnd, const CREATESTRUCT& create) : m_hwnd(hwnd), m_droppedHeight(create.cy) {}
+ComboBox::ComboBox(HWND hwnd, const CREATESTRUCT& create)
+    : m_hwnd(hwnd), m_droppedHeight(create.cy) {}
 
-int ComboBox::itemHeight() const
-{
+int ComboBox::itemHeight() const {
     ClientDC dc(m_hwnd);
     FontScope font(dc.get(), m_font);
     return textHeight(dc.get()) + 2;
 }
 
-int ComboBox::faceHeight() const { return itemHeight() + 2 * kFaceFrame; }
+int ComboBox::faceHeight() const {
+    return itemHeight() + 2 * kFaceFrame;
+}
 
-int ComboBox::visibleItems() const
-{
+int ComboBox::visibleItems() const {
     const int rows = (m_droppedHeight - faceHeight() - 2 * kListBorder) / itemHeight();
     return std::max(1, std::min(std::max(rows, kMinVisibleItems), m_model.count()));
 }
 
-int ComboBox::itemAt(POINT p) const
-{
+int ComboBox::itemAt(POINT p) const {
     const RECT r = clientRect(m_list);
     if (!contains(r, p)) {
         return -1;
@@ -45,17 +45,16 @@ int ComboBox::itemAt(POINT p) const
     return index < m_model.count() ? index : -1;
 }
 
-void ComboBox::fitFace()
-{
+void ComboBox::fitFace() {
     RECT r{};
     GetWindowRect(m_hwnd, &r);
     m_fitting = true;
-    SetWindowPos(m_hwnd, nullptr, 0, 0, r.right - r.left, faceHeight(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(m_hwnd, nullptr, 0, 0, r.right - r.left, faceHeight(),
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     m_fitting = false;
 }
 
-LRESULT ComboBox::handle(UINT message, WPARAM wParam, LPARAM lParam)
-{
+LRESULT ComboBox::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_NCCREATE: {
         // The scroll bar of the style belongs to the list; the face has none of its own.
@@ -198,8 +197,7 @@ LRESULT ComboBox::handle(UINT message, WPARAM wParam, LPARAM lParam)
     return DefWindowProc(m_hwnd, message, wParam, lParam);
 }
 
-LRESULT ComboBox::itemText(int index, char* buffer) const
-{
+LRESULT ComboBox::itemText(int index, char* buffer) const {
     if (!m_model.valid(index) || !buffer) {
         return CB_ERR;
     }
@@ -208,8 +206,7 @@ LRESULT ComboBox::itemText(int index, char* buffer) const
     return LRESULT(text.size());
 }
 
-void ComboBox::open()
-{
+void ComboBox::open() {
     notifyParent(m_hwnd, CBN_DROPDOWN);
     if (!IsWindow(m_hwnd) || !m_model.open()) {
         return;
@@ -223,9 +220,9 @@ void ComboBox::open()
     if (face.bottom + height > screenBottom && face.top - height >= 0)
         top = face.top - height;
     if (!m_list) {
-        m_list = CreateWindowEx(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, kComboListClass, "", WS_POPUP | WS_BORDER,
-                                face.left, top, face.right - face.left, height, m_hwnd, nullptr,
-                                nullptr, m_hwnd);
+        m_list = CreateWindowEx(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, kComboListClass, "",
+                                WS_POPUP | WS_BORDER, face.left, top, face.right - face.left,
+                                height, m_hwnd, nullptr, nullptr, m_hwnd);
     }
     SetWindowPos(m_list, HWND_TOPMOST, face.left, top, face.right - face.left, height,
                  SWP_NOACTIVATE | SWP_SHOWWINDOW);
@@ -234,8 +231,7 @@ void ComboBox::open()
     SetCapture(m_list);
 }
 
-void ComboBox::close(Close how)
-{
+void ComboBox::close(Close how) {
     const int before = m_model.selection();
     if (how == Close::Pick) {
         m_model.pickHot();
@@ -257,8 +253,7 @@ void ComboBox::close(Close how)
     }
 }
 
-void ComboBox::userChanged(bool changed)
-{
+void ComboBox::userChanged(bool changed) {
     if (!changed) {
         return;
     }
@@ -269,18 +264,29 @@ void ComboBox::userChanged(bool changed)
     notifyParent(m_hwnd, CBN_SELCHANGE);
 }
 
-bool ComboBox::key(WPARAM vk)
-{
+bool ComboBox::key(WPARAM vk) {
     using Key = ComboListModel::Key;
     switch (vk) {
     case VK_UP:
-    case VK_LEFT: userChanged(m_model.key(Key::Up)); return true;
+    case VK_LEFT:
+        userChanged(m_model.key(Key::Up));
+        return true;
     case VK_DOWN:
-    case VK_RIGHT: userChanged(m_model.key(Key::Down)); return true;
-    case VK_PRIOR: userChanged(m_model.key(Key::PageUp, visibleItems())); return true;
-    case VK_NEXT: userChanged(m_model.key(Key::PageDown, visibleItems())); return true;
-    case VK_HOME: userChanged(m_model.key(Key::Home)); return true;
-    case VK_END: userChanged(m_model.key(Key::End)); return true;
+    case VK_RIGHT:
+        userChanged(m_model.key(Key::Down));
+        return true;
+    case VK_PRIOR:
+        userChanged(m_model.key(Key::PageUp, visibleItems()));
+        return true;
+    case VK_NEXT:
+        userChanged(m_model.key(Key::PageDown, visibleItems()));
+        return true;
+    case VK_HOME:
+        userChanged(m_model.key(Key::Home));
+        return true;
+    case VK_END:
+        userChanged(m_model.key(Key::End));
+        return true;
     case VK_F1 + 3: // F4
         if (m_model.dropped()) {
             close(Close::Pick);
@@ -303,8 +309,7 @@ bool ComboBox::key(WPARAM vk)
     }
 }
 
-void ComboBox::listMouseDown(POINT point)
-{
+void ComboBox::listMouseDown(POINT point) {
     m_openingPress = false;
     const int index = itemAt(point);
     if (index < 0) {
@@ -315,8 +320,7 @@ void ComboBox::listMouseDown(POINT point)
     InvalidateRect(m_list, nullptr, FALSE);
 }
 
-void ComboBox::listMouseMove(POINT point)
-{
+void ComboBox::listMouseMove(POINT point) {
     const int index = itemAt(point);
     if (index >= 0 && index != m_model.hot()) {
         m_model.setHot(index);
@@ -324,8 +328,7 @@ void ComboBox::listMouseMove(POINT point)
     }
 }
 
-void ComboBox::listMouseUp(POINT point)
-{
+void ComboBox::listMouseUp(POINT point) {
     const int index = itemAt(point);
     if (index >= 0) {
         m_model.setHot(index);
@@ -337,20 +340,19 @@ void ComboBox::listMouseUp(POINT point)
     m_openingPress = false;
 }
 
-void ComboBox::listCaptureLost()
-{
+void ComboBox::listCaptureLost() {
     if (m_model.dropped()) {
         close(Close::Cancel);
     }
 }
 
-void ComboBox::paintList(HWND list, HDC hdc)
-{
+void ComboBox::paintList(HWND list, HDC hdc) {
     FontScope font(hdc, m_font);
     HWND parent = GetParent(m_hwnd);
     HBRUSH brush = nullptr;
     if (parent) {
-        brush = reinterpret_cast<HBRUSH>(SendMessage(parent, WM_CTLCOLORLISTBOX, reinterpret_cast<WPARAM>(hdc),
+        brush = reinterpret_cast<HBRUSH>(SendMessage(parent, WM_CTLCOLORLISTBOX,
+                                                     reinterpret_cast<WPARAM>(hdc),
                                                      reinterpret_cast<LPARAM>(list)));
     }
     if (!brush) {
@@ -375,8 +377,7 @@ void ComboBox::paintList(HWND list, HDC hdc)
     }
 }
 
-void ComboBox::paintFace(HDC hdc)
-{
+void ComboBox::paintFace(HDC hdc) {
     FontScope font(hdc, m_font);
     const bool enabled = IsWindowEnabled(m_hwnd);
     HBRUSH brush = requestColors(m_hwnd, hdc, enabled ? WM_CTLCOLOREDIT : WM_CTLCOLORSTATIC);
@@ -384,7 +385,8 @@ void ComboBox::paintFace(HDC hdc)
     drawSunkenEdge(hdc, client);
     const int buttonWidth = GetSystemMetrics(SM_CXVSCROLL);
     const RECT inside{client.left + 2, client.top + 2, client.right - 2, client.bottom - 2};
-    const RECT button{std::max(inside.left, inside.right - buttonWidth), inside.top, inside.right, inside.bottom};
+    const RECT button{std::max(inside.left, inside.right - buttonWidth), inside.top, inside.right,
+                      inside.bottom};
     const RECT field{inside.left, inside.top, button.left, inside.bottom};
     FillRect(hdc, &field, brush);
 
@@ -398,7 +400,8 @@ void ComboBox::paintFace(HDC hdc)
     const int cx = (button.left + button.right) / 2 + (m_model.dropped() ? 1 : 0);
     const int cy = (button.top + button.bottom) / 2 - 1 + (m_model.dropped() ? 1 : 0);
     for (int row = 0; row < 4; ++row) {
-        fillSysColor(hdc, {cx - 3 + row, cy - 1 + row, cx + 4 - row, cy + row}, enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT);
+        fillSysColor(hdc, {cx - 3 + row, cy - 1 + row, cx + 4 - row, cy + row},
+                     enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT);
     }
 
     const std::string& text = m_model.text(m_model.selection());
@@ -411,7 +414,8 @@ void ComboBox::paintFace(HDC hdc)
     }
     SetBkMode(hdc, TRANSPARENT);
     RECT textArea{textRect.left + 1, textRect.top, textRect.right, textRect.bottom};
-    DrawTextA(hdc, text.c_str(), int(text.size()), &textArea, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    DrawTextA(hdc, text.c_str(), int(text.size()), &textArea,
+              DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     if (m_focused && !m_model.dropped()) {
         drawFocusDots(hdc, textRect);
     }

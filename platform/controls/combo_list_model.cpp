@@ -7,31 +7,29 @@ namespace kavo::controls {
 
 namespace {
 
-unsigned char fold(unsigned char c) { return c < 0x80 ? std::tolower(c) : c; }
+unsigned char fold(unsigned char c) {
+    return c < 0x80 ? std::tolower(c) : c;
+}
 
 } // namespace
 
-int ComboListModel::add(std::string_view text)
-{
+int ComboListModel::add(std::string_view text) {
     m_items.push_back({std::string(text), 0});
     return count() - 1;
 }
 
-void ComboListModel::clear()
-{
+void ComboListModel::clear() {
     m_items.clear();
     m_selection = -1;
     m_hot = -1;
 }
 
-const std::string& ComboListModel::text(int index) const
-{
+const std::string& ComboListModel::text(int index) const {
     static const std::string kNone;
     return valid(index) ? m_items[std::size_t(index)].text : kNone;
 }
 
-bool ComboListModel::setData(int index, ULONG_PTR data)
-{
+bool ComboListModel::setData(int index, ULONG_PTR data) {
     if (!valid(index)) {
         return false;
     }
@@ -39,8 +37,7 @@ bool ComboListModel::setData(int index, ULONG_PTR data)
     return true;
 }
 
-bool ComboListModel::data(int index, ULONG_PTR& data) const
-{
+bool ComboListModel::data(int index, ULONG_PTR& data) const {
     if (!valid(index)) {
         return false;
     }
@@ -48,14 +45,12 @@ bool ComboListModel::data(int index, ULONG_PTR& data) const
     return true;
 }
 
-void ComboListModel::setSelection(int index)
-{
+void ComboListModel::setSelection(int index) {
     m_selection = valid(index) ? index : -1;
     m_hot = m_selection;
 }
 
-bool ComboListModel::select(int index)
-{
+bool ComboListModel::select(int index) {
     if (!valid(index)) {
         return false;
     }
@@ -65,8 +60,7 @@ bool ComboListModel::select(int index)
     return changed;
 }
 
-bool ComboListModel::key(Key key, int pageItems)
-{
+bool ComboListModel::key(Key key, int pageItems) {
     if (m_items.empty()) {
         return false;
     }
@@ -75,18 +69,23 @@ bool ComboListModel::key(Key key, int pageItems)
     const int from = m_dropped && valid(m_hot) ? m_hot : m_selection;
     const int page = std::max(1, pageItems);
     switch (key) {
-    case Key::Up: return select(from < 0 ? 0 : std::max(0, from - 1));
-    case Key::Down: return select(from < 0 ? 0 : std::min(last, from + 1));
-    case Key::PageUp: return select(from < 0 ? 0 : std::max(0, from - page));
-    case Key::PageDown: return select(from < 0 ? 0 : std::min(last, from + page));
-    case Key::Home: return select(0);
-    case Key::End: return select(last);
+    case Key::Up:
+        return select(from < 0 ? 0 : std::max(0, from - 1));
+    case Key::Down:
+        return select(from < 0 ? 0 : std::min(last, from + 1));
+    case Key::PageUp:
+        return select(from < 0 ? 0 : std::max(0, from - page));
+    case Key::PageDown:
+        return select(from < 0 ? 0 : std::min(last, from + page));
+    case Key::Home:
+        return select(0);
+    case Key::End:
+        return select(last);
     }
     return false;
 }
 
-bool ComboListModel::character(unsigned char c)
-{
+bool ComboListModel::character(unsigned char c) {
     const int n = count();
     for (int step = 1; step <= n; ++step) {
         const int index = ((m_selection < 0 ? -1 : m_selection) + step) % n;
@@ -98,8 +97,7 @@ bool ComboListModel::character(unsigned char c)
     return false;
 }
 
-bool ComboListModel::open()
-{
+bool ComboListModel::open() {
     if (m_dropped) {
         return false;
     }
@@ -108,8 +106,7 @@ bool ComboListModel::open()
     return true;
 }
 
-bool ComboListModel::close()
-{
+bool ComboListModel::close() {
     if (!m_dropped) {
         return false;
     }
@@ -118,10 +115,11 @@ bool ComboListModel::close()
     return true;
 }
 
-void ComboListModel::setHot(int index) { m_hot = valid(index) ? index : -1; }
+void ComboListModel::setHot(int index) {
+    m_hot = valid(index) ? index : -1;
+}
 
-bool ComboListModel::pickHot()
-{
+bool ComboListModel::pickHot() {
     const bool changed = valid(m_hot) && select(m_hot);
     close();
     return changed;

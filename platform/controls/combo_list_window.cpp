@@ -7,12 +7,9 @@
 namespace kavo::controls {
 
 ComboListWindow::ComboListWindow(HWND hwnd, const CREATESTRUCT& create)
-    : m_hwnd(hwnd), m_combo(static_cast<HWND>(create.lpCreateParams))
-{
-}
+    : m_hwnd(hwnd), m_combo(static_cast<HWND>(create.lpCreateParams)) {}
 
-LRESULT ComboListWindow::handle(UINT message, WPARAM wParam, LPARAM lParam)
-{
+LRESULT ComboListWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     ComboBox* combo = IsWindow(m_combo) ? stateOf<ComboBox>(m_combo) : nullptr;
     if (!combo) {
         return DefWindowProc(m_hwnd, message, wParam, lParam);

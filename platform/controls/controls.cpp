@@ -33,8 +33,7 @@ const ClassEntry kClasses[] = {
     {TOOLTIPS_CLASSA, controlProc<Tooltip>, CS_SAVEBITS, 0},
 };
 
-std::string& clipboard()
-{
+std::string& clipboard() {
     static std::string text;
     return text;
 }
@@ -44,8 +43,7 @@ std::string& clipboard()
 
 } // namespace
 
-void registerControlClasses()
-{
+void registerControlClasses() {
     for (const ClassEntry& entry : kClasses) {
         WNDCLASS existing{};
         if (GetClassInfo(nullptr, entry.name, &existing)) {
@@ -62,15 +60,20 @@ void registerControlClasses()
     }
 }
 
-void setClipboardText(std::string_view text) { clipboard().assign(text); }
-std::string clipboardText() { return clipboard(); }
+void setClipboardText(std::string_view text) {
+    clipboard().assign(text);
+}
+std::string clipboardText() {
+    return clipboard();
+}
 
 } // namespace kavo::controls
 
-void InitCommonControls() { kavo::controls::registerControlClasses(); }
+void InitCommonControls() {
+    kavo::controls::registerControlClasses();
+}
 
-BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* init)
-{
+BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* init) {
     if (!init) {
         return FALSE;
     }

@@ -12,13 +12,16 @@ namespace {
 
 constexpr int kMargin = 1; // pixels between the client edge and the text, left and right
 
-bool shiftDown() { return GetKeyState(VK_SHIFT) < 0; }
-bool controlDown() { return GetKeyState(VK_CONTROL) < 0; }
+bool shiftDown() {
+    return GetKeyState(VK_SHIFT) < 0;
+}
+bool controlDown() {
+    return GetKeyState(VK_CONTROL) < 0;
+}
 
 } // namespace
 
-Edit::Edit(HWND hwnd, const CREATESTRUCT& create) : m_hwnd(hwnd)
-{
+Edit::Edit(HWND hwnd, const CREATESTRUCT& create) : m_hwnd(hwnd) {
     if (create.lpszName && !IS_INTRESOURCE(create.lpszName)) {
         m_model.setText(create.lpszName);
     }
@@ -27,18 +30,18 @@ Edit::Edit(HWND hwnd, const CREATESTRUCT& create) : m_hwnd(hwnd)
     }
 }
 
-bool Edit::readOnly() const { return (styleOf(m_hwnd) & ES_READONLY) != 0; }
+bool Edit::readOnly() const {
+    return (styleOf(m_hwnd) & ES_READONLY) != 0;
+}
 
-RECT Edit::viewRect() const
-{
+RECT Edit::viewRect() const {
     RECT r = clientRect(m_hwnd);
     r.left += kMargin;
     r.right -= kMargin;
     return r;
 }
 
-EditModel::Extents Edit::extents() const
-{
+EditModel::Extents Edit::extents() const {
     HWND hwnd = m_hwnd;
     HFONT font = m_font;
     return [hwnd, font](std::string_view text) {
@@ -47,21 +50,20 @@ EditModel::Extents Edit::extents() const
             ClientDC dc(hwnd);
             FontScope scope(dc.get(), font);
             SIZE size{};
-            GetTextExtentExPointA(dc.get(), text.data(), int(text.size()), 0, nullptr, dx.data(), &size);
+            GetTextExtentExPointA(dc.get(), text.data(), int(text.size()), 0, nullptr, dx.data(),
+                                  &size);
         }
         return dx;
     };
 }
 
-bool Edit::fits(std::string_view text) const
-{
+bool Edit::fits(std::string_view text) const {
     const std::vector<int> dx = extents()(text);
     const RECT view = viewRect();
     return dx.empty() || dx.back() < view.right - view.left;
 }
 
-int Edit::textLeft()
-{
+int Edit::textLeft() {
     const RECT view = viewRect();
     const int viewWidth = view.right - view.left;
     const int textWidth = m_model.boundaryX(extents(), int(m_model.text().size()));
@@ -75,10 +77,11 @@ int Edit::textLeft()
     return view.left - m_model.scrollX();
 }
 
-int Edit::offsetAt(POINT point) { return m_model.offsetFromX(extents(), point.x - textLeft()); }
+int Edit::offsetAt(POINT point) {
+    return m_model.offsetFromX(extents(), point.x - textLeft());
+}
 
-LRESULT Edit::handle(UINT message, WPARAM wParam, LPARAM lParam)
-{
+LRESULT Edit::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_GETDLGCODE:
         return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
@@ -210,7 +213,8 @@ LRESULT Edit::handle(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case EM_SETREADONLY: {
         const DWORD style = styleOf(m_hwnd);
-        SetWindowLongPtr(m_hwnd, GWL_STYLE, LONG_PTR(wParam ? style | ES_READONLY : style & ~ES_READONLY));
+        SetWindowLongPtr(m_hwnd, GWL_STYLE,
+                         LONG_PTR(wParam ? style | ES_READONLY : style & ~ES_READONLY));
         InvalidateRect(m_hwnd, nullptr, FALSE);
         return TRUE;
     }
@@ -230,8 +234,7 @@ LRESULT Edit::handle(UINT message, WPARAM wParam, LPARAM lParam)
     return DefWindowProc(m_hwnd, message, wParam, lParam);
 }
 
-LRESULT Edit::getSel(WPARAM startOut, LPARAM endOut) const
-{
+LRESULT Edit::getSel(WPARAM startOut, LPARAM endOut) const {
     const auto start = DWORD(m_model.selStart());
     const auto end = DWORD(m_model.selEnd());
     if (auto* p = reinterpret_cast<DWORD*>(startOut)) {
@@ -243,8 +246,7 @@ LRESULT Edit::getSel(WPARAM startOut, LPARAM endOut) const
     return LRESULT(MAKELONG(WORD(start), WORD(end)));
 }
 
-LRESULT Edit::character(unsigned char c)
-{
+LRESULT Edit::character(unsigned char c) {
     switch (c) {
     case 0x03: // Ctrl+C
         SendMessage(m_hwnd, WM_COPY, 0, 0);
@@ -289,17 +291,26 @@ LRESULT Edit::character(unsigned char c)
     return 0;
 }
 
-void Edit::limitReached() { notifyParent(m_hwnd, EN_MAXTEXT); }
+void Edit::limitReached() {
+    notifyParent(m_hwnd, EN_MAXTEXT);
+}
 
-LRESULT Edit::keyDown(WPARAM key)
-{
+LRESULT Edit::keyDown(WPARAM key) {
     const bool shift = shiftDown();
     bool moved = false;
     switch (key) {
-    case VK_LEFT: moved = m_model.moveLeft(shift); break;
-    case VK_RIGHT: moved = m_model.moveRight(shift); break;
-    case VK_HOME: moved = m_model.moveHome(shift); break;
-    case VK_END: moved = m_model.moveEnd(shift); break;
+    case VK_LEFT:
+        moved = m_model.moveLeft(shift);
+        break;
+    case VK_RIGHT:
+        moved = m_model.moveRight(shift);
+        break;
+    case VK_HOME:
+        moved = m_model.moveHome(shift);
+        break;
+    case VK_END:
+        moved = m_model.moveEnd(shift);
+        break;
     case VK_DELETE:
         if (shift) {
             SendMessage(m_hwnd, WM_CUT, 0, 0);
@@ -323,24 +334,27 @@ LRESULT Edit::keyDown(WPARAM key)
     return 0;
 }
 
-void Edit::paste()
-{
+void Edit::paste() {
     if (readOnly()) {
         return;
     }
     switch (m_model.paste(clipboardText())) {
-    case EditModel::Input::Inserted: textChanged(); break;
+    case EditModel::Input::Inserted:
+        textChanged();
+        break;
     case EditModel::Input::Truncated:
         textChanged();
         limitReached();
         break;
-    case EditModel::Input::Refused: limitReached(); break;
-    default: break;
+    case EditModel::Input::Refused:
+        limitReached();
+        break;
+    default:
+        break;
     }
 }
 
-void Edit::contextMenu(POINT point)
-{
+void Edit::contextMenu(POINT point) {
     // The commands of Windows' edit menu are the messages they send; Select All is EM_SETSEL.
     struct Item {
         UINT command;
@@ -349,7 +363,8 @@ void Edit::contextMenu(POINT point)
     };
     const bool writable = !readOnly();
     const bool selection = m_model.hasSelection();
-    const bool everything = m_model.selStart() == 0 && m_model.selEnd() == int(m_model.text().size());
+    const bool everything =
+        m_model.selStart() == 0 && m_model.selEnd() == int(m_model.text().size());
     const Item items[] = {
         {WM_UNDO, "실행 취소(&U)", false},
         {0, nullptr, false},
@@ -373,8 +388,9 @@ void Edit::contextMenu(POINT point)
         point = {0, 0};
         ClientToScreen(m_hwnd, &point);
     }
-    const UINT command = UINT(TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY,
-                                             point.x, point.y, 0, m_hwnd, nullptr));
+    const UINT command =
+        UINT(TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY,
+                            point.x, point.y, 0, m_hwnd, nullptr));
     DestroyMenu(menu);
     if (command == EM_SETSEL) {
         SendMessage(m_hwnd, EM_SETSEL, 0, -1);
@@ -383,15 +399,13 @@ void Edit::contextMenu(POINT point)
     }
 }
 
-void Edit::copy() const
-{
+void Edit::copy() const {
     if (m_model.hasSelection() && !(styleOf(m_hwnd) & ES_PASSWORD)) {
         setClipboardText(m_model.selectedText());
     }
 }
 
-void Edit::mouseDown(POINT point)
-{
+void Edit::mouseDown(POINT point) {
     if (GetFocus() != m_hwnd) {
         SetFocus(m_hwnd);
     }
@@ -401,8 +415,7 @@ void Edit::mouseDown(POINT point)
     selectionChanged();
 }
 
-void Edit::setFocus(bool focused)
-{
+void Edit::setFocus(bool focused) {
     m_focused = focused;
     if (focused) {
         ClientDC dc(m_hwnd);
@@ -417,16 +430,14 @@ void Edit::setFocus(bool focused)
     notifyParent(m_hwnd, focused ? EN_SETFOCUS : EN_KILLFOCUS);
 }
 
-void Edit::textChanged()
-{
+void Edit::textChanged() {
     m_modified = true;
     selectionChanged();
     notifyParent(m_hwnd, EN_UPDATE);
     notifyParent(m_hwnd, EN_CHANGE);
 }
 
-void Edit::selectionChanged()
-{
+void Edit::selectionChanged() {
     if (styleOf(m_hwnd) & ES_AUTOHSCROLL) {
         const RECT view = viewRect();
         m_model.scrollToCaret(extents(), view.right - view.left);
@@ -437,18 +448,17 @@ void Edit::selectionChanged()
     InvalidateRect(m_hwnd, nullptr, FALSE);
 }
 
-void Edit::placeCaret()
-{
+void Edit::placeCaret() {
     if (m_focused) {
         SetCaretPos(textLeft() + m_model.boundaryX(extents(), m_model.caret()), 0);
     }
 }
 
-void Edit::paint(HDC hdc)
-{
+void Edit::paint(HDC hdc) {
     FontScope font(hdc, m_font);
     const bool enabled = IsWindowEnabled(m_hwnd);
-    HBRUSH brush = requestColors(m_hwnd, hdc, readOnly() || !enabled ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT);
+    HBRUSH brush =
+        requestColors(m_hwnd, hdc, readOnly() || !enabled ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT);
     const RECT client = clientRect(m_hwnd);
     FillRect(hdc, &client, brush);
     if (!enabled) {
@@ -469,7 +479,8 @@ void Edit::paint(HDC hdc)
     SetTextColor(hdc, GetSysColor(COLOR_HIGHLIGHTTEXT));
     SetBkColor(hdc, GetSysColor(COLOR_HIGHLIGHT));
     const std::string selected = m_model.selectedText();
-    ExtTextOutA(hdc, x0, 0, ETO_CLIPPED | ETO_OPAQUE, &band, selected.data(), UINT(selected.size()), nullptr);
+    ExtTextOutA(hdc, x0, 0, ETO_CLIPPED | ETO_OPAQUE, &band, selected.data(), UINT(selected.size()),
+                nullptr);
 }
 
 } // namespace kavo::controls

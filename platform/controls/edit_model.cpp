@@ -6,18 +6,18 @@ namespace kavo::controls {
 
 namespace {
 
-bool isLeadByte(unsigned char b) { return b >= 0x81 && b <= 0xFE; }
+bool isLeadByte(unsigned char b) {
+    return b >= 0x81 && b <= 0xFE;
+}
 
 // The part of `text` before its first line break.
-std::string_view firstLine(std::string_view text)
-{
+std::string_view firstLine(std::string_view text) {
     const auto brk = text.find_first_of("\r\n");
     return brk == std::string_view::npos ? text : text.substr(0, brk);
 }
 
 // The longest prefix of `text` of at most `bytes` bytes that ends on a character boundary.
-std::string_view wholeCharsPrefix(std::string_view text, std::size_t bytes)
-{
+std::string_view wholeCharsPrefix(std::string_view text, std::size_t bytes) {
     if (bytes >= text.size()) {
         return text;
     }
@@ -33,8 +33,7 @@ std::string_view wholeCharsPrefix(std::string_view text, std::size_t bytes)
 
 } // namespace
 
-void EditModel::setText(std::string_view text)
-{
+void EditModel::setText(std::string_view text) {
     m_text.assign(text);
     m_caret = 0;
     m_anchor = 0;
@@ -42,13 +41,11 @@ void EditModel::setText(std::string_view text)
     m_pendingLead = -1;
 }
 
-std::string EditModel::selectedText() const
-{
+std::string EditModel::selectedText() const {
     return m_text.substr(std::size_t(selStart()), std::size_t(selEnd() - selStart()));
 }
 
-std::vector<int> EditModel::boundaries() const
-{
+std::vector<int> EditModel::boundaries() const {
     std::vector<int> result;
     for (const auto& c : gdi::splitCp949(m_text)) {
         result.push_back(c.offset);
@@ -57,8 +54,7 @@ std::vector<int> EditModel::boundaries() const
     return result;
 }
 
-int EditModel::snap(int offset) const
-{
+int EditModel::snap(int offset) const {
     if (offset <= 0) {
         return 0;
     }
@@ -75,8 +71,7 @@ int EditModel::snap(int offset) const
     return boundary;
 }
 
-int EditModel::previousBoundary(int offset) const
-{
+int EditModel::previousBoundary(int offset) const {
     int previous = 0;
     for (int b : boundaries()) {
         if (b >= offset) {
@@ -87,8 +82,7 @@ int EditModel::previousBoundary(int offset) const
     return previous;
 }
 
-int EditModel::nextBoundary(int offset) const
-{
+int EditModel::nextBoundary(int offset) const {
     for (int b : boundaries()) {
         if (b > offset) {
             return b;
@@ -97,8 +91,7 @@ int EditModel::nextBoundary(int offset) const
     return int(m_text.size());
 }
 
-void EditModel::setSel(int start, int end)
-{
+void EditModel::setSel(int start, int end) {
     if (start == -1) {
         m_anchor = m_caret;
         return;
@@ -110,16 +103,16 @@ void EditModel::setSel(int start, int end)
     m_caret = snap(end);
 }
 
-void EditModel::setLimit(std::size_t limit) { m_limit = limit == 0 ? kLargestLimit : limit; }
+void EditModel::setLimit(std::size_t limit) {
+    m_limit = limit == 0 ? kLargestLimit : limit;
+}
 
-int EditModel::roomLeft() const
-{
+int EditModel::roomLeft() const {
     const std::size_t kept = m_text.size() - std::size_t(selEnd() - selStart());
     return kept >= m_limit ? 0 : int(std::min<std::size_t>(m_limit - kept, kLargestLimit));
 }
 
-EditModel::Input EditModel::insert(std::string_view text, bool cutToFit)
-{
+EditModel::Input EditModel::insert(std::string_view text, bool cutToFit) {
     std::string_view accepted = text;
     if (accepted.size() > std::size_t(roomLeft())) {
         if (!cutToFit) {
@@ -150,15 +143,13 @@ EditModel::Input EditModel::insert(std::string_view text, bool cutToFit)
     return accepted.size() == text.size() ? Input::Inserted : Input::Truncated;
 }
 
-void EditModel::replaceSelection(std::string_view text)
-{
+void EditModel::replaceSelection(std::string_view text) {
     const int start = selStart();
     m_text.replace(std::size_t(start), std::size_t(selEnd() - start), text);
     m_caret = m_anchor = start + int(text.size());
 }
 
-EditModel::Input EditModel::typeByte(unsigned char byte)
-{
+EditModel::Input EditModel::typeByte(unsigned char byte) {
     if (m_pendingLead >= 0) {
         const char pair[2] = {char(m_pendingLead), char(byte)};
         m_pendingLead = -1;
@@ -175,14 +166,12 @@ EditModel::Input EditModel::typeByte(unsigned char byte)
     return insert({&single, 1}, false);
 }
 
-EditModel::Input EditModel::paste(std::string_view text)
-{
+EditModel::Input EditModel::paste(std::string_view text) {
     m_pendingLead = -1;
     return insert(firstLine(text), true);
 }
 
-bool EditModel::clearSelection()
-{
+bool EditModel::clearSelection() {
     if (!hasSelection()) {
         return false;
     }
@@ -190,8 +179,7 @@ bool EditModel::clearSelection()
     return true;
 }
 
-bool EditModel::backspace()
-{
+bool EditModel::backspace() {
     m_pendingLead = -1;
     if (clearSelection()) {
         return true;
@@ -203,8 +191,7 @@ bool EditModel::backspace()
     return clearSelection();
 }
 
-bool EditModel::deleteForward()
-{
+bool EditModel::deleteForward() {
     m_pendingLead = -1;
     if (clearSelection()) {
         return true;
@@ -216,8 +203,7 @@ bool EditModel::deleteForward()
     return clearSelection();
 }
 
-bool EditModel::moveCaret(int offset, bool extend)
-{
+bool EditModel::moveCaret(int offset, bool extend) {
     const int caret = m_caret;
     const int anchor = m_anchor;
     m_caret = snap(offset);
@@ -227,14 +213,23 @@ bool EditModel::moveCaret(int offset, bool extend)
     return caret != m_caret || anchor != m_anchor;
 }
 
-bool EditModel::moveLeft(bool extend) { return moveCaret(previousBoundary(m_caret), extend); }
-bool EditModel::moveRight(bool extend) { return moveCaret(nextBoundary(m_caret), extend); }
-bool EditModel::moveHome(bool extend) { return moveCaret(0, extend); }
-bool EditModel::moveEnd(bool extend) { return moveCaret(int(m_text.size()), extend); }
-void EditModel::placeCaret(int offset, bool extend) { moveCaret(offset, extend); }
+bool EditModel::moveLeft(bool extend) {
+    return moveCaret(previousBoundary(m_caret), extend);
+}
+bool EditModel::moveRight(bool extend) {
+    return moveCaret(nextBoundary(m_caret), extend);
+}
+bool EditModel::moveHome(bool extend) {
+    return moveCaret(0, extend);
+}
+bool EditModel::moveEnd(bool extend) {
+    return moveCaret(int(m_text.size()), extend);
+}
+void EditModel::placeCaret(int offset, bool extend) {
+    moveCaret(offset, extend);
+}
 
-void EditModel::selectWord(int offset)
-{
+void EditModel::selectWord(int offset) {
     const std::vector<gdi::TextChar> chars = gdi::splitCp949(m_text);
     if (chars.empty()) {
         setSel(0, 0);
@@ -263,8 +258,7 @@ void EditModel::selectWord(int offset)
     m_caret = chars[last].offset + chars[last].bytes;
 }
 
-int EditModel::boundaryX(const Extents& extents, int offset) const
-{
+int EditModel::boundaryX(const Extents& extents, int offset) const {
     const int at = snap(offset);
     if (at == 0 || m_text.empty()) {
         return 0;
@@ -273,8 +267,7 @@ int EditModel::boundaryX(const Extents& extents, int offset) const
     return dx.size() >= std::size_t(at) ? dx[std::size_t(at - 1)] : 0;
 }
 
-int EditModel::offsetFromX(const Extents& extents, int x) const
-{
+int EditModel::offsetFromX(const Extents& extents, int x) const {
     if (m_text.empty() || x <= 0) {
         return 0;
     }
@@ -295,8 +288,7 @@ int EditModel::offsetFromX(const Extents& extents, int x) const
     return int(m_text.size());
 }
 
-void EditModel::scrollToCaret(const Extents& extents, int viewWidth)
-{
+void EditModel::scrollToCaret(const Extents& extents, int viewWidth) {
     if (viewWidth <= 0) {
         m_scrollX = 0;
         return;

@@ -2,15 +2,13 @@
 
 namespace kavo::controls {
 
-FontScope::FontScope(HDC hdc, HFONT font) : m_hdc(hdc)
-{
+FontScope::FontScope(HDC hdc, HFONT font) : m_hdc(hdc) {
     if (font) {
         m_previous = SelectObject(hdc, font);
     }
 }
 
-FontScope::~FontScope()
-{
+FontScope::~FontScope() {
     if (m_previous) {
         SelectObject(m_hdc, m_previous);
     }

@@ -2,12 +2,11 @@
 
 namespace kavo::controls {
 
-HBRUSH requestColors(HWND hwnd, HDC hdc, UINT ctlColor)
-{
+HBRUSH requestColors(HWND hwnd, HDC hdc, UINT ctlColor) {
     HWND parent = GetParent(hwnd);
     if (parent) {
-        auto brush = reinterpret_cast<HBRUSH>(
-            SendMessage(parent, ctlColor, reinterpret_cast<WPARAM>(hdc), reinterpret_cast<LPARAM>(hwnd)));
+        auto brush = reinterpret_cast<HBRUSH>(SendMessage(
+            parent, ctlColor, reinterpret_cast<WPARAM>(hdc), reinterpret_cast<LPARAM>(hwnd)));
         if (brush) {
             return brush;
         }
@@ -19,31 +18,27 @@ HBRUSH requestColors(HWND hwnd, HDC hdc, UINT ctlColor)
     return GetSysColorBrush(back);
 }
 
-void notifyParent(HWND hwnd, WORD code)
-{
+void notifyParent(HWND hwnd, WORD code) {
     if (HWND parent = GetParent(hwnd)) {
         SendMessage(parent, WM_COMMAND, MAKEWPARAM(WORD(GetDlgCtrlID(hwnd)), code),
                     reinterpret_cast<LPARAM>(hwnd));
     }
 }
 
-void fillColor(HDC hdc, const RECT& rect, COLORREF color)
-{
+void fillColor(HDC hdc, const RECT& rect, COLORREF color) {
     HBRUSH brush = CreateSolidBrush(color);
     FillRect(hdc, &rect, brush);
     DeleteObject(brush);
 }
 
-void fillSysColor(HDC hdc, const RECT& rect, int colorIndex)
-{
+void fillSysColor(HDC hdc, const RECT& rect, int colorIndex) {
     FillRect(hdc, &rect, GetSysColorBrush(colorIndex));
 }
 
 namespace {
 
 // The top and left lines in one colour, the bottom and right lines in another.
-void bevel(HDC hdc, const RECT& r, int topLeft, int bottomRight)
-{
+void bevel(HDC hdc, const RECT& r, int topLeft, int bottomRight) {
     if (r.right - r.left <= 0 || r.bottom - r.top <= 0) {
         return;
     }
@@ -53,26 +48,27 @@ void bevel(HDC hdc, const RECT& r, int topLeft, int bottomRight)
     fillSysColor(hdc, {r.right - 1, r.top, r.right, r.bottom}, bottomRight);
 }
 
-RECT inset(const RECT& r, int by) { return {r.left + by, r.top + by, r.right - by, r.bottom - by}; }
+RECT inset(const RECT& r, int by) {
+    return {r.left + by, r.top + by, r.right - by, r.bottom - by};
+}
 
 } // namespace
 
-void drawRaisedEdge(HDC hdc, const RECT& rect)
-{
+void drawRaisedEdge(HDC hdc, const RECT& rect) {
     bevel(hdc, rect, COLOR_BTNHIGHLIGHT, COLOR_3DDKSHADOW);
     bevel(hdc, inset(rect, 1), COLOR_3DLIGHT, COLOR_BTNSHADOW);
 }
 
-void drawSunkenEdge(HDC hdc, const RECT& rect)
-{
+void drawSunkenEdge(HDC hdc, const RECT& rect) {
     bevel(hdc, rect, COLOR_BTNSHADOW, COLOR_BTNHIGHLIGHT);
     bevel(hdc, inset(rect, 1), COLOR_3DDKSHADOW, COLOR_3DLIGHT);
 }
 
-void drawFrame(HDC hdc, const RECT& rect, int colorIndex) { bevel(hdc, rect, colorIndex, colorIndex); }
+void drawFrame(HDC hdc, const RECT& rect, int colorIndex) {
+    bevel(hdc, rect, colorIndex, colorIndex);
+}
 
-void drawFocusDots(HDC hdc, const RECT& r)
-{
+void drawFocusDots(HDC hdc, const RECT& r) {
     const COLORREF color = GetSysColor(COLOR_WINDOWTEXT);
     for (LONG x = r.left; x < r.right; x += 2) {
         SetPixel(hdc, x, r.top, color);
@@ -84,21 +80,25 @@ void drawFocusDots(HDC hdc, const RECT& r)
     }
 }
 
-RECT clientRect(HWND hwnd)
-{
+RECT clientRect(HWND hwnd) {
     RECT r{};
     GetClientRect(hwnd, &r);
     return r;
 }
 
-POINT pointOf(LPARAM lParam) { return {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}; }
+POINT pointOf(LPARAM lParam) {
+    return {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+}
 
-bool contains(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
+bool contains(const RECT& r, POINT p) {
+    return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
+}
 
-DWORD styleOf(HWND hwnd) { return DWORD(GetWindowLongPtr(hwnd, GWL_STYLE)); }
+DWORD styleOf(HWND hwnd) {
+    return DWORD(GetWindowLongPtr(hwnd, GWL_STYLE));
+}
 
-int textHeight(HDC hdc)
-{
+int textHeight(HDC hdc) {
     TEXTMETRICA tm{};
     GetTextMetricsA(hdc, &tm);
     return tm.tmHeight;

@@ -37,9 +37,7 @@ int textHeight(HDC hdc);
 
 // Answers WM_PAINT for `hwnd`: calls `paint(hdc)` between BeginPaint and EndPaint, so it
 // draws the update region only, and returns 0 as the message wants.
-template <class Paint>
-LRESULT paintWindow(HWND hwnd, Paint&& paint)
-{
+template <class Paint> LRESULT paintWindow(HWND hwnd, Paint&& paint) {
     PAINTSTRUCT ps;
     HDC hdc = BeginPaint(hwnd, &ps);
     paint(hdc);

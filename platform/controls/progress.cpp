@@ -8,10 +8,11 @@ namespace {
 
 constexpr int kBlockGap = 2;
 
-LRESULT packed(ProgressModel::Range r) { return LRESULT(MAKELONG(WORD(r.low), WORD(r.high))); }
+LRESULT packed(ProgressModel::Range r) {
+    return LRESULT(MAKELONG(WORD(r.low), WORD(r.high)));
+}
 
-COLORREF resolve(COLORREF color, int systemDefault)
-{
+COLORREF resolve(COLORREF color, int systemDefault) {
     return color == CLR_DEFAULT ? GetSysColor(systemDefault) : color;
 }
 
@@ -19,14 +20,12 @@ COLORREF resolve(COLORREF color, int systemDefault)
 
 Progress::Progress(HWND hwnd, const CREATESTRUCT&) : m_hwnd(hwnd) {}
 
-LRESULT Progress::changed(LRESULT result)
-{
+LRESULT Progress::changed(LRESULT result) {
     InvalidateRect(m_hwnd, nullptr, FALSE);
     return result;
 }
 
-LRESULT Progress::handle(UINT message, WPARAM wParam, LPARAM lParam)
-{
+LRESULT Progress::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_ERASEBKGND:
         return 1;
@@ -61,8 +60,7 @@ LRESULT Progress::handle(UINT message, WPARAM wParam, LPARAM lParam)
     return DefWindowProc(m_hwnd, message, wParam, lParam);
 }
 
-void Progress::paint(HDC hdc)
-{
+void Progress::paint(HDC hdc) {
     const RECT client = clientRect(m_hwnd);
     fillColor(hdc, client, resolve(m_model.backColor(), COLOR_BTNFACE));
     const int width = client.right - client.left;
@@ -75,7 +73,10 @@ void Progress::paint(HDC hdc)
     }
     const int block = std::max(1, height * 2 / 3);
     for (int x = 0; x < filled; x += block + kBlockGap) {
-        fillColor(hdc, {client.left + x, client.top, client.left + std::min(x + block, width), client.bottom}, bar);
+        fillColor(
+            hdc,
+            {client.left + x, client.top, client.left + std::min(x + block, width), client.bottom},
+            bar);
     }
 }
 

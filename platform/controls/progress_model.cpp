@@ -9,13 +9,11 @@ namespace kavo::controls {
 
 ProgressModel::ProgressModel() : m_bar(CLR_DEFAULT), m_back(CLR_DEFAULT) {}
 
-int ProgressModel::clamp(int position) const
-{
+int ProgressModel::clamp(int position) const {
     return m_high < m_low ? m_low : std::clamp(position, m_low, m_high);
 }
 
-ProgressModel::Range ProgressModel::setRange(int low, int high)
-{
+ProgressModel::Range ProgressModel::setRange(int low, int high) {
     const Range previous{m_low, m_high};
     m_low = low;
     m_high = high;
@@ -23,27 +21,23 @@ ProgressModel::Range ProgressModel::setRange(int low, int high)
     return previous;
 }
 
-int ProgressModel::setPosition(int position)
-{
+int ProgressModel::setPosition(int position) {
     const int previous = m_pos;
     m_pos = clamp(position);
     return previous;
 }
 
-int ProgressModel::deltaPosition(int delta)
-{
+int ProgressModel::deltaPosition(int delta) {
     return setPosition(int(std::clamp<long long>((long long)m_pos + delta, INT32_MIN, INT32_MAX)));
 }
 
-int ProgressModel::setStep(int step)
-{
+int ProgressModel::setStep(int step) {
     const int previous = m_step;
     m_step = step;
     return previous;
 }
 
-int ProgressModel::stepIt()
-{
+int ProgressModel::stepIt() {
     const int previous = m_pos;
     const long long next = (long long)m_pos + m_step;
     const long long span = (long long)m_high - m_low;
@@ -59,22 +53,19 @@ int ProgressModel::stepIt()
     return previous;
 }
 
-COLORREF ProgressModel::setBarColor(COLORREF color)
-{
+COLORREF ProgressModel::setBarColor(COLORREF color) {
     const COLORREF previous = m_bar;
     m_bar = color;
     return previous;
 }
 
-COLORREF ProgressModel::setBackColor(COLORREF color)
-{
+COLORREF ProgressModel::setBackColor(COLORREF color) {
     const COLORREF previous = m_back;
     m_back = color;
     return previous;
 }
 
-int ProgressModel::fillWidth(int width) const
-{
+int ProgressModel::fillWidth(int width) const {
     const long long span = (long long)m_high - m_low;
     if (span <= 0 || width <= 0) {
         return 0;

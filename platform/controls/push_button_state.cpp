@@ -4,8 +4,7 @@
 
 namespace kavo::controls {
 
-UINT PushButtonState::itemState() const
-{
+UINT PushButtonState::itemState() const {
     UINT state = 0;
     if (m_pushed) {
         state |= ODS_SELECTED;
@@ -19,13 +18,11 @@ UINT PushButtonState::itemState() const
     return state;
 }
 
-LRESULT PushButtonState::buttonState() const
-{
+LRESULT PushButtonState::buttonState() const {
     return (m_pushed ? BST_PUSHED : 0) | (m_focused ? BST_FOCUS : 0);
 }
 
-UINT PushButtonState::setPushed(bool pushed)
-{
+UINT PushButtonState::setPushed(bool pushed) {
     if (pushed == m_pushed) {
         return 0;
     }
@@ -33,8 +30,7 @@ UINT PushButtonState::setPushed(bool pushed)
     return ODA_SELECT;
 }
 
-UINT PushButtonState::setFocused(bool focused)
-{
+UINT PushButtonState::setFocused(bool focused) {
     if (focused == m_focused) {
         return 0;
     }
@@ -42,8 +38,7 @@ UINT PushButtonState::setFocused(bool focused)
     return ODA_FOCUS;
 }
 
-bool PushButtonState::setEnabled(bool enabled)
-{
+bool PushButtonState::setEnabled(bool enabled) {
     if (enabled == m_enabled) {
         return false;
     }
@@ -56,8 +51,7 @@ bool PushButtonState::setEnabled(bool enabled)
     return true;
 }
 
-UINT PushButtonState::mouseDown()
-{
+UINT PushButtonState::mouseDown() {
     if (!m_enabled) {
         return 0;
     }
@@ -65,13 +59,11 @@ UINT PushButtonState::mouseDown()
     return setPushed(true);
 }
 
-UINT PushButtonState::mouseMove(bool inside)
-{
+UINT PushButtonState::mouseMove(bool inside) {
     return m_tracking ? setPushed(inside) : 0;
 }
 
-PushButtonState::Release PushButtonState::mouseUp(bool inside)
-{
+PushButtonState::Release PushButtonState::mouseUp(bool inside) {
     if (!m_tracking) {
         return {};
     }
@@ -79,8 +71,7 @@ PushButtonState::Release PushButtonState::mouseUp(bool inside)
     return {setPushed(false), inside};
 }
 
-UINT PushButtonState::spaceDown()
-{
+UINT PushButtonState::spaceDown() {
     if (!m_enabled || m_tracking) {
         return 0;
     }
@@ -88,8 +79,7 @@ UINT PushButtonState::spaceDown()
     return setPushed(true);
 }
 
-PushButtonState::Release PushButtonState::spaceUp()
-{
+PushButtonState::Release PushButtonState::spaceUp() {
     if (!m_spaceHeld) {
         return {};
     }
@@ -97,8 +87,7 @@ PushButtonState::Release PushButtonState::spaceUp()
     return {setPushed(false), true};
 }
 
-UINT PushButtonState::cancel()
-{
+UINT PushButtonState::cancel() {
     m_tracking = false;
     m_spaceHeld = false;
     return setPushed(false);

@@ -11,30 +11,27 @@ namespace {
 
 // The icon an SS_ICON static names in its text: "#N" for resource number N, else a name,
 // from the module that created the static.
-HICON namedIcon(HINSTANCE instance, LPCSTR text)
-{
+HICON namedIcon(HINSTANCE instance, LPCSTR text) {
     if (!text || !*text) {
         return nullptr;
     }
     if (text[0] == '#') {
         const long number = std::strtol(text + 1, nullptr, 10);
         return number > 0 && number <= 0xFFFF ? LoadIcon(instance, MAKEINTRESOURCE(number))
-                                               : nullptr;
+                                              : nullptr;
     }
     return LoadIcon(instance, text);
 }
 
 } // namespace
 
-StaticControl::StaticControl(HWND hwnd, const CREATESTRUCT& create) : m_hwnd(hwnd)
-{
+StaticControl::StaticControl(HWND hwnd, const CREATESTRUCT& create) : m_hwnd(hwnd) {
     if ((DWORD(create.style) & SS_TYPEMASK) == SS_ICON) {
         m_icon = namedIcon(create.hInstance, create.lpszName);
     }
 }
 
-LRESULT StaticControl::handle(UINT message, WPARAM wParam, LPARAM lParam)
-{
+LRESULT StaticControl::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     const DWORD style = styleOf(m_hwnd);
     switch (message) {
     case WM_CREATE:
@@ -91,8 +88,7 @@ LRESULT StaticControl::handle(UINT message, WPARAM wParam, LPARAM lParam)
     return DefWindowProc(m_hwnd, message, wParam, lParam);
 }
 
-void StaticControl::paint(HDC hdc)
-{
+void StaticControl::paint(HDC hdc) {
     FontScope font(hdc, m_font);
     HBRUSH brush = requestColors(m_hwnd, hdc, WM_CTLCOLORSTATIC);
     const RECT client = clientRect(m_hwnd);
@@ -109,12 +105,22 @@ void StaticControl::paint(HDC hdc)
     }
     UINT format = DT_EXPANDTABS;
     switch (type) {
-    case SS_CENTER: format |= DT_CENTER | DT_WORDBREAK; break;
-    case SS_RIGHT: format |= DT_RIGHT | DT_WORDBREAK; break;
-    case SS_SIMPLE: format |= DT_SINGLELINE; break;
-    case SS_LEFTNOWORDWRAP: break;
-    case SS_LEFT: format |= DT_WORDBREAK; break;
-    default: return; // rectangles and frames are not drawn
+    case SS_CENTER:
+        format |= DT_CENTER | DT_WORDBREAK;
+        break;
+    case SS_RIGHT:
+        format |= DT_RIGHT | DT_WORDBREAK;
+        break;
+    case SS_SIMPLE:
+        format |= DT_SINGLELINE;
+        break;
+    case SS_LEFTNOWORDWRAP:
+        break;
+    case SS_LEFT:
+        format |= DT_WORDBREAK;
+        break;
+    default:
+        return; // rectangles and frames are not drawn
     }
     if (style & SS_NOPREFIX) {
         format |= DT_NOPREFIX;

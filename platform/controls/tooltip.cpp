@@ -10,8 +10,7 @@ constexpr int kPaddingX = 3;
 constexpr int kPaddingY = 1;
 constexpr int kBorder = 1;
 
-std::string textOf(const TOOLINFOA& info)
-{
+std::string textOf(const TOOLINFOA& info) {
     if (!info.lpszText || info.lpszText == LPSTR_TEXTCALLBACKA || IS_INTRESOURCE(info.lpszText)) {
         return {};
     }
@@ -22,17 +21,18 @@ std::string textOf(const TOOLINFOA& info)
 
 Tooltip::Tooltip(HWND hwnd, const CREATESTRUCT&) : m_hwnd(hwnd) {}
 
-LRESULT Tooltip::handle(UINT message, WPARAM wParam, LPARAM lParam)
-{
+LRESULT Tooltip::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     const auto* info = reinterpret_cast<const TOOLINFOA*>(lParam);
     switch (message) {
     case WM_NCCREATE: {
         // A tooltip is always a popup without a frame of the window system's own, whatever
         // style its creator gave.
         const DWORD style = styleOf(m_hwnd);
-        SetWindowLongPtr(m_hwnd, GWL_STYLE,
-                         LONG_PTR((style & ~(WS_CHILD | WS_CAPTION | WS_THICKFRAME | WS_VISIBLE)) | WS_POPUP));
-        SetWindowLongPtr(m_hwnd, GWL_EXSTYLE, GetWindowLongPtr(m_hwnd, GWL_EXSTYLE) | WS_EX_TOPMOST | WS_EX_TOOLWINDOW);
+        SetWindowLongPtr(
+            m_hwnd, GWL_STYLE,
+            LONG_PTR((style & ~(WS_CHILD | WS_CAPTION | WS_THICKFRAME | WS_VISIBLE)) | WS_POPUP));
+        SetWindowLongPtr(m_hwnd, GWL_EXSTYLE,
+                         GetWindowLongPtr(m_hwnd, GWL_EXSTYLE) | WS_EX_TOPMOST | WS_EX_TOOLWINDOW);
         return DefWindowProc(m_hwnd, message, wParam, lParam);
     }
     case WM_NCHITTEST:
@@ -90,8 +90,7 @@ LRESULT Tooltip::handle(UINT message, WPARAM wParam, LPARAM lParam)
     return DefWindowProc(m_hwnd, message, wParam, lParam);
 }
 
-int Tooltip::find(const TOOLINFOA* info) const
-{
+int Tooltip::find(const TOOLINFOA* info) const {
     if (!info) {
         return -1;
     }
@@ -103,8 +102,7 @@ int Tooltip::find(const TOOLINFOA* info) const
     return -1;
 }
 
-void Tooltip::addTool(const TOOLINFOA& info)
-{
+void Tooltip::addTool(const TOOLINFOA& info) {
     if (const int index = find(&info); index >= 0) {
         m_tools[std::size_t(index)].flags = info.uFlags;
         m_tools[std::size_t(index)].text = textOf(info);
@@ -113,8 +111,7 @@ void Tooltip::addTool(const TOOLINFOA& info)
     m_tools.push_back({info.hwnd, info.uId, info.uFlags, textOf(info)});
 }
 
-void Tooltip::removeTool(const TOOLINFOA& info)
-{
+void Tooltip::removeTool(const TOOLINFOA& info) {
     const int index = find(&info);
     if (index < 0) {
         return;
@@ -127,8 +124,7 @@ void Tooltip::removeTool(const TOOLINFOA& info)
     m_tools.erase(m_tools.begin() + index);
 }
 
-void Tooltip::activate(bool on, const TOOLINFOA* info)
-{
+void Tooltip::activate(bool on, const TOOLINFOA* info) {
     if (on) {
         const int index = find(info);
         if (index < 0 || !(m_tools[std::size_t(index)].flags & TTF_TRACK)) {
@@ -142,8 +138,7 @@ void Tooltip::activate(bool on, const TOOLINFOA* info)
     ShowWindow(m_hwnd, SW_HIDE);
 }
 
-void Tooltip::updateWindow()
-{
+void Tooltip::updateWindow() {
     const Tool* tool = active();
     if (!tool) {
         return;
@@ -161,8 +156,7 @@ void Tooltip::updateWindow()
     InvalidateRect(m_hwnd, nullptr, FALSE);
 }
 
-void Tooltip::paint(HDC hdc)
-{
+void Tooltip::paint(HDC hdc) {
     const RECT client = clientRect(m_hwnd);
     fillSysColor(hdc, client, COLOR_INFOBK);
     drawFrame(hdc, client, COLOR_WINDOWFRAME);
@@ -173,7 +167,8 @@ void Tooltip::paint(HDC hdc)
     FontScope font(hdc, m_font);
     SetBkMode(hdc, TRANSPARENT);
     SetTextColor(hdc, GetSysColor(COLOR_INFOTEXT));
-    TextOutA(hdc, kBorder + kPaddingX, kBorder + kPaddingY, tool->text.c_str(), int(tool->text.size()));
+    TextOutA(hdc, kBorder + kPaddingX, kBorder + kPaddingY, tool->text.c_str(),
+             int(tool->text.size()));
 }
 
 } // namespace kavo::controls

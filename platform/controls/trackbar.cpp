@@ -10,30 +10,34 @@ constexpr UINT_PTR kRepeatTimer = 1;
 constexpr UINT kRepeatDelayMs = 100;
 
 // The scroll code of a navigation key, or -1 for another key.
-int scrollCodeOfKey(WPARAM vk)
-{
+int scrollCodeOfKey(WPARAM vk) {
     switch (vk) {
     case VK_LEFT:
-    case VK_UP: return TB_LINEUP;
+    case VK_UP:
+        return TB_LINEUP;
     case VK_RIGHT:
-    case VK_DOWN: return TB_LINEDOWN;
-    case VK_PRIOR: return TB_PAGEUP;
-    case VK_NEXT: return TB_PAGEDOWN;
-    case VK_HOME: return TB_TOP;
-    case VK_END: return TB_BOTTOM;
-    default: return -1;
+    case VK_DOWN:
+        return TB_LINEDOWN;
+    case VK_PRIOR:
+        return TB_PAGEUP;
+    case VK_NEXT:
+        return TB_PAGEDOWN;
+    case VK_HOME:
+        return TB_TOP;
+    case VK_END:
+        return TB_BOTTOM;
+    default:
+        return -1;
     }
 }
 
 } // namespace
 
-Trackbar::Trackbar(HWND hwnd, const CREATESTRUCT& create) : m_hwnd(hwnd)
-{
+Trackbar::Trackbar(HWND hwnd, const CREATESTRUCT& create) : m_hwnd(hwnd) {
     m_model.setClientSize(create.cx, create.cy);
 }
 
-LRESULT Trackbar::handle(UINT message, WPARAM wParam, LPARAM lParam)
-{
+LRESULT Trackbar::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_CREATE:
     case WM_SIZE: {
@@ -132,8 +136,7 @@ LRESULT Trackbar::handle(UINT message, WPARAM wParam, LPARAM lParam)
     return DefWindowProc(m_hwnd, message, wParam, lParam);
 }
 
-LRESULT Trackbar::setRange(int minimum, int maximum, bool redraw)
-{
+LRESULT Trackbar::setRange(int minimum, int maximum, bool redraw) {
     m_model.setRange(minimum, maximum);
     if (redraw) {
         InvalidateRect(m_hwnd, nullptr, FALSE);
@@ -141,8 +144,7 @@ LRESULT Trackbar::setRange(int minimum, int maximum, bool redraw)
     return 0;
 }
 
-void Trackbar::mouseDown(POINT point)
-{
+void Trackbar::mouseDown(POINT point) {
     if (GetFocus() != m_hwnd) {
         SetFocus(m_hwnd);
     }
@@ -159,8 +161,7 @@ void Trackbar::mouseDown(POINT point)
     SetTimer(m_hwnd, kRepeatTimer, kRepeatDelayMs, nullptr);
 }
 
-void Trackbar::pageStep()
-{
+void Trackbar::pageStep() {
     const RECT thumb = m_model.thumbRect();
     // Paging stops once the thumb has reached the press point.
     if ((m_press == Press::PageUp && m_pressPoint.x < thumb.left) ||
@@ -173,8 +174,7 @@ void Trackbar::pageStep()
     }
 }
 
-void Trackbar::mouseUp()
-{
+void Trackbar::mouseUp() {
     const Press press = m_press;
     if (press == Press::None) {
         return;
@@ -192,8 +192,7 @@ void Trackbar::mouseUp()
     }
 }
 
-void Trackbar::key(WPARAM vk)
-{
+void Trackbar::key(WPARAM vk) {
     const int code = scrollCodeOfKey(vk);
     if (code >= 0 && m_model.scroll(WORD(code))) {
         moved();
@@ -201,24 +200,27 @@ void Trackbar::key(WPARAM vk)
     }
 }
 
-void Trackbar::notify(WORD code)
-{
-    const WORD position = (code == TB_THUMBTRACK || code == TB_THUMBPOSITION) ? WORD(m_model.position()) : 0;
+void Trackbar::notify(WORD code) {
+    const WORD position =
+        (code == TB_THUMBTRACK || code == TB_THUMBPOSITION) ? WORD(m_model.position()) : 0;
     if (HWND parent = GetParent(m_hwnd)) {
-        SendMessage(parent, WM_HSCROLL, MAKEWPARAM(code, position), reinterpret_cast<LPARAM>(m_hwnd));
+        SendMessage(parent, WM_HSCROLL, MAKEWPARAM(code, position),
+                    reinterpret_cast<LPARAM>(m_hwnd));
     }
 }
 
-void Trackbar::moved() { InvalidateRect(m_hwnd, nullptr, FALSE); }
+void Trackbar::moved() {
+    InvalidateRect(m_hwnd, nullptr, FALSE);
+}
 
-void Trackbar::paint(HDC hdc)
-{
+void Trackbar::paint(HDC hdc) {
     HBRUSH brush = requestColors(m_hwnd, hdc, WM_CTLCOLORSTATIC);
     const RECT client = clientRect(m_hwnd);
     FillRect(hdc, &client, brush);
     const RECT channel = m_model.channelRect();
     drawSunkenEdge(hdc, channel);
-    fillSysColor(hdc, {channel.left + 2, channel.top + 2, channel.right - 2, channel.bottom - 2}, COLOR_WINDOW);
+    fillSysColor(hdc, {channel.left + 2, channel.top + 2, channel.right - 2, channel.bottom - 2},
+                 COLOR_WINDOW);
     if (!(styleOf(m_hwnd) & TBS_NOTHUMB)) {
         const RECT thumb = m_model.thumbRect();
         fillSysColor(hdc, thumb, m_press == Press::Thumb ? COLOR_3DLIGHT : COLOR_BTNFACE);

@@ -11,16 +11,15 @@ namespace {
 
 constexpr int kMaxThumbLength = 21;
 constexpr int kMinThumbLength = 4;
-constexpr int kThumbInset = 6;      // the thumb keeps this much of the height free around it
+constexpr int kThumbInset = 6; // the thumb keeps this much of the height free around it
 constexpr int kChannelThickness = 4;
-constexpr int kChannelMargin = 3;   // between the thumb at either end and the client edge
+constexpr int kChannelMargin = 3; // between the thumb at either end and the client edge
 
 } // namespace
 
 TrackbarModel::TrackbarModel() = default;
 
-void TrackbarModel::setRange(int minimum, int maximum)
-{
+void TrackbarModel::setRange(int minimum, int maximum) {
     m_min = minimum;
     m_max = maximum;
     if (!m_pageSizeSet) {
@@ -29,65 +28,66 @@ void TrackbarModel::setRange(int minimum, int maximum)
     m_pos = clamp(m_pos);
 }
 
-int TrackbarModel::clamp(int position) const
-{
+int TrackbarModel::clamp(int position) const {
     if (m_max < m_min) {
         return m_min;
     }
     return std::clamp(position, m_min, m_max);
 }
 
-bool TrackbarModel::setPosition(int position)
-{
+bool TrackbarModel::setPosition(int position) {
     const int clamped = clamp(position);
     const bool changed = clamped != m_pos;
     m_pos = clamped;
     return changed;
 }
 
-int TrackbarModel::setPageSize(int size)
-{
+int TrackbarModel::setPageSize(int size) {
     const int previous = m_pageSize;
     m_pageSize = size;
     m_pageSizeSet = true;
     return previous;
 }
 
-int TrackbarModel::setLineSize(int size)
-{
+int TrackbarModel::setLineSize(int size) {
     const int previous = m_lineSize;
     m_lineSize = size;
     return previous;
 }
 
-bool TrackbarModel::scroll(WORD code)
-{
+bool TrackbarModel::scroll(WORD code) {
     switch (code) {
-    case TB_LINEUP: return setPosition(m_pos - m_lineSize);
-    case TB_LINEDOWN: return setPosition(m_pos + m_lineSize);
-    case TB_PAGEUP: return setPosition(m_pos - m_pageSize);
-    case TB_PAGEDOWN: return setPosition(m_pos + m_pageSize);
-    case TB_TOP: return setPosition(m_min);
-    case TB_BOTTOM: return setPosition(m_max);
-    default: return false;
+    case TB_LINEUP:
+        return setPosition(m_pos - m_lineSize);
+    case TB_LINEDOWN:
+        return setPosition(m_pos + m_lineSize);
+    case TB_PAGEUP:
+        return setPosition(m_pos - m_pageSize);
+    case TB_PAGEDOWN:
+        return setPosition(m_pos + m_pageSize);
+    case TB_TOP:
+        return setPosition(m_min);
+    case TB_BOTTOM:
+        return setPosition(m_max);
+    default:
+        return false;
     }
 }
 
-void TrackbarModel::setClientSize(int width, int height)
-{
+void TrackbarModel::setClientSize(int width, int height) {
     m_width = std::max(0, width);
     m_height = std::max(0, height);
 }
 
-int TrackbarModel::thumbLength() const
-{
+int TrackbarModel::thumbLength() const {
     return std::clamp(m_height - kThumbInset, kMinThumbLength, kMaxThumbLength);
 }
 
-int TrackbarModel::thumbWidth() const { return (thumbLength() / 2) | 1; }
+int TrackbarModel::thumbWidth() const {
+    return (thumbLength() / 2) | 1;
+}
 
-RECT TrackbarModel::channelRect() const
-{
+RECT TrackbarModel::channelRect() const {
     const int margin = thumbWidth() / 2 + kChannelMargin;
     RECT r{};
     r.left = margin;
@@ -97,14 +97,12 @@ RECT TrackbarModel::channelRect() const
     return r;
 }
 
-int TrackbarModel::travel() const
-{
+int TrackbarModel::travel() const {
     const RECT channel = channelRect();
     return std::max(0, int(channel.right - channel.left) - 1);
 }
 
-int TrackbarModel::thumbCentre(int position) const
-{
+int TrackbarModel::thumbCentre(int position) const {
     const int range = m_max - m_min;
     const int left = channelRect().left;
     if (range <= 0) {
@@ -113,8 +111,7 @@ int TrackbarModel::thumbCentre(int position) const
     return left + int(std::llround(double(travel()) * double(position - m_min) / double(range)));
 }
 
-RECT TrackbarModel::thumbRect() const
-{
+RECT TrackbarModel::thumbRect() const {
     const int width = thumbWidth();
     const int length = thumbLength();
     RECT r{};
@@ -125,8 +122,7 @@ RECT TrackbarModel::thumbRect() const
     return r;
 }
 
-int TrackbarModel::positionFromX(int x) const
-{
+int TrackbarModel::positionFromX(int x) const {
     const int range = m_max - m_min;
     const int span = travel();
     if (range <= 0 || span <= 0) {
@@ -136,20 +132,17 @@ int TrackbarModel::positionFromX(int x) const
     return clamp(m_min + int(std::llround(offset * double(range) / double(span))));
 }
 
-bool TrackbarModel::hitsThumb(POINT point) const
-{
+bool TrackbarModel::hitsThumb(POINT point) const {
     const RECT r = thumbRect();
     return point.x >= r.left && point.x < r.right && point.y >= r.top && point.y < r.bottom;
 }
 
-void TrackbarModel::beginDrag(int x)
-{
+void TrackbarModel::beginDrag(int x) {
     m_dragging = true;
     m_dragOffset = x - thumbCentre(m_pos);
 }
 
-bool TrackbarModel::dragTo(int x)
-{
+bool TrackbarModel::dragTo(int x) {
     if (!m_dragging) {
         return false;
     }

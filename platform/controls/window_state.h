@@ -10,17 +10,14 @@ namespace kavo::controls {
 
 constexpr int kStateExtraBytes = sizeof(void*);
 
-template <class Control>
-Control* stateOf(HWND hwnd)
-{
+template <class Control> Control* stateOf(HWND hwnd) {
     return reinterpret_cast<Control*>(GetWindowLongPtr(hwnd, 0));
 }
 
 // The window procedure of a control class. Control is constructed from the window and its
 // CREATESTRUCT and answers every message through handle().
 template <class Control>
-LRESULT CALLBACK controlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
+LRESULT CALLBACK controlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) {
         static const CREATESTRUCT kNone{};
         const auto* create = reinterpret_cast<const CREATESTRUCT*>(lParam);

@@ -178,8 +178,8 @@ std::unique_ptr<SdlDisplay> SdlDisplay::open(int width, int height, const std::s
     sdl.direct = surface->format->format == SDL_PIXELFORMAT_RGB888 && surface->pitch % 4 == 0;
     if (sdl.direct) {
         SDL_FillRect(surface, nullptr, 0);
-        display->m_screen = std::make_unique<gdi::Surface>(static_cast<gdi::Pixel*>(surface->pixels),
-                                                           width, height, surface->pitch / 4);
+        display->m_screen = std::make_unique<gdi::Surface>(
+            static_cast<gdi::Pixel*>(surface->pixels), width, height, surface->pitch / 4);
     } else {
         display->m_screen = std::make_unique<gdi::Surface>(width, height);
     }
@@ -208,7 +208,8 @@ void SdlDisplay::show(const Overlay& overlay, std::vector<RECT> rects) {
     for (const RECT& r : rects) {
         RECT c = clipped(r, w, h);
         if (!isEmptyRect(c))
-            areas.push_back({int(c.left), int(c.top), int(c.right - c.left), int(c.bottom - c.top)});
+            areas.push_back(
+                {int(c.left), int(c.top), int(c.right - c.left), int(c.bottom - c.top)});
     }
     if (areas.empty())
         return;
@@ -229,7 +230,8 @@ void SdlDisplay::show(const Overlay& overlay, std::vector<RECT> rects) {
                 std::copy_n(screen.row(int(caret->top) + y) + caret->left, inverted.width(),
                             inverted.row(y));
             invert(inverted, inverted.bounds());
-            convertInto(*target, {int(caret->left), int(caret->top), inverted.width(), inverted.height()},
+            convertInto(*target,
+                        {int(caret->left), int(caret->top), inverted.width(), inverted.height()},
                         inverted.row(0), inverted.stride());
         }
     }

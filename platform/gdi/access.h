@@ -12,13 +12,12 @@ namespace kavo::gdi {
 
 class SurfaceAccess {
 public:
-    SurfaceAccess(DeviceContext& dc, bool writes) : m_bitmap(dc.selectedBitmap()), m_writes(writes)
-    {
+    SurfaceAccess(DeviceContext& dc, bool writes)
+        : m_bitmap(dc.selectedBitmap()), m_writes(writes) {
         if (m_bitmap)
             m_bitmap->refresh();
     }
-    ~SurfaceAccess()
-    {
+    ~SurfaceAccess() {
         if (m_bitmap && m_writes)
             m_bitmap->commit();
     }

@@ -10,20 +10,17 @@ namespace kavo::gdi {
 
 namespace {
 
-bool sizeAllowed(int width, int height)
-{
+bool sizeAllowed(int width, int height) {
     return width > 0 && height > 0 && std::int64_t(width) * height <= Bitmap::kMaxPixels;
 }
 
-bool isDirect32(const DibFormat& f)
-{
+bool isDirect32(const DibFormat& f) {
     return f.bitCount == 32 && f.masks == std::array<DWORD, 3>{0xFF0000, 0xFF00, 0xFF};
 }
 
 } // namespace
 
-std::unique_ptr<Bitmap> Bitmap::createDevice(int width, int height, int bitsPerPixel)
-{
+std::unique_ptr<Bitmap> Bitmap::createDevice(int width, int height, int bitsPerPixel) {
     if (!sizeAllowed(width, height) || (bitsPerPixel != 1 && bitsPerPixel != 32))
         return nullptr;
     std::unique_ptr<Bitmap> bitmap(new Bitmap);
@@ -33,8 +30,7 @@ std::unique_ptr<Bitmap> Bitmap::createDevice(int width, int height, int bitsPerP
 }
 
 std::unique_ptr<Bitmap> Bitmap::createSection(const DibFormat& format,
-                                              std::span<const RGBQUAD> colors)
-{
+                                              std::span<const RGBQUAD> colors) {
     if (!sizeAllowed(format.width, format.height) || format.isRle())
         return nullptr;
     std::unique_ptr<Bitmap> bitmap(new Bitmap);
@@ -59,8 +55,7 @@ std::unique_ptr<Bitmap> Bitmap::createSection(const DibFormat& format,
     return bitmap;
 }
 
-BYTE* Bitmap::sectionBits()
-{
+BYTE* Bitmap::sectionBits() {
     if (!m_section)
         return nullptr;
     if (!m_sectionPixels.empty())
@@ -68,8 +63,7 @@ BYTE* Bitmap::sectionBits()
     return m_bits.data();
 }
 
-void Bitmap::refresh()
-{
+void Bitmap::refresh() {
     if (!hasShadow())
         return;
     DibView view = DibView::fromFormat(m_format, m_colors, m_bits);
@@ -80,19 +74,18 @@ void Bitmap::refresh()
     }
 }
 
-void Bitmap::commit()
-{
+void Bitmap::commit() {
     if (!hasShadow())
         return;
     DibEncoder encoder(m_format, m_colors);
     for (int y = 0; y < height(); ++y) {
         int memoryRow = m_format.topDown ? y : height() - 1 - y;
-        encoder.encodeRow(m_surface->row(y), m_bits.data() + std::size_t(memoryRow) * std::size_t(m_format.stride()));
+        encoder.encodeRow(m_surface->row(y),
+                          m_bits.data() + std::size_t(memoryRow) * std::size_t(m_format.stride()));
     }
 }
 
-int Bitmap::describe(int size, void* buffer) const
-{
+int Bitmap::describe(int size, void* buffer) const {
     BITMAP bm{};
     bm.bmWidth = width();
     bm.bmHeight = height();

@@ -11,15 +11,13 @@ using kavo::gdi::Pixel;
 
 namespace {
 
-HBITMAP registerBitmap(std::unique_ptr<Bitmap> bitmap)
-{
+HBITMAP registerBitmap(std::unique_ptr<Bitmap> bitmap) {
     return bitmap ? static_cast<HBITMAP>(kavo::gdi::registerObject(std::move(bitmap))) : nullptr;
 }
 
 // Fills a device bitmap from bits in the device layout: rows top-down, 16-bit aligned for
 // monochrome (1 = white), 32-bit BGRX pixels for colour.
-void loadDeviceBits(Bitmap& bitmap, const BYTE* bits)
-{
+void loadDeviceBits(Bitmap& bitmap, const BYTE* bits) {
     auto& s = bitmap.surface();
     if (bitmap.bitsPerPixel() == 1) {
         const std::size_t stride = std::size_t((s.width() + 15) / 16) * 2;
@@ -40,8 +38,7 @@ void loadDeviceBits(Bitmap& bitmap, const BYTE* bits)
 
 } // namespace
 
-HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits)
-{
+HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits) {
     if (width < 0 || height < 0 || planes != 1)
         return nullptr;
     if (width == 0 || height == 0)
@@ -54,8 +51,7 @@ HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, cons
     return registerBitmap(std::move(bitmap));
 }
 
-HBITMAP CreateCompatibleBitmap(HDC hdc, int width, int height)
-{
+HBITMAP CreateCompatibleBitmap(HDC hdc, int width, int height) {
     auto* dc = kavo::gdi::lookupDC(hdc);
     if (hdc && !dc)
         return nullptr;

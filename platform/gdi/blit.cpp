@@ -22,13 +22,16 @@ constexpr Pixel kWhite = 0x00FFFFFF;
 
 enum class Combine { None, And, Or, Average };
 
-Combine combineFor(int stretchMode)
-{
+Combine combineFor(int stretchMode) {
     switch (stretchMode) {
-    case COLORONCOLOR: return Combine::None;
-    case WHITEONBLACK: return Combine::Or;
-    case HALFTONE: return Combine::Average;
-    default: return Combine::And; // BLACKONWHITE
+    case COLORONCOLOR:
+        return Combine::None;
+    case WHITEONBLACK:
+        return Combine::Or;
+    case HALFTONE:
+        return Combine::Average;
+    default:
+        return Combine::And; // BLACKONWHITE
     }
 }
 
@@ -36,17 +39,15 @@ class Compositor {
 public:
     Compositor(Surface& dest, const RECT& clip, RowSource& source, const BlitRequest& request)
         : m_dest(dest), m_source(source), m_request(request),
-          m_combine(combineFor(request.stretchMode))
-    {
+          m_combine(combineFor(request.stretchMode)) {
         bool combine = m_combine != Combine::None;
-        m_cols = mapAxis(request.x, request.width, request.xSrc, request.widthSrc,
-                         source.width(), clip.left, clip.right, combine);
+        m_cols = mapAxis(request.x, request.width, request.xSrc, request.widthSrc, source.width(),
+                         clip.left, clip.right, combine);
         m_rows = mapAxis(request.y, request.height, request.ySrc, request.heightSrc,
                          source.height(), clip.top, clip.bottom, combine);
     }
 
-    void run()
-    {
+    void run() {
         if (m_cols.empty() || m_rows.empty())
             return;
         const int n = m_cols.size();
@@ -64,10 +65,12 @@ public:
         }
         m_nibblePalette = m_source.nibblePalette();
         if (m_nibblePalette && copy && m_combine == Combine::None &&
-            m_request.convert == BlitRequest::Convert::None && (m_nearestColumns || m_cols.identity)) {
+            m_request.convert == BlitRequest::Convert::None &&
+            (m_nearestColumns || m_cols.identity)) {
             std::vector<int> columns(static_cast<std::size_t>(n));
             for (int i = 0; i < n; ++i)
-                columns[std::size_t(i)] = m_cols.identity ? m_cols.begin + i + m_cols.offset : m_cols.first[std::size_t(i)];
+                columns[std::size_t(i)] = m_cols.identity ? m_cols.begin + i + m_cols.offset
+                                                          : m_cols.first[std::size_t(i)];
             m_nibbleGather.emplace(std::move(columns), m_source.width());
         } else if (m_nearestColumns) {
             m_columnGather = ColumnGather(m_offsets.data(), n, m_x1 - m_x0);
@@ -114,8 +117,7 @@ public:
 private:
     // An unscaled SRCCOPY between surfaces: whole rows at once, or the whole block when both
     // surfaces store exactly these rows one after another.
-    void copyRect(const Surface& source)
-    {
+    void copyRect(const Surface& source) {
         const int n = m_cols.size(), rows = m_rows.size();
         Pixel* d = m_dest.row(m_rows.begin) + m_cols.begin;
         const Pixel* s = source.row(m_rows.begin + m_rows.offset) + m_cols.begin + m_cols.offset;
@@ -132,8 +134,7 @@ private:
     // An unscaled SRCCOPY from a source that stores 32-bit rows (a 32-bit DIB): each row is
     // copied straight from its storage, the padding byte cleared on the way. False, with
     // nothing drawn, when the first row is not stored so (the rows are decoded instead).
-    bool copyStoredRows()
-    {
+    bool copyStoredRows() {
         const int n = m_cols.size();
         for (int j = 0; j < m_rows.size(); ++j) {
             const BYTE* s = m_source.storedRow(m_rows.begin + j + m_rows.offset, m_x0, m_x1);
@@ -145,13 +146,14 @@ private:
         return true;
     }
 
-    int sourceRow(int j) const { return m_rows.identity ? m_rows.begin + j + m_rows.offset : m_rows.first[std::size_t(j)]; }
+    int sourceRow(int j) const {
+        return m_rows.identity ? m_rows.begin + j + m_rows.offset : m_rows.first[std::size_t(j)];
+    }
     int rowCount(int j) const { return m_rows.identity ? 1 : m_rows.count[std::size_t(j)]; }
 
     // The source pixels for destination row j, converted and combined; written into `into`
     // when given and the pixels are plain copies. Null when no source row is available.
-    const Pixel* gather(int j, Pixel* into)
-    {
+    const Pixel* gather(int j, Pixel* into) {
         const int n = m_cols.size();
         const int sy = sourceRow(j);
         const int rows = rowCount(j);
@@ -194,8 +196,7 @@ private:
         return m_gathered.data();
     }
 
-    const Pixel* convert(const Pixel* sp)
-    {
+    const Pixel* convert(const Pixel* sp) {
         using C = BlitRequest::Convert;
         if (m_request.convert == C::None)
             return sp;
@@ -204,10 +205,17 @@ private:
         for (int i = 0; i < n; ++i) {
             Pixel p = sp[i] & kWhite;
             switch (m_request.convert) {
-            case C::MonoToColor: p = p ? m_request.one : m_request.zero; break;
-            case C::ColorToMono: p = p == (m_request.key & kWhite) ? kWhite : 0; break;
-            case C::ToMono: p = monoPixel(p); break;
-            case C::None: break;
+            case C::MonoToColor:
+                p = p ? m_request.one : m_request.zero;
+                break;
+            case C::ColorToMono:
+                p = p == (m_request.key & kWhite) ? kWhite : 0;
+                break;
+            case C::ToMono:
+                p = monoPixel(p);
+                break;
+            case C::None:
+                break;
             }
             m_converted[std::size_t(i)] = p;
         }
@@ -216,8 +224,7 @@ private:
 
     // Combines each destination pixel's source columns; `with` says how the result joins
     // what `out` holds (None: replaces it).
-    void reduceColumns(const Pixel* sp, Pixel* out, Combine with)
-    {
+    void reduceColumns(const Pixel* sp, Pixel* out, Combine with) {
         const int n = m_cols.size();
         if (with == Combine::None && m_nearestColumns) {
             // Nearest pixels: the hot path of every stretch in COLORONCOLOR.
@@ -235,18 +242,24 @@ private:
                     p = m_combine == Combine::Or ? (p | block[k]) : (p & block[k]);
             }
             switch (with) {
-            case Combine::And: out[i] &= p; break;
-            case Combine::Or: out[i] |= p; break;
-            default: out[i] = p; break;
+            case Combine::And:
+                out[i] &= p;
+                break;
+            case Combine::Or:
+                out[i] |= p;
+                break;
+            default:
+                out[i] = p;
+                break;
             }
         }
     }
 
-    void accumulate(const Pixel* sp)
-    {
+    void accumulate(const Pixel* sp) {
         const int n = m_cols.size();
         for (int i = 0; i < n; ++i) {
-            int first = m_cols.identity ? m_cols.begin + i + m_cols.offset : m_cols.first[std::size_t(i)];
+            int first =
+                m_cols.identity ? m_cols.begin + i + m_cols.offset : m_cols.first[std::size_t(i)];
             int count = m_cols.identity ? 1 : m_cols.count[std::size_t(i)];
             std::uint32_t* sum = &m_sums[std::size_t(i) * 4];
             for (int k = 0; k < count; ++k) {
@@ -259,24 +272,24 @@ private:
         }
     }
 
-    void average()
-    {
+    void average() {
         for (std::size_t i = 0; i < m_gathered.size(); ++i) {
             const std::uint32_t* sum = &m_sums[i * 4];
             std::uint32_t c = sum[3], h = c / 2;
-            m_gathered[i] = (((sum[0] + h) / c) << 16) | (((sum[1] + h) / c) << 8) | ((sum[2] + h) / c);
+            m_gathered[i] =
+                (((sum[0] + h) / c) << 16) | (((sum[1] + h) / c) << 8) | ((sum[2] + h) / c);
         }
     }
 
-    void gatherMask(int sy)
-    {
+    void gatherMask(int sy) {
         const BYTE* coverage = m_source.coverage(sy, m_x0, m_x1);
         if (!coverage)
             return;
         const int n = m_cols.size();
         m_maskRow.resize(std::size_t(n));
         for (int i = 0; i < n; ++i) {
-            int sx = m_cols.identity ? m_cols.begin + i + m_cols.offset : m_cols.first[std::size_t(i)];
+            int sx =
+                m_cols.identity ? m_cols.begin + i + m_cols.offset : m_cols.first[std::size_t(i)];
             m_maskRow[std::size_t(i)] = coverage[sx - m_x0];
         }
         m_mask = true;
@@ -289,38 +302,37 @@ private:
     AxisMap m_cols, m_rows;
     int m_x0 = 0, m_x1 = 0;
     bool m_mask = false;
-    std::vector<int> m_offsets; // per destination column: its source column − m_x0
-    bool m_nearestColumns = false; // each destination column takes one source column
-    ColumnGather m_columnGather;   // m_offsets prepared for every row, when nearest
-    const Pixel* m_nibblePalette = nullptr;    // the source's, when it stores 4-bit rows
+    std::vector<int> m_offsets;             // per destination column: its source column − m_x0
+    bool m_nearestColumns = false;          // each destination column takes one source column
+    ColumnGather m_columnGather;            // m_offsets prepared for every row, when nearest
+    const Pixel* m_nibblePalette = nullptr; // the source's, when it stores 4-bit rows
     std::optional<NibbleGather> m_nibbleGather; // for copies from such rows, one source column each
     std::vector<Pixel> m_gathered, m_converted, m_work;
     std::vector<std::uint32_t> m_sums;
     std::vector<BYTE> m_maskRow;
 };
 
-void fill(Surface& dest, const RECT& clip, const BlitRequest& r)
-{
+void fill(Surface& dest, const RECT& clip, const BlitRequest& r) {
     std::int64_t left = r.width < 0 ? std::int64_t(r.x) + r.width : r.x;
     std::int64_t top = r.height < 0 ? std::int64_t(r.y) + r.height : r.y;
     std::int64_t right = left + std::abs(std::int64_t(r.width));
     std::int64_t bottom = top + std::abs(std::int64_t(r.height));
-    int x0 = int(std::max<std::int64_t>(left, clip.left)), x1 = int(std::min<std::int64_t>(right, clip.right));
-    int y0 = int(std::max<std::int64_t>(top, clip.top)), y1 = int(std::min<std::int64_t>(bottom, clip.bottom));
+    int x0 = int(std::max<std::int64_t>(left, clip.left)),
+        x1 = int(std::min<std::int64_t>(right, clip.right));
+    int y0 = int(std::max<std::int64_t>(top, clip.top)),
+        y1 = int(std::min<std::int64_t>(bottom, clip.bottom));
     for (int y = y0; y < y1; ++y)
         applyRop(dest.row(y) + x0, nullptr, r.pattern, x1 - x0, r.rop);
 }
 
 } // namespace
 
-Pixel monoPixel(Pixel color)
-{
+Pixel monoPixel(Pixel color) {
     int r = int(color >> 16) & 0xFF, g = int(color >> 8) & 0xFF, b = int(color) & 0xFF;
     return r * 30 + g * 59 + b * 11 >= 128 * 100 ? kWhite : 0;
 }
 
-void blit(Surface& dest, const RECT& clip, RowSource* source, const BlitRequest& request)
-{
+void blit(Surface& dest, const RECT& clip, RowSource* source, const BlitRequest& request) {
     if (!source || !ropUsesSource(request.rop)) {
         fill(dest, clip, request);
         return;

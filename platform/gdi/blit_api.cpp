@@ -10,8 +10,7 @@
 
 namespace kavo::gdi {
 
-std::optional<Pixel> brushPixel(const DeviceContext& dc, HGDIOBJ handle)
-{
+std::optional<Pixel> brushPixel(const DeviceContext& dc, HGDIOBJ handle) {
     auto value = reinterpret_cast<std::uintptr_t>(handle);
     COLORREF color;
     if (value >= 1 && value <= kSysColorCount) {
@@ -27,8 +26,7 @@ std::optional<Pixel> brushPixel(const DeviceContext& dc, HGDIOBJ handle)
 }
 
 void setConversion(BlitRequest& request, const DeviceContext& dest, bool sourceMono,
-                   COLORREF sourceBkColor)
-{
+                   COLORREF sourceBkColor) {
     const bool destMono = dest.isMonochrome();
     if (sourceMono && !destMono) {
         request.convert = BlitRequest::Convert::MonoToColor;
@@ -48,8 +46,7 @@ class SnapshotSource final : public RowSource {
 public:
     SnapshotSource(const Surface& surface, RECT area)
         : m_area(intersect(area, surface.bounds())),
-          m_copy(m_area.right - m_area.left, m_area.bottom - m_area.top)
-    {
+          m_copy(m_area.right - m_area.left, m_area.bottom - m_area.top) {
         for (int y = 0; y < m_copy.height(); ++y)
             std::copy_n(surface.row(m_area.top + y) + m_area.left, m_copy.width(), m_copy.row(y));
     }
@@ -64,8 +61,7 @@ private:
 };
 
 BOOL stretch(HDC hdcDest, int x, int y, int w, int h, HDC hdcSrc, int xs, int ys, int ws, int hs,
-             DWORD rop, bool useStretchMode)
-{
+             DWORD rop, bool useStretchMode) {
     DeviceContext* dest = lookupDC(hdcDest);
     if (!dest || !dest->surface)
         return FALSE;
@@ -99,8 +95,9 @@ BOOL stretch(HDC hdcDest, int x, int y, int w, int h, HDC hdcSrc, int xs, int ys
     SurfaceAccess sourceAccess(*src, false);
     SurfaceAccess destAccess(*dest, true);
     if (src->surface == dest->surface) {
-        RECT area{std::min(request.xSrc, request.xSrc + ws), std::min(request.ySrc, request.ySrc + hs),
-                  std::max(request.xSrc, request.xSrc + ws), std::max(request.ySrc, request.ySrc + hs)};
+        RECT area{
+            std::min(request.xSrc, request.xSrc + ws), std::min(request.ySrc, request.ySrc + hs),
+            std::max(request.xSrc, request.xSrc + ws), std::max(request.ySrc, request.ySrc + hs)};
         SnapshotSource snapshot(*src->surface, area);
         request.xSrc -= snapshot.offset().x;
         request.ySrc -= snapshot.offset().y;
@@ -118,32 +115,29 @@ BOOL stretch(HDC hdcDest, int x, int y, int w, int h, HDC hdcSrc, int xs, int ys
 
 using namespace kavo::gdi;
 
-BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int xSrc, int ySrc, DWORD rop)
-{
+BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int xSrc, int ySrc, DWORD rop) {
     return stretch(dest, x, y, width, height, src, xSrc, ySrc, width, height, rop, false);
 }
 
 BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, int xSrc, int ySrc,
-                int widthSrc, int heightSrc, DWORD rop)
-{
+                int widthSrc, int heightSrc, DWORD rop) {
     return stretch(dest, x, y, width, height, src, xSrc, ySrc, widthSrc, heightSrc, rop, true);
 }
 
-BOOL PatBlt(HDC hdc, int x, int y, int width, int height, DWORD rop)
-{
+BOOL PatBlt(HDC hdc, int x, int y, int width, int height, DWORD rop) {
     if (ropUsesSource(rop))
         return FALSE;
     return stretch(hdc, x, y, width, height, nullptr, 0, 0, 0, 0, rop, false);
 }
 
-int FillRect(HDC hdc, const RECT* rect, HBRUSH brush)
-{
+int FillRect(HDC hdc, const RECT* rect, HBRUSH brush) {
     DeviceContext* dc = lookupDC(hdc);
     if (!dc || !rect || !dc->surface)
         return 0;
     auto pattern = brushPixel(*dc, brush);
     if (!pattern)
-        return reinterpret_cast<std::uintptr_t>(brush) > kSysColorCount && lookup<Brush>(brush) ? 1 : 0;
+        return reinterpret_cast<std::uintptr_t>(brush) > kSysColorCount && lookup<Brush>(brush) ? 1
+                                                                                                : 0;
     if (rect->right <= rect->left || rect->bottom <= rect->top)
         return 1;
     BlitRequest request;
@@ -159,8 +153,7 @@ int FillRect(HDC hdc, const RECT* rect, HBRUSH brush)
     return 1;
 }
 
-COLORREF GetPixel(HDC hdc, int x, int y)
-{
+COLORREF GetPixel(HDC hdc, int x, int y) {
     DeviceContext* dc = lookupDC(hdc);
     if (!dc || !dc->surface)
         return CLR_INVALID;
@@ -172,8 +165,7 @@ COLORREF GetPixel(HDC hdc, int x, int y)
     return colorFromPixel(dc->surface->at(p.x, p.y));
 }
 
-COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color)
-{
+COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color) {
     DeviceContext* dc = lookupDC(hdc);
     if (!dc || !dc->surface)
         return CLR_INVALID;

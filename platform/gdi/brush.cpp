@@ -7,8 +7,7 @@
 
 namespace kavo::gdi {
 
-int Brush::describe(int size, void* buffer) const
-{
+int Brush::describe(int size, void* buffer) const {
     LOGBRUSH log{m_style == Style::Null ? BS_NULL : BS_SOLID, m_color, 0};
     if (!buffer)
         return sizeof log;
@@ -21,14 +20,12 @@ int Brush::describe(int size, void* buffer) const
 
 using kavo::gdi::Brush;
 
-HBRUSH CreateSolidBrush(COLORREF color)
-{
+HBRUSH CreateSolidBrush(COLORREF color) {
     return static_cast<HBRUSH>(
         kavo::gdi::registerObject(std::make_unique<Brush>(Brush::Style::Solid, color)));
 }
 
-HBRUSH CreateBrushIndirect(const LOGBRUSH* brush)
-{
+HBRUSH CreateBrushIndirect(const LOGBRUSH* brush) {
     if (!brush)
         return nullptr;
     if (brush->lbStyle == BS_NULL)

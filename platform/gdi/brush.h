@@ -12,7 +12,8 @@ public:
 
     enum class Style { Solid, Null };
 
-    Brush(Style style, COLORREF color) : GdiObject(Kind), m_style(style), m_color(color & 0xFFFFFF) {}
+    Brush(Style style, COLORREF color)
+        : GdiObject(Kind), m_style(style), m_color(color & 0xFFFFFF) {}
 
     Style style() const { return m_style; }
     bool isNull() const { return m_style == Style::Null; }

@@ -9,8 +9,7 @@
 
 namespace kavo::gdi {
 
-RECT intersect(const RECT& a, const RECT& b)
-{
+RECT intersect(const RECT& a, const RECT& b) {
     RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
            std::min(a.bottom, b.bottom)};
     if (r.right < r.left)
@@ -20,16 +19,16 @@ RECT intersect(const RECT& a, const RECT& b)
     return r;
 }
 
-int toSurface(int logical, int origin)
-{
+int toSurface(int logical, int origin) {
     constexpr std::int64_t kLimit = std::int64_t(1) << 30;
     return int(std::clamp<std::int64_t>(std::int64_t(logical) + origin, -kLimit, kLimit));
 }
 
-bool isEmpty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
+bool isEmpty(const RECT& r) {
+    return r.right <= r.left || r.bottom <= r.top;
+}
 
-DeviceContext::DeviceContext(Type type) : GdiObject(Kind), type(type)
-{
+DeviceContext::DeviceContext(Type type) : GdiObject(Kind), type(type) {
     auto selectStock = [this](HGDIOBJ& slot, int index) {
         HGDIOBJ handle = stockObject(index);
         take(slot, handle, lookupObject(handle));
@@ -43,8 +42,7 @@ DeviceContext::DeviceContext(Type type) : GdiObject(Kind), type(type)
     selectStock(font, DEFAULT_GUI_FONT);
 }
 
-DeviceContext::~DeviceContext()
-{
+DeviceContext::~DeviceContext() {
     for (HGDIOBJ slot : {bitmap, brush, pen, font, palette}) {
         if (GdiObject* object = lookupObject(slot))
             object->removeSelection();
@@ -53,16 +51,14 @@ DeviceContext::~DeviceContext()
         b->setSelectedInto(nullptr);
 }
 
-void DeviceContext::updateClip()
-{
+void DeviceContext::updateClip() {
     RECT bounds = surface ? surface->bounds() : RECT{0, 0, 0, 0};
     clip = intersect(deviceClip, bounds);
     if (userClip)
         clip = intersect(clip, *userClip);
 }
 
-void DeviceContext::take(HGDIOBJ& slot, HGDIOBJ handle, GdiObject* object)
-{
+void DeviceContext::take(HGDIOBJ& slot, HGDIOBJ handle, GdiObject* object) {
     if (GdiObject* previous = lookupObject(slot))
         previous->removeSelection();
     slot = handle;
@@ -70,8 +66,7 @@ void DeviceContext::take(HGDIOBJ& slot, HGDIOBJ handle, GdiObject* object)
         object->addSelection();
 }
 
-HGDIOBJ DeviceContext::select(HGDIOBJ handle, GdiObject* object)
-{
+HGDIOBJ DeviceContext::select(HGDIOBJ handle, GdiObject* object) {
     if (!object)
         return nullptr;
     HGDIOBJ previous = nullptr;
@@ -93,24 +88,37 @@ HGDIOBJ DeviceContext::select(HGDIOBJ handle, GdiObject* object)
         updateClip();
         return previous;
     }
-    case ObjectKind::Brush: previous = brush; take(brush, handle, object); return previous;
-    case ObjectKind::Pen: previous = pen; take(pen, handle, object); return previous;
-    case ObjectKind::Font: previous = font; take(font, handle, object); return previous;
-    case ObjectKind::Palette: previous = palette; take(palette, handle, object); return previous;
-    default: return nullptr;
+    case ObjectKind::Brush:
+        previous = brush;
+        take(brush, handle, object);
+        return previous;
+    case ObjectKind::Pen:
+        previous = pen;
+        take(pen, handle, object);
+        return previous;
+    case ObjectKind::Font:
+        previous = font;
+        take(font, handle, object);
+        return previous;
+    case ObjectKind::Palette:
+        previous = palette;
+        take(palette, handle, object);
+        return previous;
+    default:
+        return nullptr;
     }
 }
 
-Bitmap* DeviceContext::selectedBitmap() const { return lookup<Bitmap>(bitmap); }
+Bitmap* DeviceContext::selectedBitmap() const {
+    return lookup<Bitmap>(bitmap);
+}
 
-bool DeviceContext::isMonochrome() const
-{
+bool DeviceContext::isMonochrome() const {
     Bitmap* b = selectedBitmap();
     return b && b->isMonochrome();
 }
 
-HDC createSurfaceDC(Surface& surface, POINT origin, RECT clip, HWND window)
-{
+HDC createSurfaceDC(Surface& surface, POINT origin, RECT clip, HWND window) {
     auto dc = std::make_unique<DeviceContext>(DeviceContext::Type::Window);
     dc->surface = &surface;
     dc->origin = origin;
@@ -120,6 +128,8 @@ HDC createSurfaceDC(Surface& surface, POINT origin, RECT clip, HWND window)
     return static_cast<HDC>(registerObject(std::move(dc)));
 }
 
-DeviceContext* lookupDC(HDC hdc) { return lookup<DeviceContext>(hdc); }
+DeviceContext* lookupDC(HDC hdc) {
+    return lookup<DeviceContext>(hdc);
+}
 
 } // namespace kavo::gdi

@@ -20,8 +20,7 @@ constexpr int kDpi = 96;
 
 } // namespace
 
-HDC CreateCompatibleDC(HDC hdc)
-{
+HDC CreateCompatibleDC(HDC hdc) {
     if (hdc && !lookupDC(hdc))
         return nullptr;
     auto dc = std::make_unique<DeviceContext>(DeviceContext::Type::Memory);
@@ -30,8 +29,7 @@ HDC CreateCompatibleDC(HDC hdc)
     return static_cast<HDC>(kavo::gdi::registerObject(std::move(dc)));
 }
 
-BOOL DeleteDC(HDC hdc)
-{
+BOOL DeleteDC(HDC hdc) {
     if (!lookupDC(hdc))
         return FALSE;
     if (Bitmap* b = lookupDC(hdc)->selectedBitmap())
@@ -40,8 +38,7 @@ BOOL DeleteDC(HDC hdc)
     return TRUE;
 }
 
-HGDIOBJ SelectObject(HDC hdc, HGDIOBJ handle)
-{
+HGDIOBJ SelectObject(HDC hdc, HGDIOBJ handle) {
     DeviceContext* dc = lookupDC(hdc);
     kavo::gdi::GdiObject* object = kavo::gdi::lookupObject(handle);
     if (!dc || !object || object->kind() == kavo::gdi::ObjectKind::DC ||
@@ -55,48 +52,63 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ handle)
     return dc->select(handle, object);
 }
 
-HGDIOBJ GetCurrentObject(HDC hdc, UINT type)
-{
+HGDIOBJ GetCurrentObject(HDC hdc, UINT type) {
     DeviceContext* dc = lookupDC(hdc);
     if (!dc)
         return nullptr;
     switch (type) {
-    case OBJ_BITMAP: return dc->bitmap;
-    case OBJ_BRUSH: return dc->brush;
-    case OBJ_PEN: return dc->pen;
-    case OBJ_FONT: return dc->font;
-    case OBJ_PAL: return dc->palette;
-    default: return nullptr;
+    case OBJ_BITMAP:
+        return dc->bitmap;
+    case OBJ_BRUSH:
+        return dc->brush;
+    case OBJ_PEN:
+        return dc->pen;
+    case OBJ_FONT:
+        return dc->font;
+    case OBJ_PAL:
+        return dc->palette;
+    default:
+        return nullptr;
     }
 }
 
 // Every DC, a memory DC too whatever bitmap it holds, belongs to the screen device and
 // reports the screen's capabilities.
-int GetDeviceCaps(HDC hdc, int index)
-{
+int GetDeviceCaps(HDC hdc, int index) {
     if (hdc && !lookupDC(hdc))
         return 0;
     switch (index) {
-    case BITSPIXEL: return 32;
-    case PLANES: return 1;
-    case NUMCOLORS: return -1; // more than 256 colours
+    case BITSPIXEL:
+        return 32;
+    case PLANES:
+        return 1;
+    case NUMCOLORS:
+        return -1; // more than 256 colours
     case RASTERCAPS:
         return RC_BITBLT | RC_BITMAP64 | RC_DI_BITMAP | RC_DIBTODEV | RC_STRETCHBLT | RC_STRETCHDIB;
-    case SIZEPALETTE: return 0; // no hardware palette
-    case NUMRESERVED: return 0;
-    case COLORRES: return 24;
-    case HORZRES: return kScreenWidth;
-    case VERTRES: return kScreenHeight;
-    case HORZSIZE: return kScreenWidth * 254 / (kDpi * 10);
-    case VERTSIZE: return kScreenHeight * 254 / (kDpi * 10);
+    case SIZEPALETTE:
+        return 0; // no hardware palette
+    case NUMRESERVED:
+        return 0;
+    case COLORRES:
+        return 24;
+    case HORZRES:
+        return kScreenWidth;
+    case VERTRES:
+        return kScreenHeight;
+    case HORZSIZE:
+        return kScreenWidth * 254 / (kDpi * 10);
+    case VERTSIZE:
+        return kScreenHeight * 254 / (kDpi * 10);
     case LOGPIXELSX:
-    case LOGPIXELSY: return kDpi;
-    default: return 0;
+    case LOGPIXELSY:
+        return kDpi;
+    default:
+        return 0;
     }
 }
 
-COLORREF SetTextColor(HDC hdc, COLORREF color)
-{
+COLORREF SetTextColor(HDC hdc, COLORREF color) {
     DeviceContext* dc = lookupDC(hdc);
     if (!dc)
         return CLR_INVALID;
@@ -105,14 +117,12 @@ COLORREF SetTextColor(HDC hdc, COLORREF color)
     return old;
 }
 
-COLORREF GetTextColor(HDC hdc)
-{
+COLORREF GetTextColor(HDC hdc) {
     DeviceContext* dc = lookupDC(hdc);
     return dc ? dc->textColor : CLR_INVALID;
 }
 
-COLORREF SetBkColor(HDC hdc, COLORREF color)
-{
+COLORREF SetBkColor(HDC hdc, COLORREF color) {
     DeviceContext* dc = lookupDC(hdc);
     if (!dc)
         return CLR_INVALID;
@@ -121,14 +131,12 @@ COLORREF SetBkColor(HDC hdc, COLORREF color)
     return old;
 }
 
-COLORREF GetBkColor(HDC hdc)
-{
+COLORREF GetBkColor(HDC hdc) {
     DeviceContext* dc = lookupDC(hdc);
     return dc ? dc->bkColor : CLR_INVALID;
 }
 
-int SetBkMode(HDC hdc, int mode)
-{
+int SetBkMode(HDC hdc, int mode) {
     DeviceContext* dc = lookupDC(hdc);
     if (!dc || (mode != TRANSPARENT && mode != OPAQUE))
         return 0;
@@ -137,14 +145,12 @@ int SetBkMode(HDC hdc, int mode)
     return old;
 }
 
-int GetBkMode(HDC hdc)
-{
+int GetBkMode(HDC hdc) {
     DeviceContext* dc = lookupDC(hdc);
     return dc ? dc->bkMode : 0;
 }
 
-int SetStretchBltMode(HDC hdc, int mode)
-{
+int SetStretchBltMode(HDC hdc, int mode) {
     DeviceContext* dc = lookupDC(hdc);
     if (!dc || mode < BLACKONWHITE || mode > HALFTONE)
         return 0;
@@ -153,14 +159,12 @@ int SetStretchBltMode(HDC hdc, int mode)
     return old;
 }
 
-int GetStretchBltMode(HDC hdc)
-{
+int GetStretchBltMode(HDC hdc) {
     DeviceContext* dc = lookupDC(hdc);
     return dc ? dc->stretchMode : 0;
 }
 
-BOOL SetViewportOrgEx(HDC hdc, int x, int y, LPPOINT previous)
-{
+BOOL SetViewportOrgEx(HDC hdc, int x, int y, LPPOINT previous) {
     DeviceContext* dc = lookupDC(hdc);
     if (!dc)
         return FALSE;
@@ -170,8 +174,7 @@ BOOL SetViewportOrgEx(HDC hdc, int x, int y, LPPOINT previous)
     return TRUE;
 }
 
-BOOL OffsetViewportOrgEx(HDC hdc, int dx, int dy, LPPOINT previous)
-{
+BOOL OffsetViewportOrgEx(HDC hdc, int dx, int dy, LPPOINT previous) {
     DeviceContext* dc = lookupDC(hdc);
     if (!dc)
         return FALSE;
@@ -181,8 +184,7 @@ BOOL OffsetViewportOrgEx(HDC hdc, int dx, int dy, LPPOINT previous)
     return TRUE;
 }
 
-BOOL GetViewportOrgEx(HDC hdc, LPPOINT origin)
-{
+BOOL GetViewportOrgEx(HDC hdc, LPPOINT origin) {
     DeviceContext* dc = lookupDC(hdc);
     if (!dc || !origin)
         return FALSE;
@@ -190,8 +192,7 @@ BOOL GetViewportOrgEx(HDC hdc, LPPOINT origin)
     return TRUE;
 }
 
-int GetClipBox(HDC hdc, LPRECT rect)
-{
+int GetClipBox(HDC hdc, LPRECT rect) {
     DeviceContext* dc = lookupDC(hdc);
     if (!dc || !rect)
         return ERROR;
@@ -205,8 +206,7 @@ int GetClipBox(HDC hdc, LPRECT rect)
     return SIMPLEREGION;
 }
 
-int IntersectClipRect(HDC hdc, int left, int top, int right, int bottom)
-{
+int IntersectClipRect(HDC hdc, int left, int top, int right, int bottom) {
     DeviceContext* dc = lookupDC(hdc);
     if (!dc)
         return ERROR;

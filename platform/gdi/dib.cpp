@@ -9,13 +9,11 @@ namespace {
 
 constexpr DWORD kCoreHeaderSize = 12;
 
-bool isInfoHeaderSize(DWORD size)
-{
+bool isInfoHeaderSize(DWORD size) {
     return size == 40 || size == 52 || size == 56 || size == 108 || size == 124;
 }
 
-DWORD read32(const BYTE* p)
-{
+DWORD read32(const BYTE* p) {
     DWORD v;
     std::memcpy(&v, p, sizeof v);
     return v;
@@ -35,8 +33,8 @@ struct HeaderFields {
     std::size_t entrySize = 4;        // RGBQUAD, or RGBTRIPLE after a core header
 };
 
-std::optional<HeaderFields> readHeader(const BYTE* info, std::size_t available, std::string* error)
-{
+std::optional<HeaderFields> readHeader(const BYTE* info, std::size_t available,
+                                       std::string* error) {
     auto fail = [&](const char* why) {
         if (error)
             *error = why;
@@ -76,15 +74,13 @@ std::optional<HeaderFields> readHeader(const BYTE* info, std::size_t available, 
     return h;
 }
 
-std::uint64_t tableEntries(const HeaderFields& h)
-{
+std::uint64_t tableEntries(const HeaderFields& h) {
     if (h.colorsUsed)
         return h.colorsUsed;
     return h.bitCount <= 8 ? (std::uint64_t(1) << h.bitCount) : 0;
 }
 
-bool checkFormat(const HeaderFields& h, std::string* error)
-{
+bool checkFormat(const HeaderFields& h, std::string* error) {
     auto fail = [&](const char* why) {
         if (error)
             *error = why;
@@ -97,26 +93,40 @@ bool checkFormat(const HeaderFields& h, std::string* error)
     if (h.planes != 1)
         return fail("the plane count is not 1");
     switch (h.bitCount) {
-    case 1: case 4: case 8: case 16: case 24: case 32: break;
-    default: return fail("unsupported bit count");
+    case 1:
+    case 4:
+    case 8:
+    case 16:
+    case 24:
+    case 32:
+        break;
+    default:
+        return fail("unsupported bit count");
     }
     switch (h.compression) {
-    case BI_RGB: break;
-    case BI_RLE8: if (h.bitCount != 8) return fail("RLE8 needs 8 bits per pixel"); break;
-    case BI_RLE4: if (h.bitCount != 4) return fail("RLE4 needs 4 bits per pixel"); break;
+    case BI_RGB:
+        break;
+    case BI_RLE8:
+        if (h.bitCount != 8)
+            return fail("RLE8 needs 8 bits per pixel");
+        break;
+    case BI_RLE4:
+        if (h.bitCount != 4)
+            return fail("RLE4 needs 4 bits per pixel");
+        break;
     case BI_BITFIELDS:
         if (h.bitCount != 16 && h.bitCount != 32)
             return fail("bit fields need 16 or 32 bits per pixel");
         break;
-    default: return fail("unsupported compression");
+    default:
+        return fail("unsupported compression");
     }
     if (h.height < 0 && (h.compression == BI_RLE8 || h.compression == BI_RLE4))
         return fail("a compressed DIB cannot be top-down");
     return true;
 }
 
-std::array<DWORD, 3> defaultMasks(int bitCount)
-{
+std::array<DWORD, 3> defaultMasks(int bitCount) {
     if (bitCount == 16)
         return {0x7C00, 0x03E0, 0x001F};
     if (bitCount == 32 || bitCount == 24)
@@ -126,8 +136,7 @@ std::array<DWORD, 3> defaultMasks(int bitCount)
 
 } // namespace
 
-std::size_t DibView::infoSize(const void* info, std::size_t available)
-{
+std::size_t DibView::infoSize(const void* info, std::size_t available) {
     auto h = readHeader(static_cast<const BYTE*>(info), available, nullptr);
     if (!h || !checkFormat(*h, nullptr))
         return 0;
@@ -137,8 +146,7 @@ std::size_t DibView::infoSize(const void* info, std::size_t available)
     return std::size_t(h->size + h->masksAfterHeader + entries * h->entrySize);
 }
 
-std::size_t DibView::bitsSize(const void* info, std::size_t available)
-{
+std::size_t DibView::bitsSize(const void* info, std::size_t available) {
     auto h = readHeader(static_cast<const BYTE*>(info), available, nullptr);
     if (!h || !checkFormat(*h, nullptr))
         return 0;
@@ -152,8 +160,7 @@ std::size_t DibView::bitsSize(const void* info, std::size_t available)
 }
 
 std::optional<DibView> DibView::parse(std::span<const BYTE> info, std::span<const BYTE> bits,
-                                      std::string* error)
-{
+                                      std::string* error) {
     auto h = readHeader(info.data(), info.size(), error);
     if (!h || !checkFormat(*h, error))
         return std::nullopt;
@@ -197,8 +204,7 @@ std::optional<DibView> DibView::parse(std::span<const BYTE> info, std::span<cons
     return view;
 }
 
-std::optional<DibView> DibView::parsePacked(std::span<const BYTE> packed, std::string* error)
-{
+std::optional<DibView> DibView::parsePacked(std::span<const BYTE> packed, std::string* error) {
     std::size_t infoBytes = infoSize(packed.data(), packed.size());
     if (infoBytes == 0 || infoBytes > packed.size()) {
         // Let parse() name the fault when the header itself is bad.
@@ -211,8 +217,7 @@ std::optional<DibView> DibView::parsePacked(std::span<const BYTE> packed, std::s
 }
 
 DibView DibView::fromFormat(const DibFormat& format, std::span<const RGBQUAD> colors,
-                            std::span<const BYTE> bits)
-{
+                            std::span<const BYTE> bits) {
     DibView view;
     view.m_format = format;
     view.m_colors.assign(colors.begin(), colors.end());
@@ -220,8 +225,7 @@ DibView DibView::fromFormat(const DibFormat& format, std::span<const RGBQUAD> co
     return view;
 }
 
-const BYTE* DibView::rowBits(int y) const
-{
+const BYTE* DibView::rowBits(int y) const {
     if (y < 0 || y >= m_format.height || m_format.isRle())
         return nullptr;
     std::int64_t memoryRow = m_format.topDown ? y : m_format.height - 1 - y;
@@ -232,8 +236,7 @@ const BYTE* DibView::rowBits(int y) const
     return m_bits.data() + start;
 }
 
-bool DibView::complete() const
-{
+bool DibView::complete() const {
     if (m_format.isRle())
         return true;
     std::int64_t need = m_format.stride() * (m_format.height - 1) +

@@ -16,8 +16,7 @@ namespace kavo::gdi {
 namespace {
 
 // Views the DIB behind bare Windows-style pointers, trusting the sizes its header announces.
-std::optional<DibView> viewOf(const BITMAPINFO* info, const void* bits, UINT usage)
-{
+std::optional<DibView> viewOf(const BITMAPINFO* info, const void* bits, UINT usage) {
     if (!info || usage != DIB_RGB_COLORS)
         return std::nullopt;
     std::size_t infoBytes = DibView::infoSize(info, SIZE_MAX);
@@ -28,14 +27,12 @@ std::optional<DibView> viewOf(const BITMAPINFO* info, const void* bits, UINT usa
                           {static_cast<const BYTE*>(bits), bitsBytes});
 }
 
-HBITMAP registerBitmap(std::unique_ptr<Bitmap> bitmap)
-{
+HBITMAP registerBitmap(std::unique_ptr<Bitmap> bitmap) {
     return bitmap ? static_cast<HBITMAP>(registerObject(std::move(bitmap))) : nullptr;
 }
 
 // Draws `decoder`'s image unscaled onto `bitmap` at rows [0, height) with SRCCOPY.
-void drawInto(Bitmap& bitmap, DibDecoder& decoder, int yDest)
-{
+void drawInto(Bitmap& bitmap, DibDecoder& decoder, int yDest) {
     BlitRequest request;
     request.x = 0;
     request.y = yDest;
@@ -47,9 +44,8 @@ void drawInto(Bitmap& bitmap, DibDecoder& decoder, int yDest)
     blit(bitmap.surface(), bitmap.surface().bounds(), &decoder, request);
 }
 
-int drawDib(HDC hdc, int x, int y, int w, int h, int xs, int ys, int ws, int hs,
-            const DibView& dib, DWORD rop, bool useStretchMode)
-{
+int drawDib(HDC hdc, int x, int y, int w, int h, int xs, int ys, int ws, int hs, const DibView& dib,
+            DWORD rop, bool useStretchMode) {
     DeviceContext* dc = lookupDC(hdc);
     if (!dc || !dc->surface)
         return 0;
@@ -60,11 +56,13 @@ int drawDib(HDC hdc, int x, int y, int w, int h, int xs, int ys, int ws, int hs,
     request.height = h;
     request.xSrc = xs;
     // A bottom-up DIB counts ySrc from its bottom row: convert to top-down rows.
-    request.ySrc = dib.format().topDown
-                       ? ys
-                       : toSurface(int(std::clamp<std::int64_t>(std::int64_t(dib.format().height) - ys - hs,
-                                                                -(std::int64_t(1) << 30), std::int64_t(1) << 30)),
-                                   0);
+    request.ySrc =
+        dib.format().topDown
+            ? ys
+            : toSurface(
+                  int(std::clamp<std::int64_t>(std::int64_t(dib.format().height) - ys - hs,
+                                               -(std::int64_t(1) << 30), std::int64_t(1) << 30)),
+                  0);
     request.widthSrc = ws;
     request.heightSrc = hs;
     request.rop = rop;
@@ -88,28 +86,24 @@ int drawDib(HDC hdc, int x, int y, int w, int h, int xs, int ys, int ws, int hs,
 } // namespace
 
 int stretchDib(HDC hdc, int x, int y, int width, int height, int xs, int ys, int ws, int hs,
-               const DibView& dib, DWORD rop)
-{
+               const DibView& dib, DWORD rop) {
     return drawDib(hdc, x, y, width, height, xs, ys, ws, hs, dib, rop, true);
 }
 
 int setDibToDevice(HDC hdc, int x, int y, int width, int height, int xs, int ys,
-                   const DibView& dib)
-{
+                   const DibView& dib) {
     if (width < 0 || height < 0)
         return 0;
     int drawn = drawDib(hdc, x, y, width, height, xs, ys, width, height, dib, SRCCOPY, false);
     return drawn ? dib.format().height : 0;
 }
 
-HBITMAP bitmapFromPackedDib(std::span<const BYTE> packed, bool section)
-{
+HBITMAP bitmapFromPackedDib(std::span<const BYTE> packed, bool section) {
     auto dib = DibView::parsePacked(packed);
     return dib ? bitmapFromDib(*dib, section) : nullptr;
 }
 
-HBITMAP bitmapFromDib(const DibView& dib, bool section)
-{
+HBITMAP bitmapFromDib(const DibView& dib, bool section) {
     const DibFormat& f = dib.format();
     DibDecoder decoder(dib);
     if (!decoder.ok())
@@ -131,9 +125,10 @@ HBITMAP bitmapFromDib(const DibView& dib, bool section)
         return registerBitmap(std::move(bitmap));
     }
     const auto& colors = dib.colors();
-    bool blackAndWhite = f.bitCount == 1 && colors.size() == 2 &&
-                         pixelFromColor(RGB(colors[0].rgbRed, colors[0].rgbGreen, colors[0].rgbBlue)) == 0 &&
-                         pixelFromColor(RGB(colors[1].rgbRed, colors[1].rgbGreen, colors[1].rgbBlue)) == 0xFFFFFF;
+    bool blackAndWhite =
+        f.bitCount == 1 && colors.size() == 2 &&
+        pixelFromColor(RGB(colors[0].rgbRed, colors[0].rgbGreen, colors[0].rgbBlue)) == 0 &&
+        pixelFromColor(RGB(colors[1].rgbRed, colors[1].rgbGreen, colors[1].rgbBlue)) == 0xFFFFFF;
     auto bitmap = Bitmap::createDevice(f.width, f.height, blackAndWhite ? 1 : 32);
     if (!bitmap)
         return nullptr;
@@ -146,8 +141,7 @@ HBITMAP bitmapFromDib(const DibView& dib, bool section)
 using namespace kavo::gdi;
 
 int StretchDIBits(HDC hdc, int x, int y, int width, int height, int xs, int ys, int ws, int hs,
-                  const void* bits, const BITMAPINFO* info, UINT usage, DWORD rop)
-{
+                  const void* bits, const BITMAPINFO* info, UINT usage, DWORD rop) {
     if (!ropUsesSource(rop)) {
         // No source: the operation is a pattern blit of the destination rectangle.
         return PatBlt(hdc, x, y, width, height, rop) ? std::abs(hs) : 0;
@@ -160,8 +154,7 @@ int StretchDIBits(HDC hdc, int x, int y, int width, int height, int xs, int ys, 
 
 int SetDIBitsToDevice(HDC hdc, int x, int y, DWORD width, DWORD height, int xs, int ys,
                       UINT startScan, UINT lines, const void* bits, const BITMAPINFO* info,
-                      UINT usage)
-{
+                      UINT usage) {
     auto dib = viewOf(info, bits, usage);
     if (!dib || !bits || width > 0x7FFFFFFF || height > 0x7FFFFFFF)
         return 0;
@@ -174,14 +167,15 @@ int SetDIBitsToDevice(HDC hdc, int x, int y, DWORD width, DWORD height, int xs, 
     DibFormat band = f;
     band.height = int(std::min<std::int64_t>(lines, std::int64_t(f.height) - startScan));
     std::size_t bytes = std::size_t(band.imageBytes());
-    auto bandView = DibView::fromFormat(band, dib->colors(), {static_cast<const BYTE*>(bits), bytes});
-    int drawn = setDibToDevice(hdc, x, y, int(width), int(height), xs, ys - int(startScan), bandView);
+    auto bandView =
+        DibView::fromFormat(band, dib->colors(), {static_cast<const BYTE*>(bits), bytes});
+    int drawn =
+        setDibToDevice(hdc, x, y, int(width), int(height), xs, ys - int(startScan), bandView);
     return drawn ? band.height : 0;
 }
 
 HBITMAP CreateDIBSection(HDC hdc, const BITMAPINFO* info, UINT usage, void** bits, HANDLE section,
-                         DWORD offset)
-{
+                         DWORD offset) {
     if (bits)
         *bits = nullptr;
     if (section || (hdc && !lookupDC(hdc)))
@@ -198,8 +192,7 @@ HBITMAP CreateDIBSection(HDC hdc, const BITMAPINFO* info, UINT usage, void** bit
 }
 
 int SetDIBits(HDC hdc, HBITMAP handle, UINT start, UINT lines, const void* bits,
-              const BITMAPINFO* info, UINT usage)
-{
+              const BITMAPINFO* info, UINT usage) {
     Bitmap* bitmap = lookup<Bitmap>(handle);
     auto dib = viewOf(info, bits, usage);
     if (!bitmap || !dib || !bits)
@@ -218,8 +211,8 @@ int SetDIBits(HDC hdc, HBITMAP handle, UINT start, UINT lines, const void* bits,
     } else {
         DibFormat band = f;
         band.height = int(std::min<std::int64_t>(lines, std::int64_t(f.height) - start));
-        auto bandView = DibView::fromFormat(band, dib->colors(),
-                                            {static_cast<const BYTE*>(bits), std::size_t(band.imageBytes())});
+        auto bandView = DibView::fromFormat(
+            band, dib->colors(), {static_cast<const BYTE*>(bits), std::size_t(band.imageBytes())});
         DibDecoder decoder(bandView);
         // Scan line `start` (counted from the image's origin row) is the band's first row.
         int top = f.topDown ? int(start) : f.height - int(start) - band.height;
@@ -231,8 +224,7 @@ int SetDIBits(HDC hdc, HBITMAP handle, UINT start, UINT lines, const void* bits,
 }
 
 HBITMAP CreateDIBitmap(HDC hdc, const BITMAPINFOHEADER* header, DWORD init, const void* bits,
-                       const BITMAPINFO* info, UINT usage)
-{
+                       const BITMAPINFO* info, UINT usage) {
     if (!header || header->biWidth <= 0 || header->biHeight == 0)
         return nullptr;
     int height = header->biHeight < 0 ? -header->biHeight : header->biHeight;
@@ -243,8 +235,7 @@ HBITMAP CreateDIBitmap(HDC hdc, const BITMAPINFOHEADER* header, DWORD init, cons
 }
 
 int GetDIBits(HDC hdc, HBITMAP handle, UINT start, UINT lines, LPVOID bits, LPBITMAPINFO info,
-              UINT usage)
-{
+              UINT usage) {
     Bitmap* bitmap = lookup<Bitmap>(handle);
     if (!bitmap || !info || usage != DIB_RGB_COLORS || info->bmiHeader.biSize < 40)
         return 0;
@@ -268,11 +259,21 @@ int GetDIBits(HDC hdc, HBITMAP handle, UINT start, UINT lines, LPVOID bits, LPBI
     f.bitCount = h.biBitCount;
     f.compression = h.biCompression;
     switch (f.bitCount) {
-    case 1: case 4: case 8: break;
-    case 24: f.masks = {0xFF0000, 0x00FF00, 0x0000FF}; break;
-    case 16: f.masks = {0x7C00, 0x03E0, 0x001F}; break;
-    case 32: f.masks = {0xFF0000, 0x00FF00, 0x0000FF}; break;
-    default: return 0;
+    case 1:
+    case 4:
+    case 8:
+        break;
+    case 24:
+        f.masks = {0xFF0000, 0x00FF00, 0x0000FF};
+        break;
+    case 16:
+        f.masks = {0x7C00, 0x03E0, 0x001F};
+        break;
+    case 32:
+        f.masks = {0xFF0000, 0x00FF00, 0x0000FF};
+        break;
+    default:
+        return 0;
     }
     if (f.compression == BI_BITFIELDS && f.bitCount == 16)
         f.masks = {0xF800, 0x07E0, 0x001F};

@@ -10,23 +10,20 @@ namespace kavo::gdi {
 
 namespace {
 
-Pixel pixelFromQuad(const RGBQUAD& q)
-{
+Pixel pixelFromQuad(const RGBQUAD& q) {
     return (Pixel(q.rgbRed) << 16) | (Pixel(q.rgbGreen) << 8) | Pixel(q.rgbBlue);
 }
 
 } // namespace
 
-Pixel DibDecoder::Channel::value(DWORD raw) const
-{
+Pixel DibDecoder::Channel::value(DWORD raw) const {
     DWORD v = (raw & mask) >> shift;
     if (bits > 8)
         return Pixel(v >> (bits - 8));
     return widen[v];
 }
 
-DibDecoder::DibDecoder(const DibView& view) : m_view(view)
-{
+DibDecoder::DibDecoder(const DibView& view) : m_view(view) {
     const DibFormat& f = view.format();
     const auto& colors = view.colors();
     for (std::size_t i = 0; i < colors.size() && i < m_palette.size(); ++i)
@@ -63,14 +60,12 @@ DibDecoder::DibDecoder(const DibView& view) : m_view(view)
     }
 }
 
-Pixel DibDecoder::fromFields(DWORD raw) const
-{
+Pixel DibDecoder::fromFields(DWORD raw) const {
     return (m_channels[0].value(raw) << 16) | (m_channels[1].value(raw) << 8) |
            m_channels[2].value(raw);
 }
 
-void DibDecoder::decodeSpan(const BYTE* bits, int x0, int x1, Pixel* out) const
-{
+void DibDecoder::decodeSpan(const BYTE* bits, int x0, int x1, Pixel* out) const {
     const int n = x1 - x0;
     switch (m_view.format().bitCount) {
     case 1:
@@ -123,8 +118,7 @@ void DibDecoder::decodeSpan(const BYTE* bits, int x0, int x1, Pixel* out) const
     }
 }
 
-const Pixel* DibDecoder::row(int y, int x0, int x1)
-{
+const Pixel* DibDecoder::row(int y, int x0, int x1) {
     if (!m_ok)
         return nullptr;
     m_row.resize(std::size_t(x1 - x0));
@@ -141,27 +135,25 @@ const Pixel* DibDecoder::row(int y, int x0, int x1)
     return m_row.data();
 }
 
-const BYTE* DibDecoder::storedRow(int y, int x0, int)
-{
+const BYTE* DibDecoder::storedRow(int y, int x0, int) {
     const DibFormat& f = m_view.format();
-    if (!m_ok || f.isRle() || f.bitCount != 32 || f.masks != std::array<DWORD, 3>{0xFF0000, 0xFF00, 0xFF})
+    if (!m_ok || f.isRle() || f.bitCount != 32 ||
+        f.masks != std::array<DWORD, 3>{0xFF0000, 0xFF00, 0xFF})
         return nullptr;
     const BYTE* bits = m_view.rowBits(y);
     return bits ? bits + std::size_t(x0) * 4 : nullptr;
 }
 
-const Pixel* DibDecoder::nibblePalette() const
-{
-    return m_ok && !m_view.format().isRle() && m_view.format().bitCount == 4 ? m_palette.data() : nullptr;
+const Pixel* DibDecoder::nibblePalette() const {
+    return m_ok && !m_view.format().isRle() && m_view.format().bitCount == 4 ? m_palette.data()
+                                                                             : nullptr;
 }
 
-const BYTE* DibDecoder::nibbleRow(int y)
-{
+const BYTE* DibDecoder::nibbleRow(int y) {
     return nibblePalette() ? m_view.rowBits(y) : nullptr;
 }
 
-const BYTE* DibDecoder::coverage(int y, int x0, int)
-{
+const BYTE* DibDecoder::coverage(int y, int x0, int) {
     if (!m_ok || !m_view.format().isRle())
         return nullptr;
     return m_rle.defined.data() + std::size_t(y) * std::size_t(width()) + std::size_t(x0);

@@ -8,8 +8,7 @@
 namespace kavo::gdi {
 
 DibEncoder::DibEncoder(const DibFormat& format, std::span<const RGBQUAD> colors)
-    : m_format(format), m_colors(colors.begin(), colors.end())
-{
+    : m_format(format), m_colors(colors.begin(), colors.end()) {
     for (std::size_t c = 0; c < 3; ++c) {
         DWORD mask = format.masks[c];
         if (!mask)
@@ -19,15 +18,15 @@ DibEncoder::DibEncoder(const DibFormat& format, std::span<const RGBQUAD> colors)
     }
 }
 
-BYTE DibEncoder::nearest(Pixel p)
-{
+BYTE DibEncoder::nearest(Pixel p) {
     if (auto it = m_cache.find(p); it != m_cache.end())
         return it->second;
     int r = int(p >> 16) & 0xFF, g = int(p >> 8) & 0xFF, b = int(p) & 0xFF;
     BYTE best = 0;
     int bestDistance = 1 << 30;
     for (std::size_t i = 0; i < m_colors.size(); ++i) {
-        int dr = m_colors[i].rgbRed - r, dg = m_colors[i].rgbGreen - g, db = m_colors[i].rgbBlue - b;
+        int dr = m_colors[i].rgbRed - r, dg = m_colors[i].rgbGreen - g,
+            db = m_colors[i].rgbBlue - b;
         int distance = dr * dr + dg * dg + db * db;
         if (distance < bestDistance) {
             bestDistance = distance;
@@ -38,8 +37,7 @@ BYTE DibEncoder::nearest(Pixel p)
     return best;
 }
 
-void DibEncoder::encodeRow(const Pixel* pixels, BYTE* out)
-{
+void DibEncoder::encodeRow(const Pixel* pixels, BYTE* out) {
     const int w = m_format.width;
     std::memset(out, 0, std::size_t(m_format.stride()));
     switch (m_format.bitCount) {
@@ -80,8 +78,7 @@ void DibEncoder::encodeRow(const Pixel* pixels, BYTE* out)
     }
 }
 
-std::vector<RGBQUAD> DibEncoder::defaultColors(int bitCount)
-{
+std::vector<RGBQUAD> DibEncoder::defaultColors(int bitCount) {
     auto quad = [](BYTE r, BYTE g, BYTE b) { return RGBQUAD{b, g, r, 0}; };
     std::vector<RGBQUAD> table;
     if (bitCount == 1) {

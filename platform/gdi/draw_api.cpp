@@ -13,8 +13,7 @@ namespace kavo::gdi {
 namespace {
 
 // The pixel the DC's pen draws, or nothing for the null pen.
-std::optional<Pixel> penPixel(const DeviceContext& dc)
-{
+std::optional<Pixel> penPixel(const DeviceContext& dc) {
     const Pen* pen = lookup<Pen>(dc.pen);
     if (!pen || pen->style() == PS_NULL)
         return std::nullopt;
@@ -22,16 +21,14 @@ std::optional<Pixel> penPixel(const DeviceContext& dc)
     return dc.isMonochrome() ? monoPixel(p) : p;
 }
 
-void plot(DeviceContext& dc, int x, int y, Pixel p)
-{
+void plot(DeviceContext& dc, int x, int y, Pixel p) {
     const RECT& c = dc.clip;
     if (x >= c.left && x < c.right && y >= c.top && y < c.bottom)
         dc.surface->at(x, y) = p;
 }
 
 // A line from (x0, y0) up to but not including (x1, y1), in surface coordinates.
-void line(DeviceContext& dc, int x0, int y0, int x1, int y1, Pixel p)
-{
+void line(DeviceContext& dc, int x0, int y0, int x1, int y1, Pixel p) {
     const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
     const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
     int error = dx + dy;
@@ -55,8 +52,7 @@ void line(DeviceContext& dc, int x0, int y0, int x1, int y1, Pixel p)
 
 using namespace kavo::gdi;
 
-BOOL MoveToEx(HDC hdc, int x, int y, LPPOINT previous)
-{
+BOOL MoveToEx(HDC hdc, int x, int y, LPPOINT previous) {
     DeviceContext* dc = lookupDC(hdc);
     if (!dc)
         return FALSE;
@@ -66,8 +62,7 @@ BOOL MoveToEx(HDC hdc, int x, int y, LPPOINT previous)
     return TRUE;
 }
 
-BOOL GetCurrentPositionEx(HDC hdc, LPPOINT position)
-{
+BOOL GetCurrentPositionEx(HDC hdc, LPPOINT position) {
     DeviceContext* dc = lookupDC(hdc);
     if (!dc || !position)
         return FALSE;
@@ -75,8 +70,7 @@ BOOL GetCurrentPositionEx(HDC hdc, LPPOINT position)
     return TRUE;
 }
 
-BOOL LineTo(HDC hdc, int x, int y)
-{
+BOOL LineTo(HDC hdc, int x, int y) {
     DeviceContext* dc = lookupDC(hdc);
     if (!dc || !dc->surface)
         return FALSE;
@@ -93,8 +87,7 @@ BOOL LineTo(HDC hdc, int x, int y)
     return TRUE;
 }
 
-BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom)
-{
+BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
     DeviceContext* dc = lookupDC(hdc);
     if (!dc || !dc->surface)
         return FALSE;
@@ -105,14 +98,15 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom)
     auto pen = penPixel(*dc);
     // The pen outlines [left, right − 1] × [top, bottom − 1]; the brush fills the inside.
     // Without a pen the brush fills [left, right − 1) × [top, bottom − 1).
-    RECT inside = pen ? RECT{left + 1, top + 1, right - 1, bottom - 1} : RECT{left, top, right - 1, bottom - 1};
+    RECT inside = pen ? RECT{left + 1, top + 1, right - 1, bottom - 1}
+                      : RECT{left, top, right - 1, bottom - 1};
     if (inside.right > inside.left && inside.bottom > inside.top)
         FillRect(hdc, &inside, static_cast<HBRUSH>(dc->brush));
     if (!pen || right - left < 1 || bottom - top < 1)
         return TRUE;
     SurfaceAccess access(*dc, true);
-    RECT r{toSurface(left, dc->origin.x), toSurface(top, dc->origin.y), toSurface(right, dc->origin.x) - 1,
-           toSurface(bottom, dc->origin.y) - 1};
+    RECT r{toSurface(left, dc->origin.x), toSurface(top, dc->origin.y),
+           toSurface(right, dc->origin.x) - 1, toSurface(bottom, dc->origin.y) - 1};
     RECT drawn = intersect({r.left, r.top, r.right + 1, r.bottom + 1}, dc->clip);
     for (int x = drawn.left; x < drawn.right; ++x) {
         plot(*dc, x, r.top, *pen);
@@ -125,8 +119,7 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom)
     return TRUE;
 }
 
-COLORREF GetNearestColor(HDC hdc, COLORREF color)
-{
+COLORREF GetNearestColor(HDC hdc, COLORREF color) {
     DeviceContext* dc = lookupDC(hdc);
     if (!dc)
         return CLR_INVALID;

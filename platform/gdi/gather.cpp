@@ -13,14 +13,12 @@ namespace kavo::gdi {
 
 namespace {
 
-void gatherScalar(const Pixel* src, const int* offsets, int n, Pixel* out)
-{
+void gatherScalar(const Pixel* src, const int* offsets, int n, Pixel* out) {
     for (int i = 0; i < n; ++i)
         out[i] = src[offsets[i]];
 }
 
-void expandScalar(const BYTE* bits, int bytes, const Pixel* palette, Pixel* out)
-{
+void expandScalar(const BYTE* bits, int bytes, const Pixel* palette, Pixel* out) {
     for (int i = 0; i < bytes; ++i) {
         out[2 * i] = palette[bits[i] >> 4];
         out[2 * i + 1] = palette[bits[i] & 0x0F];
@@ -28,8 +26,7 @@ void expandScalar(const BYTE* bits, int bytes, const Pixel* palette, Pixel* out)
 }
 
 #if defined(__x86_64__)
-bool hasSsse3()
-{
+bool hasSsse3() {
     static const bool ssse3 = [] {
         __builtin_cpu_init();
         return __builtin_cpu_supports("ssse3") != 0;
@@ -37,8 +34,7 @@ bool hasSsse3()
     return ssse3;
 }
 
-bool hasAvx2()
-{
+bool hasAvx2() {
     static const bool avx2 = [] {
         __builtin_cpu_init();
         return __builtin_cpu_supports("avx2") != 0;
@@ -48,8 +44,8 @@ bool hasAvx2()
 
 // Sixteen 4-bit indices at a time: each colour channel of the 16-entry palette is a table of
 // 16 bytes, looked up by one byte shuffle; the channels are then interleaved into pixels.
-__attribute__((target("ssse3"))) void expandSsse3(const BYTE* bits, int bytes, const Pixel* palette, Pixel* out)
-{
+__attribute__((target("ssse3"))) void expandSsse3(const BYTE* bits, int bytes, const Pixel* palette,
+                                                  Pixel* out) {
     alignas(16) BYTE blue[16], green[16], red[16];
     for (int k = 0; k < 16; ++k) {
         blue[k] = BYTE(palette[k]);
@@ -82,9 +78,8 @@ __attribute__((target("ssse3"))) void expandSsse3(const BYTE* bits, int bytes, c
 
 // Eight destination pixels whose sources lie within eight consecutive source pixels (every
 // enlargement) come from one load and a permute; others from a gather.
-__attribute__((target("avx2"))) void gatherAvx2(const Pixel* src, int length, const int* offsets, int n,
-                                                Pixel* out)
-{
+__attribute__((target("avx2"))) void gatherAvx2(const Pixel* src, int length, const int* offsets,
+                                                int n, Pixel* out) {
     int i = 0;
     for (; i + 8 <= n; i += 8) {
         __m256i index = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(offsets + i));
@@ -94,7 +89,8 @@ __attribute__((target("avx2"))) void gatherAvx2(const Pixel* src, int length, co
         __m256i pixels;
         if (top - base < 8 && base + 8 <= length) {
             __m256i window = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + base));
-            pixels = _mm256_permutevar8x32_epi32(window, _mm256_sub_epi32(index, _mm256_set1_epi32(base)));
+            pixels = _mm256_permutevar8x32_epi32(window,
+                                                 _mm256_sub_epi32(index, _mm256_set1_epi32(base)));
         } else {
             pixels = _mm256_i32gather_epi32(reinterpret_cast<const int*>(src), index, 4);
         }
@@ -106,8 +102,7 @@ __attribute__((target("avx2"))) void gatherAvx2(const Pixel* src, int length, co
 
 } // namespace
 
-void expandNibbles(const BYTE* bits, int bytes, const Pixel* palette, Pixel* out)
-{
+void expandNibbles(const BYTE* bits, int bytes, const Pixel* palette, Pixel* out) {
 #if defined(__x86_64__)
     if (hasSsse3()) {
         expandSsse3(bits, bytes, palette, out);
@@ -117,8 +112,7 @@ void expandNibbles(const BYTE* bits, int bytes, const Pixel* palette, Pixel* out
     expandScalar(bits, bytes, palette, out);
 }
 
-void gatherPixels(const Pixel* src, int length, const int* offsets, int n, Pixel* out)
-{
+void gatherPixels(const Pixel* src, int length, const int* offsets, int n, Pixel* out) {
 #if defined(__x86_64__)
     if (hasAvx2()) {
         gatherAvx2(src, length, offsets, n, out);
@@ -133,8 +127,7 @@ namespace {
 
 // Sixteen pixels at a time: a frame's rows come from memory another core wrote, and wider
 // loads keep more of them in flight.
-__attribute__((target("avx2"))) int copyStoredAvx2(const BYTE* bits, int n, Pixel* out)
-{
+__attribute__((target("avx2"))) int copyStoredAvx2(const BYTE* bits, int n, Pixel* out) {
     const __m256i colour = _mm256_set1_epi32(0x00FFFFFF);
     int i = 0;
     for (; i + 16 <= n; i += 16) {
@@ -149,8 +142,7 @@ __attribute__((target("avx2"))) int copyStoredAvx2(const BYTE* bits, int n, Pixe
 } // namespace
 #endif
 
-void copyStoredPixels(const BYTE* bits, int n, Pixel* out)
-{
+void copyStoredPixels(const BYTE* bits, int n, Pixel* out) {
     int i = 0;
 #if defined(__x86_64__)
     if (hasAvx2())
@@ -169,8 +161,8 @@ void copyStoredPixels(const BYTE* bits, int n, Pixel* out)
     }
 }
 
-ColumnGather::ColumnGather(const int* offsets, int n, int length) : m_offsets(offsets, offsets + n)
-{
+ColumnGather::ColumnGather(const int* offsets, int n, int length)
+    : m_offsets(offsets, offsets + n) {
 #if defined(__x86_64__)
     if (!hasAvx2())
         return;
@@ -192,9 +184,9 @@ ColumnGather::ColumnGather(const int* offsets, int n, int length) : m_offsets(of
 #if defined(__x86_64__)
 namespace {
 
-__attribute__((target("avx2"))) void applyGroups(const Pixel* src, const void* groups, std::size_t count,
-                                                 std::size_t stride, Pixel* out)
-{
+__attribute__((target("avx2"))) void applyGroups(const Pixel* src, const void* groups,
+                                                 std::size_t count, std::size_t stride,
+                                                 Pixel* out) {
     const auto* g = static_cast<const std::uint8_t*>(groups);
     for (std::size_t k = 0; k < count; ++k, g += stride, out += 8) {
         int window;
@@ -202,8 +194,8 @@ __attribute__((target("avx2"))) void applyGroups(const Pixel* src, const void* g
         __m256i lanes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(g + sizeof(int)));
         __m256i pixels =
             window >= 0
-                ? _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + window)),
-                                              lanes)
+                ? _mm256_permutevar8x32_epi32(
+                      _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + window)), lanes)
                 : _mm256_i32gather_epi32(reinterpret_cast<const int*>(src), lanes, 4);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), pixels);
     }
@@ -212,8 +204,7 @@ __attribute__((target("avx2"))) void applyGroups(const Pixel* src, const void* g
 } // namespace
 #endif
 
-void ColumnGather::apply(const Pixel* src, Pixel* out) const
-{
+void ColumnGather::apply(const Pixel* src, Pixel* out) const {
     std::size_t done = 0;
 #if defined(__x86_64__)
     if (!m_groups.empty()) {

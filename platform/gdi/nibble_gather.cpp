@@ -15,21 +15,18 @@ namespace {
 constexpr int kGroup = 16;      // destination columns a group
 constexpr int kWindowBytes = 8; // source bytes a window: sixteen indices
 
-BYTE indexAt(const BYTE* bits, int column)
-{
+BYTE indexAt(const BYTE* bits, int column) {
     BYTE b = bits[column >> 1];
     return column & 1 ? BYTE(b & 0x0F) : BYTE(b >> 4);
 }
 
-void applyScalar(const BYTE* bits, const Pixel* palette, const int* columns, int n, Pixel* out)
-{
+void applyScalar(const BYTE* bits, const Pixel* palette, const int* columns, int n, Pixel* out) {
     for (int i = 0; i < n; ++i)
         out[i] = palette[indexAt(bits, columns[i])];
 }
 
 #if defined(__x86_64__)
-bool hasSsse3()
-{
+bool hasSsse3() {
     static const bool ssse3 = [] {
         __builtin_cpu_init();
         return __builtin_cpu_supports("ssse3") != 0;
@@ -40,10 +37,10 @@ bool hasSsse3()
 // Per group: the window's sixteen indices unpacked into bytes, the group's sixteen picked by
 // one shuffle, each colour channel looked up by another in a 16-byte table of the palette,
 // and the channels interleaved into pixels.
-__attribute__((target("ssse3"))) void applyGroups(const BYTE* bits, const Pixel* palette, const void* groups,
-                                                  std::size_t count, std::size_t stride, const int* columns,
-                                                  Pixel* out)
-{
+__attribute__((target("ssse3"))) void applyGroups(const BYTE* bits, const Pixel* palette,
+                                                  const void* groups, std::size_t count,
+                                                  std::size_t stride, const int* columns,
+                                                  Pixel* out) {
     alignas(16) BYTE blue[16], green[16], red[16];
     for (int k = 0; k < 16; ++k) {
         blue[k] = BYTE(palette[k]);
@@ -84,8 +81,7 @@ __attribute__((target("ssse3"))) void applyGroups(const BYTE* bits, const Pixel*
 
 } // namespace
 
-NibbleGather::NibbleGather(std::vector<int> columns, int width) : m_columns(std::move(columns))
-{
+NibbleGather::NibbleGather(std::vector<int> columns, int width) : m_columns(std::move(columns)) {
 #if defined(__x86_64__)
     if (!hasSsse3())
         return;
@@ -93,9 +89,11 @@ NibbleGather::NibbleGather(std::vector<int> columns, int width) : m_columns(std:
     const int rowBytes = (width + 1) / 2;
     m_groups.reserve(std::size_t(n / kGroup));
     for (int i = 0; i + kGroup <= n; i += kGroup) {
-        auto [low, high] = std::minmax_element(m_columns.begin() + i, m_columns.begin() + i + kGroup);
+        auto [low, high] =
+            std::minmax_element(m_columns.begin() + i, m_columns.begin() + i + kGroup);
         const int byte = *low >> 1;
-        const bool windowed = *high - 2 * byte < 2 * kWindowBytes && byte + kWindowBytes <= rowBytes;
+        const bool windowed =
+            *high - 2 * byte < 2 * kWindowBytes && byte + kWindowBytes <= rowBytes;
         Group g{};
         g.byte = windowed ? byte : -1;
         for (int k = 0; k < kGroup && windowed; ++k)
@@ -105,13 +103,13 @@ NibbleGather::NibbleGather(std::vector<int> columns, int width) : m_columns(std:
 #endif
 }
 
-void NibbleGather::apply(const BYTE* bits, const Pixel* palette, Pixel* out) const
-{
+void NibbleGather::apply(const BYTE* bits, const Pixel* palette, Pixel* out) const {
     std::size_t done = 0;
 #if defined(__x86_64__)
     if (!m_groups.empty()) {
         static_assert(offsetof(Group, lanes) == sizeof(int));
-        applyGroups(bits, palette, m_groups.data(), m_groups.size(), sizeof(Group), m_columns.data(), out);
+        applyGroups(bits, palette, m_groups.data(), m_groups.size(), sizeof(Group),
+                    m_columns.data(), out);
         done = m_groups.size() * kGroup;
     }
 #endif

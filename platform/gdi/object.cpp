@@ -12,16 +12,14 @@ struct Table {
     std::unordered_map<HGDIOBJ, std::unique_ptr<GdiObject>> objects;
 };
 
-Table& table()
-{
+Table& table() {
     static Table* instance = new Table; // never destroyed: handles may outlive static teardown
     return *instance;
 }
 
 } // namespace
 
-HGDIOBJ registerObject(std::unique_ptr<GdiObject> object)
-{
+HGDIOBJ registerObject(std::unique_ptr<GdiObject> object) {
     if (!object)
         return nullptr;
     HGDIOBJ handle = object.get();
@@ -30,8 +28,7 @@ HGDIOBJ registerObject(std::unique_ptr<GdiObject> object)
     return handle;
 }
 
-GdiObject* lookupObject(HGDIOBJ handle)
-{
+GdiObject* lookupObject(HGDIOBJ handle) {
     if (!handle)
         return nullptr;
     std::lock_guard lock(table().mutex);
@@ -39,8 +36,7 @@ GdiObject* lookupObject(HGDIOBJ handle)
     return it == table().objects.end() ? nullptr : it->second.get();
 }
 
-std::unique_ptr<GdiObject> unregisterObject(HGDIOBJ handle)
-{
+std::unique_ptr<GdiObject> unregisterObject(HGDIOBJ handle) {
     std::lock_guard lock(table().mutex);
     auto it = table().objects.find(handle);
     if (it == table().objects.end())

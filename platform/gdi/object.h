@@ -48,9 +48,7 @@ GdiObject* lookupObject(HGDIOBJ handle);
 std::unique_ptr<GdiObject> unregisterObject(HGDIOBJ handle);
 
 // The object behind `handle` when it is of type T (matched by T::Kind), else nullptr.
-template <typename T>
-T* lookup(HGDIOBJ handle)
-{
+template <typename T> T* lookup(HGDIOBJ handle) {
     GdiObject* object = lookupObject(handle);
     return object && object->kind() == T::Kind ? static_cast<T*>(object) : nullptr;
 }

@@ -11,8 +11,7 @@
 using kavo::gdi::GdiObject;
 using kavo::gdi::ObjectKind;
 
-BOOL DeleteObject(HGDIOBJ handle)
-{
+BOOL DeleteObject(HGDIOBJ handle) {
     GdiObject* object = kavo::gdi::lookupObject(handle);
     if (!object || object->kind() == ObjectKind::DC)
         return FALSE;
@@ -24,8 +23,7 @@ BOOL DeleteObject(HGDIOBJ handle)
     return TRUE;
 }
 
-int GetObject(HGDIOBJ handle, int size, LPVOID buffer)
-{
+int GetObject(HGDIOBJ handle, int size, LPVOID buffer) {
     GdiObject* object = kavo::gdi::lookupObject(handle);
     if (!object || object->kind() == ObjectKind::DC || size < 0)
         return 0;
@@ -36,20 +34,27 @@ int GetObject(HGDIOBJ handle, int size, LPVOID buffer)
     return object->describe(size, buffer);
 }
 
-int GetObjectA(HGDIOBJ handle, int size, LPVOID buffer) { return GetObject(handle, size, buffer); }
+int GetObjectA(HGDIOBJ handle, int size, LPVOID buffer) {
+    return GetObject(handle, size, buffer);
+}
 
-DWORD GetObjectType(HGDIOBJ handle)
-{
+DWORD GetObjectType(HGDIOBJ handle) {
     GdiObject* object = kavo::gdi::lookupObject(handle);
     if (!object)
         return 0;
     switch (object->kind()) {
-    case ObjectKind::Bitmap: return OBJ_BITMAP;
-    case ObjectKind::Brush: return OBJ_BRUSH;
-    case ObjectKind::Pen: return OBJ_PEN;
-    case ObjectKind::Font: return OBJ_FONT;
-    case ObjectKind::Palette: return OBJ_PAL;
-    case ObjectKind::Region: return OBJ_REGION;
+    case ObjectKind::Bitmap:
+        return OBJ_BITMAP;
+    case ObjectKind::Brush:
+        return OBJ_BRUSH;
+    case ObjectKind::Pen:
+        return OBJ_PEN;
+    case ObjectKind::Font:
+        return OBJ_FONT;
+    case ObjectKind::Palette:
+        return OBJ_PAL;
+    case ObjectKind::Region:
+        return OBJ_REGION;
     case ObjectKind::DC:
         return static_cast<kavo::gdi::DeviceContext*>(object)->type ==
                        kavo::gdi::DeviceContext::Type::Memory

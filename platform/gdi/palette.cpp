@@ -9,8 +9,7 @@
 
 namespace kavo::gdi {
 
-UINT Palette::nearestIndex(COLORREF color) const
-{
+UINT Palette::nearestIndex(COLORREF color) const {
     UINT best = 0;
     int bestDistance = 1 << 30;
     for (UINT i = 0; i < m_entries.size(); ++i) {
@@ -26,8 +25,7 @@ UINT Palette::nearestIndex(COLORREF color) const
     return best;
 }
 
-int Palette::describe(int size, void* buffer) const
-{
+int Palette::describe(int size, void* buffer) const {
     WORD count = WORD(m_entries.size());
     if (!buffer)
         return sizeof count;
@@ -37,8 +35,7 @@ int Palette::describe(int size, void* buffer) const
     return sizeof count;
 }
 
-std::span<const PALETTEENTRY> defaultPaletteEntries()
-{
+std::span<const PALETTEENTRY> defaultPaletteEntries() {
     static constexpr std::array<PALETTEENTRY, 20> entries{{
         {0, 0, 0, 0},       {128, 0, 0, 0},     {0, 128, 0, 0},     {128, 128, 0, 0},
         {0, 0, 128, 0},     {128, 0, 128, 0},   {0, 128, 128, 0},   {192, 192, 192, 0},
@@ -53,16 +50,14 @@ std::span<const PALETTEENTRY> defaultPaletteEntries()
 
 using kavo::gdi::Palette;
 
-HPALETTE CreatePalette(const LOGPALETTE* palette)
-{
+HPALETTE CreatePalette(const LOGPALETTE* palette) {
     if (!palette || palette->palVersion != 0x300 || palette->palNumEntries == 0)
         return nullptr;
     std::span<const PALETTEENTRY> entries(palette->palPalEntry, palette->palNumEntries);
     return static_cast<HPALETTE>(kavo::gdi::registerObject(std::make_unique<Palette>(entries)));
 }
 
-UINT GetPaletteEntries(HPALETTE handle, UINT start, UINT count, LPPALETTEENTRY out)
-{
+UINT GetPaletteEntries(HPALETTE handle, UINT start, UINT count, LPPALETTEENTRY out) {
     auto* palette = kavo::gdi::lookup<Palette>(handle);
     if (!palette)
         return 0;
@@ -76,14 +71,12 @@ UINT GetPaletteEntries(HPALETTE handle, UINT start, UINT count, LPPALETTEENTRY o
     return n;
 }
 
-UINT GetNearestPaletteIndex(HPALETTE handle, COLORREF color)
-{
+UINT GetNearestPaletteIndex(HPALETTE handle, COLORREF color) {
     auto* palette = kavo::gdi::lookup<Palette>(handle);
     return palette ? palette->nearestIndex(color) : CLR_INVALID;
 }
 
-HPALETTE SelectPalette(HDC hdc, HPALETTE handle, BOOL forceBackground)
-{
+HPALETTE SelectPalette(HDC hdc, HPALETTE handle, BOOL forceBackground) {
     auto* dc = kavo::gdi::lookupDC(hdc);
     auto* palette = kavo::gdi::lookup<Palette>(handle);
     if (!dc || !palette)
@@ -91,8 +84,7 @@ HPALETTE SelectPalette(HDC hdc, HPALETTE handle, BOOL forceBackground)
     return static_cast<HPALETTE>(dc->select(handle, palette));
 }
 
-UINT RealizePalette(HDC hdc)
-{
+UINT RealizePalette(HDC hdc) {
     // A true-colour display has no hardware palette: no entry is ever mapped.
     return kavo::gdi::lookupDC(hdc) ? 0 : GDI_ERROR;
 }

@@ -15,9 +15,7 @@ public:
     static constexpr ObjectKind Kind = ObjectKind::Palette;
 
     explicit Palette(std::span<const PALETTEENTRY> entries)
-        : GdiObject(Kind), m_entries(entries.begin(), entries.end())
-    {
-    }
+        : GdiObject(Kind), m_entries(entries.begin(), entries.end()) {}
 
     const std::vector<PALETTEENTRY>& entries() const { return m_entries; }
     // The index of the entry nearest to `color` (squared distance in RGB; the first wins).

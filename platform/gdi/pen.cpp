@@ -7,8 +7,7 @@
 
 namespace kavo::gdi {
 
-int Pen::describe(int size, void* buffer) const
-{
+int Pen::describe(int size, void* buffer) const {
     LOGPEN log{UINT(m_style), {m_width, 0}, m_color};
     if (!buffer)
         return sizeof log;
@@ -19,8 +18,7 @@ int Pen::describe(int size, void* buffer) const
 
 } // namespace kavo::gdi
 
-HPEN CreatePen(int style, int width, COLORREF color)
-{
+HPEN CreatePen(int style, int width, COLORREF color) {
     if (style < PS_SOLID || style > PS_INSIDEFRAME)
         return nullptr;
     return static_cast<HPEN>(

@@ -12,9 +12,7 @@ public:
     static constexpr ObjectKind Kind = ObjectKind::Pen;
 
     Pen(int style, int width, COLORREF color)
-        : GdiObject(Kind), m_style(style), m_width(width), m_color(color & 0xFFFFFF)
-    {
-    }
+        : GdiObject(Kind), m_style(style), m_width(width), m_color(color & 0xFFFFFF) {}
 
     int style() const { return m_style; }
     int width() const { return m_width; }

@@ -15,8 +15,7 @@ struct FileCloser {
 
 } // namespace
 
-std::string writePng(const Surface& surface, const std::string& path)
-{
+std::string writePng(const Surface& surface, const std::string& path) {
     if (surface.width() <= 0 || surface.height() <= 0)
         return "the surface is empty";
     std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));

@@ -13,14 +13,12 @@ namespace {
 class RleExpander {
 public:
     RleExpander(std::span<const BYTE> stream, int width, int height, bool fourBits)
-        : m_in(stream), m_width(width), m_height(height), m_fourBits(fourBits)
-    {
+        : m_in(stream), m_width(width), m_height(height), m_fourBits(fourBits) {
         m_image.indices.assign(std::size_t(width) * std::size_t(height), 0);
         m_image.defined.assign(m_image.indices.size(), 0);
     }
 
-    RleImage run()
-    {
+    RleImage run() {
         while (m_row < m_height) {
             BYTE count, value;
             if (!next(count) || !next(value))
@@ -55,8 +53,7 @@ public:
     }
 
 private:
-    bool next(BYTE& b)
-    {
+    bool next(BYTE& b) {
         if (m_pos >= m_in.size())
             return false;
         b = m_in[m_pos++];
@@ -68,16 +65,14 @@ private:
     // How many of `count` pixels from the current column lie inside the row.
     int inside(int count) const { return std::min(count, m_width - m_x); }
 
-    void encodedRun(int count, BYTE value)
-    {
+    void encodedRun(int count, BYTE value) {
         const int n = inside(count);
         for (int i = 0; i < n; ++i)
             put(i, m_fourBits ? nibble(value, i) : value);
         m_x += n;
     }
 
-    bool absolute(int count)
-    {
+    bool absolute(int count) {
         std::size_t bytes = m_fourBits ? std::size_t(count + 1) / 2 : std::size_t(count);
         std::size_t padded = (bytes + 1) & ~std::size_t(1);
         if (m_in.size() - m_pos < padded)
@@ -93,15 +88,14 @@ private:
     }
 
     // Sets the pixel `offset` columns right of the current one; the caller keeps it in the row.
-    void put(int offset, BYTE index)
-    {
-        std::size_t at = std::size_t(m_height - 1 - m_row) * std::size_t(m_width) + std::size_t(m_x + offset);
+    void put(int offset, BYTE index) {
+        std::size_t at =
+            std::size_t(m_height - 1 - m_row) * std::size_t(m_width) + std::size_t(m_x + offset);
         m_image.indices[at] = index;
         m_image.defined[at] = 1;
     }
 
-    RleImage fail()
-    {
+    RleImage fail() {
         m_image.complete = false;
         return std::move(m_image);
     }
@@ -118,8 +112,7 @@ private:
 
 } // namespace
 
-RleImage expandRle(std::span<const BYTE> stream, int width, int height, bool fourBits)
-{
+RleImage expandRle(std::span<const BYTE> stream, int width, int height, bool fourBits) {
     return RleExpander(stream, width, height, fourBits).run();
 }
 

@@ -8,17 +8,14 @@ namespace {
 
 constexpr Pixel kMask = 0x00FFFFFF;
 
-template <typename F>
-void each(Pixel* dst, const Pixel* src, int n, F f)
-{
+template <typename F> void each(Pixel* dst, const Pixel* src, int n, F f) {
     for (int i = 0; i < n; ++i)
         dst[i] = f(src[i], dst[i]) & kMask;
 }
 
 } // namespace
 
-Pixel ropPixel(unsigned index, Pixel p, Pixel s, Pixel d)
-{
+Pixel ropPixel(unsigned index, Pixel p, Pixel s, Pixel d) {
     Pixel result = 0;
     for (unsigned term = 0; term < 8; ++term) {
         if (!((index >> term) & 1))
@@ -28,8 +25,7 @@ Pixel ropPixel(unsigned index, Pixel p, Pixel s, Pixel d)
     return result & kMask;
 }
 
-void applyRop(Pixel* dst, const Pixel* src, Pixel pat, int n, DWORD rop)
-{
+void applyRop(Pixel* dst, const Pixel* src, Pixel pat, int n, DWORD rop) {
     if (n <= 0)
         return;
     const unsigned index = ropIndex(rop);
@@ -37,16 +33,35 @@ void applyRop(Pixel* dst, const Pixel* src, Pixel pat, int n, DWORD rop)
     case 0xCC: // SRCCOPY
         std::memcpy(dst, src, std::size_t(n) * sizeof(Pixel));
         return;
-    case 0x88: each(dst, src, n, [](Pixel s, Pixel d) { return s & d; }); return;
-    case 0x66: each(dst, src, n, [](Pixel s, Pixel d) { return s ^ d; }); return;
-    case 0xEE: each(dst, src, n, [](Pixel s, Pixel d) { return s | d; }); return;
-    case 0x33: each(dst, src, n, [](Pixel s, Pixel) { return ~s; }); return;
-    case 0x44: each(dst, src, n, [](Pixel s, Pixel d) { return s & ~d; }); return;
-    case 0x11: each(dst, src, n, [](Pixel s, Pixel d) { return ~(s | d); }); return;
-    case 0xBB: each(dst, src, n, [](Pixel s, Pixel d) { return ~s | d; }); return;
-    case 0xC0: each(dst, src, n, [pat](Pixel s, Pixel) { return pat & s; }); return;
-    case 0xAA: return; // D
-    case 0x00: std::memset(dst, 0, std::size_t(n) * sizeof(Pixel)); return;
+    case 0x88:
+        each(dst, src, n, [](Pixel s, Pixel d) { return s & d; });
+        return;
+    case 0x66:
+        each(dst, src, n, [](Pixel s, Pixel d) { return s ^ d; });
+        return;
+    case 0xEE:
+        each(dst, src, n, [](Pixel s, Pixel d) { return s | d; });
+        return;
+    case 0x33:
+        each(dst, src, n, [](Pixel s, Pixel) { return ~s; });
+        return;
+    case 0x44:
+        each(dst, src, n, [](Pixel s, Pixel d) { return s & ~d; });
+        return;
+    case 0x11:
+        each(dst, src, n, [](Pixel s, Pixel d) { return ~(s | d); });
+        return;
+    case 0xBB:
+        each(dst, src, n, [](Pixel s, Pixel d) { return ~s | d; });
+        return;
+    case 0xC0:
+        each(dst, src, n, [pat](Pixel s, Pixel) { return pat & s; });
+        return;
+    case 0xAA:
+        return; // D
+    case 0x00:
+        std::memset(dst, 0, std::size_t(n) * sizeof(Pixel));
+        return;
     case 0xFF:
         for (int i = 0; i < n; ++i)
             dst[i] = kMask;

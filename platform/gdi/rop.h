@@ -7,10 +7,18 @@
 
 namespace kavo::gdi {
 
-constexpr unsigned ropIndex(DWORD rop) { return (rop >> 16) & 0xFF; }
-constexpr bool ropUsesSource(DWORD rop) { return ((ropIndex(rop) >> 2) ^ ropIndex(rop)) & 0x33; }
-constexpr bool ropUsesPattern(DWORD rop) { return ((ropIndex(rop) >> 4) ^ ropIndex(rop)) & 0x0F; }
-constexpr bool ropUsesDest(DWORD rop) { return ((ropIndex(rop) >> 1) ^ ropIndex(rop)) & 0x55; }
+constexpr unsigned ropIndex(DWORD rop) {
+    return (rop >> 16) & 0xFF;
+}
+constexpr bool ropUsesSource(DWORD rop) {
+    return ((ropIndex(rop) >> 2) ^ ropIndex(rop)) & 0x33;
+}
+constexpr bool ropUsesPattern(DWORD rop) {
+    return ((ropIndex(rop) >> 4) ^ ropIndex(rop)) & 0x0F;
+}
+constexpr bool ropUsesDest(DWORD rop) {
+    return ((ropIndex(rop) >> 1) ^ ropIndex(rop)) & 0x55;
+}
 
 // The result for one pixel.
 Pixel ropPixel(unsigned index, Pixel p, Pixel s, Pixel d);

@@ -27,42 +27,51 @@ struct StockTable {
     HGDIOBJ bitmap = nullptr;
 };
 
-StockTable& table()
-{
+StockTable& table() {
     static StockTable* instance = new StockTable; // lives as long as the process
     return *instance;
 }
 
-HGDIOBJ registerStock(std::unique_ptr<GdiObject> object)
-{
+HGDIOBJ registerStock(std::unique_ptr<GdiObject> object) {
     object->markStock();
     return registerObject(std::move(object));
 }
 
-std::unique_ptr<GdiObject> makeStock(int index)
-{
+std::unique_ptr<GdiObject> makeStock(int index) {
     auto brush = [](COLORREF c) { return std::make_unique<Brush>(Brush::Style::Solid, c); };
     switch (index) {
-    case WHITE_BRUSH: return brush(RGB(255, 255, 255));
-    case LTGRAY_BRUSH: return brush(RGB(192, 192, 192));
-    case GRAY_BRUSH: return brush(RGB(128, 128, 128));
-    case DKGRAY_BRUSH: return brush(RGB(64, 64, 64));
-    case BLACK_BRUSH: return brush(RGB(0, 0, 0));
-    case NULL_BRUSH: return std::make_unique<Brush>(Brush::Style::Null, 0);
-    case DC_BRUSH: return brush(RGB(255, 255, 255));
-    case WHITE_PEN: return std::make_unique<Pen>(PS_SOLID, 0, RGB(255, 255, 255));
-    case BLACK_PEN: return std::make_unique<Pen>(PS_SOLID, 0, RGB(0, 0, 0));
-    case NULL_PEN: return std::make_unique<Pen>(PS_NULL, 0, RGB(0, 0, 0));
-    case DC_PEN: return std::make_unique<Pen>(PS_SOLID, 0, RGB(0, 0, 0));
-    case DEFAULT_PALETTE: return std::make_unique<Palette>(defaultPaletteEntries());
-    default: return nullptr; // fonts: see makeStockFont
+    case WHITE_BRUSH:
+        return brush(RGB(255, 255, 255));
+    case LTGRAY_BRUSH:
+        return brush(RGB(192, 192, 192));
+    case GRAY_BRUSH:
+        return brush(RGB(128, 128, 128));
+    case DKGRAY_BRUSH:
+        return brush(RGB(64, 64, 64));
+    case BLACK_BRUSH:
+        return brush(RGB(0, 0, 0));
+    case NULL_BRUSH:
+        return std::make_unique<Brush>(Brush::Style::Null, 0);
+    case DC_BRUSH:
+        return brush(RGB(255, 255, 255));
+    case WHITE_PEN:
+        return std::make_unique<Pen>(PS_SOLID, 0, RGB(255, 255, 255));
+    case BLACK_PEN:
+        return std::make_unique<Pen>(PS_SOLID, 0, RGB(0, 0, 0));
+    case NULL_PEN:
+        return std::make_unique<Pen>(PS_NULL, 0, RGB(0, 0, 0));
+    case DC_PEN:
+        return std::make_unique<Pen>(PS_SOLID, 0, RGB(0, 0, 0));
+    case DEFAULT_PALETTE:
+        return std::make_unique<Palette>(defaultPaletteEntries());
+    default:
+        return nullptr; // fonts: see makeStockFont
     }
 }
 
 // The stock fonts are fonts of the text layer: the variable-pitch ones are the default GUI
 // font, the fixed-pitch ones the same size in a fixed-pitch face.
-HGDIOBJ makeStockFont(int index)
-{
+HGDIOBJ makeStockFont(int index) {
 #ifdef KAVO_GDI_HAS_FONTS
     LOGFONTA logFont = defaultGuiLogFont();
     switch (index) {
@@ -78,8 +87,10 @@ HGDIOBJ makeStockFont(int index)
     case ANSI_VAR_FONT:
     case SYSTEM_FONT:
     case DEVICE_DEFAULT_FONT:
-    case DEFAULT_GUI_FONT: break;
-    default: return nullptr;
+    case DEFAULT_GUI_FONT:
+        break;
+    default:
+        return nullptr;
     }
     HGDIOBJ font = CreateFontIndirectA(&logFont);
     if (GdiObject* object = lookupObject(font))
@@ -92,8 +103,7 @@ HGDIOBJ makeStockFont(int index)
 
 } // namespace
 
-HGDIOBJ stockObject(int index)
-{
+HGDIOBJ stockObject(int index) {
     if (index < 0 || index >= kStockCount)
         return nullptr;
     auto& t = table();
@@ -107,8 +117,7 @@ HGDIOBJ stockObject(int index)
     return t.objects[index];
 }
 
-void registerStockObject(int index, std::unique_ptr<GdiObject> object)
-{
+void registerStockObject(int index, std::unique_ptr<GdiObject> object) {
     if (index < 0 || index >= kStockCount || !object)
         return;
     auto& t = table();
@@ -117,8 +126,7 @@ void registerStockObject(int index, std::unique_ptr<GdiObject> object)
         t.objects[index] = registerStock(std::move(object));
 }
 
-HGDIOBJ defaultBitmap()
-{
+HGDIOBJ defaultBitmap() {
     auto& t = table();
     std::lock_guard lock(t.mutex);
     if (!t.bitmap)
@@ -128,4 +136,6 @@ HGDIOBJ defaultBitmap()
 
 } // namespace kavo::gdi
 
-HGDIOBJ GetStockObject(int index) { return kavo::gdi::stockObject(index); }
+HGDIOBJ GetStockObject(int index) {
+    return kavo::gdi::stockObject(index);
+}

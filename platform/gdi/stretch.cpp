@@ -4,8 +4,7 @@
 
 namespace kavo::gdi {
 
-int AxisMap::sourceBegin() const
-{
+int AxisMap::sourceBegin() const {
     if (empty())
         return 0;
     if (identity)
@@ -13,8 +12,7 @@ int AxisMap::sourceBegin() const
     return std::min(first.front(), first.back());
 }
 
-int AxisMap::sourceEnd() const
-{
+int AxisMap::sourceEnd() const {
     if (empty())
         return 0;
     if (identity)
@@ -22,9 +20,8 @@ int AxisMap::sourceEnd() const
     return std::max(first.front() + count.front(), first.back() + count.back());
 }
 
-AxisMap mapAxis(std::int64_t d, std::int64_t dn, std::int64_t s, std::int64_t sn,
-                int sourceSize, int clipLo, int clipHi, bool combine)
-{
+AxisMap mapAxis(std::int64_t d, std::int64_t dn, std::int64_t s, std::int64_t sn, int sourceSize,
+                int clipLo, int clipHi, bool combine) {
     AxisMap map;
     const bool mirror = (dn < 0) != (sn < 0);
     const std::int64_t dLo = dn < 0 ? d + dn : d;
@@ -55,7 +52,8 @@ AxisMap mapAxis(std::int64_t d, std::int64_t dn, std::int64_t s, std::int64_t sn
     // a(i) = floor((i·num + offset) / den), stepped one i at a time without dividing: the
     // nearest mapping has num = 2·sn, offset = sn, den = 2·dn; the combining one num = sn,
     // offset = 0, den = dn (and its block ends at a(i + 1)).
-    const std::int64_t num = shrink ? sn : 2 * sn, offset = shrink ? 0 : sn, den = shrink ? dn : 2 * dn;
+    const std::int64_t num = shrink ? sn : 2 * sn, offset = shrink ? 0 : sn,
+                       den = shrink ? dn : 2 * dn;
     const std::int64_t stepQ = num / den, stepR = num % den;
     std::int64_t i = lo - dLo;
     if (mirror)

@@ -41,7 +41,7 @@ struct AxisMap {
 
 // Maps destination extent (d, dn) onto source extent (s, sn) of a source `sourceSize`
 // pixels long, drawing only inside [clipLo, clipHi).
-AxisMap mapAxis(std::int64_t d, std::int64_t dn, std::int64_t s, std::int64_t sn,
-                int sourceSize, int clipLo, int clipHi, bool combine);
+AxisMap mapAxis(std::int64_t d, std::int64_t dn, std::int64_t s, std::int64_t sn, int sourceSize,
+                int clipLo, int clipHi, bool combine);
 
 } // namespace kavo::gdi

@@ -12,13 +12,11 @@ namespace kavo::gdi {
 
 using Pixel = std::uint32_t;
 
-constexpr Pixel pixelFromColor(COLORREF c)
-{
+constexpr Pixel pixelFromColor(COLORREF c) {
     return (Pixel(GetRValue(c)) << 16) | (Pixel(GetGValue(c)) << 8) | Pixel(GetBValue(c));
 }
 
-constexpr COLORREF colorFromPixel(Pixel p)
-{
+constexpr COLORREF colorFromPixel(Pixel p) {
     return RGB(BYTE((p >> 16) & 0xFF), BYTE((p >> 8) & 0xFF), BYTE(p & 0xFF));
 }
 

@@ -46,17 +46,17 @@ constexpr std::array<COLORREF, kSysColorCount> kClassic{
 
 } // namespace
 
-COLORREF sysColor(int index)
-{
+COLORREF sysColor(int index) {
     return index >= 0 && index < kSysColorCount ? kClassic[std::size_t(index)] : 0;
 }
 
 } // namespace kavo::gdi
 
-DWORD GetSysColor(int index) { return kavo::gdi::sysColor(index); }
+DWORD GetSysColor(int index) {
+    return kavo::gdi::sysColor(index);
+}
 
-HBRUSH GetSysColorBrush(int index)
-{
+HBRUSH GetSysColorBrush(int index) {
     using namespace kavo::gdi;
     if (index < 0 || index >= kSysColorCount)
         return nullptr;

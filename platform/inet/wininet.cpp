@@ -207,8 +207,8 @@ BOOL HttpSendRequestA(HINTERNET request, LPCSTR headers, DWORD headersLength, LP
     Request* r = handleOf<Request>(request, keep);
     if (!r)
         return FALSE;
-    kavo::inet::RequestRecord record{r->params.method, "http://" + r->server + r->params.object, false,
-                                     0, 0};
+    kavo::inet::RequestRecord record{r->params.method, "http://" + r->server + r->params.object,
+                                     false, 0, 0};
     RequestParams params = r->params;
     DWORD error = 0;
     if (!r->valid || !parseHeaders(headers, headersLength, params.headers)) {

@@ -9,14 +9,12 @@ namespace kavo::media {
 
 namespace {
 
-bool pathExists(const std::filesystem::path& path)
-{
+bool pathExists(const std::filesystem::path& path) {
     std::error_code ec;
     return std::filesystem::exists(path, ec);
 }
 
-bool hasAlsaDevice()
-{
+bool hasAlsaDevice() {
     std::error_code ec;
     std::filesystem::directory_iterator it("/dev/snd", ec);
     return !ec && it != std::filesystem::directory_iterator();
@@ -24,8 +22,7 @@ bool hasAlsaDevice()
 
 } // namespace
 
-bool hasSoundOutput()
-{
+bool hasSoundOutput() {
     if (const char* server = std::getenv("PULSE_SERVER"); server && *server)
         return true;
     if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime) {

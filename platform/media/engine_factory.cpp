@@ -8,8 +8,7 @@
 namespace kavo::media {
 
 std::unique_ptr<Engine> openEngine(std::string_view address, Engine::Wake wake,
-                                   EngineOptions options)
-{
+                                   EngineOptions options) {
     if (isSimAddress(address)) {
         std::string error;
         auto media = parseSimAddress(address, error);

@@ -31,14 +31,12 @@ constexpr double kNsPerSecond = 1e9;
 // are microseconds apart; the time shown moves in whole seconds.
 constexpr auto kPositionReuse = std::chrono::milliseconds(10);
 
-gint64 toNs(double seconds)
-{
+gint64 toNs(double seconds) {
     return static_cast<gint64>(std::llround(seconds * kNsPerSecond));
 }
 
 // A file path becomes a file:// URI; anything with a scheme is taken as it is.
-std::string uriFor(std::string_view address)
-{
+std::string uriFor(std::string_view address) {
     std::string text(address);
     if (gst_uri_is_valid(text.c_str()))
         return text;
@@ -51,8 +49,7 @@ std::string uriFor(std::string_view address)
     return result;
 }
 
-GstElement* makeAudioSink(bool realTime)
-{
+GstElement* makeAudioSink(bool realTime) {
     if (realTime && hasSoundOutput())
         if (GstElement* sink = gst_element_factory_make("autoaudiosink", nullptr))
             return sink;
@@ -63,8 +60,7 @@ GstElement* makeAudioSink(bool realTime)
 }
 
 // Called on a streaming thread as playbin's decoding bins make elements, before they start.
-void limitDecoderThreads(GstBin*, GstBin*, GstElement* element, gpointer)
-{
+void limitDecoderThreads(GstBin*, GstBin*, GstElement* element, gpointer) {
     if (g_object_class_find_property(G_OBJECT_GET_CLASS(element), "max-threads"))
         g_object_set(element, "max-threads", kDecoderThreads, nullptr);
 }
@@ -72,8 +68,7 @@ void limitDecoderThreads(GstBin*, GstBin*, GstElement* element, gpointer)
 } // namespace
 
 GstEngine::GstEngine(std::string_view address, Wake wake, EngineOptions options)
-    : m_wake(std::move(wake)), m_options(options)
-{
+    : m_wake(std::move(wake)), m_options(options) {
     ensureGstreamer();
     std::string uri = uriFor(address);
     m_video = std::make_unique<GstVideoSink>([this] { this->wake(); }, options.realTime);
@@ -106,28 +101,24 @@ GstEngine::GstEngine(std::string_view address, Wake wake, EngineOptions options)
     }
 }
 
-GstEngine::~GstEngine()
-{
+GstEngine::~GstEngine() {
     if (m_pipeline)
         gst_element_set_state(m_pipeline.get(), GST_STATE_NULL);
     if (m_bus)
         gst_bus_set_sync_handler(m_bus.get(), nullptr, nullptr, nullptr);
 }
 
-GstBusSyncReply GstEngine::onBusMessage(GstBus*, GstMessage*, gpointer self)
-{
+GstBusSyncReply GstEngine::onBusMessage(GstBus*, GstMessage*, gpointer self) {
     static_cast<GstEngine*>(self)->wake();
     return GST_BUS_PASS; // the message stays queued for processEvents()
 }
 
-void GstEngine::wake()
-{
+void GstEngine::wake() {
     if (!m_wakePosted.exchange(true) && m_wake)
         m_wake();
 }
 
-void GstEngine::fail(std::string reason)
-{
+void GstEngine::fail(std::string reason) {
     if (m_failed)
         return;
     m_failed = true;
@@ -138,8 +129,7 @@ void GstEngine::fail(std::string reason)
     m_video->clear();
 }
 
-void GstEngine::processEvents()
-{
+void GstEngine::processEvents() {
     m_wakePosted.store(false);
     if (!m_bus)
         return;
@@ -151,8 +141,7 @@ void GstEngine::processEvents()
     }
 }
 
-void GstEngine::handle(GstMessage* message)
-{
+void GstEngine::handle(GstMessage* message) {
     switch (GST_MESSAGE_TYPE(message)) {
     case GST_MESSAGE_ERROR: {
         GError* error = nullptr;
@@ -185,8 +174,7 @@ void GstEngine::handle(GstMessage* message)
     }
 }
 
-void GstEngine::onPrerolled()
-{
+void GstEngine::onPrerolled() {
     m_prerolled = true;
     readMediaFacts();
     if (m_seekTarget)
@@ -194,8 +182,7 @@ void GstEngine::onPrerolled()
     follow();
 }
 
-void GstEngine::readMediaFacts()
-{
+void GstEngine::readMediaFacts() {
     gint64 ns = 0;
     if (gst_element_query_duration(m_pipeline.get(), GST_FORMAT_TIME, &ns) && ns > 0)
         m_duration = double(ns) / kNsPerSecond;
@@ -217,8 +204,7 @@ void GstEngine::readMediaFacts()
 
 // The end leaves the pipeline playing; it is rewound and paused, so that play() starts again
 // from the start, and reports the end once.
-void GstEngine::onEndOfStream()
-{
+void GstEngine::onEndOfStream() {
     if (m_target != Target::Playing)
         return;
     m_endPending = true;
@@ -229,8 +215,7 @@ void GstEngine::onEndOfStream()
     seek(0, 1);
 }
 
-void GstEngine::onBuffering(int percent)
-{
+void GstEngine::onBuffering(int percent) {
     m_bufferPercent = std::clamp(percent, 0, 100);
     bool buffering = m_bufferPercent < 100;
     if (buffering != m_buffering) {
@@ -241,8 +226,7 @@ void GstEngine::onBuffering(int percent)
 
 // Moves the pipeline to what the owner asked for: playing only once prerolled and not
 // buffering, with a rate seek first when the rate to play at differs from the segment's.
-void GstEngine::follow()
-{
+void GstEngine::follow() {
     if (m_failed || !m_pipeline)
         return;
     forgetPosition();
@@ -254,8 +238,7 @@ void GstEngine::follow()
 
 // A flushing, accurate seek. Forward it plays from `seconds` on; backwards from `seconds`
 // down to the start.
-void GstEngine::seek(double seconds, double rate)
-{
+void GstEngine::seek(double seconds, double rate) {
     m_seekTarget = seconds;
     forgetPosition();
     if (!m_prerolled)
@@ -270,8 +253,7 @@ void GstEngine::seek(double seconds, double rate)
                          GST_SEEK_TYPE_SET, toNs(seconds));
 }
 
-double GstEngine::queryPosition() const
-{
+double GstEngine::queryPosition() const {
     if (m_seekTarget)
         return *m_seekTarget;
     // After reversed playback the position reads as junk; it never leaves the media.
@@ -279,8 +261,7 @@ double GstEngine::queryPosition() const
     return m_duration > 0 ? std::min(seconds, m_duration) : seconds;
 }
 
-double GstEngine::pipelinePosition() const
-{
+double GstEngine::pipelinePosition() const {
     auto now = std::chrono::steady_clock::now();
     if (m_positionAt && now - *m_positionAt < kPositionReuse)
         return m_position;
@@ -293,15 +274,15 @@ double GstEngine::pipelinePosition() const
             furthest = std::max(furthest, ns);
     }
     if (furthest < 0 && m_pipeline &&
-        !(gst_element_query_position(m_pipeline.get(), GST_FORMAT_TIME, &furthest) && furthest >= 0))
+        !(gst_element_query_position(m_pipeline.get(), GST_FORMAT_TIME, &furthest) &&
+          furthest >= 0))
         furthest = -1;
     m_position = furthest >= 0 ? double(furthest) / kNsPerSecond : 0;
     m_positionAt = now;
     return m_position;
 }
 
-void GstEngine::play()
-{
+void GstEngine::play() {
     processEvents();
     m_endPending = false;
     m_target = Target::Playing;
@@ -309,8 +290,7 @@ void GstEngine::play()
     follow();
 }
 
-void GstEngine::pause()
-{
+void GstEngine::pause() {
     processEvents();
     if (m_failed)
         return;
@@ -319,8 +299,7 @@ void GstEngine::pause()
     follow();
 }
 
-void GstEngine::stop()
-{
+void GstEngine::stop() {
     processEvents();
     if (m_failed)
         return;
@@ -331,8 +310,7 @@ void GstEngine::stop()
     seek(0, 1);
 }
 
-void GstEngine::scanForward()
-{
+void GstEngine::scanForward() {
     processEvents();
     m_endPending = false;
     m_target = Target::Playing;
@@ -340,8 +318,7 @@ void GstEngine::scanForward()
     follow();
 }
 
-void GstEngine::scanReverse()
-{
+void GstEngine::scanReverse() {
     processEvents();
     m_endPending = false;
     m_target = Target::Playing;
@@ -349,8 +326,7 @@ void GstEngine::scanReverse()
     follow();
 }
 
-void GstEngine::setRate(double rate)
-{
+void GstEngine::setRate(double rate) {
     if (rate == 0 || !std::isfinite(rate))
         return;
     processEvents();
@@ -360,13 +336,11 @@ void GstEngine::setRate(double rate)
         follow();
 }
 
-double GstEngine::rate() const
-{
+double GstEngine::rate() const {
     return effectiveRate();
 }
 
-double GstEngine::position()
-{
+double GstEngine::position() {
     processEvents();
     if (m_failed)
         return 0;
@@ -375,8 +349,7 @@ double GstEngine::position()
     return queryPosition();
 }
 
-void GstEngine::setPosition(double seconds)
-{
+void GstEngine::setPosition(double seconds) {
     processEvents();
     if (m_failed || std::isnan(seconds))
         return;
@@ -387,26 +360,22 @@ void GstEngine::setPosition(double seconds)
     seek(target, m_prerolled ? m_segmentRate : 1);
 }
 
-double GstEngine::duration()
-{
+double GstEngine::duration() {
     processEvents();
     return m_failed ? 0 : m_duration;
 }
 
-int GstEngine::pictureWidth()
-{
+int GstEngine::pictureWidth() {
     processEvents();
     return m_failed ? 0 : m_width;
 }
 
-int GstEngine::pictureHeight()
-{
+int GstEngine::pictureHeight() {
     processEvents();
     return m_failed ? 0 : m_height;
 }
 
-int GstEngine::playState()
-{
+int GstEngine::playState() {
     processEvents();
     if (m_failed)
         return state::kUndefined;
@@ -432,8 +401,7 @@ int GstEngine::playState()
     return m_scan > 0 ? state::kScanForward : m_scan < 0 ? state::kScanReverse : state::kPlaying;
 }
 
-int GstEngine::bufferingProgress()
-{
+int GstEngine::bufferingProgress() {
     processEvents();
     if (m_failed)
         return 0;
@@ -442,20 +410,17 @@ int GstEngine::bufferingProgress()
     return m_prerolled ? 100 : 0; // local files post no buffering messages
 }
 
-int GstEngine::bandwidth()
-{
+int GstEngine::bandwidth() {
     processEvents();
     return m_failed ? 0 : m_bandwidth;
 }
 
-std::string GstEngine::errorText()
-{
+std::string GstEngine::errorText() {
     processEvents();
     return m_error;
 }
 
-void GstEngine::applyVolume()
-{
+void GstEngine::applyVolume() {
     if (!m_pipeline)
         return;
     gst_stream_volume_set_volume(GST_STREAM_VOLUME(m_pipeline.get()),
@@ -463,13 +428,11 @@ void GstEngine::applyVolume()
     g_object_set(m_pipeline.get(), "mute", mute() ? TRUE : FALSE, nullptr);
 }
 
-void GstEngine::setOutputSize(int width, int height)
-{
+void GstEngine::setOutputSize(int width, int height) {
     m_video->setOutputSize(width, height);
 }
 
-bool GstEngine::paintFrame(gdi::Surface& target)
-{
+bool GstEngine::paintFrame(gdi::Surface& target) {
     processEvents();
     if (m_failed || m_target == Target::Stopped) {
         target.fill(0);
@@ -478,16 +441,14 @@ bool GstEngine::paintFrame(gdi::Surface& target)
     return m_video->paint(target);
 }
 
-bool GstEngine::lendFrame(const ShowFrame& show)
-{
+bool GstEngine::lendFrame(const ShowFrame& show) {
     processEvents();
     if (m_failed || m_target == Target::Stopped)
         return false;
     return m_video->lend(show);
 }
 
-std::uint64_t GstEngine::frameSerial()
-{
+std::uint64_t GstEngine::frameSerial() {
     return m_video->serial();
 }
 

@@ -4,8 +4,7 @@
 
 namespace kavo::media {
 
-void ensureGstreamer()
-{
+void ensureGstreamer() {
     static std::once_flag once;
     std::call_once(once, [] { gst_init(nullptr, nullptr); });
 }

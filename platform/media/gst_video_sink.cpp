@@ -12,8 +12,7 @@ namespace kavo::media {
 
 namespace {
 
-CapsPtr outputCaps(int width, int height)
-{
+CapsPtr outputCaps(int width, int height) {
     std::string text = "video/x-raw,format=BGRx";
     // A fixed square pixel shape makes videoscale stretch instead of keeping the aspect ratio.
     if (width > 0 && height > 0)
@@ -23,15 +22,15 @@ CapsPtr outputCaps(int width, int height)
 }
 
 // Nearest-neighbour stretch of a BGRx frame over the whole target.
-void stretch(const FrameView& frame, gdi::Surface& target)
-{
+void stretch(const FrameView& frame, gdi::Surface& target) {
     int sw = frame.width;
     int sh = frame.height;
     int tw = target.width();
     int th = target.height();
     if (sw == tw && sh == th) {
         for (int y = 0; y < th; ++y)
-            std::memcpy(target.row(y), frame.pixels + std::ptrdiff_t(y) * frame.stride, std::size_t(tw) * 4);
+            std::memcpy(target.row(y), frame.pixels + std::ptrdiff_t(y) * frame.stride,
+                        std::size_t(tw) * 4);
         return;
     }
     std::vector<int> columns(tw);
@@ -48,8 +47,8 @@ void stretch(const FrameView& frame, gdi::Surface& target)
 
 } // namespace
 
-GstVideoSink::GstVideoSink(std::function<void()> onFrame, bool sync) : m_onFrame(std::move(onFrame))
-{
+GstVideoSink::GstVideoSink(std::function<void()> onFrame, bool sync)
+    : m_onFrame(std::move(onFrame)) {
     GstElement* bin = gst_bin_new("kavo-video");
     m_bin.reset(GST_ELEMENT(gst_object_ref_sink(bin)));
     GstElement* convert = gst_element_factory_make("videoconvert", nullptr);
@@ -83,20 +82,17 @@ GstVideoSink::GstVideoSink(std::function<void()> onFrame, bool sync) : m_onFrame
     gst_app_sink_set_callbacks(GST_APP_SINK(sink), &callbacks, this, nullptr);
 }
 
-GstFlowReturn GstVideoSink::onPreroll(GstAppSink* sink, gpointer self)
-{
+GstFlowReturn GstVideoSink::onPreroll(GstAppSink* sink, gpointer self) {
     static_cast<GstVideoSink*>(self)->store(gst_app_sink_pull_preroll(sink));
     return GST_FLOW_OK;
 }
 
-GstFlowReturn GstVideoSink::onSample(GstAppSink* sink, gpointer self)
-{
+GstFlowReturn GstVideoSink::onSample(GstAppSink* sink, gpointer self) {
     static_cast<GstVideoSink*>(self)->store(gst_app_sink_pull_sample(sink));
     return GST_FLOW_OK;
 }
 
-void GstVideoSink::store(GstSample* sample)
-{
+void GstVideoSink::store(GstSample* sample) {
     if (!sample)
         return;
     {
@@ -107,16 +103,14 @@ void GstVideoSink::store(GstSample* sample)
     m_onFrame();
 }
 
-void GstVideoSink::setOutputSize(int width, int height)
-{
+void GstVideoSink::setOutputSize(int width, int height) {
     if (!m_capsFilter)
         return;
     CapsPtr caps = outputCaps(width, height);
     g_object_set(m_capsFilter, "caps", caps.get(), nullptr);
 }
 
-bool GstVideoSink::nativeSize(int& width, int& height) const
-{
+bool GstVideoSink::nativeSize(int& width, int& height) const {
     if (!m_bin)
         return false;
     PadPtr pad(gst_element_get_static_pad(m_bin.get(), "sink"));
@@ -129,8 +123,7 @@ bool GstVideoSink::nativeSize(int& width, int& height) const
     return width > 0 && height > 0;
 }
 
-bool GstVideoSink::lend(const std::function<void(const FrameView&)>& show) const
-{
+bool GstVideoSink::lend(const std::function<void(const FrameView&)>& show) const {
     SamplePtr sample;
     {
         std::lock_guard lock(m_mutex);
@@ -152,8 +145,7 @@ bool GstVideoSink::lend(const std::function<void(const FrameView&)>& show) const
     return true;
 }
 
-bool GstVideoSink::paint(gdi::Surface& target) const
-{
+bool GstVideoSink::paint(gdi::Surface& target) const {
     bool shown = lend([&](const FrameView& frame) {
         if (target.width() > 0 && target.height() > 0)
             stretch(frame, target);
@@ -163,14 +155,12 @@ bool GstVideoSink::paint(gdi::Surface& target) const
     return shown;
 }
 
-std::uint64_t GstVideoSink::serial() const
-{
+std::uint64_t GstVideoSink::serial() const {
     std::lock_guard lock(m_mutex);
     return m_serial;
 }
 
-void GstVideoSink::clear()
-{
+void GstVideoSink::clear() {
     std::lock_guard lock(m_mutex);
     m_sample.reset();
     ++m_serial;

@@ -3,8 +3,7 @@
 namespace kavo::media {
 
 HRESULT HostedPlayer::CreateControlWindow(HWND parent, const RECT& rect, UINT id, DWORD style,
-                                          HWND* window)
-{
+                                          HWND* window) {
     if (window)
         *window = nullptr;
     if (m_host.window().hwnd())
@@ -16,16 +15,14 @@ HRESULT HostedPlayer::CreateControlWindow(HWND parent, const RECT& rect, UINT id
     return S_OK;
 }
 
-HRESULT HostedPlayer::GetControlWindow(HWND* window)
-{
+HRESULT HostedPlayer::GetControlWindow(HWND* window) {
     if (!window)
         return E_POINTER;
     *window = m_host.window().hwnd();
     return S_OK;
 }
 
-HRESULT HostedPlayer::DestroyControlWindow()
-{
+HRESULT HostedPlayer::DestroyControlWindow() {
     m_host.window().destroy();
     return S_OK;
 }

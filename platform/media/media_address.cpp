@@ -18,10 +18,10 @@ namespace {
 constexpr std::array<std::string_view, 5> kPlayedSchemes = {"file", "http", "https", "rtsp", "mms"};
 
 // The scheme before the first ':' in lower case, or nullopt when the address has none.
-std::optional<std::string> schemeOf(std::string_view address)
-{
+std::optional<std::string> schemeOf(std::string_view address) {
     const std::size_t colon = address.find(':');
-    if (colon == std::string_view::npos || colon < 2 || !std::isalpha(static_cast<unsigned char>(address[0])))
+    if (colon == std::string_view::npos || colon < 2 ||
+        !std::isalpha(static_cast<unsigned char>(address[0])))
         return std::nullopt;
     std::string scheme;
     for (char c : address.substr(0, colon)) {
@@ -33,15 +33,15 @@ std::optional<std::string> schemeOf(std::string_view address)
     return scheme;
 }
 
-std::optional<std::string> fileUri(const std::string& path, std::string& error)
-{
+std::optional<std::string> fileUri(const std::string& path, std::string& error) {
     GError* failure = nullptr;
     gchar* uri = gst_filename_to_uri(path.c_str(), &failure);
     std::optional<std::string> result;
     if (uri)
         result = uri;
     else
-        error = "cannot make an address of " + path + (failure ? std::string(": ") + failure->message : "");
+        error = "cannot make an address of " + path +
+                (failure ? std::string(": ") + failure->message : "");
     if (failure)
         g_error_free(failure);
     g_free(uri);
@@ -50,11 +50,11 @@ std::optional<std::string> fileUri(const std::string& path, std::string& error)
 
 } // namespace
 
-std::optional<std::string> mediaUri(std::string_view address, std::string& error)
-{
+std::optional<std::string> mediaUri(std::string_view address, std::string& error) {
     const std::string text = cp949ToUtf8(address);
     const auto scheme = schemeOf(text);
-    if (scheme && std::find(kPlayedSchemes.begin(), kPlayedSchemes.end(), *scheme) == kPlayedSchemes.end()) {
+    if (scheme &&
+        std::find(kPlayedSchemes.begin(), kPlayedSchemes.end(), *scheme) == kPlayedSchemes.end()) {
         error = "addresses of the " + *scheme + ": scheme are not played";
         return std::nullopt;
     }

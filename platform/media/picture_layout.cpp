@@ -7,8 +7,7 @@ namespace kavo::media {
 
 namespace {
 
-double scaleOf(PictureSize size)
-{
+double scaleOf(PictureSize size) {
     switch (size) {
     case PictureSize::Half:
         return 0.5;
@@ -21,8 +20,7 @@ double scaleOf(PictureSize size)
 
 } // namespace
 
-RECT pictureRect(PictureSize size, int width, int height, int pictureWidth, int pictureHeight)
-{
+RECT pictureRect(PictureSize size, int width, int height, int pictureWidth, int pictureHeight) {
     width = std::max(width, 0);
     height = std::max(height, 0);
     if (size == PictureSize::Fill || pictureWidth <= 0 || pictureHeight <= 0)

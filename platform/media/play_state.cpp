@@ -2,8 +2,7 @@
 
 namespace kavo::media {
 
-int playState64(int s)
-{
+int playState64(int s) {
     switch (s) {
     case state::kStopped:
     case state::kMediaEnded:

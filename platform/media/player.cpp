@@ -7,8 +7,7 @@
 
 namespace kavo::media {
 
-void Player::open(const std::string& address)
-{
+void Player::open(const std::string& address) {
     m_serialBase = frameSerial() + 1;
     m_engine.reset();
     m_address = address;
@@ -23,43 +22,37 @@ void Player::open(const std::string& address)
     changed();
 }
 
-void Player::play()
-{
+void Player::play() {
     if (m_engine)
         m_engine->play();
     changed();
 }
 
-void Player::pause()
-{
+void Player::pause() {
     if (m_engine)
         m_engine->pause();
     changed();
 }
 
-void Player::stop()
-{
+void Player::stop() {
     if (m_engine)
         m_engine->stop();
     changed();
 }
 
-void Player::scanForward()
-{
+void Player::scanForward() {
     if (m_engine)
         m_engine->scanForward();
     changed();
 }
 
-void Player::scanReverse()
-{
+void Player::scanReverse() {
     if (m_engine)
         m_engine->scanReverse();
     changed();
 }
 
-void Player::setRate(double rate)
-{
+void Player::setRate(double rate) {
     if (rate == 0 || !std::isfinite(rate))
         return;
     m_rate = rate;
@@ -68,79 +61,65 @@ void Player::setRate(double rate)
     changed();
 }
 
-double Player::rate() const
-{
+double Player::rate() const {
     return m_engine ? m_engine->rate() : m_rate;
 }
 
-double Player::position()
-{
+double Player::position() {
     return m_engine ? m_engine->position() : 0;
 }
 
-void Player::setPosition(double seconds)
-{
+void Player::setPosition(double seconds) {
     if (m_engine)
         m_engine->setPosition(seconds);
     changed();
 }
 
-std::string Player::positionText()
-{
+std::string Player::positionText() {
     return m_engine ? m_engine->positionText() : std::string();
 }
 
-double Player::duration()
-{
+double Player::duration() {
     return m_engine ? m_engine->duration() : 0;
 }
 
-std::string Player::durationText()
-{
+std::string Player::durationText() {
     return m_engine ? m_engine->durationText() : std::string();
 }
 
-int Player::pictureWidth()
-{
+int Player::pictureWidth() {
     return m_engine ? m_engine->pictureWidth() : 0;
 }
 
-int Player::pictureHeight()
-{
+int Player::pictureHeight() {
     return m_engine ? m_engine->pictureHeight() : 0;
 }
 
-int Player::playState()
-{
+int Player::playState() {
     return m_engine ? m_engine->playState() : state::kUndefined;
 }
 
-int Player::bufferingProgress()
-{
+int Player::bufferingProgress() {
     return m_engine ? m_engine->bufferingProgress() : 0;
 }
 
-int Player::bandwidth()
-{
+int Player::bandwidth() {
     return m_engine ? m_engine->bandwidth() : 0;
 }
 
-void Player::setVolume(int volume)
-{
+void Player::setVolume(int volume) {
     m_volume = std::clamp(volume, 0, kMaxVolume);
     if (m_engine)
         m_engine->setVolume(m_volume);
 }
 
-void Player::setMute(bool mute)
-{
+void Player::setMute(bool mute) {
     m_mute = mute;
     if (m_engine)
         m_engine->setMute(mute);
 }
 
-void Player::setOutputSize(int width, int height)
-{
+void Player::setOutputSize(int width, int height) {
     width = std::max(width, 0);
     height = std::max(height, 0);
     if (width == m_outputWidth && height == m_outputHeight)
@@ -151,37 +130,31 @@ void Player::setOutputSize(int width, int height)
         m_engine->setOutputSize(m_outputWidth, m_outputHeight);
 }
 
-bool Player::paintFrame(gdi::Surface& target)
-{
+bool Player::paintFrame(gdi::Surface& target) {
     if (m_engine)
         return m_engine->paintFrame(target);
     target.fill(0);
     return false;
 }
 
-bool Player::lendFrame(const Engine::ShowFrame& show)
-{
+bool Player::lendFrame(const Engine::ShowFrame& show) {
     return m_engine && m_engine->lendFrame(show);
 }
 
-std::uint64_t Player::frameSerial()
-{
+std::uint64_t Player::frameSerial() {
     return m_serialBase + (m_engine ? m_engine->frameSerial() : 0);
 }
 
-void Player::processEvents()
-{
+void Player::processEvents() {
     if (m_engine)
         m_engine->processEvents();
 }
 
-bool Player::needsPolling()
-{
+bool Player::needsPolling() {
     return m_engine && m_engine->needsPolling();
 }
 
-void Player::changed()
-{
+void Player::changed() {
     if (m_observer)
         m_observer();
 }

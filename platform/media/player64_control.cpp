@@ -10,8 +10,7 @@ using ole::dispatchProperty;
 
 namespace {
 
-PictureSize pictureSizeOf(int displaySize)
-{
+PictureSize pictureSizeOf(int displaySize) {
     switch (displaySize) {
     case kOwnSize:
         return PictureSize::Own;
@@ -26,8 +25,7 @@ PictureSize pictureSizeOf(int displaySize)
 
 } // namespace
 
-const ole::DispatchTable<Player64Control>& Player64Control::dispatchTable()
-{
+const ole::DispatchTable<Player64Control>& Player64Control::dispatchTable() {
     using C = Player64Control;
     namespace I = described;
     static const ole::DispatchTable<C> table{
@@ -61,26 +59,22 @@ const ole::DispatchTable<Player64Control>& Player64Control::dispatchTable()
     return table;
 }
 
-void Player64Control::setAddress(const std::string& address)
-{
+void Player64Control::setAddress(const std::string& address) {
     m_address = address;
     player().open(address);
 }
 
-int Player64Control::playState()
-{
+int Player64Control::playState() {
     return playState64(player().playState());
 }
 
-int Player64Control::displaySize()
-{
+int Player64Control::displaySize() {
     if (m_displaySize == kFullScreen && !playerWindow().fullScreen())
         m_displaySize = m_windowedSize; // the viewer left full screen in the player
     return m_displaySize;
 }
 
-void Player64Control::setDisplaySize(int size)
-{
+void Player64Control::setDisplaySize(int size) {
     m_displaySize = size;
     PlayerWindow& window = playerWindow();
     if (size == kFullScreen) {

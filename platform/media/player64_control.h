@@ -91,16 +91,8 @@ public:
     void setDisplaySize(int size);
 
     // The start-up settings, kept as given.
-    template <DISPID Id>
-    bool flag() const
-    {
-        return m_flags[flagIndex(Id)];
-    }
-    template <DISPID Id>
-    void setFlag(bool on)
-    {
-        m_flags[flagIndex(Id)] = on;
-    }
+    template <DISPID Id> bool flag() const { return m_flags[flagIndex(Id)]; }
+    template <DISPID Id> void setFlag(bool on) { m_flags[flagIndex(Id)] = on; }
     int setting37() const { return m_setting37; }
     void setSetting37(int value) { m_setting37 = value; }
 
@@ -109,8 +101,7 @@ private:
                                           player64::kSetting1014, player64::kSetting1017,
                                           player64::kSetting1021, player64::kSetting1025,
                                           player64::kSetting1045, player64::kSetting1108};
-    static constexpr int flagIndex(DISPID id)
-    {
+    static constexpr int flagIndex(DISPID id) {
         for (int i = 0; i < int(std::size(kFlagIds)); ++i)
             if (kFlagIds[i] == id)
                 return i;

@@ -8,8 +8,7 @@ using namespace player7;
 using ole::dispatchMethod;
 using ole::dispatchProperty;
 
-const ole::DispatchTable<Player7Control>& Player7Control::dispatchTable()
-{
+const ole::DispatchTable<Player7Control>& Player7Control::dispatchTable() {
     using C = Player7Control;
     namespace I = described::Player;
     static const ole::DispatchTable<C> table{
@@ -27,8 +26,7 @@ const ole::DispatchTable<Player7Control>& Player7Control::dispatchTable()
     return table;
 }
 
-const ole::DispatchTable<Player7Controls>& Player7Controls::dispatchTable()
-{
+const ole::DispatchTable<Player7Controls>& Player7Controls::dispatchTable() {
     using C = Player7Controls;
     namespace I = described::Controls;
     static const ole::DispatchTable<C> table{
@@ -43,8 +41,7 @@ const ole::DispatchTable<Player7Controls>& Player7Controls::dispatchTable()
     return table;
 }
 
-const ole::DispatchTable<Player7Settings>& Player7Settings::dispatchTable()
-{
+const ole::DispatchTable<Player7Settings>& Player7Settings::dispatchTable() {
     using C = Player7Settings;
     namespace I = described::Settings;
     static const ole::DispatchTable<C> table{
@@ -55,8 +52,7 @@ const ole::DispatchTable<Player7Settings>& Player7Settings::dispatchTable()
     return table;
 }
 
-const ole::DispatchTable<Player7Media>& Player7Media::dispatchTable()
-{
+const ole::DispatchTable<Player7Media>& Player7Media::dispatchTable() {
     using C = Player7Media;
     namespace I = described::CurrentMedia;
     static const ole::DispatchTable<C> table{
@@ -68,8 +64,7 @@ const ole::DispatchTable<Player7Media>& Player7Media::dispatchTable()
     return table;
 }
 
-const ole::DispatchTable<Player7Network>& Player7Network::dispatchTable()
-{
+const ole::DispatchTable<Player7Network>& Player7Network::dispatchTable() {
     using C = Player7Network;
     namespace I = described::Network;
     static const ole::DispatchTable<C> table{
@@ -79,27 +74,22 @@ const ole::DispatchTable<Player7Network>& Player7Network::dispatchTable()
     return table;
 }
 
-void Player7Control::setUrl(const std::string& url)
-{
+void Player7Control::setUrl(const std::string& url) {
     m_url = url;
     player().open(url);
 }
 
 // Each get hands out a new sub-object; the caller owns the one reference it comes with.
-IDispatch* Player7Control::controls()
-{
+IDispatch* Player7Control::controls() {
     return (new Player7Controls(*this))->primary();
 }
-IDispatch* Player7Control::settings()
-{
+IDispatch* Player7Control::settings() {
     return (new Player7Settings(*this))->primary();
 }
-IDispatch* Player7Control::currentMedia()
-{
+IDispatch* Player7Control::currentMedia() {
     return (new Player7Media(*this))->primary();
 }
-IDispatch* Player7Control::network()
-{
+IDispatch* Player7Control::network() {
     return (new Player7Network(*this))->primary();
 }
 

@@ -81,8 +81,7 @@ public:
     std::string uiMode() const { return m_uiMode; }
     void setUiMode(const std::string& mode) { m_uiMode = mode; }
     bool stretchToFit() { return playerWindow().pictureSize() == PictureSize::Fill; }
-    void setStretchToFit(bool on)
-    {
+    void setStretchToFit(bool on) {
         playerWindow().setPictureSize(on ? PictureSize::Fill : PictureSize::Own);
     }
 

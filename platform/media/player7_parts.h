@@ -14,9 +14,7 @@ class Player7Part {
 public:
     Player7Part(Player7Control& control, DISPID kind)
         : m_control(control), m_kind(kind),
-          m_hold(ole::ComPtr<IDispatch>::retain(control.primary()))
-    {
-    }
+          m_hold(ole::ComPtr<IDispatch>::retain(control.primary())) {}
 
     RememberedProperties& memory() { return m_control.partMemory(m_kind); }
 

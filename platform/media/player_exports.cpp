@@ -2,22 +2,18 @@
 
 #include "platform/win32.h"
 
-STDAPI DllGetClassObject(REFCLSID clsid, REFIID iid, void** object)
-{
+STDAPI DllGetClassObject(REFCLSID clsid, REFIID iid, void** object) {
     return AfxDllGetClassObject(clsid, iid, object);
 }
 
-STDAPI DllCanUnloadNow()
-{
+STDAPI DllCanUnloadNow() {
     return AfxDllCanUnloadNow();
 }
 
-STDAPI DllRegisterServer()
-{
+STDAPI DllRegisterServer() {
     return COleObjectFactory::UpdateRegistryAll(TRUE) ? S_OK : SELFREG_E_CLASS;
 }
 
-STDAPI DllUnregisterServer()
-{
+STDAPI DllUnregisterServer() {
     return COleObjectFactory::UpdateRegistryAll(FALSE) ? S_OK : SELFREG_E_CLASS;
 }

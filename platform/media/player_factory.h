@@ -6,20 +6,18 @@
 
 namespace kavo::media {
 
-template <typename Control>
-class PlayerFactory final : public COleObjectFactory {
+template <typename Control> class PlayerFactory final : public COleObjectFactory {
 public:
     PlayerFactory(REFCLSID clsid, const char* progId) : COleObjectFactory(clsid, progId, TRUE) {}
 
     IUnknown* OnCreateObject() override { return (new Control)->primary(); }
 
-    BOOL UpdateRegistry(BOOL bRegister) override
-    {
+    BOOL UpdateRegistry(BOOL bRegister) override {
         if (!bRegister)
             return AfxOleUnregisterClass(m_clsid, GetProgID());
         return AfxOleRegisterControlClass(GetModule(), m_clsid, GetProgID(), 0, 0,
-                                          afxRegApartmentThreading, kMiscStatus, kNoTypeLibrary,
-                                          1, 0);
+                                          afxRegApartmentThreading, kMiscStatus, kNoTypeLibrary, 1,
+                                          0);
     }
 
 private:

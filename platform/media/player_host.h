@@ -11,8 +11,7 @@ namespace kavo::media {
 class PlayerHost {
 public:
     PlayerHost() : m_player(m_window.waker()) { m_window.attach(&m_player); }
-    ~PlayerHost()
-    {
+    ~PlayerHost() {
         m_window.attach(nullptr);
         m_window.destroy();
     }

@@ -6,23 +6,19 @@ namespace kavo::media {
 
 namespace {
 
-PlayerWindow* windowObject(HWND hwnd)
-{
+PlayerWindow* windowObject(HWND hwnd) {
     return reinterpret_cast<PlayerWindow*>(GetWindowLongPtr(hwnd, GWLP_USERDATA));
 }
 
-int widthOf(const RECT& r)
-{
+int widthOf(const RECT& r) {
     return r.right - r.left;
 }
-int heightOf(const RECT& r)
-{
+int heightOf(const RECT& r) {
     return r.bottom - r.top;
 }
 
 // The header of a top-down 32-bit DIB whose rows are `stridePixels` wide.
-BITMAPINFO topDownInfo(int stridePixels, int height)
-{
+BITMAPINFO topDownInfo(int stridePixels, int height) {
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
     info.bmiHeader.biWidth = stridePixels;
@@ -34,8 +30,7 @@ BITMAPINFO topDownInfo(int stridePixels, int height)
 }
 
 // Copies a top-down 0x00RRGGBB surface to (x, y) of a device context.
-void showSurface(HDC hdc, int x, int y, const gdi::Surface& surface)
-{
+void showSurface(HDC hdc, int x, int y, const gdi::Surface& surface) {
     BITMAPINFO info = topDownInfo(surface.stride(), surface.height());
     SetDIBitsToDevice(hdc, x, y, DWORD(surface.width()), DWORD(surface.height()), 0, 0, 0,
                       UINT(surface.height()), surface.row(0), &info, DIB_RGB_COLORS);
@@ -43,8 +38,7 @@ void showSurface(HDC hdc, int x, int y, const gdi::Surface& surface)
 
 // Draws an engine's frame over `picture`: copied as it is when it has the picture's size (the
 // one copy from the decoder's buffer to the screen), else stretched.
-void showFrame(HDC hdc, const RECT& picture, const FrameView& frame)
-{
+void showFrame(HDC hdc, const RECT& picture, const FrameView& frame) {
     BITMAPINFO info = topDownInfo(frame.stride / 4, frame.height);
     int w = widthOf(picture), h = heightOf(picture);
     if (frame.width == w && frame.height == h) {
@@ -53,14 +47,13 @@ void showFrame(HDC hdc, const RECT& picture, const FrameView& frame)
         return;
     }
     int mode = SetStretchBltMode(hdc, COLORONCOLOR);
-    StretchDIBits(hdc, picture.left, picture.top, w, h, 0, 0, frame.width, frame.height, frame.pixels,
-                  &info, DIB_RGB_COLORS, SRCCOPY);
+    StretchDIBits(hdc, picture.left, picture.top, w, h, 0, 0, frame.width, frame.height,
+                  frame.pixels, &info, DIB_RGB_COLORS, SRCCOPY);
     SetStretchBltMode(hdc, mode);
 }
 
 // Fills the client area around `picture` (which lies inside it) with black.
-void fillAround(HDC hdc, const RECT& client, const RECT& picture)
-{
+void fillAround(HDC hdc, const RECT& client, const RECT& picture) {
     auto black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
     const RECT bands[] = {
         {client.left, client.top, client.right, picture.top},
@@ -75,13 +68,11 @@ void fillAround(HDC hdc, const RECT& client, const RECT& picture)
 
 } // namespace
 
-PlayerWindow::~PlayerWindow()
-{
+PlayerWindow::~PlayerWindow() {
     destroy();
 }
 
-void PlayerWindow::attach(Player* player)
-{
+void PlayerWindow::attach(Player* player) {
     if (m_player)
         m_player->setChangeObserver({});
     m_player = player;
@@ -91,16 +82,14 @@ void PlayerWindow::attach(Player* player)
     refresh();
 }
 
-Engine::Wake PlayerWindow::waker()
-{
+Engine::Wake PlayerWindow::waker() {
     return [this] {
         if (HWND hwnd = m_hwnd.load())
             PostMessage(hwnd, kWakeMessage, 0, 0);
     };
 }
 
-bool PlayerWindow::registerClass()
-{
+bool PlayerWindow::registerClass() {
     WNDCLASS existing{};
     if (GetClassInfo(nullptr, kPlayerWindowClass, &existing))
         return true;
@@ -111,8 +100,7 @@ bool PlayerWindow::registerClass()
     return RegisterClass(&wc) != 0;
 }
 
-bool PlayerWindow::create(HWND parent, const RECT& rect, UINT id, DWORD style)
-{
+bool PlayerWindow::create(HWND parent, const RECT& rect, UINT id, DWORD style) {
     if (hwnd() || !registerClass())
         return false;
     HWND hwnd = CreateWindowEx(0, kPlayerWindowClass, "", WS_CHILD | style, rect.left, rect.top,
@@ -125,16 +113,14 @@ bool PlayerWindow::create(HWND parent, const RECT& rect, UINT id, DWORD style)
     return true;
 }
 
-void PlayerWindow::destroy()
-{
+void PlayerWindow::destroy() {
     setFullScreen(false);
     if (HWND hwnd = m_hwnd.load())
         DestroyWindow(hwnd);
     m_hwnd = nullptr;
 }
 
-LRESULT CALLBACK PlayerWindow::windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
+LRESULT CALLBACK PlayerWindow::windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) {
         auto* create = reinterpret_cast<CREATESTRUCT*>(lParam);
         auto* self = static_cast<PlayerWindow*>(create->lpCreateParams);
@@ -147,8 +133,7 @@ LRESULT CALLBACK PlayerWindow::windowProc(HWND hwnd, UINT message, WPARAM wParam
                 : DefWindowProc(hwnd, message, wParam, lParam);
 }
 
-LRESULT PlayerWindow::handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
+LRESULT PlayerWindow::handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case kWakeMessage:
         if (m_player)
@@ -200,13 +185,11 @@ LRESULT PlayerWindow::handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
     return DefWindowProc(hwnd, message, wParam, lParam);
 }
 
-HWND PlayerWindow::shownWindow() const
-{
+HWND PlayerWindow::shownWindow() const {
     return m_fullScreen ? m_fullScreen : m_hwnd.load();
 }
 
-void PlayerWindow::refresh()
-{
+void PlayerWindow::refresh() {
     updateTimer();
     if (!m_player)
         return;
@@ -218,8 +201,7 @@ void PlayerWindow::refresh()
         InvalidateRect(hwnd, nullptr, FALSE);
 }
 
-void PlayerWindow::updateTimer()
-{
+void PlayerWindow::updateTimer() {
     HWND hwnd = m_hwnd.load();
     bool wanted = hwnd && m_player && m_player->needsPolling();
     if (wanted == m_timerRunning)
@@ -231,8 +213,7 @@ void PlayerWindow::updateTimer()
         KillTimer(hwnd, kRefreshTimer);
 }
 
-void PlayerWindow::updateOutputSize()
-{
+void PlayerWindow::updateOutputSize() {
     HWND hwnd = shownWindow();
     RECT client{};
     if (!m_player || !hwnd || !GetClientRect(hwnd, &client))
@@ -243,8 +224,7 @@ void PlayerWindow::updateOutputSize()
     m_player->setOutputSize(widthOf(picture), heightOf(picture));
 }
 
-void PlayerWindow::paint(HWND hwnd)
-{
+void PlayerWindow::paint(HWND hwnd) {
     PAINTSTRUCT ps;
     HDC hdc = BeginPaint(hwnd, &ps);
     RECT client{};
@@ -260,8 +240,8 @@ void PlayerWindow::paint(HWND hwnd)
     int w = widthOf(picture), h = heightOf(picture);
     if (w > 0 && h > 0) {
         m_player->setOutputSize(w, h);
-        bool lent = m_player->lendFrame(
-            [&](const FrameView& frame) { showFrame(hdc, picture, frame); });
+        bool lent =
+            m_player->lendFrame([&](const FrameView& frame) { showFrame(hdc, picture, frame); });
         if (!lent) {
             if (!m_frame || m_frame->width() != w || m_frame->height() != h)
                 m_frame = std::make_unique<gdi::Surface>(w, h);
@@ -272,16 +252,14 @@ void PlayerWindow::paint(HWND hwnd)
     EndPaint(hwnd, &ps);
 }
 
-void PlayerWindow::setPictureSize(PictureSize size)
-{
+void PlayerWindow::setPictureSize(PictureSize size) {
     m_pictureSize = size;
     updateOutputSize();
     if (HWND hwnd = m_hwnd.load())
         InvalidateRect(hwnd, nullptr, FALSE);
 }
 
-void PlayerWindow::setFullScreen(bool on)
-{
+void PlayerWindow::setFullScreen(bool on) {
     if (on == fullScreen() || (on && !hwnd()))
         return;
     if (on) {

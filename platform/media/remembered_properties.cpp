@@ -3,8 +3,7 @@
 namespace kavo::media {
 
 HRESULT RememberedProperties::invoke(DISPID id, WORD flags, const DISPPARAMS* params,
-                                     VARIANT* result)
-{
+                                     VARIANT* result) {
     UINT count = params ? params->cArgs : 0;
     if (count > 0 && !params->rgvarg)
         return E_INVALIDARG;
@@ -27,8 +26,7 @@ HRESULT RememberedProperties::invoke(DISPID id, WORD flags, const DISPPARAMS* pa
     return VariantCopy(result, &it->second.get());
 }
 
-const VARIANT* RememberedProperties::find(DISPID id) const
-{
+const VARIANT* RememberedProperties::find(DISPID id) const {
     auto it = m_values.find(id);
     return it == m_values.end() ? nullptr : &it->second.get();
 }

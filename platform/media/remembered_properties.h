@@ -25,12 +25,10 @@ private:
 // The values live in the object, unless T declares its own `RememberedProperties& memory()`
 // (the sub-objects of a control keep theirs in the control, so that they outlive each
 // sub-object).
-template <typename T>
-class RememberingDispatch : public ole::DispatchImpl<T> {
+template <typename T> class RememberingDispatch : public ole::DispatchImpl<T> {
 public:
     HRESULT Invoke(DISPID id, REFIID iid, LCID lcid, WORD flags, DISPPARAMS* params,
-                   VARIANT* result, EXCEPINFO* exception, UINT* argError) override
-    {
+                   VARIANT* result, EXCEPINFO* exception, UINT* argError) override {
         if (T::dispatchTable().find(id))
             return ole::DispatchImpl<T>::Invoke(id, iid, lcid, flags, params, result, exception,
                                                 argError);

@@ -10,8 +10,7 @@ namespace {
 constexpr double kLongestSeconds = 1e7;
 constexpr int kLargestPicture = 8192;
 
-bool parseNumber(std::string_view text, double limit, double& out)
-{
+bool parseNumber(std::string_view text, double limit, double& out) {
     double value = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value) ||
@@ -21,8 +20,7 @@ bool parseNumber(std::string_view text, double limit, double& out)
     return true;
 }
 
-bool parseInteger(std::string_view text, int limit, int& out)
-{
+bool parseInteger(std::string_view text, int limit, int& out) {
     double value = 0;
     if (!parseNumber(text, limit, value) || value != std::floor(value))
         return false;
@@ -31,8 +29,7 @@ bool parseInteger(std::string_view text, int limit, int& out)
 }
 
 // Applies one "key=value" pair; false when the key is unknown or the value malformed.
-bool applyParameter(std::string_view key, std::string_view value, SimMedia& media)
-{
+bool applyParameter(std::string_view key, std::string_view value, SimMedia& media) {
     if (key == "duration")
         return parseNumber(value, kLongestSeconds, media.duration);
     if (key == "width")
@@ -54,13 +51,11 @@ bool applyParameter(std::string_view key, std::string_view value, SimMedia& medi
 
 } // namespace
 
-bool isSimAddress(std::string_view address)
-{
+bool isSimAddress(std::string_view address) {
     return address.starts_with(kSimScheme);
 }
 
-std::optional<SimMedia> parseSimAddress(std::string_view address, std::string& error)
-{
+std::optional<SimMedia> parseSimAddress(std::string_view address, std::string& error) {
     if (!isSimAddress(address)) {
         error = "not a sim: address";
         return std::nullopt;

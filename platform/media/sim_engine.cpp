@@ -14,20 +14,17 @@ namespace {
 
 constexpr double kMsPerSecond = 1000.0;
 
-std::int64_t now()
-{
+std::int64_t now() {
     return currentClock().now();
 }
 
-std::int64_t later(std::int64_t t, double seconds)
-{
+std::int64_t later(std::int64_t t, double seconds) {
     return t + static_cast<std::int64_t>(std::llround(seconds * kMsPerSecond));
 }
 
 } // namespace
 
-SimEngine::SimEngine(std::optional<SimMedia> media, std::string error)
-{
+SimEngine::SimEngine(std::optional<SimMedia> media, std::string error) {
     if (!media) {
         m_phase = Phase::Failed;
         m_error = std::move(error);
@@ -40,8 +37,7 @@ SimEngine::SimEngine(std::optional<SimMedia> media, std::string error)
 
 // Brings the phases and the transport up to the clock's present, in the order the moments
 // passed: the end of connecting, the end of buffering, then the end of the media.
-void SimEngine::update()
-{
+void SimEngine::update() {
     std::int64_t t = now();
     if (m_phase == Phase::Connecting && t >= m_connectEnd) {
         if (m_media.failOpen) {
@@ -67,22 +63,19 @@ void SimEngine::update()
         reachEnd(r > 0 ? m_media.duration : 0);
 }
 
-double SimEngine::positionAt(std::int64_t t) const
-{
+double SimEngine::positionAt(std::int64_t t) const {
     if (m_phase != Phase::Open || m_mode != Mode::Playing)
         return m_anchorPosition;
     double p = m_anchorPosition + rate() * static_cast<double>(t - m_anchorTime) / kMsPerSecond;
     return std::clamp(p, 0.0, m_media.duration);
 }
 
-void SimEngine::anchorAt(std::int64_t t)
-{
+void SimEngine::anchorAt(std::int64_t t) {
     m_anchorPosition = positionAt(t);
     m_anchorTime = t;
 }
 
-void SimEngine::beginBuffering(std::int64_t t)
-{
+void SimEngine::beginBuffering(std::int64_t t) {
     m_buffered = true;
     if (m_media.buffer <= 0)
         return;
@@ -91,8 +84,7 @@ void SimEngine::beginBuffering(std::int64_t t)
     m_bufferEnd = later(t, m_media.buffer);
 }
 
-void SimEngine::startPlaying(std::int64_t t)
-{
+void SimEngine::startPlaying(std::int64_t t) {
     if (m_endPending) {
         m_endPending = false;
         m_anchorPosition = 0;
@@ -103,8 +95,7 @@ void SimEngine::startPlaying(std::int64_t t)
         beginBuffering(t);
 }
 
-void SimEngine::reachEnd(double endPosition)
-{
+void SimEngine::reachEnd(double endPosition) {
     m_mode = Mode::Stopped;
     m_scan = 0;
     m_endPending = true;
@@ -112,8 +103,7 @@ void SimEngine::reachEnd(double endPosition)
     m_anchorPosition = 0;
 }
 
-void SimEngine::play()
-{
+void SimEngine::play() {
     update();
     std::int64_t t = now();
     anchorAt(t);
@@ -121,16 +111,14 @@ void SimEngine::play()
     startPlaying(t);
 }
 
-void SimEngine::pause()
-{
+void SimEngine::pause() {
     update();
     anchorAt(now());
     m_scan = 0;
     m_mode = Mode::Paused;
 }
 
-void SimEngine::stop()
-{
+void SimEngine::stop() {
     update();
     m_mode = Mode::Stopped;
     m_scan = 0;
@@ -143,8 +131,7 @@ void SimEngine::stop()
     }
 }
 
-void SimEngine::scanForward()
-{
+void SimEngine::scanForward() {
     update();
     std::int64_t t = now();
     anchorAt(t);
@@ -152,8 +139,7 @@ void SimEngine::scanForward()
     startPlaying(t);
 }
 
-void SimEngine::scanReverse()
-{
+void SimEngine::scanReverse() {
     update();
     std::int64_t t = now();
     anchorAt(t);
@@ -161,8 +147,7 @@ void SimEngine::scanReverse()
     startPlaying(t);
 }
 
-void SimEngine::setRate(double rate)
-{
+void SimEngine::setRate(double rate) {
     if (rate == 0 || !std::isfinite(rate))
         return;
     update();
@@ -171,19 +156,16 @@ void SimEngine::setRate(double rate)
     m_scan = 0;
 }
 
-double SimEngine::rate() const
-{
+double SimEngine::rate() const {
     return m_scan != 0 ? m_scan * kScanRate : m_rate;
 }
 
-double SimEngine::position()
-{
+double SimEngine::position() {
     update();
     return m_endPending ? m_endPosition : positionAt(now());
 }
 
-void SimEngine::setPosition(double seconds)
-{
+void SimEngine::setPosition(double seconds) {
     update();
     if (m_phase == Phase::Failed || std::isnan(seconds))
         return;
@@ -195,26 +177,22 @@ void SimEngine::setPosition(double seconds)
     m_anchorTime = now();
 }
 
-double SimEngine::duration()
-{
+double SimEngine::duration() {
     update();
     return isOpen() ? m_media.duration : 0;
 }
 
-int SimEngine::pictureWidth()
-{
+int SimEngine::pictureWidth() {
     update();
     return isOpen() ? m_media.width : 0;
 }
 
-int SimEngine::pictureHeight()
-{
+int SimEngine::pictureHeight() {
     update();
     return isOpen() ? m_media.height : 0;
 }
 
-int SimEngine::playState()
-{
+int SimEngine::playState() {
     update();
     switch (m_phase) {
     case Phase::Failed:
@@ -243,8 +221,7 @@ int SimEngine::playState()
     return m_scan > 0 ? state::kScanForward : m_scan < 0 ? state::kScanReverse : state::kPlaying;
 }
 
-int SimEngine::bufferingProgress()
-{
+int SimEngine::bufferingProgress() {
     update();
     switch (m_phase) {
     case Phase::Failed:
@@ -258,27 +235,23 @@ int SimEngine::bufferingProgress()
     return 100;
 }
 
-int SimEngine::bandwidth()
-{
+int SimEngine::bandwidth() {
     update();
     return isOpen() ? m_media.bandwidth : 0;
 }
 
-std::string SimEngine::errorText()
-{
+std::string SimEngine::errorText() {
     update();
     return m_error;
 }
 
 void SimEngine::setOutputSize(int, int) {}
 
-bool SimEngine::hasPicture() const
-{
+bool SimEngine::hasPicture() const {
     return isOpen() && m_media.width > 0 && m_media.height > 0 && m_mode != Mode::Stopped;
 }
 
-bool SimEngine::paintFrame(gdi::Surface& target)
-{
+bool SimEngine::paintFrame(gdi::Surface& target) {
     update();
     if (!hasPicture()) {
         target.fill(0);
@@ -288,8 +261,7 @@ bool SimEngine::paintFrame(gdi::Surface& target)
     return true;
 }
 
-std::uint64_t SimEngine::frameSerial()
-{
+std::uint64_t SimEngine::frameSerial() {
     update();
     bool picture = hasPicture();
     std::string text = picture ? timeText(positionAt(now())) : std::string();
@@ -301,13 +273,11 @@ std::uint64_t SimEngine::frameSerial()
     return m_frameSerial;
 }
 
-void SimEngine::processEvents()
-{
+void SimEngine::processEvents() {
     update();
 }
 
-bool SimEngine::needsPolling()
-{
+bool SimEngine::needsPolling() {
     update();
     return m_phase == Phase::Connecting || m_phase == Phase::Buffering ||
            (m_phase == Phase::Open && m_mode == Mode::Playing);

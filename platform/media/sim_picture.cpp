@@ -30,15 +30,13 @@ constexpr std::array<Glyph, 10> kDigits = {{
 constexpr Glyph kColon = {0, 2, 0, 2, 0};
 constexpr Glyph kBlank = {0, 0, 0, 0, 0};
 
-const Glyph& glyphFor(char c)
-{
+const Glyph& glyphFor(char c) {
     if (c >= '0' && c <= '9')
         return kDigits[c - '0'];
     return c == ':' ? kColon : kBlank;
 }
 
-void fillBlock(gdi::Surface& target, int left, int top, int size)
-{
+void fillBlock(gdi::Surface& target, int left, int top, int size) {
     int right = std::min(left + size, target.width());
     int bottom = std::min(top + size, target.height());
     for (int y = std::max(top, 0); y < bottom; ++y)
@@ -47,8 +45,7 @@ void fillBlock(gdi::Surface& target, int left, int top, int size)
 
 } // namespace
 
-gdi::Pixel colourForName(std::string_view name)
-{
+gdi::Pixel colourForName(std::string_view name) {
     // FNV-1a, then each channel folded into 64..191 so the white digits stay readable.
     std::uint32_t hash = 2166136261u;
     for (char c : name)
@@ -57,8 +54,7 @@ gdi::Pixel colourForName(std::string_view name)
     return (channel(0) << 16) | (channel(8) << 8) | channel(16);
 }
 
-void paintSimPicture(gdi::Surface& target, gdi::Pixel background, std::string_view text)
-{
+void paintSimPicture(gdi::Surface& target, gdi::Pixel background, std::string_view text) {
     target.fill(background);
     if (text.empty() || target.width() <= 0 || target.height() <= 0)
         return;

@@ -4,8 +4,7 @@
 
 namespace kavo::media {
 
-std::string timeText(double seconds)
-{
+std::string timeText(double seconds) {
     // The bound keeps the conversion defined for absurd values; NaN reads as 0.
     constexpr double kLongest = 1e12;
     long long s = seconds > 0 ? static_cast<long long>(seconds < kLongest ? seconds : kLongest) : 0;

@@ -81,7 +81,8 @@ void writeTree(std::ostringstream& out, const RegistryKey& root, const std::stri
         pending.pop_back();
         out << "key " << quoted(path) << "\n";
         for (const auto& [name, value] : key->values)
-            out << "value " << quoted(name) << " " << value.type << " " << quoted(value.data) << "\n";
+            out << "value " << quoted(name) << " " << value.type << " " << quoted(value.data)
+                << "\n";
         for (auto it = key->subkeys.rbegin(); it != key->subkeys.rend(); ++it)
             pending.emplace_back(it->second.get(), path + "\\" + it->second->name);
     }

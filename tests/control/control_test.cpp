@@ -45,7 +45,8 @@ TEST_F(ControlTest, RegisterCreateByProgIdAndUnregisterLeavesNothing) {
     EXPECT_NE(registry.find("KavoPlayerVer20 Property Page"), std::string::npos) << registry;
     EXPECT_NE(registry.find("131473"), std::string::npos) << "misc status 0x20191\n" << registry;
     EXPECT_EQ(registry.find("Insertable"), std::string::npos);
-    EXPECT_NE(registry.find("KAVOPLAYERVER20.OCX, 1"), std::string::npos) << "toolbox picture: bitmap 1";
+    EXPECT_NE(registry.find("KAVOPLAYERVER20.OCX, 1"), std::string::npos)
+        << "toolbox picture: bitmap 1";
     EXPECT_NE(registry.find("ToolboxBitmap32"), std::string::npos);
     CLSID clsid{};
     ASSERT_EQ(CLSIDFromProgID(u"KAVOPLAYERVER20.KavoPlayerVer20Ctrl.1", &clsid), S_OK);
@@ -545,8 +546,7 @@ TEST_F(ControlTest, TheOlderControlSurvivesTheNewerOnesDestruction) {
     EXPECT_EQ(m_probe->ctrlWnd(), nullptr);
 }
 
-TEST_F(ControlTest, BookmarkOfAHundredHoursSeeksThere)
-{
+TEST_F(ControlTest, BookmarkOfAHundredHoursSeeksThere) {
     registerPlayers(Players::Both);
     auto control = create();
     openSim(*control, "duration=400000", 1000);

@@ -61,16 +61,19 @@ TEST(ModuleRegistration, IsOneWriteOfTheRegistryFileHoweverLargeTheRegistry) {
     {
         kavo::ole::RegistryTransaction filling;
         for (int i = 0; i < 2000; ++i)
-            ASSERT_TRUE(kavo::ole::setRegistryText(HKEY_CLASSES_ROOT, "Other\\" + std::to_string(i), "", "x"));
+            ASSERT_TRUE(kavo::ole::setRegistryText(HKEY_CLASSES_ROOT, "Other\\" + std::to_string(i),
+                                                   "", "x"));
         ASSERT_TRUE(filling.commit());
     }
     const std::string module = TestContainer::modulePath("KAVOPLAYERVER20.OCX");
     kavo::test::FileReplacements writes(registry.path());
     EXPECT_EQ(kavo::test::callExport(module, "DllRegisterServer"), S_OK);
     EXPECT_EQ(writes.count(), 1);
-    EXPECT_TRUE(kavo::ole::registryKeyExists(HKEY_CLASSES_ROOT, "KAVOPLAYERVER20.KavoPlayerVer20Ctrl.1"));
+    EXPECT_TRUE(
+        kavo::ole::registryKeyExists(HKEY_CLASSES_ROOT, "KAVOPLAYERVER20.KavoPlayerVer20Ctrl.1"));
     EXPECT_EQ(kavo::test::callExport(module, "DllUnregisterServer"), S_OK);
     EXPECT_EQ(writes.count(), 2);
-    EXPECT_FALSE(kavo::ole::registryKeyExists(HKEY_CLASSES_ROOT, "KAVOPLAYERVER20.KavoPlayerVer20Ctrl.1"));
+    EXPECT_FALSE(
+        kavo::ole::registryKeyExists(HKEY_CLASSES_ROOT, "KAVOPLAYERVER20.KavoPlayerVer20Ctrl.1"));
     EXPECT_TRUE(kavo::ole::registryKeyExists(HKEY_CLASSES_ROOT, "Other\\1999"));
 }

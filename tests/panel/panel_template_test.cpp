@@ -18,13 +18,11 @@ public:
     int unitSelectedMessages = 0;
 
 protected:
-    afx_msg LRESULT OnEditKillFocus(WPARAM, LPARAM)
-    {
+    afx_msg LRESULT OnEditKillFocus(WPARAM, LPARAM) {
         ++killFocusMessages;
         return 0;
     }
-    afx_msg LRESULT OnUnitSelected(WPARAM, LPARAM)
-    {
+    afx_msg LRESULT OnUnitSelected(WPARAM, LPARAM) {
         ++unitSelectedMessages;
         return 0;
     }
@@ -32,8 +30,8 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(TemplatePanel, CDialog)
-    ON_MESSAGE(WM_PANEL_EDITKILLFOCUS, OnEditKillFocus)
-    ON_MESSAGE(WM_PANEL_UNITSELECTED, OnUnitSelected)
+ON_MESSAGE(WM_PANEL_EDITKILLFOCUS, OnEditKillFocus)
+ON_MESSAGE(WM_PANEL_UNITSELECTED, OnUnitSelected)
 END_MESSAGE_MAP()
 
 class PanelTemplateTest : public WidgetTest {
@@ -44,8 +42,7 @@ protected:
     CSkinComboBox m_units;
 };
 
-TEST_F(PanelTemplateTest, TheWidgetsWorkOnTheTemplatesItems)
-{
+TEST_F(PanelTemplateTest, TheWidgetsWorkOnTheTemplatesItems) {
     ASSERT_TRUE(m_dialog.Create(kPanelTemplate, &panel));
     ASSERT_TRUE(m_play.SubclassDlgItem(206, &m_dialog));
     ASSERT_TRUE(m_moveTime.SubclassDlgItem(207, &m_dialog));

@@ -12,8 +12,7 @@ namespace {
 namespace b = skin_bitmap;
 
 // The sets as their table lists them: normal, pressed, hover, disabled.
-std::array<SkinSet, kSkinCount> listedSets()
-{
+std::array<SkinSet, kSkinCount> listedSets() {
     std::array<SkinSet, kSkinCount> sets{};
     sets[0] = {270, 271, 271, 270};
     sets[1] = {272, 273, 273, 272};
@@ -49,8 +48,7 @@ std::array<SkinSet, kSkinCount> listedSets()
 }
 
 // The size of each skin's images, as listed.
-CSize listedSize(UINT skin)
-{
+CSize listedSize(UINT skin) {
     if (skin <= 1)
         return {49, 47};
     if (skin >= 8 && skin <= 27)
@@ -58,28 +56,42 @@ CSize listedSize(UINT skin)
     if (skin >= 28 && skin <= 43)
         return skin == 32 || skin == 33 ? CSize{14, 12} : CSize{17, 12};
     switch (skin) {
-    case 2: return {49, 23};
-    case 3: return {49, 24};
-    case 4: return {38, 47};
-    case 5: return {40, 47};
+    case 2:
+        return {49, 23};
+    case 3:
+        return {49, 24};
+    case 4:
+        return {38, 47};
+    case 5:
+        return {40, 47};
     case 6:
-    case 7: return {14, 11};
+    case 7:
+        return {14, 11};
     case 44:
-    case 45: return {23, 19};
-    case 46: return {80, 20};
-    case 47: return {79, 20};
-    case 48: return {39, 20};
-    case 49: return {40, 24};
-    case 50: return {38, 24};
-    case 51: return {40, 23};
-    case 52: return {38, 23};
-    case 53: return {24, 12};
-    default: return {42, 9};
+    case 45:
+        return {23, 19};
+    case 46:
+        return {80, 20};
+    case 47:
+        return {79, 20};
+    case 48:
+        return {39, 20};
+    case 49:
+        return {40, 24};
+    case 50:
+        return {38, 24};
+    case 51:
+        return {40, 23};
+    case 52:
+        return {38, 23};
+    case 53:
+        return {24, 12};
+    default:
+        return {42, 9};
     }
 }
 
-TEST(SkinSets, EveryIndexNamesTheListedFourBitmapsAndNoneBeyond)
-{
+TEST(SkinSets, EveryIndexNamesTheListedFourBitmapsAndNoneBeyond) {
     const auto listed = listedSets();
     for (UINT skin = 0; skin < kSkinCount; ++skin) {
         ASSERT_TRUE(skinSet(skin).has_value()) << skin;
@@ -91,8 +103,7 @@ TEST(SkinSets, EveryIndexNamesTheListedFourBitmapsAndNoneBeyond)
     EXPECT_EQ(speedSkin(2, true), 33u);
 }
 
-TEST(ButtonImage, ExactStatesFirstThenTheSelectionThenTheInclusiveCursorRectangle)
-{
+TEST(ButtonImage, ExactStatesFirstThenTheSelectionThenTheInclusiveCursorRectangle) {
     const RECT button{100, 50, 149, 97};
     const POINT away{10, 10};
     const POINT inside{120, 70};
@@ -141,8 +152,7 @@ protected:
     static constexpr UINT kHover = b::kPauseDark;
     static constexpr UINT kDisabled = b::kPauseLit;
 
-    void repaint(CWnd& wnd)
-    {
+    void repaint(CWnd& wnd) {
         wnd.Invalidate(FALSE);
         desktop.pump();
     }
@@ -154,10 +164,10 @@ protected:
     CSkinButton m_other;
 };
 
-TEST_F(SkinButtonTest, EachSkinTakesItsNormalImageAndItsSizeOnTheFirstPaint)
-{
+TEST_F(SkinButtonTest, EachSkinTakesItsNormalImageAndItsSizeOnTheFirstPaint) {
     for (UINT skin = 0; skin < kSkinCount; ++skin) {
-        makeButton(m_all[skin], 300 + skin, 10 + 88 * int(skin % 10), 10 + 60 * int(skin / 10), 48, 46);
+        makeButton(m_all[skin], 300 + skin, 10 + 88 * int(skin % 10), 10 + 60 * int(skin / 10), 48,
+                   46);
         ASSERT_TRUE(m_all[skin].SetSkinIndex(skin)) << skin;
     }
     desktop.moveTo(away());
@@ -168,8 +178,7 @@ TEST_F(SkinButtonTest, EachSkinTakesItsNormalImageAndItsSizeOnTheFirstPaint)
     }
 }
 
-TEST_F(SkinButtonTest, ThePlayButtonGrowsFrom48x46To49x47OnItsFirstPaintOnly)
-{
+TEST_F(SkinButtonTest, ThePlayButtonGrowsFrom48x46To49x47OnItsFirstPaintOnly) {
     makeButton(m_button, 206, 100, 100, 48, 46);
     ASSERT_TRUE(m_button.SetSkinIndex(kSkinPause));
     EXPECT_EQ(sizeOf(m_button), CSize(48, 46)) << "setting the skin neither paints nor resizes";
@@ -190,8 +199,7 @@ TEST_F(SkinButtonTest, ThePlayButtonGrowsFrom48x46To49x47OnItsFirstPaintOnly)
     EXPECT_TRUE(shows(m_button, b::kForwardDark));
 }
 
-TEST_F(SkinButtonTest, AButtonWithoutItsImageIsNeitherDrawnNorResizedUntilOneLoads)
-{
+TEST_F(SkinButtonTest, AButtonWithoutItsImageIsNeitherDrawnNorResizedUntilOneLoads) {
     constexpr UINT kMissing = 9999;
     makeButton(m_button, 206, 100, 100, 48, 46);
     EXPECT_FALSE(m_button.LoadBitmaps(kMissing, kPressed, kHover, kDisabled));
@@ -219,8 +227,7 @@ TEST_F(SkinButtonTest, AButtonWithoutItsImageIsNeitherDrawnNorResizedUntilOneLoa
     EXPECT_TRUE(shows(m_button, kNormal));
 }
 
-TEST_F(SkinButtonTest, TheImageFollowsTheStateAndTheCursor)
-{
+TEST_F(SkinButtonTest, TheImageFollowsTheStateAndTheCursor) {
     makeButton(m_button, 206, 100, 100, 49, 47);
     makeButton(m_other, 210, 300, 100, 49, 47);
     ASSERT_TRUE(m_button.LoadBitmaps(kNormal, kPressed, kHover, kDisabled));
@@ -279,8 +286,7 @@ TEST_F(SkinButtonTest, TheImageFollowsTheStateAndTheCursor)
     EXPECT_TRUE(shows(m_button, kDisabled));
 }
 
-TEST_F(SkinButtonTest, AMoveShowsTheHoverImageAtOnceAndTheParentsRepaintRestoresTheOthers)
-{
+TEST_F(SkinButtonTest, AMoveShowsTheHoverImageAtOnceAndTheParentsRepaintRestoresTheOthers) {
     CSkinButton& forward = m_button;
     CSkinButton& rewind = m_other;
     CSkinButton& bookmark = m_all[0];

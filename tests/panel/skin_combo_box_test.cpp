@@ -7,17 +7,16 @@ namespace {
 
 class SkinComboBoxTest : public WidgetTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_units.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | CBS_DROPDOWNLIST,
-                                   CRect(100, 100, 500, 220), &panel, 239));
+    void SetUp() override {
+        ASSERT_TRUE(
+            m_units.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | CBS_DROPDOWNLIST,
+                           CRect(100, 100, 500, 220), &panel, 239));
         m_units.m_crBack = kPanelColour;
         m_units.RedrawBackground();
         desktop.pump();
     }
     // Opens the list with a click on its face and clicks entry `index`.
-    void pick(int index)
-    {
+    void pick(int index) {
         desktop.click(centreOf(m_units));
         HWND list = ::FindWindow("ComboLBox", nullptr);
         ASSERT_NE(list, nullptr) << "the list did not open";
@@ -27,14 +26,12 @@ protected:
         desktop.click({r.left + 20, r.top + 1 + height * index + height / 2});
         desktop.advance(1000); // the next click is no double click
     }
-    std::string selectedCode() const
-    {
+    std::string selectedCode() const {
         CString code;
         m_units.GetSelectedCode(code);
         return std::string(LPCSTR(code));
     }
-    void addThree(const char* second = "B2")
-    {
+    void addThree(const char* second = "B2") {
         m_units.AddItem("A1", "Unit one");
         m_units.AddItem(second, "Unit two");
         m_units.AddItem("C3", "Unit three");
@@ -43,8 +40,7 @@ protected:
     CSkinComboBox m_units;
 };
 
-TEST_F(SkinComboBoxTest, CodesJoinInOrderAndOnlyAChangedPickIsReported)
-{
+TEST_F(SkinComboBoxTest, CodesJoinInOrderAndOnlyAChangedPickIsReported) {
     EXPECT_EQ(selectedCode(), "") << "nothing selected: the output stays empty";
     addThree();
     EXPECT_STREQ(LPCSTR(m_units.m_strCodes), "A1,B2,C3");
@@ -62,8 +58,7 @@ TEST_F(SkinComboBoxTest, CodesJoinInOrderAndOnlyAChangedPickIsReported)
     EXPECT_EQ(selectedCode(), "B2");
 }
 
-TEST_F(SkinComboBoxTest, SelectLastIsNotReportedAndCountsAsTheLastPick)
-{
+TEST_F(SkinComboBoxTest, SelectLastIsNotReportedAndCountsAsTheLastPick) {
     addThree();
     m_units.SelectLast();
     EXPECT_EQ(m_units.GetCurSel(), 2);
@@ -78,16 +73,14 @@ TEST_F(SkinComboBoxTest, SelectLastIsNotReportedAndCountsAsTheLastPick)
     EXPECT_EQ(selectedCode(), "A1");
 }
 
-TEST_F(SkinComboBoxTest, TheFirstPickOfTheFirstEntryIsReportedWhenNothingWasSelected)
-{
+TEST_F(SkinComboBoxTest, TheFirstPickOfTheFirstEntryIsReportedWhenNothingWasSelected) {
     addThree();
     pick(0);
     EXPECT_EQ(panel.unitSelectedMessages, 1);
     EXPECT_EQ(selectedCode(), "A1");
 }
 
-TEST_F(SkinComboBoxTest, ACodeWithACommaShiftsNoOtherEntry)
-{
+TEST_F(SkinComboBoxTest, ACodeWithACommaShiftsNoOtherEntry) {
     addThree("B,2");
     EXPECT_STREQ(LPCSTR(m_units.m_strCodes), "A1,B,2,C3");
     pick(2);
@@ -104,8 +97,7 @@ TEST_F(SkinComboBoxTest, ACodeWithACommaShiftsNoOtherEntry)
     EXPECT_EQ(selectedCode(), "E5");
 }
 
-TEST_F(SkinComboBoxTest, TheFaceShowsThePanelColour)
-{
+TEST_F(SkinComboBoxTest, TheFaceShowsThePanelColour) {
     addThree();
     m_units.SelectLast();
     desktop.pump();

@@ -14,26 +14,23 @@ constexpr COLORREF kBlack = RGB(0, 0, 0);
 
 class SkinEditTest : public WidgetTest {
 protected:
-    void makeEdit(CEdit& edit, UINT id, int x, int y, int width, int height, DWORD style = 0)
-    {
+    void makeEdit(CEdit& edit, UINT id, int x, int y, int width, int height, DWORD style = 0) {
         ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL | style,
                                 CRect(x, y, x + width, y + height), &panel, id));
     }
     // The panel's colours, as it gives them to every edit.
-    void skin(CSkinEdit& edit)
-    {
+    void skin(CSkinEdit& edit) {
         edit.m_crBack = kPanelColour;
         edit.RedrawBackground();
         edit.m_crText = kBlack;
         edit.RedrawBackground();
     }
-    int popupMenus() const
-    {
-        return int(std::count_if(desktop.modalEvents().begin(), desktop.modalEvents().end(),
-                                 [](const win::ModalEvent& e) { return e.kind == win::ModalEvent::Kind::PopupMenu; }));
+    int popupMenus() const {
+        return int(std::count_if(
+            desktop.modalEvents().begin(), desktop.modalEvents().end(),
+            [](const win::ModalEvent& e) { return e.kind == win::ModalEvent::Kind::PopupMenu; }));
     }
-    CRect inside(const CWnd& wnd, int by) const
-    {
+    CRect inside(const CWnd& wnd, int by) const {
         CRect r = screenRect(wnd);
         r.DeflateRect(by, by);
         return r;
@@ -44,8 +41,7 @@ protected:
     CEdit m_plain;
 };
 
-TEST_F(SkinEditTest, TheJumpStepTakesDigitsAndBackspaceAndBeepsOnceForAnythingElse)
-{
+TEST_F(SkinEditTest, TheJumpStepTakesDigitsAndBackspaceAndBeepsOnceForAnythingElse) {
     makeEdit(m_moveTime, 207, 100, 100, 30, 16, WS_BORDER);
     skin(m_moveTime);
     m_moveTime.SetLimitText(4);
@@ -75,8 +71,7 @@ TEST_F(SkinEditTest, TheJumpStepTakesDigitsAndBackspaceAndBeepsOnceForAnythingEl
 // Keys that edit through the edit's own commands rather than a character: Shift+Insert
 // pastes, Delete and Shift+Delete remove. The jump step refuses a paste as it refuses
 // Ctrl+V; the status line keeps its text whatever is pressed.
-TEST_F(SkinEditTest, NoKeyPastesIntoAFieldOrChangesTheStatusLine)
-{
+TEST_F(SkinEditTest, NoKeyPastesIntoAFieldOrChangesTheStatusLine) {
     makeEdit(m_moveTime, 207, 100, 100, 60, 16, WS_BORDER);
     makeEdit(m_status, 235, 100, 140, 300, 11);
     m_status.m_bEditable = FALSE;
@@ -111,8 +106,7 @@ TEST_F(SkinEditTest, NoKeyPastesIntoAFieldOrChangesTheStatusLine)
     EXPECT_EQ(desktop.beeps().size(), 2u) << "dropped silently";
 }
 
-TEST_F(SkinEditTest, ARightClickOpensNoMenu)
-{
+TEST_F(SkinEditTest, ARightClickOpensNoMenu) {
     desktop.setResponder([](const win::ModalEvent&) { return std::optional<INT_PTR>(0); });
     makeEdit(m_moveTime, 207, 100, 100, 60, 16, WS_BORDER);
     makeEdit(m_plain, 208, 100, 140, 60, 16, WS_BORDER);
@@ -125,8 +119,7 @@ TEST_F(SkinEditTest, ARightClickOpensNoMenu)
     EXPECT_EQ(popupMenus(), 1);
 }
 
-TEST_F(SkinEditTest, TheStatusLineTakesNothingAndShowsNoCaret)
-{
+TEST_F(SkinEditTest, TheStatusLineTakesNothingAndShowsNoCaret) {
     makeEdit(m_status, 235, 100, 100, 300, 11);
     m_status.m_bEditable = FALSE;
     skin(m_status);
@@ -162,8 +155,7 @@ TEST_F(SkinEditTest, TheStatusLineTakesNothingAndShowsNoCaret)
     EXPECT_TRUE(desktop.litCaret().has_value());
 }
 
-TEST_F(SkinEditTest, LeavingAnEditTellsThePanelOnce)
-{
+TEST_F(SkinEditTest, LeavingAnEditTellsThePanelOnce) {
     makeEdit(m_moveTime, 207, 100, 100, 60, 16, WS_BORDER);
     makeEdit(m_status, 235, 100, 140, 300, 11);
     skin(m_moveTime);
@@ -176,8 +168,7 @@ TEST_F(SkinEditTest, LeavingAnEditTellsThePanelOnce)
     EXPECT_EQ(panel.killFocusMessages, 1);
 }
 
-TEST_F(SkinEditTest, ColoursAndTheBackgroundUnderTheEdit)
-{
+TEST_F(SkinEditTest, ColoursAndTheBackgroundUnderTheEdit) {
     makeEdit(m_moveTime, 251, 100, 100, 60, 11, ES_CENTER);
     makeEdit(m_status, 252, 100, 140, 60, 11, ES_CENTER);
     skin(m_moveTime);

@@ -5,80 +5,74 @@
 namespace kavo::panel::testing {
 
 BEGIN_MESSAGE_MAP(StandInPanel, CWnd)
-    ON_MESSAGE(WM_PANEL_BUTTONHOVER, OnButtonHover)
-    ON_MESSAGE(WM_PANEL_EDITKILLFOCUS, OnEditKillFocus)
-    ON_MESSAGE(WM_PANEL_UNITSELECTED, OnUnitSelected)
-    ON_WM_PAINT()
+ON_MESSAGE(WM_PANEL_BUTTONHOVER, OnButtonHover)
+ON_MESSAGE(WM_PANEL_EDITKILLFOCUS, OnEditKillFocus)
+ON_MESSAGE(WM_PANEL_UNITSELECTED, OnUnitSelected)
+ON_WM_PAINT()
 END_MESSAGE_MAP()
 
-void StandInPanel::OnPaint()
-{
+void StandInPanel::OnPaint() {
     CRect update;
     ::GetUpdateRect(m_hWnd, &update, FALSE);
     paints.push_back(update);
     CWnd::OnPaint();
 }
 
-LRESULT StandInPanel::OnButtonHover(WPARAM, LPARAM)
-{
+LRESULT StandInPanel::OnButtonHover(WPARAM, LPARAM) {
     ++hoverMessages;
     if (onHover)
         onHover();
     return 1;
 }
 
-LRESULT StandInPanel::OnEditKillFocus(WPARAM, LPARAM)
-{
+LRESULT StandInPanel::OnEditKillFocus(WPARAM, LPARAM) {
     ++killFocusMessages;
     return 0;
 }
 
-LRESULT StandInPanel::OnUnitSelected(WPARAM, LPARAM)
-{
+LRESULT StandInPanel::OnUnitSelected(WPARAM, LPARAM) {
     ++unitSelectedMessages;
     return 0;
 }
 
-WidgetTest::WidgetTest(int screenWidth, int screenHeight) : desktop(screenWidth, screenHeight)
-{
+WidgetTest::WidgetTest(int screenWidth, int screenHeight) : desktop(screenWidth, screenHeight) {
     EXPECT_TRUE(panel.CreateEx(0, AfxRegisterWndClass(0, nullptr, m_background), "panel",
                                WS_POPUP | WS_VISIBLE, kPanelOrigin.x, kPanelOrigin.y, kPanelWidth,
                                kPanelHeight, nullptr, nullptr));
     desktop.pump();
 }
 
-WidgetTest::~WidgetTest() { panel.DestroyWindow(); }
+WidgetTest::~WidgetTest() {
+    panel.DestroyWindow();
+}
 
-POINT WidgetTest::onPanel(int x, int y) const { return {kPanelOrigin.x + x, kPanelOrigin.y + y}; }
+POINT WidgetTest::onPanel(int x, int y) const {
+    return {kPanelOrigin.x + x, kPanelOrigin.y + y};
+}
 
-CRect WidgetTest::screenRect(const CWnd& wnd) const
-{
+CRect WidgetTest::screenRect(const CWnd& wnd) const {
     CRect r;
     wnd.GetWindowRect(&r);
     return r;
 }
 
-POINT WidgetTest::centreOf(const CWnd& wnd) const
-{
+POINT WidgetTest::centreOf(const CWnd& wnd) const {
     const CRect r = screenRect(wnd);
     return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
 }
 
-CSize WidgetTest::sizeOf(const CWnd& wnd) const
-{
+CSize WidgetTest::sizeOf(const CWnd& wnd) const {
     const CRect r = screenRect(wnd);
     return {r.Width(), r.Height()};
 }
 
-std::string WidgetTest::textOf(const CWnd& wnd) const
-{
+std::string WidgetTest::textOf(const CWnd& wnd) const {
     CString text;
     wnd.GetWindowText(text);
     return std::string(LPCSTR(text));
 }
 
-bool WidgetTest::shows(const CWnd& wnd, UINT id) const
-{
+bool WidgetTest::shows(const CWnd& wnd, UINT id) const {
     CBitmap bitmap;
     if (!bitmap.LoadBitmap(id))
         return false;
@@ -96,8 +90,7 @@ bool WidgetTest::shows(const CWnd& wnd, UINT id) const
     return same;
 }
 
-int WidgetTest::countColour(const CRect& rect, COLORREF c) const
-{
+int WidgetTest::countColour(const CRect& rect, COLORREF c) const {
     int count = 0;
     for (int y = rect.top; y < rect.bottom; ++y)
         for (int x = rect.left; x < rect.right; ++x)
@@ -105,8 +98,7 @@ int WidgetTest::countColour(const CRect& rect, COLORREF c) const
     return count;
 }
 
-void WidgetTest::makeButton(CSkinButton& button, UINT id, int x, int y, int width, int height)
-{
+void WidgetTest::makeButton(CSkinButton& button, UINT id, int x, int y, int width, int height) {
     ASSERT_TRUE(button.Create("", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW,
                               CRect(x, y, x + width, y + height), &panel, id));
 }

@@ -43,8 +43,7 @@ public:
     std::vector<Label> labels;
 
 protected:
-    afx_msg void OnPaint()
-    {
+    afx_msg void OnPaint() {
         CPaintDC dc(this);
         CRect client;
         GetClientRect(&client);
@@ -63,15 +62,14 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(SheetWindow, CWnd)
-    ON_WM_PAINT()
+ON_WM_PAINT()
 END_MESSAGE_MAP()
 
 class WidgetSheetTest : public WidgetTest {
 protected:
     WidgetSheetTest() : WidgetTest(kSheetWidth, kSheetHeight) {}
 
-    Capture capture(const CWnd& wnd) const
-    {
+    Capture capture(const CWnd& wnd) const {
         const CRect r = screenRect(wnd);
         Capture c{r.Width(), r.Height(), {}};
         for (int y = r.top; y < r.bottom; ++y)
@@ -81,8 +79,7 @@ protected:
     }
 
     // The four looks of one skin, each brought about by input on a fresh button.
-    std::vector<Capture> looksOf(UINT skin)
-    {
+    std::vector<Capture> looksOf(UINT skin) {
         CSkinButton button;
         makeButton(button, 300, 100, 100, 48, 46);
         button.SetSkinIndex(skin);
@@ -103,12 +100,11 @@ protected:
         button.EnableWindow(FALSE);
         desktop.pump();
         looks.push_back(capture(button)); // disabled
-        desktop.advance(1000); // the next button's click is no double click
+        desktop.advance(1000);            // the next button's click is no double click
         return looks;
     }
 
-    void placeButtons()
-    {
+    void placeButtons() {
         constexpr int kGap = 3;
         constexpr int kGroupGap = 14;
         constexpr int kLabelHeight = 14;
@@ -124,17 +120,16 @@ protected:
             }
             m_sheet.labels.push_back({{x, y}, std::to_string(skin)});
             for (int i = 0; i < 4; ++i)
-                m_sheet.cells.push_back(
-                    {{x + i * (looks[0].width + kGap), y + kLabelHeight}, std::move(looks[std::size_t(i)])});
+                m_sheet.cells.push_back({{x + i * (looks[0].width + kGap), y + kLabelHeight},
+                                         std::move(looks[std::size_t(i)])});
             x += width + kGroupGap;
             rowHeight = std::max(rowHeight, looks[0].height);
         }
         m_nextRow = y + rowHeight + kLabelHeight + 16;
     }
 
-    void makeEdit(CSkinEdit& edit, int x, int y, int width, int height, DWORD style, const char* text,
-                  bool coloured)
-    {
+    void makeEdit(CSkinEdit& edit, int x, int y, int width, int height, DWORD style,
+                  const char* text, bool coloured) {
         ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | style,
                                 CRect(x, y, x + width, y + height), &m_sheet, 500));
         if (coloured)
@@ -143,12 +138,12 @@ protected:
         edit.SetWindowText(text);
     }
 
-    void placeFields()
-    {
+    void placeFields() {
         const int y = m_nextRow;
-        m_sheet.labels.push_back({{10, y}, "edits: jump step (focused), status line, name line on the "
-                                           "panel colour, label without a background colour; unit "
-                                           "list closed and open"});
+        m_sheet.labels.push_back({{10, y},
+                                  "edits: jump step (focused), status line, name line on the "
+                                  "panel colour, label without a background colour; unit "
+                                  "list closed and open"});
         const int row = y + 20;
         makeEdit(m_fields[0], 10, row, 30, 16, WS_BORDER | ES_AUTOHSCROLL, "30", true);
         makeEdit(m_fields[1], 50, row, 300, 11, ES_AUTOHSCROLL,
@@ -158,8 +153,9 @@ protected:
         makeEdit(m_fields[3], 520, row, 60, 11, ES_CENTER, "BookMark", false);
         for (CSkinComboBox* units : {&m_units[0], &m_units[1]}) {
             const int x = units == &m_units[0] ? 600 : 940;
-            ASSERT_TRUE(units->Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | CBS_DROPDOWNLIST,
-                                      CRect(x, row, x + 300, row + 80), &m_sheet, 239));
+            ASSERT_TRUE(
+                units->Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | CBS_DROPDOWNLIST,
+                              CRect(x, row, x + 300, row + 80), &m_sheet, 239));
             units->m_crBack = kPanelColour;
             units->RedrawBackground();
             units->AddItem("U1", "Unit 1: Motion");
@@ -180,8 +176,7 @@ protected:
     int m_nextRow = 0;
 };
 
-TEST_F(WidgetSheetTest, EveryWidgetInEveryState)
-{
+TEST_F(WidgetSheetTest, EveryWidgetInEveryState) {
     placeButtons();
     ASSERT_EQ(m_sheet.cells.size(), 4 * kSkinCount);
     ASSERT_TRUE(m_sheet.CreateEx(0, AfxRegisterWndClass(0), "sheet", WS_POPUP | WS_VISIBLE, 0, 0,

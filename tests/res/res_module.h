@@ -13,9 +13,7 @@ namespace kavo::res::test {
 
 class ResModule : public ::testing::Test {
 protected:
-    static std::string path() {
-        return kavo::test::modulePath("restestmodule.so");
-    }
+    static std::string path() { return kavo::test::modulePath("restestmodule.so"); }
 
     void SetUp() override {
         m_handle = LoadLibraryA(path().c_str());

@@ -25,8 +25,7 @@ namespace {
 namespace fs = std::filesystem;
 using kavo::gdi::test::MemoryDC;
 
-std::vector<fs::path> bmpFiles(const fs::path& folder)
-{
+std::vector<fs::path> bmpFiles(const fs::path& folder) {
     std::vector<fs::path> files;
     for (const auto& entry : fs::directory_iterator(folder))
         if (entry.path().extension() == ".bmp")
@@ -37,8 +36,7 @@ std::vector<fs::path> bmpFiles(const fs::path& folder)
 
 // How many bits each colour channel (red, green, blue) has: 8 unless the 16-bit default or
 // bit-field masks make it narrower.
-std::array<int, 3> channelBits(const CDibImage& image)
-{
+std::array<int, 3> channelBits(const CDibImage& image) {
     const BITMAPINFOHEADER& h = image.GetInfo()->bmiHeader;
     if (h.biBitCount != 16 && h.biBitCount != 32)
         return {8, 8, 8};
@@ -55,13 +53,13 @@ protected:
     kavo::test::Desktop desktop{320, 200};
 };
 
-TEST_F(BmpSuite, GoodFilesLoadAndDrawAsAnIndependentDecoderReadsThem)
-{
+TEST_F(BmpSuite, GoodFilesLoadAndDrawAsAnIndependentDecoderReadsThem) {
     auto folder = kavo::gdi::test::bmpSuiteFolder("g");
     if (!folder)
         GTEST_SKIP() << "KAVO_TESTDATA/bmpsuite/g is missing: the suite comparison is skipped";
     if (!fs::exists("/usr/bin/convert"))
-        GTEST_SKIP() << "/usr/bin/convert (ImageMagick) is missing: the suite comparison is skipped";
+        GTEST_SKIP()
+            << "/usr/bin/convert (ImageMagick) is missing: the suite comparison is skipped";
     // Headers other than the 40-byte BITMAPINFOHEADER.
     const std::set<std::string> otherHeaders = {"pal8os2.bmp", "pal8v4.bmp", "pal8v5.bmp"};
     int compared = 0;
@@ -83,7 +81,8 @@ TEST_F(BmpSuite, GoodFilesLoadAndDrawAsAnIndependentDecoderReadsThem)
             kavo::gdi::test::savePng(m.surface(), "suite_" + path.stem().string());
 
         auto rgba = kavo::gdi::test::imageMagickRgba(path.string());
-        ASSERT_EQ(rgba.size(), std::size_t(w) * std::size_t(h) * 4) << name << ": ImageMagick failed";
+        ASSERT_EQ(rgba.size(), std::size_t(w) * std::size_t(h) * 4)
+            << name << ": ImageMagick failed";
         // A channel of fewer than 8 bits is widened by repeating its bits, where ImageMagick
         // scales it: the two may differ by one in such channels only.
         const auto bits = channelBits(image);
@@ -119,8 +118,7 @@ TEST_F(BmpSuite, GoodFilesLoadAndDrawAsAnIndependentDecoderReadsThem)
 }
 
 // Draws the image every way the loader offers and copies it through WriteTo and ReadFrom.
-void driveEveryPath(CDibImage& image, const std::string& name)
-{
+void driveEveryPath(CDibImage& image, const std::string& name) {
     MemoryDC m(64, 48);
     CDC* dc = CDC::FromHandle(m.dc());
     image.Draw(dc, 0, 0);
@@ -136,17 +134,19 @@ void driveEveryPath(CDibImage& image, const std::string& name)
     again.Draw(dc, 0, 0);
 }
 
-TEST_F(BmpSuite, BadAndQuestionableFilesAreRefusedOrDrawnSafely)
-{
+TEST_F(BmpSuite, BadAndQuestionableFilesAreRefusedOrDrawnSafely) {
     auto bad = kavo::gdi::test::bmpSuiteFolder("b");
     auto questionable = kavo::gdi::test::bmpSuiteFolder("q");
     if (!bad || !questionable)
         GTEST_SKIP() << "KAVO_TESTDATA/bmpsuite is missing: the bad-file run is skipped";
     using namespace kavo::skin;
     const std::map<std::string, std::string> refused = {
-        {"badbitcount.bmp", kBadBitCount},      {"badfilesize.bmp", kShortFile},
-        {"badheadersize.bmp", kNotInfoHeader},  {"badpalettesize.bmp", kBigColorTable},
-        {"badwidth.bmp", kBadSize},             {"reallybig.bmp", kBadSize},
+        {"badbitcount.bmp", kBadBitCount},
+        {"badfilesize.bmp", kShortFile},
+        {"badheadersize.bmp", kNotInfoHeader},
+        {"badpalettesize.bmp", kBigColorTable},
+        {"badwidth.bmp", kBadSize},
+        {"reallybig.bmp", kBadSize},
         {"shortfile.bmp", kShortFile},
     };
     int seen = 0, loaded = 0;
@@ -168,7 +168,8 @@ TEST_F(BmpSuite, BadAndQuestionableFilesAreRefusedOrDrawnSafely)
         CDibImage image;
         ++seen;
         if (!image.Load(path.c_str())) {
-            EXPECT_EQ(image.GetLoadError().rfind("Error:", 0), 0u) << name << ": " << image.GetLoadError();
+            EXPECT_EQ(image.GetLoadError().rfind("Error:", 0), 0u)
+                << name << ": " << image.GetLoadError();
             EXPECT_EQ(image.GetInfo(), nullptr) << name;
             continue;
         }

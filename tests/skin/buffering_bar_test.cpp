@@ -9,10 +9,9 @@ constexpr int kBarHeight = 7;
 
 class BufferingBarTest : public SkinTest {
 protected:
-    void SetUp() override
-    {
-        HWND hwnd = CreateWindowEx(0, PROGRESS_CLASS, "", WS_CHILD | WS_VISIBLE | PBS_SMOOTH, 30, 7, kBarWidth,
-                                   kBarHeight, m_parent, nullptr, nullptr, nullptr);
+    void SetUp() override {
+        HWND hwnd = CreateWindowEx(0, PROGRESS_CLASS, "", WS_CHILD | WS_VISIBLE | PBS_SMOOTH, 30, 7,
+                                   kBarWidth, kBarHeight, m_parent, nullptr, nullptr, nullptr);
         ASSERT_NE(hwnd, nullptr);
         ASSERT_TRUE(m_bar.Attach(hwnd));
     }
@@ -20,8 +19,7 @@ protected:
 
     // How many pixels of the middle row show the bar colour, and whether the rest shows the
     // background colour.
-    int barPixels() const
-    {
+    int barPixels() const {
         int bar = 0;
         for (int x = 0; x < kBarWidth; ++x) {
             const COLORREF c = colorAt(m_bar, x, kBarHeight / 2);
@@ -37,8 +35,7 @@ protected:
     CProgressCtrl m_bar;
 };
 
-TEST_F(BufferingBarTest, StartsEmptyInTheSkinColours)
-{
+TEST_F(BufferingBarTest, StartsEmptyInTheSkinColours) {
     m_bar.SetPos(40);
     ConfigureBufferingBar(m_bar);
     m_desktop.pump();
@@ -53,8 +50,7 @@ TEST_F(BufferingBarTest, StartsEmptyInTheSkinColours)
     EXPECT_EQ(m_bar.SetBkColor(CLR_DEFAULT), RGB(191, 193, 172));
 }
 
-TEST_F(BufferingBarTest, FillsInProportionToThePercentage)
-{
+TEST_F(BufferingBarTest, FillsInProportionToThePercentage) {
     ConfigureBufferingBar(m_bar);
     struct Case {
         int percent;

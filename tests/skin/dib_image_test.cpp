@@ -24,23 +24,20 @@ namespace fs = std::filesystem;
 using kavo::gdi::test::MemoryDC;
 using namespace kavo::skin::test;
 
-constexpr UINT kPanelBitmap = 220;   // 536 x 132, 4 bits per pixel
+constexpr UINT kPanelBitmap = 220;      // 536 x 132, 4 bits per pixel
 constexpr UINT kTrueColourBitmap = 270; // 49 x 47, 24 bits per pixel
 
-std::vector<BYTE> readBytes(const fs::path& path)
-{
+std::vector<BYTE> readBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-void writeBytes(const fs::path& path, const std::vector<BYTE>& bytes)
-{
+void writeBytes(const fs::path& path, const std::vector<BYTE>& bytes) {
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
-COLORREF colourAt(const MemoryDC& m, int x, int y)
-{
+COLORREF colourAt(const MemoryDC& m, int x, int y) {
     return GetPixel(m.dc(), x, y);
 }
 
@@ -49,8 +46,7 @@ protected:
     fs::path file(const std::string& name) const { return kavo::test::outputDir() / name; }
 
     // Reads `bytes` as a file through ReadFrom; the image's error text is in `image`.
-    BOOL readBytesInto(CDibImage& image, const std::vector<BYTE>& bytes, const std::string& name)
-    {
+    BOOL readBytesInto(CDibImage& image, const std::vector<BYTE>& bytes, const std::string& name) {
         writeBytes(file(name), bytes);
         return image.Load(file(name).c_str());
     }
@@ -58,8 +54,7 @@ protected:
     kavo::test::Desktop desktop{320, 200};
 };
 
-TEST_F(DibImageTest, PanelResourceHasASixteenEntryPalette)
-{
+TEST_F(DibImageTest, PanelResourceHasASixteenEntryPalette) {
     CDibImage image;
     ASSERT_TRUE(image.LoadFromResource(MAKEINTRESOURCE(kPanelBitmap)));
     EXPECT_EQ(image.GetWidth(), 536);
@@ -92,8 +87,7 @@ TEST_F(DibImageTest, PanelResourceHasASixteenEntryPalette)
     EXPECT_NE(GetCurrentObject(m.dc(), OBJ_PAL), image.GetPalette()->GetSafeHandle());
 }
 
-TEST_F(DibImageTest, TrueColourResourceHasNoPalette)
-{
+TEST_F(DibImageTest, TrueColourResourceHasNoPalette) {
     CDibImage image;
     ASSERT_TRUE(image.LoadFromResource(MAKEINTRESOURCE(kTrueColourBitmap)));
     EXPECT_EQ(image.GetBitCount(), 24);
@@ -103,8 +97,7 @@ TEST_F(DibImageTest, TrueColourResourceHasNoPalette)
     EXPECT_EQ(image.GetInfoSize(), 40u);
 }
 
-TEST_F(DibImageTest, MissingResourceLeavesTheImageAsItWas)
-{
+TEST_F(DibImageTest, MissingResourceLeavesTheImageAsItWas) {
     CDibImage image;
     ASSERT_TRUE(image.LoadFromResource(MAKEINTRESOURCE(kPanelBitmap)));
     EXPECT_FALSE(image.LoadFromResource(MAKEINTRESOURCE(999)));
@@ -121,8 +114,7 @@ class DibRoundTrip : public DibImageTest, public ::testing::WithParamInterface<R
 
 // A bitmap of each depth copied, written, read back: the same header fields and colours,
 // the same pixels when drawn, and the file's own sizes.
-TEST_P(DibRoundTrip, WrittenFileReadsBackTheSameImage)
-{
+TEST_P(DibRoundTrip, WrittenFileReadsBackTheSameImage) {
     const RoundTrip c = GetParam();
     std::vector<COLORREF> palette;
     if (c.bits <= 8)
@@ -167,7 +159,8 @@ TEST_P(DibRoundTrip, WrittenFileReadsBackTheSameImage)
     EXPECT_EQ(copy.GetHeight(), c.height);
     EXPECT_EQ(copy.GetBitCount(), c.bits <= 8 ? c.bits : 24);
     EXPECT_EQ(copy.GetPalette() != nullptr, c.bits <= 8);
-    EXPECT_EQ(std::memcmp(copy.GetColorTable(), source.GetColorTable(), 4 * std::size_t(colours)), 0);
+    EXPECT_EQ(std::memcmp(copy.GetColorTable(), source.GetColorTable(), 4 * std::size_t(colours)),
+              0);
     EXPECT_EQ(std::memcmp(copy.GetBits(), source.GetBits(), stride * std::size_t(c.height)), 0);
 
     MemoryDC a(c.width, c.height), b(c.width, c.height);
@@ -175,23 +168,24 @@ TEST_P(DibRoundTrip, WrittenFileReadsBackTheSameImage)
     EXPECT_EQ(copy.Draw(CDC::FromHandle(b.dc()), 0, 0), c.height);
     for (int y = 0; y < c.height; ++y)
         for (int x = 0; x < c.width; ++x) {
-            COLORREF want = c.bits <= 8 ? palette[pixel(x, y)]
-                                        : RGB(pixel(x, y) >> 16, pixel(x, y) >> 8 & 0xFF, pixel(x, y) & 0xFF);
+            COLORREF want =
+                c.bits <= 8 ? palette[pixel(x, y)]
+                            : RGB(pixel(x, y) >> 16, pixel(x, y) >> 8 & 0xFF, pixel(x, y) & 0xFF);
             ASSERT_EQ(colourAt(a, x, y), want) << x << "," << y;
             ASSERT_EQ(colourAt(b, x, y), want) << x << "," << y;
         }
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, DibRoundTrip,
-                         ::testing::Values(RoundTrip{1, 37, 9}, RoundTrip{4, 23, 7}, RoundTrip{8, 13, 11},
-                                           RoundTrip{24, 17, 5}),
+                         ::testing::Values(RoundTrip{1, 37, 9}, RoundTrip{4, 23, 7},
+                                           RoundTrip{8, 13, 11}, RoundTrip{24, 17, 5}),
                          [](const auto& info) { return std::to_string(info.param.bits) + "bits"; });
 
 // The 24-bit copy saved first, then a BMP inside a larger file read at a non-zero offset.
-TEST_F(DibImageTest, BmpInsideALargerFileIsReadAtItsOffset)
-{
+TEST_F(DibImageTest, BmpInsideALargerFileIsReadAtItsOffset) {
     CBitmap bitmap;
-    bitmap.Attach(makeSection(5, 3, 24, {}, [](int x, int y) -> DWORD { return DWORD(x * 40) << 16 | DWORD(y * 80); }));
+    bitmap.Attach(makeSection(
+        5, 3, 24, {}, [](int x, int y) -> DWORD { return DWORD(x * 40) << 16 | DWORD(y * 80); }));
     CDibImage source;
     ASSERT_TRUE(source.CreateFromBitmap(nullptr, &bitmap));
     ASSERT_TRUE(source.Save(file("inner.bmp").c_str()));
@@ -213,8 +207,7 @@ TEST_F(DibImageTest, BmpInsideALargerFileIsReadAtItsOffset)
 }
 
 // A small valid 8-bit file, edited into each fault a header can announce.
-std::vector<BYTE> smallBmp()
-{
+std::vector<BYTE> smallBmp() {
     constexpr int kWidth = 6, kHeight = 4, kStride = 8;
     std::vector<BYTE> b(14 + 40 + 1024 + kStride * kHeight, 0);
     BITMAPFILEHEADER fh{0x4D42, DWORD(b.size()), 0, 0, 14 + 40 + 1024};
@@ -233,9 +226,7 @@ std::vector<BYTE> smallBmp()
     return b;
 }
 
-template <class T>
-void put(std::vector<BYTE>& b, std::size_t at, T value)
-{
+template <class T> void put(std::vector<BYTE>& b, std::size_t at, T value) {
     std::memcpy(b.data() + at, &value, sizeof value);
 }
 
@@ -245,8 +236,7 @@ struct HeaderFault {
     const char* error; // nullptr: loads
 };
 
-TEST_F(DibImageTest, HeadersThatDoNotFitTheFileAreRefused)
-{
+TEST_F(DibImageTest, HeadersThatDoNotFitTheFileAreRefused) {
     using namespace kavo::skin;
     constexpr std::size_t bfSize = 2, bfOffBits = 10, biSize = 14, biWidth = 18, biHeight = 22,
                           biBitCount = 28, biCompression = 30, biSizeImage = 34, biClrUsed = 46;
@@ -264,8 +254,18 @@ TEST_F(DibImageTest, HeadersThatDoNotFitTheFileAreRefused)
         {"size beyond 2 GB", [](auto& b) { put<DWORD>(b, bfSize, 0xFFFFFFF0); }, kShortFile},
         {"rows short", [](auto& b) { put<LONG>(b, biHeight, 5); }, kShortRows},
         {"rows short by width", [](auto& b) { put<LONG>(b, biWidth, 9); }, kShortRows},
-        {"rle stream beyond rows", [](auto& b) { put<DWORD>(b, biCompression, BI_RLE8); put<DWORD>(b, biSizeImage, 33); }, kShortRows},
-        {"rle stream inside rows", [](auto& b) { put<DWORD>(b, biCompression, BI_RLE8); put<DWORD>(b, biSizeImage, 32); }, nullptr},
+        {"rle stream beyond rows",
+         [](auto& b) {
+             put<DWORD>(b, biCompression, BI_RLE8);
+             put<DWORD>(b, biSizeImage, 33);
+         },
+         kShortRows},
+        {"rle stream inside rows",
+         [](auto& b) {
+             put<DWORD>(b, biCompression, BI_RLE8);
+             put<DWORD>(b, biSizeImage, 32);
+         },
+         nullptr},
         {"257 colours", [](auto& b) { put<DWORD>(b, biClrUsed, 257); }, kBigColorTable},
         {"256 colours", [](auto& b) { put<DWORD>(b, biClrUsed, 256); }, nullptr},
         {"huge colours", [](auto& b) { put<DWORD>(b, biClrUsed, 0xFFFFFFFF); }, kBigColorTable},
@@ -274,12 +274,18 @@ TEST_F(DibImageTest, HeadersThatDoNotFitTheFileAreRefused)
         {"huge width", [](auto& b) { put<LONG>(b, biWidth, 0x7FFFFFFF); }, kBadSize},
         {"zero height", [](auto& b) { put<LONG>(b, biHeight, 0); }, kBadSize},
         {"huge height", [](auto& b) { put<LONG>(b, biHeight, 0x40000000); }, kBadSize},
-        {"most negative height", [](auto& b) { put<LONG>(b, biHeight, LONG(0x80000000)); }, kBadSize},
+        {"most negative height", [](auto& b) { put<LONG>(b, biHeight, LONG(0x80000000)); },
+         kBadSize},
         {"top-down", [](auto& b) { put<LONG>(b, biHeight, -4); }, nullptr},
         {"bit count 0", [](auto& b) { put<WORD>(b, biBitCount, 0); }, kBadBitCount},
         {"bit count 2", [](auto& b) { put<WORD>(b, biBitCount, 2); }, kBadBitCount},
         {"bit count 64", [](auto& b) { put<WORD>(b, biBitCount, 64); }, kBadBitCount},
-        {"offset beyond the file", [](auto& b) { put<DWORD>(b, bfOffBits, 0x7FFFFFF0); put<DWORD>(b, bfSize, 0x7FFFFFFF); }, kShortFile},
+        {"offset beyond the file",
+         [](auto& b) {
+             put<DWORD>(b, bfOffBits, 0x7FFFFFF0);
+             put<DWORD>(b, bfSize, 0x7FFFFFFF);
+         },
+         kShortFile},
     };
     for (const auto& fault : faults) {
         std::vector<BYTE> bytes = smallBmp();
@@ -304,8 +310,7 @@ TEST_F(DibImageTest, HeadersThatDoNotFitTheFileAreRefused)
     }
 }
 
-TEST_F(DibImageTest, FilesThatCannotBeOpenedLeaveTheImageAlone)
-{
+TEST_F(DibImageTest, FilesThatCannotBeOpenedLeaveTheImageAlone) {
     CDibImage image;
     ASSERT_TRUE(image.LoadFromResource(MAKEINTRESOURCE(kPanelBitmap)));
     EXPECT_FALSE(image.Load((kavo::test::outputDir() / "no-such-file.bmp").c_str()));
@@ -323,8 +328,7 @@ TEST_F(DibImageTest, FilesThatCannotBeOpenedLeaveTheImageAlone)
 
 // A top-down file loads with its header as read and shows upright, as a bottom-up copy of it
 // does; a partial copy takes its source rectangle from the top in both.
-TEST_F(DibImageTest, TopDownFileDrawsUpright)
-{
+TEST_F(DibImageTest, TopDownFileDrawsUpright) {
     std::vector<BYTE> bottomUp = smallBmp();
     std::vector<BYTE> topDown = bottomUp;
     put<LONG>(topDown, 22, -4);
@@ -356,14 +360,14 @@ TEST_F(DibImageTest, TopDownFileDrawsUpright)
     EXPECT_EQ(colourAt(c, 1, 3), RGB(9, 9, 9));
 }
 
-TEST_F(DibImageTest, StretchDrawScalesTheWholeImage)
-{
+TEST_F(DibImageTest, StretchDrawScalesTheWholeImage) {
     CDibImage image;
     ASSERT_TRUE(image.LoadFromResource(MAKEINTRESOURCE(kGradient)));
     // Twice the size: every image pixel becomes a 2 x 2 block.
     MemoryDC m(2 * kGradientWidth, 2 * kGradientHeight);
-    EXPECT_EQ(image.StretchDraw(CDC::FromHandle(m.dc()), 0, 0, 2 * kGradientWidth, 2 * kGradientHeight),
-              kGradientHeight);
+    EXPECT_EQ(
+        image.StretchDraw(CDC::FromHandle(m.dc()), 0, 0, 2 * kGradientWidth, 2 * kGradientHeight),
+        kGradientHeight);
     for (POINT p : {POINT{0, 0}, POINT{1399, 399}, POINT{701, 201}, POINT{512, 7}})
         EXPECT_EQ(colourAt(m, p.x, p.y), gradientColour(p.x / 2, p.y / 2)) << p.x << "," << p.y;
 }

@@ -10,8 +10,7 @@
 #include <filesystem>
 #include <string>
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: make_skin_bitmaps FOLDER\n");
         return 2;

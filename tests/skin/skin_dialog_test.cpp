@@ -25,8 +25,7 @@ public:
     BOOL loaded = FALSE;
 
 protected:
-    BOOL OnInitDialog() override
-    {
+    BOOL OnInitDialog() override {
         CSkinDialog::OnInitDialog();
         if (bitmap)
             loaded = SetBitmap(bitmap, mode);
@@ -37,8 +36,7 @@ protected:
 class SkinDialogTest : public ::testing::Test {
 protected:
     // Creates the dialog with `bitmap` in `mode`, at 600 x 163 at the desktop's origin.
-    void open(UINT bitmap, int mode)
-    {
+    void open(UINT bitmap, int mode) {
         dialog.bitmap = bitmap;
         dialog.mode = mode;
         ASSERT_TRUE(dialog.Create(kTestTemplate, nullptr));
@@ -51,8 +49,7 @@ protected:
         ASSERT_EQ(client.Height(), kClientHeight);
     }
     // Takes the children out of the picture, so that only the background shows.
-    void hideChildren()
-    {
+    void hideChildren() {
         for (int id : {kLabelId, kFrameId, kButtonId, kTrackbarId})
             dialog.GetDlgItem(id)->ShowWindow(SW_HIDE);
         dialog.Invalidate(TRUE);
@@ -64,8 +61,7 @@ protected:
     kavo::test::Desktop desktop{800, 300};
 };
 
-TEST_F(SkinDialogTest, TileModeRepeatsTheImageLeftToRightTopToBottom)
-{
+TEST_F(SkinDialogTest, TileModeRepeatsTheImageLeftToRightTopToBottom) {
     open(kMarkedTile, CSkinDialog::BG_TILE);
     ASSERT_TRUE(dialog.loaded);
     hideChildren();
@@ -85,8 +81,7 @@ TEST_F(SkinDialogTest, TileModeRepeatsTheImageLeftToRightTopToBottom)
     EXPECT_NE(at(0, 163), kPanelColour);
 }
 
-TEST_F(SkinDialogTest, StretchModeCoversTheClientArea)
-{
+TEST_F(SkinDialogTest, StretchModeCoversTheClientArea) {
     open(kMarkedTile, CSkinDialog::BG_STRETCH);
     hideChildren();
     desktop.savePng("skin_stretch");
@@ -97,8 +92,7 @@ TEST_F(SkinDialogTest, StretchModeCoversTheClientArea)
     EXPECT_EQ(at(3, 3), kPanelColour);
 }
 
-TEST_F(SkinDialogTest, CentreModeCutsALargerImageOnEverySide)
-{
+TEST_F(SkinDialogTest, CentreModeCutsALargerImageOnEverySide) {
     open(kGradient, CSkinDialog::BG_CENTER);
     hideChildren();
     desktop.savePng("skin_centre");
@@ -110,8 +104,7 @@ TEST_F(SkinDialogTest, CentreModeCutsALargerImageOnEverySide)
     EXPECT_FALSE(dialog.SendMessage(WM_QUERYNEWPALETTE));
 }
 
-TEST_F(SkinDialogTest, CentreModeErasesAroundASmallerImage)
-{
+TEST_F(SkinDialogTest, CentreModeErasesAroundASmallerImage) {
     open(kTrueColourBitmap, CSkinDialog::BG_CENTER);
     hideChildren();
     const COLORREF face = GetSysColor(COLOR_BTNFACE);
@@ -126,8 +119,7 @@ TEST_F(SkinDialogTest, CentreModeErasesAroundASmallerImage)
     EXPECT_EQ(at(323, 105), face);
 }
 
-TEST_F(SkinDialogTest, PanelBackgroundStretchedWithItsPalette)
-{
+TEST_F(SkinDialogTest, PanelBackgroundStretchedWithItsPalette) {
     open(kPanelBitmap, CSkinDialog::BG_STRETCH);
     ASSERT_TRUE(dialog.loaded);
     ASSERT_NE(dialog.GetImage().GetPalette(), nullptr);
@@ -144,8 +136,7 @@ TEST_F(SkinDialogTest, PanelBackgroundStretchedWithItsPalette)
     EXPECT_FALSE(GetUpdateRect(dialog, nullptr, FALSE));
 }
 
-TEST_F(SkinDialogTest, LabelsFramesAndButtonsShowTheBackgroundButTrackbarsDoNot)
-{
+TEST_F(SkinDialogTest, LabelsFramesAndButtonsShowTheBackgroundButTrackbarsDoNot) {
     open(kPanelBitmap, CSkinDialog::BG_STRETCH);
     HDC dc = GetDC(dialog);
     auto colour = [&](int id, UINT message) {
@@ -178,8 +169,7 @@ TEST_F(SkinDialogTest, LabelsFramesAndButtonsShowTheBackgroundButTrackbarsDoNot)
     EXPECT_EQ(at(track.right - 2, track.top + 1), GetSysColor(COLOR_BTNFACE));
 }
 
-TEST_F(SkinDialogTest, WithoutAnImageTheDialogIsStandard)
-{
+TEST_F(SkinDialogTest, WithoutAnImageTheDialogIsStandard) {
     open(999, CSkinDialog::BG_STRETCH);
     EXPECT_FALSE(dialog.loaded);
     EXPECT_EQ(dialog.GetMode(), CSkinDialog::BG_STRETCH);

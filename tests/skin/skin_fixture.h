@@ -30,8 +30,7 @@ struct Note {
 };
 
 // A failed comparison shows the message and its wParam rather than the struct's bytes.
-inline void PrintTo(const Note& note, std::ostream* os)
-{
+inline void PrintTo(const Note& note, std::ostream* os) {
     *os << "{0x" << std::hex << note.message << std::dec << ", " << note.wParam << "}";
 }
 

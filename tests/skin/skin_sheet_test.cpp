@@ -17,38 +17,33 @@ class SkinSheetTest : public SkinTest {
 protected:
     SkinSheetTest() : SkinTest(560, 250) {}
 
-    CSeekSlider& seekAt(int y, int position)
-    {
+    CSeekSlider& seekAt(int y, int position) {
         auto& slider = *m_seeks.emplace_back(std::make_unique<CSeekSlider>());
         attachSeek(slider, 10, y);
         slider.SetThumbPos(position);
         return slider;
     }
-    CVolumeSlider& volumeAt(int y, int position)
-    {
+    CVolumeSlider& volumeAt(int y, int position) {
         auto& slider = *m_volumes.emplace_back(std::make_unique<CVolumeSlider>());
         attachVolume(slider, 440, y);
         slider.SetThumbPos(position);
         return slider;
     }
-    void barAt(int y, int percent)
-    {
+    void barAt(int y, int percent) {
         auto& bar = *m_bars.emplace_back(std::make_unique<CProgressCtrl>());
-        HWND hwnd = CreateWindowEx(0, PROGRESS_CLASS, "", WS_CHILD | WS_VISIBLE | PBS_SMOOTH, 440, y, 77, 7,
-                                   m_parent, nullptr, nullptr, nullptr);
+        HWND hwnd = CreateWindowEx(0, PROGRESS_CLASS, "", WS_CHILD | WS_VISIBLE | PBS_SMOOTH, 440,
+                                   y, 77, 7, m_parent, nullptr, nullptr, nullptr);
         bar.Attach(hwnd);
         ConfigureBufferingBar(bar);
         bar.SetPos(percent);
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         for (auto& bar : m_bars) {
             bar->Detach();
         }
     }
 
-    void saveEnlarged(const std::string& name) const
-    {
+    void saveEnlarged(const std::string& name) const {
         const gdi::Surface& screen = m_desktop.screen();
         gdi::Surface big(screen.width() * kZoom, screen.height() * kZoom);
         for (int y = 0; y < big.height(); ++y) {
@@ -65,8 +60,7 @@ protected:
     std::vector<std::unique_ptr<CProgressCtrl>> m_bars;
 };
 
-TEST_F(SkinSheetTest, SlidersAndBufferingBarInTheirStates)
-{
+TEST_F(SkinSheetTest, SlidersAndBufferingBarInTheirStates) {
     // Left column: the seek slider at 0, 25, 50, 75 and 100 %; last, one held on its thumb
     // with the tracking tooltip (skinned with SKIN_TRACKTIP; the panel uses no tooltip).
     int y = 10;

@@ -5,8 +5,7 @@
 namespace kavo::skin::test {
 
 HBITMAP makeSection(int width, int height, int bits, const std::vector<COLORREF>& palette,
-                    const std::function<DWORD(int, int)>& pixel)
-{
+                    const std::function<DWORD(int, int)>& pixel) {
     std::vector<BYTE> info(sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD));
     auto* h = reinterpret_cast<BITMAPINFOHEADER*>(info.data());
     h->biSize = sizeof(BITMAPINFOHEADER);
@@ -43,8 +42,7 @@ HBITMAP makeSection(int width, int height, int bits, const std::vector<COLORREF>
     return section;
 }
 
-HBITMAP makeMarkedTile()
-{
+HBITMAP makeMarkedTile() {
     std::vector<COLORREF> palette(16, RGB(128, 128, 128));
     palette[0] = kPanelColour;
     palette[1] = kTopLeftMark;
@@ -58,21 +56,18 @@ HBITMAP makeMarkedTile()
     });
 }
 
-COLORREF gradientColour(int x, int y)
-{
+COLORREF gradientColour(int x, int y) {
     return RGB(x % 256, y, x / 256 * 64);
 }
 
-HBITMAP makeGradient()
-{
+HBITMAP makeGradient() {
     return makeSection(kGradientWidth, kGradientHeight, 24, {}, [](int x, int y) -> DWORD {
         COLORREF c = gradientColour(x, y);
         return DWORD(GetRValue(c)) << 16 | DWORD(GetGValue(c)) << 8 | GetBValue(c);
     });
 }
 
-bool saveBitmap(HBITMAP bitmap, const std::string& path)
-{
+bool saveBitmap(HBITMAP bitmap, const std::string& path) {
     if (!bitmap)
         return false;
     CBitmap holder;

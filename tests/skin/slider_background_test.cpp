@@ -14,8 +14,7 @@ constexpr int kThumbHeight = 10;
 
 // The smallest rectangle holding every pixel of `dc` within `area` that is not the panel
 // colour: where the channel went. Empty when none is.
-CRect channelBounds(HDC dc, const RECT& area)
-{
+CRect channelBounds(HDC dc, const RECT& area) {
     CRect bounds;
     for (int y = area.top; y < area.bottom; ++y) {
         for (int x = area.left; x < area.right; ++x) {
@@ -26,7 +25,8 @@ CRect channelBounds(HDC dc, const RECT& area)
                 bounds.SetRect(x, y, x + 1, y + 1);
             } else {
                 bounds.SetRect(std::min(int(bounds.left), x), std::min(int(bounds.top), y),
-                               std::max(int(bounds.right), x + 1), std::max(int(bounds.bottom), y + 1));
+                               std::max(int(bounds.right), x + 1),
+                               std::max(int(bounds.bottom), y + 1));
             }
         }
     }
@@ -35,8 +35,7 @@ CRect channelBounds(HDC dc, const RECT& area)
 
 class SliderBackgroundTest : public SkinTest {};
 
-TEST_F(SliderBackgroundTest, EachOptionPlacesAndStretchesTheChannel)
-{
+TEST_F(SliderBackgroundTest, EachOptionPlacesAndStretchesTheChannel) {
     // The channel is 72 x 8; the area 200 x 40 and the thumb 7 x 10. Halves truncate toward
     // zero, so the thumb-centred channel starts at (7 - 72) / 2 = -32 and shows 40 columns.
     struct Case {
@@ -67,12 +66,12 @@ TEST_F(SliderBackgroundTest, EachOptionPlacesAndStretchesTheChannel)
         CSliderBackground background;
         background.Render(kArea, IDB_SLIDER_CHANNEL, c.options, kThumbWidth, kThumbHeight);
         ASSERT_NE(background.GetSafeHdc(), nullptr);
-        EXPECT_EQ(channelBounds(background.GetSafeHdc(), kArea), CRect(c.channel)) << "options " << c.options;
+        EXPECT_EQ(channelBounds(background.GetSafeHdc(), kArea), CRect(c.channel))
+            << "options " << c.options;
     }
 }
 
-TEST_F(SliderBackgroundTest, AnEmptyAreaOrAMissingChannelRendersWithoutFault)
-{
+TEST_F(SliderBackgroundTest, AnEmptyAreaOrAMissingChannelRendersWithoutFault) {
     CSliderBackground empty;
     empty.Render(RECT{0, 0, 0, 0}, IDB_SLIDER_CHANNEL, kPanelOptions, kThumbWidth, kThumbHeight);
     empty.Render(RECT{0, 0, -5, 10}, IDB_SLIDER_CHANNEL, kPanelOptions, kThumbWidth, kThumbHeight);
@@ -84,19 +83,20 @@ TEST_F(SliderBackgroundTest, AnEmptyAreaOrAMissingChannelRendersWithoutFault)
     EXPECT_TRUE(channelBounds(missing.GetSafeHdc(), kArea).IsRectEmpty());
 }
 
-TEST_F(SliderBackgroundTest, AVerticalThumbRunsDownTheStoredHeight)
-{
-    HWND hwnd = CreateWindowEx(0, TRACKBAR_CLASS, "", kSliderStyle | TBS_VERT, 20, 20, 20, 200, m_parent, nullptr,
-                               nullptr, nullptr);
+TEST_F(SliderBackgroundTest, AVerticalThumbRunsDownTheStoredHeight) {
+    HWND hwnd = CreateWindowEx(0, TRACKBAR_CLASS, "", kSliderStyle | TBS_VERT, 20, 20, 20, 200,
+                               m_parent, nullptr, nullptr, nullptr);
     ASSERT_TRUE(m_seek.SubclassWindow(hwnd));
-    m_seek.InitSkin(IDB_SLIDER_CHANNEL, IDB_SLIDER_THUMB, IDB_SLIDER_THUMB, SKIN_VSTRETCH | SKIN_VMARGIN);
+    m_seek.InitSkin(IDB_SLIDER_CHANNEL, IDB_SLIDER_THUMB, IDB_SLIDER_THUMB,
+                    SKIN_VSTRETCH | SKIN_VMARGIN);
     m_seek.SetRange(0, 100);
     // top = trunc((H - 27) f) - thumb height / 2 + 13; left 0, right the thumb's width.
     struct Case {
         int position;
         RECT thumb;
     };
-    for (const Case c : {Case{0, {0, 8, 7, 18}}, Case{50, {0, 94, 7, 104}}, Case{100, {0, 181, 7, 191}}}) {
+    for (const Case c :
+         {Case{0, {0, 8, 7, 18}}, Case{50, {0, 94, 7, 104}}, Case{100, {0, 181, 7, 191}}}) {
         m_seek.SetThumbPos(c.position);
         m_desktop.pump(); // the fill band's fixed numbers give it a width of -10 here
         EXPECT_EQ(CRect(thumbOf(m_seek)), CRect(c.thumb)) << "position " << c.position;
@@ -105,8 +105,7 @@ TEST_F(SliderBackgroundTest, AVerticalThumbRunsDownTheStoredHeight)
 
 // All geometry comes from the rectangle stored when skinning; a slider made larger
 // afterwards paints its new part from outside the rendered background without fault.
-TEST_F(SliderBackgroundTest, ASliderGrownAfterSkinningPaintsWithoutFault)
-{
+TEST_F(SliderBackgroundTest, ASliderGrownAfterSkinningPaintsWithoutFault) {
     attachSeek(m_seek, 20, 20);
     m_seek.SetThumbPos(10000);
     m_seek.MoveWindow(20, 20, kSeekWidth + 100, kSliderHeight + 20);

@@ -311,7 +311,8 @@ TEST_F(MenuKeysTest, PanelEntryPointsFireTheirEvents) {
     EXPECT_DOUBLE_EQ(playerRate(), 1.4);
     m_probe->changePageSize(1);
     m_probe->selectSetUp();
-    EXPECT_EQ(numbers("SetSpeed"), (std::vector<double>{1.0, 1.4})) << "FileOpen's, then the panel's";
+    EXPECT_EQ(numbers("SetSpeed"), (std::vector<double>{1.0, 1.4}))
+        << "FileOpen's, then the panel's";
     EXPECT_EQ(events("ChangePageSize"), (Texts{"1"}));
     EXPECT_EQ(count("SelectBTNSetUp"), 1);
     enterFullScreen();

@@ -2,11 +2,10 @@
 // up: kept when they fail, sent again first at the next delivery, once each; the unit a page
 // leaves by its own FileOpen is reported, and a pick in the panel's unit list reports once;
 // a later control sends what an earlier one left.
-#include "tests/support/control_fixture.h"
 #include "tests/status/report_site.h"
+#include "tests/support/control_fixture.h"
 
 #include "panel/panel_items.h"
-
 
 namespace kavo::test {
 namespace {

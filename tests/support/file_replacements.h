@@ -14,15 +14,13 @@ namespace kavo::test {
 class FileReplacements {
 public:
     explicit FileReplacements(const std::filesystem::path& file)
-        : m_name(file.filename().string()), m_fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
-    {
+        : m_name(file.filename().string()), m_fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
         if (m_fd >= 0)
             // Both halves of each rename are watched: inotify merges an event into an
             // identical one queued just before it, and the halves alternate.
             inotify_add_watch(m_fd, file.parent_path().c_str(), IN_MOVED_FROM | IN_MOVED_TO);
     }
-    ~FileReplacements()
-    {
+    ~FileReplacements() {
         if (m_fd >= 0)
             ::close(m_fd);
     }
@@ -30,8 +28,7 @@ public:
     FileReplacements& operator=(const FileReplacements&) = delete;
 
     // Replacements seen so far; -1 when the folder cannot be watched.
-    int count()
-    {
+    int count() {
         if (m_fd < 0)
             return -1;
         alignas(inotify_event) char buffer[64 * 1024];

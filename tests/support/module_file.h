@@ -13,8 +13,7 @@
 
 namespace kavo::test {
 
-inline std::string modulePath(const std::string& file)
-{
+inline std::string modulePath(const std::string& file) {
     const char* bin = std::getenv("KAVO_BIN");
     return (std::filesystem::path(bin ? bin : ".") / file).string();
 }
@@ -22,8 +21,7 @@ inline std::string modulePath(const std::string& file)
 // Loads the module, calls its export `name` (an HRESULT function without arguments, such as
 // DllRegisterServer) and unloads it again. CO_E_DLLNOTFOUND when the module does not load,
 // CO_E_ERRORINDLL when it has no such export.
-inline HRESULT callExport(const std::string& path, const char* name)
-{
+inline HRESULT callExport(const std::string& path, const char* name) {
     void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!module)
         return CO_E_DLLNOTFOUND;

@@ -7,12 +7,11 @@
 
 namespace kavo::test {
 
-inline std::filesystem::path outputDir()
-{
+inline std::filesystem::path outputDir() {
     const char* dir = std::getenv("KAVO_TEST_OUTPUT");
-    std::filesystem::path path =
-        dir && *dir ? std::filesystem::path(dir)
-                    : std::filesystem::temp_directory_path() / "kavo-test-output";
+    std::filesystem::path path = dir && *dir
+                                     ? std::filesystem::path(dir)
+                                     : std::filesystem::temp_directory_path() / "kavo-test-output";
     std::filesystem::create_directories(path);
     return path;
 }

@@ -16,8 +16,7 @@ struct CommandOutcome {
     std::string output; // standard output and standard error together
 };
 
-inline CommandOutcome runCommand(const std::string& command)
-{
+inline CommandOutcome runCommand(const std::string& command) {
     CommandOutcome outcome{-1, {}};
     FILE* pipe = popen((command + " 2>&1").c_str(), "r");
     if (!pipe)

@@ -23,8 +23,7 @@ namespace {
 constexpr char kFrameClass[] = "KavoTestContainer";
 constexpr UINT kControlId = 1;
 
-ole::Variant scriptVariant(const ScriptValue& value)
-{
+ole::Variant scriptVariant(const ScriptValue& value) {
     return std::visit(
         [](const auto& v) -> ole::Variant {
             using T = std::decay_t<decltype(v)>;
@@ -43,8 +42,7 @@ struct EventInterface {
     std::map<DISPID, std::string> names;
 };
 
-std::optional<EventInterface> eventInterfaceOf(IDispatch* control, REFCLSID clsid)
-{
+std::optional<EventInterface> eventInterfaceOf(IDispatch* control, REFCLSID clsid) {
     ole::ComPtr<ITypeInfo> info;
     if (FAILED(control->GetTypeInfo(0, 0, info.put())) || !info)
         return std::nullopt;
@@ -64,7 +62,8 @@ std::optional<EventInterface> eventInterfaceOf(IDispatch* control, REFCLSID clsi
         HREFTYPE ref = 0;
         ole::ComPtr<ITypeInfo> events;
         if (FAILED(coclass->GetImplTypeFlags(i, &flags)) || !(flags & IMPLTYPEFLAG_FSOURCE) ||
-            FAILED(coclass->GetRefTypeOfImplType(i, &ref)) || FAILED(coclass->GetRefTypeInfo(ref, events.put())))
+            FAILED(coclass->GetRefTypeOfImplType(i, &ref)) ||
+            FAILED(coclass->GetRefTypeInfo(ref, events.put())))
             continue;
         TYPEATTR* attr = nullptr;
         if (FAILED(events->GetTypeAttr(&attr)))
@@ -88,8 +87,7 @@ std::optional<EventInterface> eventInterfaceOf(IDispatch* control, REFCLSID clsi
     return std::nullopt;
 }
 
-bool registerFrameClass()
-{
+bool registerFrameClass() {
     WNDCLASS existing{};
     if (GetClassInfo(nullptr, kFrameClass, &existing))
         return true;
@@ -108,11 +106,13 @@ public:
     static constexpr IID kIid = IID_IDispatch;
     explicit EventRecorder(std::map<DISPID, std::string> names) : m_names(std::move(names)) {}
 
-    HRESULT GetTypeInfoCount(UINT* count) override { return count ? (*count = 0, S_OK) : E_POINTER; }
+    HRESULT GetTypeInfoCount(UINT* count) override {
+        return count ? (*count = 0, S_OK) : E_POINTER;
+    }
     HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
     HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-    HRESULT Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT*, EXCEPINFO*, UINT*) override
-    {
+    HRESULT Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT*, EXCEPINFO*,
+                   UINT*) override {
         FiredEvent event{id, m_names.count(id) ? m_names[id] : std::string(), {}};
         for (UINT i = params ? params->cArgs : 0; i-- > 0;)
             event.args.emplace_back(params->rgvarg[i]);
@@ -129,16 +129,18 @@ private:
     std::map<DISPID, std::string> m_names;
 };
 
-std::string toAnsi(const std::string& utf8) { return utf8ToCp949(utf8); }
-std::string fromAnsi(const std::string& ansi) { return cp949ToUtf8(ansi); }
+std::string toAnsi(const std::string& utf8) {
+    return utf8ToCp949(utf8);
+}
+std::string fromAnsi(const std::string& ansi) {
+    return cp949ToUtf8(ansi);
+}
 
-std::string textOf(const ole::Variant& value)
-{
+std::string textOf(const ole::Variant& value) {
     return value.type() == VT_BSTR ? fromAnsi(ole::bstrToAnsi(value.get().bstrVal)) : std::string();
 }
 
-std::vector<std::string> eventTexts(const HostedControl& control, const std::string& name)
-{
+std::vector<std::string> eventTexts(const HostedControl& control, const std::string& name) {
     std::vector<std::string> found;
     for (const FiredEvent& event : control.events()) {
         if (event.name != name)
@@ -157,18 +159,20 @@ std::vector<std::string> eventTexts(const HostedControl& control, const std::str
 
 // HostedControl.
 
-HostedControl::~HostedControl() { destroy(); }
+HostedControl::~HostedControl() {
+    destroy();
+}
 
-DISPID HostedControl::idOf(const std::string& name) const
-{
+DISPID HostedControl::idOf(const std::string& name) const {
     if (!m_dispatch)
         return DISPID_UNKNOWN;
     DISPID id = DISPID_UNKNOWN;
-    return SUCCEEDED(ole::memberId(m_dispatch.get(), cp949ToUtf16(toAnsi(name)), id)) ? id : DISPID_UNKNOWN;
+    return SUCCEEDED(ole::memberId(m_dispatch.get(), cp949ToUtf16(toAnsi(name)), id))
+               ? id
+               : DISPID_UNKNOWN;
 }
 
-ole::Variant HostedControl::call(const std::string& name, const std::vector<ScriptValue>& args)
-{
+ole::Variant HostedControl::call(const std::string& name, const std::vector<ScriptValue>& args) {
     ole::Variant result;
     DISPID id = idOf(name);
     if (id == DISPID_UNKNOWN) {
@@ -179,47 +183,43 @@ ole::Variant HostedControl::call(const std::string& name, const std::vector<Scri
     for (auto it = args.rbegin(); it != args.rend(); ++it)
         values.push_back(scriptVariant(*it));
     static_assert(sizeof(ole::Variant) == sizeof(VARIANT), "a Variant is a VARIANT");
-    DISPPARAMS params{values.empty() ? nullptr : values.front().ptr(), nullptr, UINT(values.size()), 0};
+    DISPPARAMS params{values.empty() ? nullptr : values.front().ptr(), nullptr, UINT(values.size()),
+                      0};
     EXCEPINFO exception{};
     UINT argError = 0;
-    m_lastResult = m_dispatch->Invoke(id, IID_NULL, 0, DISPATCH_METHOD | DISPATCH_PROPERTYGET, &params,
-                                      result.put(), &exception, &argError);
+    m_lastResult = m_dispatch->Invoke(id, IID_NULL, 0, DISPATCH_METHOD | DISPATCH_PROPERTYGET,
+                                      &params, result.put(), &exception, &argError);
     SysFreeString(exception.bstrDescription);
     return result;
 }
 
-HRESULT HostedControl::put(const std::string& name, const ScriptValue& value)
-{
+HRESULT HostedControl::put(const std::string& name, const ScriptValue& value) {
     DISPID id = idOf(name);
     if (id == DISPID_UNKNOWN)
         return m_lastResult = DISP_E_UNKNOWNNAME;
     ole::Variant argument = scriptVariant(value);
     DISPID named = DISPID_PROPERTYPUT;
     DISPPARAMS params{argument.ptr(), &named, 1, 1};
-    return m_lastResult = m_dispatch->Invoke(id, IID_NULL, 0, DISPATCH_PROPERTYPUT, &params, nullptr, nullptr,
-                                             nullptr);
+    return m_lastResult = m_dispatch->Invoke(id, IID_NULL, 0, DISPATCH_PROPERTYPUT, &params,
+                                             nullptr, nullptr, nullptr);
 }
 
-const std::vector<FiredEvent>& HostedControl::events() const
-{
+const std::vector<FiredEvent>& HostedControl::events() const {
     static const std::vector<FiredEvent> none;
     return m_recorder ? m_recorder->events : none;
 }
 
-void HostedControl::clearEvents()
-{
+void HostedControl::clearEvents() {
     if (m_recorder)
         m_recorder->events.clear();
 }
 
-void HostedControl::onEvent(std::function<void(const FiredEvent&)> handler)
-{
+void HostedControl::onEvent(std::function<void(const FiredEvent&)> handler) {
     if (m_recorder)
         m_recorder->handler = std::move(handler);
 }
 
-void HostedControl::destroy()
-{
+void HostedControl::destroy() {
     if (m_point) {
         m_point->Unadvise(m_cookie);
         m_point.reset();
@@ -238,51 +238,43 @@ void HostedControl::destroy()
 
 // TestContainer.
 
-TestContainer::TestContainer(int width, int height) : m_desktop(width, height)
-{
+TestContainer::TestContainer(int width, int height) : m_desktop(width, height) {
     CoInitialize(nullptr);
     // The system's window classes (Static, Button, ...), as a host process finds them.
     InitCommonControls();
 }
 
-TestContainer::~TestContainer()
-{
+TestContainer::~TestContainer() {
     CoFreeUnusedLibraries();
     CoUninitialize();
 }
 
-std::string TestContainer::modulePath(const std::string& file)
-{
+std::string TestContainer::modulePath(const std::string& file) {
     return kavo::test::modulePath(file);
 }
 
-HRESULT TestContainer::registerModule(const std::string& file)
-{
+HRESULT TestContainer::registerModule(const std::string& file) {
     return callExport(modulePath(file), "DllRegisterServer");
 }
 
-HRESULT TestContainer::unregisterModule(const std::string& file)
-{
+HRESULT TestContainer::unregisterModule(const std::string& file) {
     return callExport(modulePath(file), "DllUnregisterServer");
 }
 
-void TestContainer::registerMediaPlayers()
-{
+void TestContainer::registerMediaPlayers() {
     for (const char* file : {"kavoplayer7.so", "kavoplayer64.so"})
         EXPECT_EQ(registerModule(file), S_OK) << file;
 }
 
-std::string TestContainer::registryText() const
-{
+std::string TestContainer::registryText() const {
     std::ifstream in(m_registry.path());
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
 }
 
-std::unique_ptr<HostedControl> TestContainer::create(const std::string& progId, int width, int height,
-                                                     HRESULT* hrOut)
-{
+std::unique_ptr<HostedControl> TestContainer::create(const std::string& progId, int width,
+                                                     int height, HRESULT* hrOut) {
     HRESULT ignored = S_OK;
     HRESULT& hr = hrOut ? *hrOut : ignored;
     std::u16string wide = cp949ToUtf16(progId);
@@ -291,7 +283,8 @@ std::unique_ptr<HostedControl> TestContainer::create(const std::string& progId, 
     if (FAILED(hr))
         return nullptr;
     std::unique_ptr<HostedControl> control(new HostedControl);
-    hr = CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, control->m_dispatch.putVoid());
+    hr = CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch,
+                          control->m_dispatch.putVoid());
     if (FAILED(hr))
         return nullptr;
     auto hosted = control->m_dispatch.query<ole::IHostedControl>();
@@ -299,16 +292,17 @@ std::unique_ptr<HostedControl> TestContainer::create(const std::string& progId, 
         hr = E_NOINTERFACE;
         return nullptr;
     }
-    control->m_frame = CreateWindowEx(0, kFrameClass, progId.c_str(), WS_POPUP | WS_VISIBLE, 0, 0, width, height,
-                                      nullptr, nullptr, nullptr, nullptr);
-    hr = hosted->CreateControlWindow(control->m_frame, RECT{0, 0, width, height}, kControlId, WS_VISIBLE,
-                                     &control->m_window);
+    control->m_frame = CreateWindowEx(0, kFrameClass, progId.c_str(), WS_POPUP | WS_VISIBLE, 0, 0,
+                                      width, height, nullptr, nullptr, nullptr, nullptr);
+    hr = hosted->CreateControlWindow(control->m_frame, RECT{0, 0, width, height}, kControlId,
+                                     WS_VISIBLE, &control->m_window);
     if (FAILED(hr))
         return nullptr;
 
     auto events = eventInterfaceOf(control->m_dispatch.get(), clsid);
     auto points = control->m_dispatch.query<IConnectionPointContainer>();
-    if (events && points && SUCCEEDED(points->FindConnectionPoint(events->iid, control->m_point.put()))) {
+    if (events && points &&
+        SUCCEEDED(points->FindConnectionPoint(events->iid, control->m_point.put()))) {
         control->m_recorder = ole::ComPtr<EventRecorder>::adopt(new EventRecorder(events->names));
         if (FAILED(control->m_point->Advise(control->m_recorder.get(), &control->m_cookie)))
             control->m_point.reset();

@@ -32,8 +32,8 @@ using ScriptValue = std::variant<int, double, bool, std::string>;
 
 struct FiredEvent {
     DISPID id;
-    std::string name;                // from the control's type library; empty when unknown
-    std::vector<ole::Variant> args;  // in call order
+    std::string name;               // from the control's type library; empty when unknown
+    std::vector<ole::Variant> args; // in call order
 };
 
 class EventRecorder;
@@ -93,7 +93,8 @@ public:
 
     // The control of `progId` in a new top-level window at (0, 0) of the given client size;
     // nullptr on failure with the reason in `hr` (when given).
-    std::unique_ptr<HostedControl> create(const std::string& progId, int width, int height, HRESULT* hr = nullptr);
+    std::unique_ptr<HostedControl> create(const std::string& progId, int width, int height,
+                                          HRESULT* hr = nullptr);
 
     Desktop& desktop() { return m_desktop; }
     std::vector<std::string> messageBoxTexts() const { return m_desktop.messageBoxTexts(); }

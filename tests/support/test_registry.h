@@ -16,10 +16,10 @@ namespace kavo::test {
 
 class TestRegistry {
 public:
-    TestRegistry()
-    {
+    TestRegistry() {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = info ? std::string(info->test_suite_name()) + "." + info->name() : "registry";
+        std::string name =
+            info ? std::string(info->test_suite_name()) + "." + info->name() : "registry";
         for (char& c : name)
             if (c == '/')
                 c = '_';

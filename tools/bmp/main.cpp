@@ -29,8 +29,7 @@ constexpr int kMaxRenderSide = 16384;
 // The file header and the 40-byte info header.
 constexpr std::size_t kHeaderBytes = 14 + 40;
 
-int usage()
-{
+int usage() {
     std::cerr << "usage: kavo-bmp info FILE.bmp\n"
                  "       kavo-bmp render FILE.bmp OUT.png [WIDTHxHEIGHT]\n"
                  "       kavo-bmp copy IN.bmp OUT.bmp\n";
@@ -38,14 +37,12 @@ int usage()
 }
 
 // The loader's error texts end in a newline of their own.
-void reportRefusal(const char* path, const CDibImage& image)
-{
+void reportRefusal(const char* path, const CDibImage& image) {
     std::cerr << "kavo-bmp: " << path << " is refused: " << image.GetLoadError();
 }
 
 // Loads `path`; false (after saying why) when the file cannot be opened or is refused.
-bool load(const char* path, CDibImage& image)
-{
+bool load(const char* path, CDibImage& image) {
     if (image.Load(path))
         return true;
     if (image.GetLoadError().empty())
@@ -55,8 +52,7 @@ bool load(const char* path, CDibImage& image)
     return false;
 }
 
-int info(const char* path)
-{
+int info(const char* path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         std::cerr << "kavo-bmp: " << path << " cannot be opened\n";
@@ -84,8 +80,7 @@ int info(const char* path)
     return 0;
 }
 
-std::optional<SIZE> parseSize(const char* text)
-{
+std::optional<SIZE> parseSize(const char* text) {
     int width = 0, height = 0;
     char end = 0;
     if (std::sscanf(text, "%dx%d%c", &width, &height, &end) != 2 || width <= 0 || height <= 0 ||
@@ -94,11 +89,11 @@ std::optional<SIZE> parseSize(const char* text)
     return SIZE{width, height};
 }
 
-int render(const char* path, const char* png, const char* sizeText)
-{
+int render(const char* path, const char* png, const char* sizeText) {
     std::optional<SIZE> size;
     if (sizeText && !(size = parseSize(sizeText))) {
-        std::cerr << "kavo-bmp: the size must be WIDTHxHEIGHT, each 1 to " << kMaxRenderSide << "\n";
+        std::cerr << "kavo-bmp: the size must be WIDTHxHEIGHT, each 1 to " << kMaxRenderSide
+                  << "\n";
         return kUsage;
     }
     CDibImage image;
@@ -133,8 +128,7 @@ int render(const char* path, const char* png, const char* sizeText)
     return 0;
 }
 
-int copy(const char* from, const char* to)
-{
+int copy(const char* from, const char* to) {
     CDibImage image;
     if (!load(from, image))
         return kRefused;
@@ -147,8 +141,7 @@ int copy(const char* from, const char* to)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (argc < 2)
         return usage();
     const std::string verb = argv[1];

@@ -12,17 +12,17 @@ namespace {
 constexpr char32_t kReplacement = 0xFFFD;
 constexpr char32_t kUnknown = 0; // not converted yet
 
-bool isLeadByte(unsigned char b) { return b >= 0x81 && b <= 0xFE; }
+bool isLeadByte(unsigned char b) {
+    return b >= 0x81 && b <= 0xFE;
+}
 
-bool isTrailByte(unsigned char b)
-{
+bool isTrailByte(unsigned char b) {
     return (b >= 0x41 && b <= 0x5A) || (b >= 0x61 && b <= 0x7A) || (b >= 0x81 && b <= 0xFE);
 }
 
 // Two-byte characters are converted through iconv once each and remembered for the life of
 // the process; concurrent first conversions of one code store the same value.
-char32_t decodePair(unsigned char lead, unsigned char trail)
-{
+char32_t decodePair(unsigned char lead, unsigned char trail) {
     static std::array<std::atomic<char32_t>, 0x10000> memo{};
     auto& slot = memo[(lead << 8) | trail];
     char32_t code = slot.load(std::memory_order_relaxed);
@@ -37,8 +37,7 @@ char32_t decodePair(unsigned char lead, unsigned char trail)
 
 } // namespace
 
-std::vector<TextChar> splitCp949(std::string_view text)
-{
+std::vector<TextChar> splitCp949(std::string_view text) {
     std::vector<TextChar> chars;
     chars.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {

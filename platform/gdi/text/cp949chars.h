@@ -9,9 +9,9 @@
 namespace kavo::gdi {
 
 struct TextChar {
-    char32_t code;  // Unicode; U+FFFD for an invalid byte
-    int offset;     // of its first byte in the text
-    int bytes;      // 1 or 2
+    char32_t code; // Unicode; U+FFFD for an invalid byte
+    int offset;    // of its first byte in the text
+    int bytes;     // 1 or 2
 };
 
 std::vector<TextChar> splitCp949(std::string_view text);

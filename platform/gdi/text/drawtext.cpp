@@ -17,8 +17,7 @@ namespace {
 constexpr int kTransparent = 1;
 constexpr int kDefaultTabChars = 8;
 
-LayoutOptions layoutOptionsFor(UINT format, const RECT& rect, const FontMetrics& metrics)
-{
+LayoutOptions layoutOptionsFor(UINT format, const RECT& rect, const FontMetrics& metrics) {
     LayoutOptions o;
     o.singleLine = format & DT_SINGLELINE;
     o.wordBreak = format & DT_WORDBREAK;
@@ -32,13 +31,12 @@ LayoutOptions layoutOptionsFor(UINT format, const RECT& rect, const FontMetrics&
     if (tabChars == 0)
         tabChars = kDefaultTabChars;
     o.tabWidth = tabChars * metrics.aveCharWidth;
-    o.maxWidth = static_cast<int>(std::clamp<std::int64_t>(std::int64_t(rect.right) - rect.left,
-                                                           INT_MIN, INT_MAX));
+    o.maxWidth = static_cast<int>(
+        std::clamp<std::int64_t>(std::int64_t(rect.right) - rect.left, INT_MIN, INT_MAX));
     return o;
 }
 
-std::int64_t lineLeft(const RECT& rect, UINT format, int width)
-{
+std::int64_t lineLeft(const RECT& rect, UINT format, int width) {
     if (format & DT_CENTER)
         return rect.left + (std::int64_t(rect.right) - rect.left - width) / 2;
     if (format & DT_RIGHT)
@@ -46,12 +44,13 @@ std::int64_t lineLeft(const RECT& rect, UINT format, int width)
     return rect.left;
 }
 
-LONG clampToLong(std::int64_t v) { return static_cast<LONG>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX)); }
+LONG clampToLong(std::int64_t v) {
+    return static_cast<LONG>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
+}
 
 } // namespace
 
-int DrawTextA(HDC hdc, LPCSTR lpchText, int cchText, LPRECT lprc, UINT format)
-{
+int DrawTextA(HDC hdc, LPCSTR lpchText, int cchText, LPRECT lprc, UINT format) {
     DeviceContext* dc = lookupDC(hdc);
     RealizedFont* font = dc ? drawingFontOf(*dc) : nullptr;
     if (!font || !lprc || cchText < -1 || (cchText != 0 && !lpchText))
@@ -93,8 +92,8 @@ int DrawTextA(HDC hdc, LPCSTR lpchText, int cchText, LPRECT lprc, UINT format)
             y += lineHeight;
         }
     }
-    const std::int64_t height =
-        (flags & DT_SINGLELINE) && (flags & (DT_VCENTER | DT_BOTTOM)) ? top + textHeight - rect.top
-                                                                       : textHeight;
+    const std::int64_t height = (flags & DT_SINGLELINE) && (flags & (DT_VCENTER | DT_BOTTOM))
+                                    ? top + textHeight - rect.top
+                                    : textHeight;
     return static_cast<int>(std::clamp<std::int64_t>(height, INT_MIN, INT_MAX));
 }

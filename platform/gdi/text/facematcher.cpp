@@ -18,21 +18,18 @@ struct PatternDeleter {
 };
 using Pattern = std::unique_ptr<FcPattern, PatternDeleter>;
 
-std::mutex& fontconfigMutex()
-{
+std::mutex& fontconfigMutex() {
     static std::mutex mutex;
     return mutex;
 }
 
 // The process's fontconfig configuration, loaded on first use and kept for the process.
-FcConfig* configuration()
-{
+FcConfig* configuration() {
     static FcConfig* config = FcInitLoadConfigAndFonts();
     return config;
 }
 
-std::optional<FaceFile> matchOne(FcConfig* config, const FaceRequest& request)
-{
+std::optional<FaceFile> matchOne(FcConfig* config, const FaceRequest& request) {
     Pattern pattern(FcPatternCreate());
     if (!pattern)
         return std::nullopt;
@@ -40,7 +37,8 @@ std::optional<FaceFile> matchOne(FcConfig* config, const FaceRequest& request)
         FcPatternAddString(pattern.get(), FC_FAMILY,
                            reinterpret_cast<const FcChar8*>(request.family.c_str()));
     FcPatternAddString(pattern.get(), FC_LANG, reinterpret_cast<const FcChar8*>("ko"));
-    FcPatternAddInteger(pattern.get(), FC_WEIGHT, request.bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern.get(), FC_WEIGHT,
+                        request.bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
     FcPatternAddInteger(pattern.get(), FC_SLANT, request.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
     if (request.fixedPitch)
         FcPatternAddInteger(pattern.get(), FC_SPACING, FC_MONO);
@@ -69,15 +67,14 @@ std::optional<FaceFile> matchOne(FcConfig* config, const FaceRequest& request)
     face.italic = slant != FC_SLANT_ROMAN;
     FcCharSet* charset = nullptr;
     if (FcPatternGetCharSet(found.get(), FC_CHARSET, 0, &charset) == FcResultMatch && charset)
-        face.coversHangul = FcCharSetHasChar(charset, kHangulFirst) &&
-                            FcCharSetHasChar(charset, kHangulLast);
+        face.coversHangul =
+            FcCharSetHasChar(charset, kHangulFirst) && FcCharSetHasChar(charset, kHangulLast);
     return face;
 }
 
 } // namespace
 
-std::optional<FaceChoice> FaceMatcher::match(const FaceRequest& request)
-{
+std::optional<FaceChoice> FaceMatcher::match(const FaceRequest& request) {
     std::lock_guard lock(fontconfigMutex());
     FcConfig* config = configuration();
     if (!config)

@@ -25,7 +25,7 @@ struct FaceRequest {
 struct FaceFile {
     std::string path;
     int index = 0;
-    std::string family; // the face's own (first) family name, UTF-8
+    std::string family;  // the face's own (first) family name, UTF-8
     bool bold = false;   // the file is a bold face (otherwise bold is synthesised)
     bool italic = false; // the file is an italic or oblique face
     bool coversHangul = false;

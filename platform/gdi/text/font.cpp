@@ -7,10 +7,11 @@
 
 namespace kavo::gdi {
 
-Font* lookupFont(HGDIOBJ handle) { return lookup<Font>(handle); }
+Font* lookupFont(HGDIOBJ handle) {
+    return lookup<Font>(handle);
+}
 
-int copyFontObject(HGDIOBJ handle, int size, void* buffer)
-{
+int copyFontObject(HGDIOBJ handle, int size, void* buffer) {
     Font* font = lookupFont(handle);
     if (!font)
         return 0;
@@ -23,15 +24,13 @@ int copyFontObject(HGDIOBJ handle, int size, void* buffer)
     return copied;
 }
 
-RealizedFont* drawingFontOf(const DeviceContext& dc)
-{
+RealizedFont* drawingFontOf(const DeviceContext& dc) {
     if (Font* font = lookupFont(dc.font))
         return &font->realized();
     return FontCache::instance().defaultFont().get();
 }
 
-LOGFONTA logFontOf(const DeviceContext& dc)
-{
+LOGFONTA logFontOf(const DeviceContext& dc) {
     if (Font* font = lookupFont(dc.font))
         return font->logFont();
     return defaultGuiLogFont();

@@ -17,9 +17,7 @@ public:
     static constexpr ObjectKind Kind = ObjectKind::Font;
 
     Font(const LOGFONTA& logFont, std::shared_ptr<RealizedFont> realized)
-        : GdiObject(Kind), m_logFont(logFont), m_realized(std::move(realized))
-    {
-    }
+        : GdiObject(Kind), m_logFont(logFont), m_realized(std::move(realized)) {}
 
     const LOGFONTA& logFont() const { return m_logFont; }
     RealizedFont& realized() const { return *m_realized; }

@@ -21,8 +21,7 @@ constexpr BYTE kBreakChar = 0x20;
 
 // Copies at most `capacity` - 1 bytes of a code-page-949 name with its NUL, never keeping
 // half of a two-byte character.
-void copyName(std::string_view name, char* out, std::size_t capacity)
-{
+void copyName(std::string_view name, char* out, std::size_t capacity) {
     std::size_t length = 0;
     for (const TextChar& c : splitCp949(name)) {
         if (c.offset + c.bytes > static_cast<int>(capacity - 1))
@@ -35,8 +34,7 @@ void copyName(std::string_view name, char* out, std::size_t capacity)
 
 } // namespace
 
-HFONT CreateFontIndirectA(const LOGFONTA* lplf)
-{
+HFONT CreateFontIndirectA(const LOGFONTA* lplf) {
     if (!lplf)
         return nullptr;
     LOGFONTA logFont = *lplf;
@@ -50,9 +48,8 @@ HFONT CreateFontIndirectA(const LOGFONTA* lplf)
 
 HFONT CreateFontA(int cHeight, int cWidth, int cEscapement, int cOrientation, int cWeight,
                   DWORD bItalic, DWORD bUnderline, DWORD bStrikeOut, DWORD iCharSet,
-                  DWORD iOutPrecision, DWORD iClipPrecision, DWORD iQuality,
-                  DWORD iPitchAndFamily, LPCSTR pszFaceName)
-{
+                  DWORD iOutPrecision, DWORD iClipPrecision, DWORD iQuality, DWORD iPitchAndFamily,
+                  LPCSTR pszFaceName) {
     LOGFONTA lf{};
     lf.lfHeight = cHeight;
     lf.lfWidth = cWidth;
@@ -72,8 +69,7 @@ HFONT CreateFontA(int cHeight, int cWidth, int cEscapement, int cOrientation, in
     return CreateFontIndirectA(&lf);
 }
 
-BOOL GetTextMetricsA(HDC hdc, LPTEXTMETRICA lptm)
-{
+BOOL GetTextMetricsA(HDC hdc, LPTEXTMETRICA lptm) {
     DeviceContext* dc = lookupDC(hdc);
     RealizedFont* font = dc ? drawingFontOf(*dc) : nullptr;
     if (!font || !lptm)
@@ -102,15 +98,14 @@ BOOL GetTextMetricsA(HDC hdc, LPTEXTMETRICA lptm)
     tm.tmPitchAndFamily = BYTE(TMPF_TRUETYPE | TMPF_VECTOR |
                                (m.fixedPitch ? FF_MODERN : (TMPF_FIXED_PITCH | FF_SWISS)));
     const bool korean = lf.lfCharSet == DEFAULT_CHARSET || lf.lfCharSet == HANGUL_CHARSET;
-    tm.tmCharSet = korean && m.coversHangul ? HANGUL_CHARSET
-                                            : (lf.lfCharSet == DEFAULT_CHARSET ? ANSI_CHARSET
-                                                                               : lf.lfCharSet);
+    tm.tmCharSet = korean && m.coversHangul
+                       ? HANGUL_CHARSET
+                       : (lf.lfCharSet == DEFAULT_CHARSET ? ANSI_CHARSET : lf.lfCharSet);
     *lptm = tm;
     return TRUE;
 }
 
-int GetTextFaceA(HDC hdc, int c, LPSTR lpName)
-{
+int GetTextFaceA(HDC hdc, int c, LPSTR lpName) {
     DeviceContext* dc = lookupDC(hdc);
     RealizedFont* font = dc ? drawingFontOf(*dc) : nullptr;
     if (!font)

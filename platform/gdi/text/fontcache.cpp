@@ -17,23 +17,20 @@ namespace {
 constexpr int kDefaultGuiHeight = -11; // MulDiv(8, 96, 72)
 constexpr char kDefaultGuiFace[] = "MS Sans Serif";
 
-std::string lowercase(std::string s)
-{
+std::string lowercase(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(),
                    [](unsigned char c) { return char(std::tolower(c)); });
     return s;
 }
 
-bool endsWith(std::string_view s, std::string_view tail)
-{
+bool endsWith(std::string_view s, std::string_view tail) {
     return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
 }
 
 // Fixed pitch is asked for by the pitch bits, by the modern family, or by naming a
 // fixed-pitch face: the Korean faces whose names end in "체" (GulimChe, BatangChe...) and
 // the Latin terminal faces.
-bool wantsFixedPitch(const LOGFONTA& lf, const std::string& familyUtf8)
-{
+bool wantsFixedPitch(const LOGFONTA& lf, const std::string& familyUtf8) {
     if ((lf.lfPitchAndFamily & 0x03) == FIXED_PITCH)
         return true;
     if ((lf.lfPitchAndFamily & 0xF0) == FF_MODERN)
@@ -48,20 +45,17 @@ bool wantsFixedPitch(const LOGFONTA& lf, const std::string& familyUtf8)
 
 } // namespace
 
-FontCache& FontCache::instance()
-{
+FontCache& FontCache::instance() {
     static FontCache* cache = new FontCache; // never destroyed: fonts may outlive static teardown
     return *cache;
 }
 
-FontCache::FontCache()
-{
+FontCache::FontCache() {
     if (FT_Init_FreeType(&m_library) != 0)
         m_library = nullptr;
 }
 
-std::shared_ptr<RealizedFont> FontCache::realize(const LOGFONTA& lf)
-{
+std::shared_ptr<RealizedFont> FontCache::realize(const LOGFONTA& lf) {
     const std::size_t nameLength = strnlen(lf.lfFaceName, LF_FACESIZE);
     const std::string family = cp949ToUtf8({lf.lfFaceName, nameLength});
 
@@ -89,14 +83,12 @@ std::shared_ptr<RealizedFont> FontCache::realize(const LOGFONTA& lf)
     return font;
 }
 
-std::shared_ptr<RealizedFont> FontCache::defaultFont()
-{
+std::shared_ptr<RealizedFont> FontCache::defaultFont() {
     static const LOGFONTA logFont = defaultGuiLogFont();
     return realize(logFont);
 }
 
-LOGFONTA defaultGuiLogFont()
-{
+LOGFONTA defaultGuiLogFont() {
     LOGFONTA lf{};
     lf.lfHeight = kDefaultGuiHeight;
     lf.lfWeight = FW_NORMAL;

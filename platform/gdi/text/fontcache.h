@@ -30,8 +30,7 @@ private:
         FontSize size;
         bool antialias;
 
-        auto operator<=>(const Key& other) const
-        {
+        auto operator<=>(const Key& other) const {
             if (auto c = face <=> other.face; c != 0)
                 return c;
             if (auto c = size.height <=> other.size.height; c != 0)

@@ -19,8 +19,12 @@ constexpr int kDefaultEmHeight = 11;
 // Coverage at or above which a glyph pixel counts as lit in a monochrome rendering.
 constexpr std::uint8_t kFull = 255;
 
-int roundToInt(double v) { return static_cast<int>(std::lround(v)); }
-int pixelsFrom26Dot6(FT_Pos v) { return static_cast<int>((v + 32) >> 6); }
+int roundToInt(double v) {
+    return static_cast<int>(std::lround(v));
+}
+int pixelsFrom26Dot6(FT_Pos v) {
+    return static_cast<int>((v + 32) >> 6);
+}
 
 // The vertical design metrics Windows lays text out with: the OS/2 table's Windows ascent
 // and descent, else the horizontal header's.
@@ -34,8 +38,7 @@ struct DesignMetrics {
     int strikeoutSize;
 };
 
-DesignMetrics designMetricsOf(FT_Face face)
-{
+DesignMetrics designMetricsOf(FT_Face face) {
     DesignMetrics d{};
     d.unitsPerEm = face->units_per_EM > 0 ? face->units_per_EM : 1000;
     d.ascent = face->ascender;
@@ -68,17 +71,14 @@ DesignMetrics designMetricsOf(FT_Face face)
 
 struct RealizedFont::FaceHandle {
     FT_Face face = nullptr;
-    ~FaceHandle()
-    {
+    ~FaceHandle() {
         if (face)
             FT_Done_Face(face);
     }
 };
 
-std::unique_ptr<RealizedFont> RealizedFont::create(FT_LibraryRec_* library,
-                                                   const FaceChoice& faces, FontSize size,
-                                                   FontStyle style)
-{
+std::unique_ptr<RealizedFont> RealizedFont::create(FT_LibraryRec_* library, const FaceChoice& faces,
+                                                   FontSize size, FontStyle style) {
     auto handle = std::make_unique<FaceHandle>();
     if (!library ||
         FT_New_Face(library, faces.primary.path.c_str(), faces.primary.index, &handle->face) != 0)
@@ -96,14 +96,11 @@ std::unique_ptr<RealizedFont> RealizedFont::create(FT_LibraryRec_* library,
 }
 
 RealizedFont::RealizedFont(std::unique_ptr<FaceHandle> face, FontStyle style, std::string family)
-    : m_face(std::move(face)), m_style(style), m_family(std::move(family))
-{
-}
+    : m_face(std::move(face)), m_style(style), m_family(std::move(family)) {}
 
 RealizedFont::~RealizedFont() = default;
 
-void RealizedFont::computeMetrics(FontSize size, bool fixedPitch, bool coversHangul)
-{
+void RealizedFont::computeMetrics(FontSize size, bool fixedPitch, bool coversHangul) {
     FT_Face face = m_face->face;
     const DesignMetrics d = designMetricsOf(face);
     const int cellUnits = d.ascent + d.descent;
@@ -131,8 +128,8 @@ void RealizedFont::computeMetrics(FontSize size, bool fixedPitch, bool coversHan
     // A width asks for that average character width: the face is stretched or narrowed.
     int width = std::min(std::abs(size.width), kMaxPixelWidth);
     double emX = width == 0 ? emY : std::max(1.0, double(width) * d.unitsPerEm / d.avgCharWidth);
-    FT_Set_Char_Size(face, FT_F26Dot6(std::lround(emX * 64)), FT_F26Dot6(std::lround(emY * 64)),
-                     72, 72);
+    FT_Set_Char_Size(face, FT_F26Dot6(std::lround(emX * 64)), FT_F26Dot6(std::lround(emY * 64)), 72,
+                     72);
 
     m.fixedPitch = fixedPitch;
     m.coversHangul = coversHangul;
@@ -148,14 +145,13 @@ void RealizedFont::computeMetrics(FontSize size, bool fixedPitch, bool coversHan
     m.underlineThickness = std::max(1, roundToInt(face->underline_thickness * scale));
     m.underlineOffset = std::clamp(roundToInt(-face->underline_position * scale), 1,
                                    std::max(1, m.descent - m.underlineThickness));
-    m.strikeoutThickness =
-        d.strikeoutSize > 0 ? std::max(1, roundToInt(d.strikeoutSize * scale)) : m.underlineThickness;
+    m.strikeoutThickness = d.strikeoutSize > 0 ? std::max(1, roundToInt(d.strikeoutSize * scale))
+                                               : m.underlineThickness;
     m.strikeoutOffset = d.strikeoutPosition > 0 ? roundToInt(d.strikeoutPosition * scale)
                                                 : std::max(1, m.ascent / 3);
 }
 
-const Glyph& RealizedFont::glyph(char32_t code)
-{
+const Glyph& RealizedFont::glyph(char32_t code) {
     std::unique_lock lock(m_mutex);
     auto it = m_glyphs.find(code);
     if (it != m_glyphs.end())
@@ -171,8 +167,7 @@ const Glyph& RealizedFont::glyph(char32_t code)
     return m_glyphs.try_emplace(code, render(index)).first->second;
 }
 
-int RealizedFont::advance(const TextChar& c)
-{
+int RealizedFont::advance(const TextChar& c) {
     if (c.code < 0x20 || c.code == 0x7F)
         return 0;
     if (m_metrics.fixedPitch)
@@ -180,8 +175,7 @@ int RealizedFont::advance(const TextChar& c)
     return glyph(c.code).advance;
 }
 
-Glyph RealizedFont::render(unsigned glyphIndex)
-{
+Glyph RealizedFont::render(unsigned glyphIndex) {
     Glyph g;
     FT_Face face = m_face->face;
     const FT_Int32 target = m_style.antialias ? FT_LOAD_TARGET_NORMAL : FT_LOAD_TARGET_MONO;
@@ -203,9 +197,9 @@ Glyph RealizedFont::render(unsigned glyphIndex)
     g.height = static_cast<int>(bitmap.rows);
     g.coverage.assign(std::size_t(g.width) * g.height, 0);
     for (int y = 0; y < g.height; ++y) {
-        const unsigned char* row = bitmap.pitch >= 0
-                                       ? bitmap.buffer + std::ptrdiff_t(y) * bitmap.pitch
-                                       : bitmap.buffer + std::ptrdiff_t(g.height - 1 - y) * -bitmap.pitch;
+        const unsigned char* row =
+            bitmap.pitch >= 0 ? bitmap.buffer + std::ptrdiff_t(y) * bitmap.pitch
+                              : bitmap.buffer + std::ptrdiff_t(g.height - 1 - y) * -bitmap.pitch;
         std::uint8_t* out = g.coverage.data() + std::size_t(y) * g.width;
         for (int x = 0; x < g.width; ++x) {
             if (bitmap.pixel_mode == FT_PIXEL_MODE_MONO)

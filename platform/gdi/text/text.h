@@ -140,8 +140,8 @@ constexpr UINT DT_PREFIXONLY = 0x00200000;
 // code-page-949 bytes. The caller frees the font with DeleteObject.
 HFONT CreateFontA(int cHeight, int cWidth, int cEscapement, int cOrientation, int cWeight,
                   DWORD bItalic, DWORD bUnderline, DWORD bStrikeOut, DWORD iCharSet,
-                  DWORD iOutPrecision, DWORD iClipPrecision, DWORD iQuality,
-                  DWORD iPitchAndFamily, LPCSTR pszFaceName);
+                  DWORD iOutPrecision, DWORD iClipPrecision, DWORD iQuality, DWORD iPitchAndFamily,
+                  LPCSTR pszFaceName);
 HFONT CreateFontIndirectA(const LOGFONTA* lplf);
 
 // Draws c bytes at (x, y), the top left of the text's cell. In OPAQUE background mode the
@@ -151,8 +151,8 @@ BOOL TextOutA(HDC hdc, int x, int y, LPCSTR lpString, int c);
 // As TextOutA; ETO_OPAQUE fills *lprc with the background colour, ETO_CLIPPED clips the text
 // to *lprc. lpDx, when given, holds one advance per byte (a two-byte character advances by
 // the sum of its two entries). A null string with c 0 only fills.
-BOOL ExtTextOutA(HDC hdc, int x, int y, UINT options, const RECT* lprc, LPCSTR lpString,
-                 UINT c, const INT* lpDx);
+BOOL ExtTextOutA(HDC hdc, int x, int y, UINT options, const RECT* lprc, LPCSTR lpString, UINT c,
+                 const INT* lpDx);
 
 // Draws formatted text in *lprc; a count of -1 means a NUL-terminated string. Returns the
 // height of the text (with DT_VCENTER or DT_BOTTOM, the offset from lprc->top to the bottom
@@ -166,8 +166,8 @@ BOOL GetTextExtentPoint32A(HDC hdc, LPCSTR lpString, int c, LPSIZE psizl);
 // characters that fit in nMaxExtent pixels. lpnDx, when given, must hold c entries: entry i
 // is the extent from the start to the end of the character that byte i belongs to (both
 // bytes of a two-byte character hold the same extent).
-BOOL GetTextExtentExPointA(HDC hdc, LPCSTR lpszString, int cchString, int nMaxExtent,
-                           INT* lpnFit, INT* lpnDx, LPSIZE lpSize);
+BOOL GetTextExtentExPointA(HDC hdc, LPCSTR lpszString, int cchString, int nMaxExtent, INT* lpnFit,
+                           INT* lpnDx, LPSIZE lpSize);
 
 BOOL GetTextMetricsA(HDC hdc, LPTEXTMETRICA lptm);
 
@@ -180,34 +180,34 @@ int GetTextFaceA(HDC hdc, int c, LPSTR lpName);
 inline HFONT CreateFont(int cHeight, int cWidth, int cEscapement, int cOrientation, int cWeight,
                         DWORD bItalic, DWORD bUnderline, DWORD bStrikeOut, DWORD iCharSet,
                         DWORD iOutPrecision, DWORD iClipPrecision, DWORD iQuality,
-                        DWORD iPitchAndFamily, LPCSTR pszFaceName)
-{
+                        DWORD iPitchAndFamily, LPCSTR pszFaceName) {
     return CreateFontA(cHeight, cWidth, cEscapement, cOrientation, cWeight, bItalic, bUnderline,
                        bStrikeOut, iCharSet, iOutPrecision, iClipPrecision, iQuality,
                        iPitchAndFamily, pszFaceName);
 }
-inline HFONT CreateFontIndirect(const LOGFONTA* lplf) { return CreateFontIndirectA(lplf); }
-inline BOOL TextOut(HDC hdc, int x, int y, LPCSTR lpString, int c)
-{
+inline HFONT CreateFontIndirect(const LOGFONTA* lplf) {
+    return CreateFontIndirectA(lplf);
+}
+inline BOOL TextOut(HDC hdc, int x, int y, LPCSTR lpString, int c) {
     return TextOutA(hdc, x, y, lpString, c);
 }
 inline BOOL ExtTextOut(HDC hdc, int x, int y, UINT options, const RECT* lprc, LPCSTR lpString,
-                       UINT c, const INT* lpDx)
-{
+                       UINT c, const INT* lpDx) {
     return ExtTextOutA(hdc, x, y, options, lprc, lpString, c, lpDx);
 }
-inline int DrawText(HDC hdc, LPCSTR lpchText, int cchText, LPRECT lprc, UINT format)
-{
+inline int DrawText(HDC hdc, LPCSTR lpchText, int cchText, LPRECT lprc, UINT format) {
     return DrawTextA(hdc, lpchText, cchText, lprc, format);
 }
-inline BOOL GetTextExtentPoint32(HDC hdc, LPCSTR lpString, int c, LPSIZE psizl)
-{
+inline BOOL GetTextExtentPoint32(HDC hdc, LPCSTR lpString, int c, LPSIZE psizl) {
     return GetTextExtentPoint32A(hdc, lpString, c, psizl);
 }
 inline BOOL GetTextExtentExPoint(HDC hdc, LPCSTR lpszString, int cchString, int nMaxExtent,
-                                 INT* lpnFit, INT* lpnDx, LPSIZE lpSize)
-{
+                                 INT* lpnFit, INT* lpnDx, LPSIZE lpSize) {
     return GetTextExtentExPointA(hdc, lpszString, cchString, nMaxExtent, lpnFit, lpnDx, lpSize);
 }
-inline BOOL GetTextMetrics(HDC hdc, LPTEXTMETRICA lptm) { return GetTextMetricsA(hdc, lptm); }
-inline int GetTextFace(HDC hdc, int c, LPSTR lpName) { return GetTextFaceA(hdc, c, lpName); }
+inline BOOL GetTextMetrics(HDC hdc, LPTEXTMETRICA lptm) {
+    return GetTextMetricsA(hdc, lptm);
+}
+inline int GetTextFace(HDC hdc, int c, LPSTR lpName) {
+    return GetTextFaceA(hdc, c, lpName);
+}

@@ -11,13 +11,19 @@ struct Item {
     bool underlined;
 };
 
-bool isBlank(const Item& item) { return item.ch.code == U' '; }
-bool isTab(const Item& item) { return item.ch.code == U'\t'; }
-bool isLineEnd(const Item& item) { return item.ch.code == U'\r' || item.ch.code == U'\n'; }
+bool isBlank(const Item& item) {
+    return item.ch.code == U' ';
+}
+bool isTab(const Item& item) {
+    return item.ch.code == U'\t';
+}
+bool isLineEnd(const Item& item) {
+    return item.ch.code == U'\r' || item.ch.code == U'\n';
+}
 
 // Removes the "&" prefixes: "&&" becomes one "&", "&x" marks x, a final "&" vanishes.
-std::vector<Item> resolvePrefixes(const std::vector<TextChar>& chars, const LayoutOptions& options)
-{
+std::vector<Item> resolvePrefixes(const std::vector<TextChar>& chars,
+                                  const LayoutOptions& options) {
     std::vector<Item> items;
     items.reserve(chars.size());
     for (std::size_t i = 0; i < chars.size(); ++i) {
@@ -41,12 +47,9 @@ public:
                      const LayoutOptions& options, const AdvanceOf& advanceOf,
                      std::vector<TextLine>& out)
         : m_items(items), m_end(end), m_options(options), m_advanceOf(advanceOf), m_out(out),
-          m_start(begin)
-    {
-    }
+          m_start(begin) {}
 
-    void run()
-    {
+    void run() {
         // lineEnd() always moves past m_start, and a wrap at blanks resumes after them.
         do {
             std::size_t next = lineEnd();
@@ -56,8 +59,7 @@ public:
     }
 
 private:
-    int advanceAt(const Item& item, std::int64_t x) const
-    {
+    int advanceAt(const Item& item, std::int64_t x) const {
         if (isTab(item) && m_options.expandTabs) {
             const std::int64_t tab = m_options.tabWidth > 0 ? m_options.tabWidth : 1;
             return static_cast<int>((x / tab + 1) * tab - x);
@@ -65,8 +67,7 @@ private:
         return m_advanceOf(item.ch);
     }
 
-    bool canBreakBefore(std::size_t i) const
-    {
+    bool canBreakBefore(std::size_t i) const {
         if (i <= m_start || !m_options.fullWidthBreaks)
             return false;
         return m_items[i].ch.bytes == 2 && m_items[i - 1].ch.bytes == 2;
@@ -74,8 +75,7 @@ private:
 
     // Where the line that starts at m_start ends (exclusive): the whole paragraph unless
     // word breaking finds a break before the first character that overflows.
-    std::size_t lineEnd() const
-    {
+    std::size_t lineEnd() const {
         if (!m_options.wordBreak)
             return m_end;
         std::int64_t x = 0;
@@ -97,8 +97,7 @@ private:
         return m_end;
     }
 
-    void emit(std::size_t begin, std::size_t end)
-    {
+    void emit(std::size_t begin, std::size_t end) {
         // Blanks where a line wraps belong to neither line.
         std::size_t last = end;
         if (end < m_end)
@@ -108,8 +107,8 @@ private:
         std::int64_t x = 0;
         for (std::size_t i = begin; i < last; ++i) {
             const int advance = advanceAt(m_items[i], x);
-            line.chars.push_back({m_items[i].ch, static_cast<int>(x), advance,
-                                  m_items[i].underlined});
+            line.chars.push_back(
+                {m_items[i].ch, static_cast<int>(x), advance, m_items[i].underlined});
             x += advance;
         }
         line.width = static_cast<int>(x);
@@ -127,8 +126,7 @@ private:
 } // namespace
 
 std::vector<TextLine> layOutText(std::string_view text, const LayoutOptions& options,
-                                 const AdvanceOf& advanceOf)
-{
+                                 const AdvanceOf& advanceOf) {
     const std::vector<Item> items = resolvePrefixes(splitCp949(text), options);
     std::vector<TextLine> lines;
     if (options.singleLine) {

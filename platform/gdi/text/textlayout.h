@@ -15,7 +15,7 @@ namespace kavo::gdi {
 
 struct PlacedChar {
     TextChar ch;
-    int x = 0;       // pen position from the start of the line
+    int x = 0; // pen position from the start of the line
     int advance = 0;
     bool underlined = false; // it followed a "&" prefix
 };
@@ -28,12 +28,12 @@ struct TextLine {
 struct LayoutOptions {
     bool singleLine = false;
     bool wordBreak = false;
-    bool prefixes = true;          // "&x" underlines x, "&&" is "&"
+    bool prefixes = true; // "&x" underlines x, "&&" is "&"
     bool showPrefixUnderline = true;
-    bool fullWidthBreaks = true;   // a line may break between two-byte characters
+    bool fullWidthBreaks = true; // a line may break between two-byte characters
     bool expandTabs = false;
-    int tabWidth = 64;             // pixels between tab stops
-    int maxWidth = 0;              // for word breaking
+    int tabWidth = 64; // pixels between tab stops
+    int maxWidth = 0;  // for word breaking
 };
 
 using AdvanceOf = std::function<int(const TextChar&)>;

@@ -15,8 +15,7 @@ namespace {
 constexpr int kTransparent = 1;
 
 // One unbroken line of c bytes, advanced by the font or by lpDx (one entry per byte).
-TextLine lineOf(RealizedFont& font, std::string_view text, const INT* lpDx = nullptr)
-{
+TextLine lineOf(RealizedFont& font, std::string_view text, const INT* lpDx = nullptr) {
     TextLine line;
     std::int64_t x = 0;
     for (const TextChar& c : splitCp949(text)) {
@@ -39,8 +38,7 @@ struct TextTarget {
     explicit operator bool() const { return dc && font; }
 };
 
-TextTarget targetOf(HDC hdc)
-{
+TextTarget targetOf(HDC hdc) {
     TextTarget t;
     t.dc = lookupDC(hdc);
     t.font = t.dc ? drawingFontOf(*t.dc) : nullptr;
@@ -50,10 +48,10 @@ TextTarget targetOf(HDC hdc)
 } // namespace
 
 BOOL ExtTextOutA(HDC hdc, int x, int y, UINT options, const RECT* lprc, LPCSTR lpString, UINT c,
-                 const INT* lpDx)
-{
+                 const INT* lpDx) {
     TextTarget t = targetOf(hdc);
-    if (!t || (c > 0 && !lpString) || c > INT_MAX || ((options & (ETO_OPAQUE | ETO_CLIPPED)) && !lprc))
+    if (!t || (c > 0 && !lpString) || c > INT_MAX ||
+        ((options & (ETO_OPAQUE | ETO_CLIPPED)) && !lprc))
         return FALSE;
     const LOGFONTA logFont = logFontOf(*t.dc);
     TextPainter painter(*t.dc, *t.font, logFont);
@@ -68,16 +66,14 @@ BOOL ExtTextOutA(HDC hdc, int x, int y, UINT options, const RECT* lprc, LPCSTR l
     return TRUE;
 }
 
-BOOL TextOutA(HDC hdc, int x, int y, LPCSTR lpString, int c)
-{
+BOOL TextOutA(HDC hdc, int x, int y, LPCSTR lpString, int c) {
     if (c < 0)
         return FALSE;
     return ExtTextOutA(hdc, x, y, 0, nullptr, lpString, static_cast<UINT>(c), nullptr);
 }
 
-BOOL GetTextExtentExPointA(HDC hdc, LPCSTR lpszString, int cchString, int nMaxExtent,
-                           INT* lpnFit, INT* lpnDx, LPSIZE lpSize)
-{
+BOOL GetTextExtentExPointA(HDC hdc, LPCSTR lpszString, int cchString, int nMaxExtent, INT* lpnFit,
+                           INT* lpnDx, LPSIZE lpSize) {
     TextTarget t = targetOf(hdc);
     if (!t || cchString < 0 || (cchString > 0 && !lpszString) || !lpSize)
         return FALSE;
@@ -98,7 +94,6 @@ BOOL GetTextExtentExPointA(HDC hdc, LPCSTR lpszString, int cchString, int nMaxEx
     return TRUE;
 }
 
-BOOL GetTextExtentPoint32A(HDC hdc, LPCSTR lpString, int c, LPSIZE psizl)
-{
+BOOL GetTextExtentPoint32A(HDC hdc, LPCSTR lpString, int c, LPSIZE psizl) {
     return GetTextExtentExPointA(hdc, lpString, c, 0, nullptr, nullptr, psizl);
 }

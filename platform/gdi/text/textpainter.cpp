@@ -8,8 +8,7 @@ namespace {
 
 constexpr int kOpaque = 255;
 
-Pixel blend(Pixel under, Pixel over, int coverage)
-{
+Pixel blend(Pixel under, Pixel over, int coverage) {
     if (coverage >= kOpaque)
         return over;
     auto channel = [&](int shift) {
@@ -23,8 +22,7 @@ Pixel blend(Pixel under, Pixel over, int coverage)
 } // namespace
 
 TextPainter::TextPainter(DeviceContext& dc, RealizedFont& font, const LOGFONTA& logFont)
-    : m_dc(dc), m_font(font), m_logFont(logFont), m_textPixel(pixelFromColor(dc.textColor))
-{
+    : m_dc(dc), m_font(font), m_logFont(logFont), m_textPixel(pixelFromColor(dc.textColor)) {
     const std::int64_t width = dc.surface ? dc.surface->width() : 0;
     const std::int64_t height = dc.surface ? dc.surface->height() : 0;
     m_clip = {std::max<std::int64_t>(dc.clip.left, 0), std::max<std::int64_t>(dc.clip.top, 0),
@@ -33,26 +31,22 @@ TextPainter::TextPainter(DeviceContext& dc, RealizedFont& font, const LOGFONTA& 
 }
 
 TextPainter::Box TextPainter::toSurface(std::int64_t left, std::int64_t top, std::int64_t right,
-                                        std::int64_t bottom) const
-{
+                                        std::int64_t bottom) const {
     return {left + m_dc.origin.x, top + m_dc.origin.y, right + m_dc.origin.x,
             bottom + m_dc.origin.y};
 }
 
-void TextPainter::clipTo(const RECT& r)
-{
+void TextPainter::clipTo(const RECT& r) {
     const Box b = toSurface(r.left, r.top, r.right, r.bottom);
     m_clip = {std::max(m_clip.left, b.left), std::max(m_clip.top, b.top),
               std::min(m_clip.right, b.right), std::min(m_clip.bottom, b.bottom)};
 }
 
-void TextPainter::fill(const RECT& r, COLORREF color)
-{
+void TextPainter::fill(const RECT& r, COLORREF color) {
     fillSurface(toSurface(r.left, r.top, r.right, r.bottom), pixelFromColor(color));
 }
 
-void TextPainter::fillSurface(Box b, Pixel pixel)
-{
+void TextPainter::fillSurface(Box b, Pixel pixel) {
     const std::int64_t left = std::max(b.left, m_clip.left);
     const std::int64_t right = std::min(b.right, m_clip.right);
     const std::int64_t top = std::max(b.top, m_clip.top);
@@ -63,8 +57,7 @@ void TextPainter::fillSurface(Box b, Pixel pixel)
         std::fill(m_dc.surface->row(int(y)) + left, m_dc.surface->row(int(y)) + right, pixel);
 }
 
-void TextPainter::drawGlyph(const Glyph& g, std::int64_t penX, std::int64_t baseline)
-{
+void TextPainter::drawGlyph(const Glyph& g, std::int64_t penX, std::int64_t baseline) {
     const Box b = toSurface(penX + g.left, baseline - g.top, penX + g.left + g.width,
                             baseline - g.top + g.height);
     const std::int64_t left = std::max(b.left, m_clip.left);
@@ -74,8 +67,7 @@ void TextPainter::drawGlyph(const Glyph& g, std::int64_t penX, std::int64_t base
     if (!m_dc.surface || left >= right || top >= bottom)
         return;
     for (std::int64_t y = top; y < bottom; ++y) {
-        const std::uint8_t* coverage =
-            g.coverage.data() + (y - b.top) * g.width + (left - b.left);
+        const std::uint8_t* coverage = g.coverage.data() + (y - b.top) * g.width + (left - b.left);
         Pixel* out = m_dc.surface->row(int(y));
         for (std::int64_t x = left; x < right; ++x, ++coverage)
             if (*coverage)
@@ -83,8 +75,7 @@ void TextPainter::drawGlyph(const Glyph& g, std::int64_t penX, std::int64_t base
     }
 }
 
-void TextPainter::drawLine(const TextLine& line, std::int64_t x, std::int64_t y, bool opaque)
-{
+void TextPainter::drawLine(const TextLine& line, std::int64_t x, std::int64_t y, bool opaque) {
     const FontMetrics& m = m_font.metrics();
     if (opaque)
         fillSurface(toSurface(x, y, x + line.width, y + m.height), pixelFromColor(m_dc.bkColor));

@@ -20,8 +20,7 @@ struct DialogFont {
     SIZE baseUnits{0, 0};
 };
 
-DialogFont makeFont(const kernel::DialogTemplate& t)
-{
+DialogFont makeFont(const kernel::DialogTemplate& t) {
     if (!(t.style & DS_SETFONT))
         return {nullptr, systemBaseUnits()};
     HDC hdc = CreateCompatibleDC(nullptr);
@@ -37,21 +36,18 @@ DialogFont makeFont(const kernel::DialogTemplate& t)
     return {font, units};
 }
 
-RECT toPixels(SIZE units, int x, int y, int cx, int cy)
-{
+RECT toPixels(SIZE units, int x, int y, int cx, int cy) {
     int left = MulDiv(x, units.cx, 4), top = MulDiv(y, units.cy, 8);
     return {left, top, left + MulDiv(cx, units.cx, 4), top + MulDiv(cy, units.cy, 8)};
 }
 
-std::string textOf(const kernel::NameOrId& text)
-{
+std::string textOf(const kernel::NameOrId& text) {
     if (text.id)
         return "#" + std::to_string(*text.id); // a resource by number, as LoadIcon reads it
     return utf16ToCp949(text.name);
 }
 
-std::string classOf(const kernel::NameOrId& windowClass)
-{
+std::string classOf(const kernel::NameOrId& windowClass) {
     if (windowClass.id)
         return utf16ToCp949(kernel::predefinedClassName(*windowClass.id));
     return utf16ToCp949(windowClass.name);
@@ -59,8 +55,8 @@ std::string classOf(const kernel::NameOrId& windowClass)
 
 // The window rectangle: the template places the client area; a popup is placed relative to
 // its owner's client area (unless DS_ABSALIGN), centred with DS_CENTER, kept on the screen.
-RECT placeDialog(const kernel::DialogTemplate& t, SIZE units, HWND owner, DWORD style, DWORD exStyle)
-{
+RECT placeDialog(const kernel::DialogTemplate& t, SIZE units, HWND owner, DWORD style,
+                 DWORD exStyle) {
     RECT r = toPixels(units, t.x, t.y, t.cx, t.cy);
     AdjustWindowRectEx(&r, style, FALSE, exStyle);
     if (style & WS_CHILD)
@@ -84,16 +80,17 @@ RECT placeDialog(const kernel::DialogTemplate& t, SIZE units, HWND owner, DWORD 
     return r;
 }
 
-bool createItems(HWND dialog, HINSTANCE instance, const kernel::DialogTemplate& t, const DialogFont& font)
-{
+bool createItems(HWND dialog, HINSTANCE instance, const kernel::DialogTemplate& t,
+                 const DialogFont& font) {
     for (const kernel::DialogItemTemplate& item : t.items) {
         RECT r = toPixels(font.baseUnits, item.x, item.y, item.cx, item.cy);
         std::string className = classOf(item.windowClass), text = textOf(item.text);
-        void* data = item.creationData.empty() ? nullptr : const_cast<BYTE*>(item.creationData.data());
-        HWND control = CreateWindowEx(item.exStyle | WS_EX_NOPARENTNOTIFY, className.c_str(), text.c_str(),
-                                      item.style | WS_CHILD, r.left, r.top, r.right - r.left,
-                                      r.bottom - r.top, dialog, reinterpret_cast<HMENU>(UINT_PTR(item.id)),
-                                      instance, data);
+        void* data =
+            item.creationData.empty() ? nullptr : const_cast<BYTE*>(item.creationData.data());
+        HWND control =
+            CreateWindowEx(item.exStyle | WS_EX_NOPARENTNOTIFY, className.c_str(), text.c_str(),
+                           item.style | WS_CHILD, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                           dialog, reinterpret_cast<HMENU>(UINT_PTR(item.id)), instance, data);
         if (!IsWindow(dialog))
             return false;
         if (!control) {
@@ -112,8 +109,7 @@ bool createItems(HWND dialog, HINSTANCE instance, const kernel::DialogTemplate& 
 
 } // namespace
 
-std::optional<kernel::DialogTemplate> loadDialogTemplate(HINSTANCE instance, LPCSTR name)
-{
+std::optional<kernel::DialogTemplate> loadDialogTemplate(HINSTANCE instance, LPCSTR name) {
     HRSRC info = FindResourceA(instance, name, RT_DIALOG);
     if (!info)
         return std::nullopt;
@@ -123,8 +119,7 @@ std::optional<kernel::DialogTemplate> loadDialogTemplate(HINSTANCE instance, LPC
     return kernel::parseDialogTemplate({bytes, SizeofResource(instance, info)});
 }
 
-std::optional<kernel::DialogTemplate> readDialogTemplate(LPCDLGTEMPLATEA bytes)
-{
+std::optional<kernel::DialogTemplate> readDialogTemplate(LPCDLGTEMPLATEA bytes) {
     if (!bytes)
         return std::nullopt;
     return kernel::parseDialogTemplate({reinterpret_cast<const BYTE*>(bytes), kMaxTemplateBytes});
@@ -134,8 +129,7 @@ namespace {
 
 // The control that takes the focus when WM_INITDIALOG answers TRUE: the one it was offered,
 // or the next tab stop when the procedure disabled that one.
-HWND initialFocus(HWND dialog, HWND offered)
-{
+HWND initialFocus(HWND dialog, HWND offered) {
     if (!offered || !IsWindow(offered) || IsWindowEnabled(offered))
         return offered;
     HWND next = GetNextDlgTabItem(dialog, offered, FALSE);
@@ -145,8 +139,7 @@ HWND initialFocus(HWND dialog, HWND offered)
 } // namespace
 
 HWND buildDialog(HINSTANCE instance, const kernel::DialogTemplate& t, HWND parent, DLGPROC proc,
-                 LPARAM param)
-{
+                 LPARAM param) {
     registerDialogClass();
     DWORD style = t.style & ~WS_VISIBLE;
     DWORD exStyle = t.exStyle | ((t.style & DS_MODALFRAME) ? WS_EX_DLGMODALFRAME : 0);
@@ -157,8 +150,9 @@ HWND buildDialog(HINSTANCE instance, const kernel::DialogTemplate& t, HWND paren
     RECT r = placeDialog(t, font.baseUnits, owner, style, exStyle);
     std::string className = t.windowClass.empty() ? DIALOG_CLASSA : classOf(t.windowClass);
     std::string caption = utf16ToCp949(t.caption);
-    HWND dialog = CreateWindowEx(exStyle, className.c_str(), caption.c_str(), style, r.left, r.top,
-                                 r.right - r.left, r.bottom - r.top, owner, nullptr, instance, nullptr);
+    HWND dialog =
+        CreateWindowEx(exStyle, className.c_str(), caption.c_str(), style, r.left, r.top,
+                       r.right - r.left, r.bottom - r.top, owner, nullptr, instance, nullptr);
     if (!dialog) {
         if (font.font)
             DeleteObject(font.font);
@@ -199,15 +193,13 @@ HWND buildDialog(HINSTANCE instance, const kernel::DialogTemplate& t, HWND paren
 
 } // namespace kavo::win
 
-HWND CreateDialogParamA(HINSTANCE instance, LPCSTR name, HWND parent, DLGPROC proc, LPARAM param)
-{
+HWND CreateDialogParamA(HINSTANCE instance, LPCSTR name, HWND parent, DLGPROC proc, LPARAM param) {
     auto t = kavo::win::loadDialogTemplate(instance, name);
     return t ? kavo::win::buildDialog(instance, *t, parent, proc, param) : nullptr;
 }
 
 HWND CreateDialogIndirectParamA(HINSTANCE instance, LPCDLGTEMPLATEA dialogTemplate, HWND parent,
-                                DLGPROC proc, LPARAM param)
-{
+                                DLGPROC proc, LPARAM param) {
     auto t = kavo::win::readDialogTemplate(dialogTemplate);
     return t ? kavo::win::buildDialog(instance, *t, parent, proc, param) : nullptr;
 }

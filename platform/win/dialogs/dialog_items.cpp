@@ -5,14 +5,12 @@
 #include <cstdlib>
 #include <string>
 
-BOOL SetDlgItemTextA(HWND dialog, int id, LPCSTR text)
-{
+BOOL SetDlgItemTextA(HWND dialog, int id, LPCSTR text) {
     HWND item = GetDlgItem(dialog, id);
     return item ? SetWindowText(item, text) : FALSE;
 }
 
-UINT GetDlgItemTextA(HWND dialog, int id, LPSTR buffer, int maxCount)
-{
+UINT GetDlgItemTextA(HWND dialog, int id, LPSTR buffer, int maxCount) {
     HWND item = GetDlgItem(dialog, id);
     if (!item) {
         if (buffer && maxCount > 0)
@@ -22,14 +20,12 @@ UINT GetDlgItemTextA(HWND dialog, int id, LPSTR buffer, int maxCount)
     return UINT(GetWindowText(item, buffer, maxCount));
 }
 
-BOOL SetDlgItemInt(HWND dialog, int id, UINT value, BOOL isSigned)
-{
+BOOL SetDlgItemInt(HWND dialog, int id, UINT value, BOOL isSigned) {
     std::string text = isSigned ? std::to_string(int(value)) : std::to_string(value);
     return SetDlgItemTextA(dialog, id, text.c_str());
 }
 
-UINT GetDlgItemInt(HWND dialog, int id, BOOL* translated, BOOL isSigned)
-{
+UINT GetDlgItemInt(HWND dialog, int id, BOOL* translated, BOOL isSigned) {
     if (translated)
         *translated = FALSE;
     char text[64] = {};
@@ -56,8 +52,7 @@ UINT GetDlgItemInt(HWND dialog, int id, BOOL* translated, BOOL isSigned)
     return UINT(value);
 }
 
-LRESULT SendDlgItemMessageA(HWND dialog, int id, UINT message, WPARAM wParam, LPARAM lParam)
-{
+LRESULT SendDlgItemMessageA(HWND dialog, int id, UINT message, WPARAM wParam, LPARAM lParam) {
     HWND item = GetDlgItem(dialog, id);
     return item ? SendMessage(item, message, wParam, lParam) : 0;
 }

@@ -9,26 +9,23 @@
 
 namespace {
 
-constexpr WORD kClicked = 0;          // BN_CLICKED
+constexpr WORD kClicked = 0;           // BN_CLICKED
 constexpr DWORD kButtonTypeMask = 0xF; // BS_TYPEMASK
-constexpr DWORD kDefPushButton = 0x1; // BS_DEFPUSHBUTTON
+constexpr DWORD kDefPushButton = 0x1;  // BS_DEFPUSHBUTTON
 
-std::vector<HWND> children(HWND dialog)
-{
+std::vector<HWND> children(HWND dialog) {
     std::vector<HWND> list;
     for (HWND c = GetWindow(dialog, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
         list.push_back(c);
     return list;
 }
 
-bool isTabStop(HWND hwnd)
-{
+bool isTabStop(HWND hwnd) {
     auto style = DWORD(GetWindowLongPtr(hwnd, GWL_STYLE));
     return (style & WS_TABSTOP) && (style & WS_VISIBLE) && !(style & WS_DISABLED);
 }
 
-bool isButtonClass(HWND hwnd)
-{
+bool isButtonClass(HWND hwnd) {
     char name[16] = {};
     GetClassName(hwnd, name, sizeof name);
     std::string_view n(name);
@@ -36,25 +33,23 @@ bool isButtonClass(HWND hwnd)
 }
 
 // The dialog's child that holds `hwnd` (itself a child or a deeper descendant).
-HWND directChild(HWND dialog, HWND hwnd)
-{
+HWND directChild(HWND dialog, HWND hwnd) {
     while (hwnd && GetParent(hwnd) != dialog)
         hwnd = GetParent(hwnd);
     return hwnd;
 }
 
-void pressButton(HWND dialog, int id)
-{
+void pressButton(HWND dialog, int id) {
     HWND control = GetDlgItem(dialog, id);
     if (control && !IsWindowEnabled(control)) {
         MessageBeep(0);
         return;
     }
-    SendMessage(dialog, WM_COMMAND, MAKEWPARAM(WORD(id), kClicked), reinterpret_cast<LPARAM>(control));
+    SendMessage(dialog, WM_COMMAND, MAKEWPARAM(WORD(id), kClicked),
+                reinterpret_cast<LPARAM>(control));
 }
 
-int enterCommand(HWND dialog, HWND focus, LRESULT code)
-{
+int enterCommand(HWND dialog, HWND focus, LRESULT code) {
     if ((code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) && focus)
         return GetDlgCtrlID(focus);
     LRESULT def = SendMessage(dialog, DM_GETDEFID, 0, 0);
@@ -65,12 +60,12 @@ int enterCommand(HWND dialog, HWND focus, LRESULT code)
 
 namespace kavo::win {
 
-HWND findDefaultPushButton(HWND dialog)
-{
+HWND findDefaultPushButton(HWND dialog) {
     for (HWND c : children(dialog)) {
         if (SendMessage(c, WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON)
             return c;
-        if (isButtonClass(c) && (GetWindowLongPtr(c, GWL_STYLE) & kButtonTypeMask) == kDefPushButton)
+        if (isButtonClass(c) &&
+            (GetWindowLongPtr(c, GWL_STYLE) & kButtonTypeMask) == kDefPushButton)
             return c;
     }
     return nullptr;
@@ -78,8 +73,7 @@ HWND findDefaultPushButton(HWND dialog)
 
 } // namespace kavo::win
 
-HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous)
-{
+HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous) {
     if (!IsWindow(dialog))
         return nullptr;
     std::vector<HWND> list = children(dialog);
@@ -103,15 +97,17 @@ HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous)
     return current;
 }
 
-BOOL IsDialogMessageA(HWND dialog, LPMSG msg)
-{
-    if (!msg || !IsWindow(dialog) || !msg->hwnd || (msg->hwnd != dialog && !IsChild(dialog, msg->hwnd)))
+BOOL IsDialogMessageA(HWND dialog, LPMSG msg) {
+    if (!msg || !IsWindow(dialog) || !msg->hwnd ||
+        (msg->hwnd != dialog && !IsChild(dialog, msg->hwnd)))
         return FALSE;
     if (msg->message == WM_KEYDOWN) {
         HWND focus = GetFocus();
         if (focus && !IsChild(dialog, focus))
             focus = nullptr;
-        LRESULT code = focus ? SendMessage(focus, WM_GETDLGCODE, msg->wParam, reinterpret_cast<LPARAM>(msg)) : 0;
+        LRESULT code =
+            focus ? SendMessage(focus, WM_GETDLGCODE, msg->wParam, reinterpret_cast<LPARAM>(msg))
+                  : 0;
         if (!(code & DLGC_WANTALLKEYS)) {
             switch (msg->wParam) {
             case VK_TAB:

@@ -12,27 +12,23 @@ namespace {
 
 constexpr WORD kClicked = 0; // BN_CLICKED
 
-DLGPROC dialogProcOf(HWND dialog)
-{
+DLGPROC dialogProcOf(HWND dialog) {
     return reinterpret_cast<DLGPROC>(GetWindowLongPtr(dialog, DWLP_DLGPROC));
 }
 
 // Messages whose answer is the dialog procedure's return value itself, not DWLP_MSGRESULT.
-bool answersDirectly(UINT message)
-{
-    return message == WM_INITDIALOG || (message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC);
+bool answersDirectly(UINT message) {
+    return message == WM_INITDIALOG ||
+           (message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC);
 }
 
-HBRUSH backgroundBrush(HWND dialog, HDC hdc)
-{
-    auto brush = reinterpret_cast<HBRUSH>(
-        SendMessage(dialog, WM_CTLCOLORDLG, reinterpret_cast<WPARAM>(hdc),
-                    reinterpret_cast<LPARAM>(dialog)));
+HBRUSH backgroundBrush(HWND dialog, HDC hdc) {
+    auto brush = reinterpret_cast<HBRUSH>(SendMessage(
+        dialog, WM_CTLCOLORDLG, reinterpret_cast<WPARAM>(hdc), reinterpret_cast<LPARAM>(dialog)));
     return brush ? brush : GetSysColorBrush(COLOR_BTNFACE);
 }
 
-void restoreFocus(HWND dialog, DialogState& state)
-{
+void restoreFocus(HWND dialog, DialogState& state) {
     HWND target = state.lastFocus;
     if (!target || !IsWindow(target) || !IsChild(dialog, target))
         target = GetNextDlgTabItem(dialog, nullptr, FALSE);
@@ -40,8 +36,7 @@ void restoreFocus(HWND dialog, DialogState& state)
         SetFocus(target);
 }
 
-LRESULT defaultAnswer(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
-{
+LRESULT defaultAnswer(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_ERASEBKGND: {
         auto hdc = reinterpret_cast<HDC>(wParam);
@@ -104,8 +99,7 @@ LRESULT defaultAnswer(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 
 namespace kavo::win {
 
-void registerDialogClass()
-{
+void registerDialogClass() {
     WindowSystem& system = ws();
     if (system.classes.find(DIALOG_CLASSA, nullptr))
         return;
@@ -121,8 +115,7 @@ void registerDialogClass()
 
 } // namespace kavo::win
 
-LRESULT DefDlgProcA(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
-{
+LRESULT DefDlgProcA(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     if (!IsWindow(dialog))
         return 0;
     if (DLGPROC proc = dialogProcOf(dialog)) {
@@ -137,8 +130,7 @@ LRESULT DefDlgProcA(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
     return defaultAnswer(dialog, message, wParam, lParam);
 }
 
-BOOL EndDialog(HWND dialog, INT_PTR result)
-{
+BOOL EndDialog(HWND dialog, INT_PTR result) {
     DialogState* state = findDialogState(dialog);
     if (!state || !IsWindow(dialog))
         return FALSE;

@@ -7,23 +7,22 @@
 namespace kavo::win {
 
 namespace {
-std::map<HWND, DialogState>& states()
-{
+std::map<HWND, DialogState>& states() {
     static auto* table = new std::map<HWND, DialogState>;
     return *table;
 }
 } // namespace
 
-DialogState& dialogState(HWND dialog) { return states()[dialog]; }
+DialogState& dialogState(HWND dialog) {
+    return states()[dialog];
+}
 
-DialogState* findDialogState(HWND dialog)
-{
+DialogState* findDialogState(HWND dialog) {
     auto it = states().find(dialog);
     return it == states().end() ? nullptr : &it->second;
 }
 
-void forgetDialogState(HWND dialog)
-{
+void forgetDialogState(HWND dialog) {
     auto it = states().find(dialog);
     if (it == states().end())
         return;

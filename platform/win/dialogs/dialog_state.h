@@ -11,9 +11,9 @@ namespace kavo::win {
 
 struct DialogState {
     HFONT font = nullptr;
-    bool ownsFont = false;   // the template's font, deleted with the dialog
-    SIZE baseUnits{0, 0};    // of the dialog's font, for MapDialogRect
-    WORD defaultId = 0;      // set by DM_SETDEFID
+    bool ownsFont = false; // the template's font, deleted with the dialog
+    SIZE baseUnits{0, 0};  // of the dialog's font, for MapDialogRect
+    WORD defaultId = 0;    // set by DM_SETDEFID
     HWND lastFocus = nullptr;
     bool modal = false;
     HWND disabledOwner = nullptr; // a modal dialog's owner, disabled while it runs

@@ -5,8 +5,7 @@
 
 namespace kavo::win {
 
-SIZE dialogBaseUnits(HDC hdc)
-{
+SIZE dialogBaseUnits(HDC hdc) {
     static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
     SIZE extent{0, 0};
     GetTextExtentPoint32A(hdc, kLetters, 52, &extent);
@@ -15,8 +14,7 @@ SIZE dialogBaseUnits(HDC hdc)
     return {(extent.cx / 26 + 1) / 2, tm.tmHeight};
 }
 
-SIZE systemBaseUnits()
-{
+SIZE systemBaseUnits() {
     HDC hdc = CreateCompatibleDC(nullptr);
     HGDIOBJ old = SelectObject(hdc, GetStockObject(SYSTEM_FONT));
     SIZE units = dialogBaseUnits(hdc);
@@ -27,14 +25,12 @@ SIZE systemBaseUnits()
 
 } // namespace kavo::win
 
-LONG GetDialogBaseUnits()
-{
+LONG GetDialogBaseUnits() {
     SIZE units = kavo::win::systemBaseUnits();
     return LONG(MAKELONG(WORD(units.cx), WORD(units.cy)));
 }
 
-BOOL MapDialogRect(HWND dialog, LPRECT rect)
-{
+BOOL MapDialogRect(HWND dialog, LPRECT rect) {
     kavo::win::DialogState* state = kavo::win::findDialogState(dialog);
     if (!state || !rect || !IsWindow(dialog))
         return FALSE;

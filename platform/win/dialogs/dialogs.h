@@ -140,36 +140,46 @@ LRESULT SendDlgItemMessageA(HWND dialog, int id, UINT message, WPARAM wParam, LP
 // caption shows kavo::win::kDefaultMessageBoxCaption.
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 
-inline HWND CreateDialogParam(HINSTANCE i, LPCSTR t, HWND p, DLGPROC f, LPARAM l)
-{
+inline HWND CreateDialogParam(HINSTANCE i, LPCSTR t, HWND p, DLGPROC f, LPARAM l) {
     return CreateDialogParamA(i, t, p, f, l);
 }
-inline HWND CreateDialogIndirectParam(HINSTANCE i, LPCDLGTEMPLATE t, HWND p, DLGPROC f, LPARAM l)
-{
+inline HWND CreateDialogIndirectParam(HINSTANCE i, LPCDLGTEMPLATE t, HWND p, DLGPROC f, LPARAM l) {
     return CreateDialogIndirectParamA(i, t, p, f, l);
 }
-inline HWND CreateDialogA(HINSTANCE i, LPCSTR t, HWND p, DLGPROC f) { return CreateDialogParamA(i, t, p, f, 0); }
-inline HWND CreateDialog(HINSTANCE i, LPCSTR t, HWND p, DLGPROC f) { return CreateDialogParamA(i, t, p, f, 0); }
-inline INT_PTR DialogBoxParam(HINSTANCE i, LPCSTR t, HWND p, DLGPROC f, LPARAM l)
-{
+inline HWND CreateDialogA(HINSTANCE i, LPCSTR t, HWND p, DLGPROC f) {
+    return CreateDialogParamA(i, t, p, f, 0);
+}
+inline HWND CreateDialog(HINSTANCE i, LPCSTR t, HWND p, DLGPROC f) {
+    return CreateDialogParamA(i, t, p, f, 0);
+}
+inline INT_PTR DialogBoxParam(HINSTANCE i, LPCSTR t, HWND p, DLGPROC f, LPARAM l) {
     return DialogBoxParamA(i, t, p, f, l);
 }
-inline INT_PTR DialogBoxIndirectParam(HINSTANCE i, LPCDLGTEMPLATE t, HWND p, DLGPROC f, LPARAM l)
-{
+inline INT_PTR DialogBoxIndirectParam(HINSTANCE i, LPCDLGTEMPLATE t, HWND p, DLGPROC f, LPARAM l) {
     return DialogBoxIndirectParamA(i, t, p, f, l);
 }
-inline INT_PTR DialogBoxA(HINSTANCE i, LPCSTR t, HWND p, DLGPROC f) { return DialogBoxParamA(i, t, p, f, 0); }
-inline INT_PTR DialogBox(HINSTANCE i, LPCSTR t, HWND p, DLGPROC f) { return DialogBoxParamA(i, t, p, f, 0); }
-inline LRESULT DefDlgProc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefDlgProcA(h, m, w, l); }
-inline BOOL IsDialogMessage(HWND h, LPMSG m) { return IsDialogMessageA(h, m); }
-inline BOOL SetDlgItemText(HWND h, int id, LPCSTR t) { return SetDlgItemTextA(h, id, t); }
-inline UINT GetDlgItemText(HWND h, int id, LPSTR b, int n) { return GetDlgItemTextA(h, id, b, n); }
-inline LRESULT SendDlgItemMessage(HWND h, int id, UINT m, WPARAM w, LPARAM l)
-{
+inline INT_PTR DialogBoxA(HINSTANCE i, LPCSTR t, HWND p, DLGPROC f) {
+    return DialogBoxParamA(i, t, p, f, 0);
+}
+inline INT_PTR DialogBox(HINSTANCE i, LPCSTR t, HWND p, DLGPROC f) {
+    return DialogBoxParamA(i, t, p, f, 0);
+}
+inline LRESULT DefDlgProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+    return DefDlgProcA(h, m, w, l);
+}
+inline BOOL IsDialogMessage(HWND h, LPMSG m) {
+    return IsDialogMessageA(h, m);
+}
+inline BOOL SetDlgItemText(HWND h, int id, LPCSTR t) {
+    return SetDlgItemTextA(h, id, t);
+}
+inline UINT GetDlgItemText(HWND h, int id, LPSTR b, int n) {
+    return GetDlgItemTextA(h, id, b, n);
+}
+inline LRESULT SendDlgItemMessage(HWND h, int id, UINT m, WPARAM w, LPARAM l) {
     return SendDlgItemMessageA(h, id, m, w, l);
 }
-inline int MessageBox(HWND h, LPCSTR text, LPCSTR caption, UINT type)
-{
+inline int MessageBox(HWND h, LPCSTR text, LPCSTR caption, UINT type) {
     return MessageBoxA(h, text, caption, type);
 }
 

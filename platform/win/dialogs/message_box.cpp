@@ -30,16 +30,14 @@ struct MessageBoxContent {
     POINT iconAt{0, 0};
 };
 
-HFONT createMessageFont()
-{
+HFONT createMessageFont() {
     static const std::string face = utf8ToCp949("굴림");
-    return CreateFontA(-kMessageFontPixels, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH,
-                       face.c_str());
+    return CreateFontA(-kMessageFontPixels, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                       DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                       DEFAULT_PITCH, face.c_str());
 }
 
-INT_PTR CALLBACK messageBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM)
-{
+INT_PTR CALLBACK messageBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM) {
     auto* content = reinterpret_cast<MessageBoxContent*>(GetWindowLongPtr(box, DWLP_USER));
     switch (message) {
     case WM_COMMAND:
@@ -71,28 +69,32 @@ struct BoxLayout {
     RECT button;
 };
 
-BoxLayout layOut(MessageBoxContent& content, const std::string& caption, DWORD style, DWORD exStyle)
-{
+BoxLayout layOut(MessageBoxContent& content, const std::string& caption, DWORD style,
+                 DWORD exStyle) {
     HDC hdc = CreateCompatibleDC(nullptr);
     HGDIOBJ old = SelectObject(hdc, content.font);
     SIZE units = dialogBaseUnits(hdc);
     int screenW = GetSystemMetrics(SM_CXSCREEN), screenH = GetSystemMetrics(SM_CYSCREEN);
     int iconSpace = content.icon ? kMessageBoxIconSize + kMargin : 0;
     RECT text{0, 0, std::max(screenW * 5 / 8 - iconSpace - 2 * kMargin, 1), 0};
-    DrawTextA(hdc, content.text.c_str(), int(content.text.size()), &text, kTextFormat | DT_CALCRECT);
+    DrawTextA(hdc, content.text.c_str(), int(content.text.size()), &text,
+              kTextFormat | DT_CALCRECT);
     SIZE captionSize{0, 0};
     GetTextExtentPoint32A(hdc, caption.c_str(), int(caption.size()), &captionSize);
     SelectObject(hdc, old);
     DeleteDC(hdc);
 
-    int buttonW = MulDiv(kButtonWidthDu, units.cx, 4), buttonH = MulDiv(kButtonHeightDu, units.cy, 8);
+    int buttonW = MulDiv(kButtonWidthDu, units.cx, 4),
+        buttonH = MulDiv(kButtonHeightDu, units.cy, 8);
     int textW = text.right - text.left, textH = text.bottom - text.top;
     int bodyH = std::max(textH, content.icon ? kMessageBoxIconSize : 0);
-    int clientW = std::max({iconSpace + textW + 2 * kMargin, buttonW + 2 * kMargin, captionSize.cx + 2 * kMargin});
+    int clientW = std::max(
+        {iconSpace + textW + 2 * kMargin, buttonW + 2 * kMargin, captionSize.cx + 2 * kMargin});
     int clientH = kMargin + bodyH + kMargin + buttonH + kMargin;
     int textLeft = kMargin + iconSpace;
     content.iconAt = {kMargin, kMargin};
-    content.textRect = {textLeft, kMargin + (bodyH - textH) / 2, textLeft + textW, kMargin + (bodyH - textH) / 2 + textH};
+    content.textRect = {textLeft, kMargin + (bodyH - textH) / 2, textLeft + textW,
+                        kMargin + (bodyH - textH) / 2 + textH};
 
     RECT window{0, 0, clientW, clientH};
     AdjustWindowRectEx(&window, style, FALSE, exStyle);
@@ -108,8 +110,7 @@ BoxLayout layOut(MessageBoxContent& content, const std::string& caption, DWORD s
 
 } // namespace kavo::win
 
-int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
-{
+int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     using namespace kavo::win;
     static const std::string okText = kavo::utf8ToCp949("확인");
     MessageBoxContent content;
@@ -129,8 +130,9 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
     DWORD exStyle = WS_EX_DLGMODALFRAME | ((type & MB_TOPMOST) ? WS_EX_TOPMOST : 0);
     BoxLayout layout = layOut(content, title, kBoxStyle, exStyle);
     RECT& r = layout.window;
-    HWND box = CreateWindowEx(exStyle, DIALOG_CLASSA, title.c_str(), kBoxStyle, r.left, r.top,
-                              r.right - r.left, r.bottom - r.top, ownerWindow, nullptr, nullptr, nullptr);
+    HWND box =
+        CreateWindowEx(exStyle, DIALOG_CLASSA, title.c_str(), kBoxStyle, r.left, r.top,
+                       r.right - r.left, r.bottom - r.top, ownerWindow, nullptr, nullptr, nullptr);
     if (!box) {
         DeleteObject(content.font);
         event.owner = ownerWindow;
@@ -144,8 +146,9 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
     SetWindowLongPtr(box, DWLP_USER, reinterpret_cast<LONG_PTR>(&content));
     SetWindowLongPtr(box, DWLP_DLGPROC, reinterpret_cast<LONG_PTR>(&messageBoxProc));
     RECT& b = layout.button;
-    HWND button = CreateWindowEx(0, "Button", okText.c_str(), WS_CHILD | WS_VISIBLE | WS_TABSTOP | kPushButton,
-                                 b.left, b.top, b.right - b.left, b.bottom - b.top, box,
+    HWND button = CreateWindowEx(0, "Button", okText.c_str(),
+                                 WS_CHILD | WS_VISIBLE | WS_TABSTOP | kPushButton, b.left, b.top,
+                                 b.right - b.left, b.bottom - b.top, box,
                                  reinterpret_cast<HMENU>(UINT_PTR(IDOK)), nullptr, nullptr);
     if (button) {
         SendMessage(button, WM_SETFONT, reinterpret_cast<WPARAM>(content.font), FALSE);

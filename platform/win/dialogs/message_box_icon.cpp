@@ -14,16 +14,14 @@ constexpr COLORREF kRed = RGB(255, 0, 0);
 constexpr COLORREF kYellow = RGB(255, 255, 0);
 constexpr COLORREF kBlue = RGB(0, 0, 255);
 
-void span(HDC hdc, int left, int top, int right, COLORREF color)
-{
+void span(HDC hdc, int left, int top, int right, COLORREF color) {
     RECT r{left, top, right, top + 1};
     HBRUSH brush = CreateSolidBrush(color);
     FillRect(hdc, &r, brush);
     DeleteObject(brush);
 }
 
-void disc(HDC hdc, POINT at, double radius, COLORREF color)
-{
+void disc(HDC hdc, POINT at, double radius, COLORREF color) {
     double c = kMessageBoxIconSize / 2.0;
     for (int y = 0; y < kMessageBoxIconSize; ++y) {
         double dy = y + 0.5 - c;
@@ -34,8 +32,7 @@ void disc(HDC hdc, POINT at, double radius, COLORREF color)
     }
 }
 
-void triangle(HDC hdc, POINT at, int inset, COLORREF color)
-{
+void triangle(HDC hdc, POINT at, int inset, COLORREF color) {
     int top = 2 + inset, bottom = kMessageBoxIconSize - 2 - inset;
     for (int y = top; y < bottom; ++y) {
         int half = (y - top) * 15 / (bottom - top) + 1;
@@ -43,10 +40,10 @@ void triangle(HDC hdc, POINT at, int inset, COLORREF color)
     }
 }
 
-void symbol(HDC hdc, POINT at, const char* text, COLORREF color, int dy)
-{
-    HFONT font = CreateFontA(-22, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
-                             CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, "Times New Roman");
+void symbol(HDC hdc, POINT at, const char* text, COLORREF color, int dy) {
+    HFONT font =
+        CreateFontA(-22, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                    CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, "Times New Roman");
     HGDIOBJ old = SelectObject(hdc, font);
     SetBkMode(hdc, TRANSPARENT);
     SetTextColor(hdc, color);
@@ -56,8 +53,7 @@ void symbol(HDC hdc, POINT at, const char* text, COLORREF color, int dy)
     DeleteObject(font);
 }
 
-void cross(HDC hdc, POINT at)
-{
+void cross(HDC hdc, POINT at) {
     for (int i = 9; i < 23; ++i) {
         span(hdc, at.x + i - 1, at.y + i, at.x + i + 2, kWhite);
         span(hdc, at.x + 31 - i - 1, at.y + i, at.x + 31 - i + 2, kWhite);
@@ -66,8 +62,7 @@ void cross(HDC hdc, POINT at)
 
 } // namespace
 
-void paintMessageBoxIcon(HDC hdc, POINT at, UINT icon)
-{
+void paintMessageBoxIcon(HDC hdc, POINT at, UINT icon) {
     switch (icon) {
     case MB_ICONHAND:
         disc(hdc, at, 15.5, kBlack);

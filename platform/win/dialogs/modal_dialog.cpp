@@ -11,21 +11,18 @@ namespace {
 constexpr INT_PTR kFailed = -1;
 
 // The owner of a modal dialog is a top-level window.
-HWND ownerOf(HWND parent)
-{
+HWND ownerOf(HWND parent) {
     if (!parent || !IsWindow(parent))
         return nullptr;
     return GetAncestor(parent, GA_ROOT);
 }
 
-int resourceNumber(LPCSTR name)
-{
+int resourceNumber(LPCSTR name) {
     return IS_INTRESOURCE(name) ? int(reinterpret_cast<ULONG_PTR>(name)) : 0;
 }
 
 INT_PTR runTemplate(HINSTANCE instance, const kernel::DialogTemplate& t, HWND parent, DLGPROC proc,
-                    LPARAM param, int resourceId)
-{
+                    LPARAM param, int resourceId) {
     HWND owner = ownerOf(parent);
     kernel::DialogTemplate hidden = t;
     hidden.style &= ~WS_VISIBLE; // shown by the loop, after the owner is disabled
@@ -40,8 +37,7 @@ INT_PTR runTemplate(HINSTANCE instance, const kernel::DialogTemplate& t, HWND pa
 
 } // namespace
 
-INT_PTR runModalDialog(HWND dialog, HWND owner, ModalEvent event)
-{
+INT_PTR runModalDialog(HWND dialog, HWND owner, ModalEvent event) {
     DialogState& state = dialogState(dialog);
     state.modal = true;
     if (owner && IsWindow(owner) && IsWindowEnabled(owner) && !state.ended) {
@@ -98,17 +94,16 @@ INT_PTR runModalDialog(HWND dialog, HWND owner, ModalEvent event)
 
 } // namespace kavo::win
 
-INT_PTR DialogBoxParamA(HINSTANCE instance, LPCSTR name, HWND parent, DLGPROC proc, LPARAM param)
-{
+INT_PTR DialogBoxParamA(HINSTANCE instance, LPCSTR name, HWND parent, DLGPROC proc, LPARAM param) {
     auto t = kavo::win::loadDialogTemplate(instance, name);
     if (!t)
         return -1;
-    return kavo::win::runTemplate(instance, *t, parent, proc, param, kavo::win::resourceNumber(name));
+    return kavo::win::runTemplate(instance, *t, parent, proc, param,
+                                  kavo::win::resourceNumber(name));
 }
 
 INT_PTR DialogBoxIndirectParamA(HINSTANCE instance, LPCDLGTEMPLATEA dialogTemplate, HWND parent,
-                                DLGPROC proc, LPARAM param)
-{
+                                DLGPROC proc, LPARAM param) {
     auto t = kavo::win::readDialogTemplate(dialogTemplate);
     if (!t)
         return -1;

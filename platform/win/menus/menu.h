@@ -11,10 +11,10 @@
 namespace kavo::win {
 
 struct MenuItem {
-    UINT flags = 0;        // MF_GRAYED, MF_DISABLED, MF_CHECKED, MF_SEPARATOR, MF_POPUP, ...
-    UINT id = 0;           // the command; 0 for separators and popups
+    UINT flags = 0; // MF_GRAYED, MF_DISABLED, MF_CHECKED, MF_SEPARATOR, MF_POPUP, ...
+    UINT id = 0;    // the command; 0 for separators and popups
     HMENU submenu = nullptr;
-    std::string text;      // code page 949, with its "&" prefixes
+    std::string text; // code page 949, with its "&" prefixes
 
     bool isSeparator() const { return flags & MF_SEPARATOR; }
     bool isPopup() const { return submenu != nullptr; }
@@ -24,8 +24,8 @@ struct MenuItem {
 };
 
 struct Menu {
-    bool popup = false;   // made by CreatePopupMenu (or a resource's popup)
-    int resourceId = 0;   // the RT_MENU resource it was loaded from, 0 for run-time menus
+    bool popup = false; // made by CreatePopupMenu (or a resource's popup)
+    int resourceId = 0; // the RT_MENU resource it was loaded from, 0 for run-time menus
     std::vector<MenuItem> items;
 };
 

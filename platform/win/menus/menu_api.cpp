@@ -12,25 +12,22 @@ namespace {
 
 constexpr UINT kInvalid = 0xFFFFFFFF;
 // The flags that an item keeps from AppendMenu, InsertMenu and ModifyMenu.
-constexpr UINT kKeptFlags =
-    MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_SEPARATOR | MF_MENUBREAK | MF_MENUBARBREAK | MF_DEFAULT;
+constexpr UINT kKeptFlags = MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_SEPARATOR | MF_MENUBREAK |
+                            MF_MENUBARBREAK | MF_DEFAULT;
 
-MenuItem* itemAt(const MenuItemPlace& place)
-{
+MenuItem* itemAt(const MenuItemPlace& place) {
     Menu* menu = menuTable().find(place.menu);
     return menu && place.position < menu->items.size() ? &menu->items[place.position] : nullptr;
 }
 
-MenuItem* locateItem(HMENU menu, UINT item, UINT flags)
-{
+MenuItem* locateItem(HMENU menu, UINT item, UINT flags) {
     auto place = menuTable().locate(menu, item, flags);
     return place ? itemAt(*place) : nullptr;
 }
 
 // The item that AppendMenu, InsertMenu and ModifyMenu describe, or nothing when the
 // description cannot be shown (bitmaps and owner-drawn items are not offered).
-std::optional<MenuItem> describeItem(UINT flags, UINT_PTR idNewItem, LPCSTR text)
-{
+std::optional<MenuItem> describeItem(UINT flags, UINT_PTR idNewItem, LPCSTR text) {
     if (flags & (MF_BITMAP | MF_OWNERDRAW))
         return std::nullopt;
     MenuItem item;
@@ -51,8 +48,7 @@ std::optional<MenuItem> describeItem(UINT flags, UINT_PTR idNewItem, LPCSTR text
 }
 
 void buildItems(HMENU target, const std::vector<kavo::kernel::MenuItemTemplate>& items,
-                int resourceId)
-{
+                int resourceId) {
     Menu* menu = menuTable().find(target);
     for (const auto& t : items) {
         MenuItem item;
@@ -76,13 +72,20 @@ void buildItems(HMENU target, const std::vector<kavo::kernel::MenuItemTemplate>&
 
 } // namespace
 
-HMENU CreateMenu() { return menuTable().create(false); }
-HMENU CreatePopupMenu() { return menuTable().create(true); }
-BOOL DestroyMenu(HMENU menu) { return menuTable().destroy(menu) ? TRUE : FALSE; }
-BOOL IsMenu(HMENU menu) { return menuTable().find(menu) ? TRUE : FALSE; }
+HMENU CreateMenu() {
+    return menuTable().create(false);
+}
+HMENU CreatePopupMenu() {
+    return menuTable().create(true);
+}
+BOOL DestroyMenu(HMENU menu) {
+    return menuTable().destroy(menu) ? TRUE : FALSE;
+}
+BOOL IsMenu(HMENU menu) {
+    return menuTable().find(menu) ? TRUE : FALSE;
+}
 
-HMENU LoadMenuA(HINSTANCE instance, LPCSTR name)
-{
+HMENU LoadMenuA(HINSTANCE instance, LPCSTR name) {
     HRSRC info = FindResourceA(instance, name, RT_MENU);
     if (!info)
         return nullptr;
@@ -100,30 +103,26 @@ HMENU LoadMenuA(HINSTANCE instance, LPCSTR name)
     return menu;
 }
 
-HMENU GetSubMenu(HMENU menu, int position)
-{
+HMENU GetSubMenu(HMENU menu, int position) {
     if (position < 0)
         return nullptr;
     MenuItem* item = locateItem(menu, UINT(position), MF_BYPOSITION);
     return item ? item->submenu : nullptr;
 }
 
-int GetMenuItemCount(HMENU menu)
-{
+int GetMenuItemCount(HMENU menu) {
     Menu* m = menuTable().find(menu);
     return m ? int(m->items.size()) : -1;
 }
 
-UINT GetMenuItemID(HMENU menu, int position)
-{
+UINT GetMenuItemID(HMENU menu, int position) {
     MenuItem* item = position < 0 ? nullptr : locateItem(menu, UINT(position), MF_BYPOSITION);
     if (!item || item->isPopup())
         return kInvalid;
     return item->id;
 }
 
-UINT GetMenuState(HMENU menu, UINT item, UINT flags)
-{
+UINT GetMenuState(HMENU menu, UINT item, UINT flags) {
     MenuItem* it = locateItem(menu, item, flags);
     if (!it)
         return kInvalid;
@@ -132,8 +131,7 @@ UINT GetMenuState(HMENU menu, UINT item, UINT flags)
     return it->state();
 }
 
-int GetMenuStringA(HMENU menu, UINT item, LPSTR buffer, int maxCount, UINT flags)
-{
+int GetMenuStringA(HMENU menu, UINT item, LPSTR buffer, int maxCount, UINT flags) {
     MenuItem* it = locateItem(menu, item, flags);
     if (!it)
         return 0;
@@ -147,8 +145,7 @@ int GetMenuStringA(HMENU menu, UINT item, LPSTR buffer, int maxCount, UINT flags
     return int(n);
 }
 
-BOOL AppendMenuA(HMENU menu, UINT flags, UINT_PTR idNewItem, LPCSTR text)
-{
+BOOL AppendMenuA(HMENU menu, UINT flags, UINT_PTR idNewItem, LPCSTR text) {
     Menu* m = menuTable().find(menu);
     auto item = describeItem(flags, idNewItem, text);
     if (!m || !item)
@@ -157,8 +154,7 @@ BOOL AppendMenuA(HMENU menu, UINT flags, UINT_PTR idNewItem, LPCSTR text)
     return TRUE;
 }
 
-BOOL InsertMenuA(HMENU menu, UINT position, UINT flags, UINT_PTR idNewItem, LPCSTR text)
-{
+BOOL InsertMenuA(HMENU menu, UINT position, UINT flags, UINT_PTR idNewItem, LPCSTR text) {
     auto item = describeItem(flags, idNewItem, text);
     if (!item)
         return FALSE;
@@ -179,8 +175,7 @@ BOOL InsertMenuA(HMENU menu, UINT position, UINT flags, UINT_PTR idNewItem, LPCS
     return TRUE;
 }
 
-BOOL ModifyMenuA(HMENU menu, UINT position, UINT flags, UINT_PTR idNewItem, LPCSTR text)
-{
+BOOL ModifyMenuA(HMENU menu, UINT position, UINT flags, UINT_PTR idNewItem, LPCSTR text) {
     MenuItem* it = locateItem(menu, position, flags);
     auto item = describeItem(flags, idNewItem, text);
     if (!it || !item)
@@ -191,8 +186,7 @@ BOOL ModifyMenuA(HMENU menu, UINT position, UINT flags, UINT_PTR idNewItem, LPCS
     return TRUE;
 }
 
-BOOL RemoveMenu(HMENU menu, UINT position, UINT flags)
-{
+BOOL RemoveMenu(HMENU menu, UINT position, UINT flags) {
     auto place = menuTable().locate(menu, position, flags);
     if (!place)
         return FALSE;
@@ -201,8 +195,7 @@ BOOL RemoveMenu(HMENU menu, UINT position, UINT flags)
     return TRUE;
 }
 
-BOOL DeleteMenu(HMENU menu, UINT position, UINT flags)
-{
+BOOL DeleteMenu(HMENU menu, UINT position, UINT flags) {
     auto place = menuTable().locate(menu, position, flags);
     if (!place)
         return FALSE;
@@ -214,8 +207,7 @@ BOOL DeleteMenu(HMENU menu, UINT position, UINT flags)
     return TRUE;
 }
 
-BOOL EnableMenuItem(HMENU menu, UINT item, UINT enable)
-{
+BOOL EnableMenuItem(HMENU menu, UINT item, UINT enable) {
     MenuItem* it = locateItem(menu, item, enable & MF_BYPOSITION);
     if (!it)
         return BOOL(-1);
@@ -224,8 +216,7 @@ BOOL EnableMenuItem(HMENU menu, UINT item, UINT enable)
     return BOOL(previous);
 }
 
-DWORD CheckMenuItem(HMENU menu, UINT item, UINT check)
-{
+DWORD CheckMenuItem(HMENU menu, UINT item, UINT check) {
     MenuItem* it = locateItem(menu, item, check & MF_BYPOSITION);
     if (!it)
         return DWORD(-1);
@@ -236,8 +227,7 @@ DWORD CheckMenuItem(HMENU menu, UINT item, UINT check)
 
 namespace kavo::win {
 
-std::string withoutPrefixes(std::string_view text)
-{
+std::string withoutPrefixes(std::string_view text) {
     std::string plain;
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '&' && i + 1 < text.size())
@@ -249,8 +239,7 @@ std::string withoutPrefixes(std::string_view text)
     return plain;
 }
 
-std::optional<UINT> findMenuCommand(HMENU menu, std::string_view text)
-{
+std::optional<UINT> findMenuCommand(HMENU menu, std::string_view text) {
     Menu* m = menuTable().find(menu);
     if (!m)
         return std::nullopt;

@@ -7,14 +7,12 @@ namespace {
 constexpr int kMaxDepth = 16;
 } // namespace
 
-UINT MenuItem::state() const
-{
+UINT MenuItem::state() const {
     return flags & (MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_SEPARATOR | MF_MENUBREAK |
                     MF_MENUBARBREAK | MF_HILITE | MF_DEFAULT | MF_POPUP);
 }
 
-HMENU MenuTable::create(bool popup)
-{
+HMENU MenuTable::create(bool popup) {
     auto handle = reinterpret_cast<HMENU>(m_next);
     m_next += 4;
     auto menu = std::make_unique<Menu>();
@@ -23,14 +21,12 @@ HMENU MenuTable::create(bool popup)
     return handle;
 }
 
-Menu* MenuTable::find(HMENU handle)
-{
+Menu* MenuTable::find(HMENU handle) {
     auto it = m_menus.find(handle);
     return it == m_menus.end() ? nullptr : it->second.get();
 }
 
-bool MenuTable::destroy(HMENU handle)
-{
+bool MenuTable::destroy(HMENU handle) {
     auto it = m_menus.find(handle);
     if (it == m_menus.end())
         return false;
@@ -42,8 +38,7 @@ bool MenuTable::destroy(HMENU handle)
     return true;
 }
 
-std::optional<MenuItemPlace> MenuTable::locate(HMENU handle, UINT item, UINT flags)
-{
+std::optional<MenuItemPlace> MenuTable::locate(HMENU handle, UINT item, UINT flags) {
     Menu* menu = find(handle);
     if (!menu)
         return std::nullopt;
@@ -55,8 +50,7 @@ std::optional<MenuItemPlace> MenuTable::locate(HMENU handle, UINT item, UINT fla
     return locateCommand(handle, item, 0);
 }
 
-std::optional<MenuItemPlace> MenuTable::locateCommand(HMENU handle, UINT id, int depth)
-{
+std::optional<MenuItemPlace> MenuTable::locateCommand(HMENU handle, UINT id, int depth) {
     Menu* menu = find(handle);
     if (!menu || depth > kMaxDepth)
         return std::nullopt;
@@ -72,8 +66,7 @@ std::optional<MenuItemPlace> MenuTable::locateCommand(HMENU handle, UINT id, int
     return std::nullopt;
 }
 
-MenuTable& menuTable()
-{
+MenuTable& menuTable() {
     static MenuTable* table = new MenuTable;
     return *table;
 }

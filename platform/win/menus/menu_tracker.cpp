@@ -10,21 +10,25 @@ namespace kavo::win {
 
 namespace {
 
-SIZE screenSize() { return {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}; }
+SIZE screenSize() {
+    return {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+}
 
-int clampInto(int position, int extent, int limit)
-{
+int clampInto(int position, int extent, int limit) {
     if (position + extent > limit)
         position = limit - extent;
     return position < 0 ? 0 : position;
 }
 
-bool isMouseMessage(UINT m) { return m >= WM_MOUSEFIRST && m <= WM_MOUSELAST; }
-bool isKeyMessage(UINT m) { return m >= WM_KEYFIRST && m <= WM_KEYLAST; }
+bool isMouseMessage(UINT m) {
+    return m >= WM_MOUSEFIRST && m <= WM_MOUSELAST;
+}
+bool isKeyMessage(UINT m) {
+    return m >= WM_KEYFIRST && m <= WM_KEYLAST;
+}
 
 // The mnemonic of an item text: the character after a single "&", lower-cased.
-std::optional<char> mnemonicOf(const std::string& text)
-{
+std::optional<char> mnemonicOf(const std::string& text) {
     for (std::size_t i = 0; i + 1 < text.size(); ++i) {
         if (text[i] != '&')
             continue;
@@ -37,24 +41,24 @@ std::optional<char> mnemonicOf(const std::string& text)
     return std::nullopt;
 }
 
-bool selectable(const MenuItem& item) { return !item.isSeparator(); }
-bool choosable(const MenuItem& item) { return selectable(item) && item.isEnabled() && !item.isPopup(); }
+bool selectable(const MenuItem& item) {
+    return !item.isSeparator();
+}
+bool choosable(const MenuItem& item) {
+    return selectable(item) && item.isEnabled() && !item.isPopup();
+}
 
 } // namespace
 
 MenuTracker::MenuTracker(HMENU menu, UINT flags, HWND owner)
-    : m_menu(menu), m_flags(flags), m_owner(owner), m_font(createMenuFont())
-{
-}
+    : m_menu(menu), m_flags(flags), m_owner(owner), m_font(createMenuFont()) {}
 
-MenuTracker::~MenuTracker()
-{
+MenuTracker::~MenuTracker() {
     closeLevelsAbove(0);
     DeleteObject(m_font);
 }
 
-bool MenuTracker::open(POINT point)
-{
+bool MenuTracker::open(POINT point) {
     auto view = std::make_unique<MenuView>(m_menu, m_font);
     SIZE s = view->size(), screen = screenSize();
     int x = point.x, y = point.y;
@@ -79,24 +83,23 @@ bool MenuTracker::open(POINT point)
     return true;
 }
 
-HWND MenuTracker::rootWindow() const { return m_levels.empty() ? nullptr : m_levels[0].window; }
+HWND MenuTracker::rootWindow() const {
+    return m_levels.empty() ? nullptr : m_levels[0].window;
+}
 
-std::vector<HWND> MenuTracker::windows() const
-{
+std::vector<HWND> MenuTracker::windows() const {
     std::vector<HWND> list;
     for (const Level& level : m_levels)
         list.push_back(level.window);
     return list;
 }
 
-void MenuTracker::finish(UINT command)
-{
+void MenuTracker::finish(UINT command) {
     m_command = command;
     m_done = true;
 }
 
-UINT MenuTracker::run()
-{
+UINT MenuTracker::run() {
     while (!m_done) {
         if (!IsMenu(m_menu) || !IsWindow(m_owner) || !IsWindow(rootWindow()))
             break;
@@ -114,20 +117,28 @@ UINT MenuTracker::run()
     return m_done ? m_command : 0;
 }
 
-bool MenuTracker::handleInput(MSG& msg)
-{
+bool MenuTracker::handleInput(MSG& msg) {
     if (isMouseMessage(msg.message)) {
         POINT p{GET_X_LPARAM(msg.lParam), GET_Y_LPARAM(msg.lParam)};
         ClientToScreen(msg.hwnd, &p);
         switch (msg.message) {
-        case WM_MOUSEMOVE: mouseMove(p); break;
+        case WM_MOUSEMOVE:
+            mouseMove(p);
+            break;
         case WM_LBUTTONDOWN:
         case WM_LBUTTONDBLCLK:
         case WM_RBUTTONDOWN:
-        case WM_RBUTTONDBLCLK: buttonDown(p); break;
-        case WM_LBUTTONUP: buttonUp(p, false); break;
-        case WM_RBUTTONUP: buttonUp(p, true); break;
-        default: break;
+        case WM_RBUTTONDBLCLK:
+            buttonDown(p);
+            break;
+        case WM_LBUTTONUP:
+            buttonUp(p, false);
+            break;
+        case WM_RBUTTONUP:
+            buttonUp(p, true);
+            break;
+        default:
+            break;
         }
         return true;
     }
@@ -143,19 +154,18 @@ bool MenuTracker::handleInput(MSG& msg)
     return false;
 }
 
-std::optional<std::pair<std::size_t, int>> MenuTracker::hit(POINT point) const
-{
+std::optional<std::pair<std::size_t, int>> MenuTracker::hit(POINT point) const {
     for (std::size_t depth = m_levels.size(); depth-- > 0;) {
         RECT r;
         GetWindowRect(m_levels[depth].window, &r);
         if (PtInRect(&r, point))
-            return std::pair{depth, m_levels[depth].view->itemAt({point.x - r.left, point.y - r.top})};
+            return std::pair{depth,
+                             m_levels[depth].view->itemAt({point.x - r.left, point.y - r.top})};
     }
     return std::nullopt;
 }
 
-void MenuTracker::mouseMove(POINT point)
-{
+void MenuTracker::mouseMove(POINT point) {
     if (m_levels.empty())
         return;
     auto at = hit(point);
@@ -178,16 +188,14 @@ void MenuTracker::mouseMove(POINT point)
         openSubmenu(depth, index, false);
 }
 
-void MenuTracker::buttonDown(POINT point)
-{
+void MenuTracker::buttonDown(POINT point) {
     if (!hit(point))
         finish(0); // a click outside dismisses the menu and is eaten
     else
         mouseMove(point);
 }
 
-void MenuTracker::buttonUp(POINT point, bool rightButton)
-{
+void MenuTracker::buttonUp(POINT point, bool rightButton) {
     if (rightButton && !(m_flags & TPM_RIGHTBUTTON))
         return;
     auto at = hit(point);
@@ -198,15 +206,18 @@ void MenuTracker::buttonUp(POINT point, bool rightButton)
         finish(item.id);
 }
 
-void MenuTracker::keyDown(int virtualKey)
-{
+void MenuTracker::keyDown(int virtualKey) {
     if (m_levels.empty())
         return;
     std::size_t deepest = m_levels.size() - 1;
     MenuView& view = *m_levels[deepest].view;
     switch (virtualKey) {
-    case VK_DOWN: moveSelection(1); break;
-    case VK_UP: moveSelection(-1); break;
+    case VK_DOWN:
+        moveSelection(1);
+        break;
+    case VK_UP:
+        moveSelection(-1);
+        break;
     case VK_RIGHT:
         if (view.selected() >= 0 && view.item(std::size_t(view.selected())).isPopup())
             openSubmenu(deepest, view.selected(), true);
@@ -225,12 +236,12 @@ void MenuTracker::keyDown(int virtualKey)
         if (view.selected() >= 0)
             activate(deepest, view.selected(), true);
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
-void MenuTracker::character(char c)
-{
+void MenuTracker::character(char c) {
     if (m_levels.empty())
         return;
     char wanted = char(std::tolower(static_cast<unsigned char>(c)));
@@ -254,8 +265,7 @@ void MenuTracker::character(char c)
     }
 }
 
-void MenuTracker::moveSelection(int step)
-{
+void MenuTracker::moveSelection(int step) {
     if (m_levels.empty())
         return;
     std::size_t deepest = m_levels.size() - 1;
@@ -275,8 +285,7 @@ void MenuTracker::moveSelection(int step)
     }
 }
 
-void MenuTracker::activate(std::size_t depth, int index, bool selectFirst)
-{
+void MenuTracker::activate(std::size_t depth, int index, bool selectFirst) {
     const MenuItem& item = m_levels[depth].view->item(std::size_t(index));
     if (item.isPopup()) {
         if (item.isEnabled())
@@ -286,8 +295,7 @@ void MenuTracker::activate(std::size_t depth, int index, bool selectFirst)
     }
 }
 
-void MenuTracker::openSubmenu(std::size_t depth, int index, bool selectFirst)
-{
+void MenuTracker::openSubmenu(std::size_t depth, int index, bool selectFirst) {
     closeLevelsAbove(depth + 1);
     const MenuItem& item = m_levels[depth].view->item(std::size_t(index));
     if (!item.isPopup() || !IsMenu(item.submenu))
@@ -315,8 +323,7 @@ void MenuTracker::openSubmenu(std::size_t depth, int index, bool selectFirst)
         moveSelection(1);
 }
 
-void MenuTracker::closeLevelsAbove(std::size_t depth)
-{
+void MenuTracker::closeLevelsAbove(std::size_t depth) {
     while (m_levels.size() > depth) {
         if (IsWindow(m_levels.back().window))
             DestroyWindow(m_levels.back().window);
@@ -324,8 +331,7 @@ void MenuTracker::closeLevelsAbove(std::size_t depth)
     }
 }
 
-void MenuTracker::select(std::size_t depth, int index)
-{
+void MenuTracker::select(std::size_t depth, int index) {
     Level& level = m_levels[depth];
     if (level.view->selected() == index)
         return;

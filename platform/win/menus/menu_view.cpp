@@ -13,43 +13,40 @@ namespace kavo::win {
 namespace {
 
 constexpr int kMenuFontPoints = 9;
-constexpr int kCheckColumn = 17;   // check marks, left of the text
-constexpr int kArrowColumn = 17;   // submenu arrows, right of the text
-constexpr int kTextPadding = 4;    // above and below the text of an item
+constexpr int kCheckColumn = 17; // check marks, left of the text
+constexpr int kArrowColumn = 17; // submenu arrows, right of the text
+constexpr int kTextPadding = 4;  // above and below the text of an item
 constexpr int kSeparatorHeight = 9;
 constexpr int kAcceleratorGap = 16;
 
-std::string labelOf(const MenuItem& item)
-{
+std::string labelOf(const MenuItem& item) {
     auto tab = item.text.find('\t');
     return tab == std::string::npos ? item.text : item.text.substr(0, tab);
 }
 
-std::string acceleratorOf(const MenuItem& item)
-{
+std::string acceleratorOf(const MenuItem& item) {
     auto tab = item.text.find('\t');
     return tab == std::string::npos ? std::string() : item.text.substr(tab + 1);
 }
 
-int textWidth(HDC hdc, const std::string& text)
-{
+int textWidth(HDC hdc, const std::string& text) {
     std::string plain = withoutPrefixes(text);
     SIZE size{0, 0};
     GetTextExtentPoint32A(hdc, plain.data(), int(plain.size()), &size);
     return size.cx;
 }
 
-void fill(HDC hdc, RECT r, int colorIndex) { FillRect(hdc, &r, GetSysColorBrush(colorIndex)); }
+void fill(HDC hdc, RECT r, int colorIndex) {
+    FillRect(hdc, &r, GetSysColorBrush(colorIndex));
+}
 
-void line(HDC hdc, int left, int top, int right, int bottom, int colorIndex)
-{
+void line(HDC hdc, int left, int top, int right, int bottom, int colorIndex) {
     fill(hdc, {left, top, right, bottom}, colorIndex);
 }
 
 // The raised edge of a popup: light and highlight top-left, dark shadow and shadow
 // bottom-right.
-void paintEdge(HDC hdc, SIZE size)
-{
+void paintEdge(HDC hdc, SIZE size) {
     int w = size.cx, h = size.cy;
     line(hdc, 0, 0, w - 1, 1, COLOR_3DLIGHT);
     line(hdc, 0, 0, 1, h - 1, COLOR_3DLIGHT);
@@ -61,8 +58,7 @@ void paintEdge(HDC hdc, SIZE size)
     line(hdc, w - 2, 1, w - 1, h - 1, COLOR_3DSHADOW);
 }
 
-void paintCheck(HDC hdc, RECT column, COLORREF color)
-{
+void paintCheck(HDC hdc, RECT column, COLORREF color) {
     // A tick seven pixels wide: down-right for three columns, then up-right.
     static constexpr int kRise[7] = {2, 3, 4, 3, 2, 1, 0};
     int cx = (column.left + column.right) / 2 - 3;
@@ -75,8 +71,7 @@ void paintCheck(HDC hdc, RECT column, COLORREF color)
     DeleteObject(brush);
 }
 
-void paintArrow(HDC hdc, RECT column, COLORREF color)
-{
+void paintArrow(HDC hdc, RECT column, COLORREF color) {
     int cx = (column.left + column.right) / 2 - 2;
     int cy = (column.top + column.bottom) / 2;
     HBRUSH brush = CreateSolidBrush(color);
@@ -89,16 +84,14 @@ void paintArrow(HDC hdc, RECT column, COLORREF color)
 
 } // namespace
 
-HFONT createMenuFont()
-{
+HFONT createMenuFont() {
     static const std::string face = utf8ToCp949("굴림");
     return CreateFontA(-MulDiv(kMenuFontPoints, 96, 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
                        HANGUL_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                        DEFAULT_PITCH | FF_DONTCARE, face.c_str());
 }
 
-MenuView::MenuView(HMENU menu, HFONT font) : m_menu(menu), m_font(font)
-{
+MenuView::MenuView(HMENU menu, HFONT font) : m_menu(menu), m_font(font) {
     if (Menu* m = menuTable().find(menu))
         m_items = m->items;
     HDC hdc = CreateCompatibleDC(nullptr);
@@ -113,8 +106,8 @@ MenuView::MenuView(HMENU menu, HFONT font) : m_menu(menu), m_font(font)
     SelectObject(hdc, old);
     DeleteDC(hdc);
 
-    int width = kCheckColumn + labelWidth + (acceleratorWidth ? kAcceleratorGap + acceleratorWidth : 0) +
-                kArrowColumn;
+    int width = kCheckColumn + labelWidth +
+                (acceleratorWidth ? kAcceleratorGap + acceleratorWidth : 0) + kArrowColumn;
     int itemHeight = tm.tmHeight + 2 * kTextPadding;
     int y = kFrame;
     for (const MenuItem& item : m_items) {
@@ -127,8 +120,7 @@ MenuView::MenuView(HMENU menu, HFONT font) : m_menu(menu), m_font(font)
     m_acceleratorRight = kFrame + width - kArrowColumn;
 }
 
-int MenuView::itemAt(POINT p) const
-{
+int MenuView::itemAt(POINT p) const {
     for (std::size_t i = 0; i < m_rects.size(); ++i) {
         const RECT& r = m_rects[i];
         if (p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom)
@@ -137,8 +129,7 @@ int MenuView::itemAt(POINT p) const
     return -1;
 }
 
-void MenuView::paint(HDC hdc) const
-{
+void MenuView::paint(HDC hdc) const {
     fill(hdc, {0, 0, m_size.cx, m_size.cy}, COLOR_MENU);
     paintEdge(hdc, m_size);
     HGDIOBJ old = SelectObject(hdc, m_font);
@@ -148,8 +139,7 @@ void MenuView::paint(HDC hdc) const
     SelectObject(hdc, old);
 }
 
-void MenuView::paintItem(HDC hdc, std::size_t index) const
-{
+void MenuView::paintItem(HDC hdc, std::size_t index) const {
     const MenuItem& item = m_items[index];
     RECT r = m_rects[index];
     if (item.isSeparator()) {

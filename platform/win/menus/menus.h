@@ -81,21 +81,19 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND own
                     const RECT* reserved2);
 BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, LPTPMPARAMS params);
 
-inline HMENU LoadMenu(HINSTANCE instance, LPCSTR name) { return LoadMenuA(instance, name); }
-inline int GetMenuString(HMENU m, UINT item, LPSTR buffer, int maxCount, UINT flags)
-{
+inline HMENU LoadMenu(HINSTANCE instance, LPCSTR name) {
+    return LoadMenuA(instance, name);
+}
+inline int GetMenuString(HMENU m, UINT item, LPSTR buffer, int maxCount, UINT flags) {
     return GetMenuStringA(m, item, buffer, maxCount, flags);
 }
-inline BOOL AppendMenu(HMENU m, UINT flags, UINT_PTR id, LPCSTR text)
-{
+inline BOOL AppendMenu(HMENU m, UINT flags, UINT_PTR id, LPCSTR text) {
     return AppendMenuA(m, flags, id, text);
 }
-inline BOOL InsertMenu(HMENU m, UINT position, UINT flags, UINT_PTR id, LPCSTR text)
-{
+inline BOOL InsertMenu(HMENU m, UINT position, UINT flags, UINT_PTR id, LPCSTR text) {
     return InsertMenuA(m, position, flags, id, text);
 }
-inline BOOL ModifyMenu(HMENU m, UINT position, UINT flags, UINT_PTR id, LPCSTR text)
-{
+inline BOOL ModifyMenu(HMENU m, UINT position, UINT flags, UINT_PTR id, LPCSTR text) {
     return ModifyMenuA(m, position, flags, id, text);
 }
 

@@ -9,8 +9,7 @@ namespace kavo::win {
 
 namespace {
 
-LRESULT CALLBACK popupProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
+LRESULT CALLBACK popupProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_PAINT: {
         PAINTSTRUCT ps;
@@ -29,8 +28,7 @@ LRESULT CALLBACK popupProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
     }
 }
 
-void registerPopupClass()
-{
+void registerPopupClass() {
     WindowSystem& system = ws();
     if (system.classes.find(POPUPMENU_CLASSA, nullptr))
         return;
@@ -45,13 +43,12 @@ void registerPopupClass()
 
 } // namespace
 
-HWND createPopupWindow(MenuView& view, POINT topLeft, HWND owner)
-{
+HWND createPopupWindow(MenuView& view, POINT topLeft, HWND owner) {
     registerPopupClass();
     SIZE size = view.size();
-    HWND hwnd = CreateWindowEx(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, POPUPMENU_CLASSA, "", WS_POPUP,
-                               topLeft.x, topLeft.y, size.cx, size.cy, owner, nullptr, nullptr,
-                               nullptr);
+    HWND hwnd =
+        CreateWindowEx(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, POPUPMENU_CLASSA, "", WS_POPUP, topLeft.x,
+                       topLeft.y, size.cx, size.cy, owner, nullptr, nullptr, nullptr);
     if (!hwnd)
         return nullptr;
     SetWindowLongPtr(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&view));
@@ -60,14 +57,12 @@ HWND createPopupWindow(MenuView& view, POINT topLeft, HWND owner)
     return hwnd;
 }
 
-void refreshPopupWindow(HWND popup)
-{
+void refreshPopupWindow(HWND popup) {
     InvalidateRect(popup, nullptr, FALSE);
     UpdateWindow(popup);
 }
 
-MenuView* viewOfPopupWindow(HWND popup)
-{
+MenuView* viewOfPopupWindow(HWND popup) {
     char name[16] = {};
     if (!IsWindow(popup) || !GetClassName(popup, name, sizeof name) ||
         std::string_view(name) != POPUPMENU_CLASSA)
@@ -75,8 +70,7 @@ MenuView* viewOfPopupWindow(HWND popup)
     return reinterpret_cast<MenuView*>(GetWindowLongPtr(popup, GWLP_USERDATA));
 }
 
-HMENU menuOfPopupWindow(HWND popup)
-{
+HMENU menuOfPopupWindow(HWND popup) {
     MenuView* view = viewOfPopupWindow(popup);
     return view ? view->menu() : nullptr;
 }

@@ -10,8 +10,7 @@ namespace {
 bool g_tracking = false;
 kavo::win::MenuTracker* g_tracker = nullptr;
 
-std::string itemTexts(HMENU menu)
-{
+std::string itemTexts(HMENU menu) {
     std::string texts;
     if (kavo::win::Menu* m = kavo::win::menuTable().find(menu))
         for (const auto& item : m->items) {
@@ -24,8 +23,7 @@ std::string itemTexts(HMENU menu)
 
 } // namespace
 
-BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, LPTPMPARAMS)
-{
+BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, LPTPMPARAMS) {
     using namespace kavo::win;
     if (!IsMenu(menu) || !IsWindow(owner) || g_tracking)
         return FALSE;
@@ -69,10 +67,11 @@ BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, LPTPMPAR
 
 namespace kavo::win {
 
-std::vector<HWND> openPopupMenuWindows() { return g_tracker ? g_tracker->windows() : std::vector<HWND>{}; }
+std::vector<HWND> openPopupMenuWindows() {
+    return g_tracker ? g_tracker->windows() : std::vector<HWND>{};
+}
 
-std::optional<RECT> popupMenuItemRect(HWND popup, int position)
-{
+std::optional<RECT> popupMenuItemRect(HWND popup, int position) {
     MenuView* view = viewOfPopupWindow(popup);
     if (!view || position < 0 || std::size_t(position) >= view->itemCount())
         return std::nullopt;
@@ -84,7 +83,6 @@ std::optional<RECT> popupMenuItemRect(HWND popup, int position)
 
 } // namespace kavo::win
 
-BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const RECT*)
-{
+BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const RECT*) {
     return TrackPopupMenuEx(menu, flags, x, y, owner, nullptr);
 }

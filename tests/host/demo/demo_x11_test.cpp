@@ -54,9 +54,9 @@ std::string rgbBytes(const std::string& png, const std::string& options) {
 
 // The video area of a screenshot.
 std::string videoArea(const std::string& png) {
-    return rgbBytes(png, "-crop " + std::to_string(kVideoWidth) + "x" + std::to_string(kVideoHeight) +
-                             "+" + std::to_string(kVideoLeft) + "+" + std::to_string(kVideoTop) +
-                             " +repage");
+    return rgbBytes(png, "-crop " + std::to_string(kVideoWidth) + "x" +
+                             std::to_string(kVideoHeight) + "+" + std::to_string(kVideoLeft) + "+" +
+                             std::to_string(kVideoTop) + " +repage");
 }
 
 // What a person would see in the video area: how much of it is not black, and whether the test
@@ -82,7 +82,6 @@ Look look(const std::string& rgb) {
     seen.litShare = pixels ? double(lit) / double(pixels) : 0;
     return seen;
 }
-
 
 // The whole screen (1024 x 768).
 std::string screenBytes(const std::string& png) {
@@ -160,9 +159,9 @@ TEST(DemoLecture, PlaysTheFirstUnitInARealWindow) {
     kill(demo, SIGTERM);
     int status = reap(demo, std::chrono::seconds(15));
 
-    EXPECT_TRUE(seen.picture()) << "the video area of " << shot << " shows no test picture: "
-                                << seen.litShare * 100 << "% lit, green " << seen.green
-                                << ", magenta " << seen.magenta;
+    EXPECT_TRUE(seen.picture()) << "the video area of " << shot
+                                << " shows no test picture: " << seen.litShare * 100
+                                << "% lit, green " << seen.green << ", magenta " << seen.magenta;
     EXPECT_EQ(status, 0) << "kavo-host did not close the page cleanly";
     EXPECT_TRUE(std::filesystem::exists(demoDir / "U01.webm"));
 }
@@ -252,7 +251,8 @@ TEST_F(DemoPanel, PlayPauseSeekSpeedAndUnitPickInARealWindow) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     std::string seeked = shot("seeked");
     // The thumb's frame (the skin's dark tone) now lies at the middle of the channel.
-    Rgb frame = ::at(seeked, kPanelLeft + kSliderLeft + thumbLeft(5000) + 3, kPanelTop + kSliderTop);
+    Rgb frame =
+        ::at(seeked, kPanelLeft + kSliderLeft + thumbLeft(5000) + 3, kPanelTop + kSliderTop);
     EXPECT_LT(frame.r + frame.g + frame.b, 3 * 90) << "the thumb is in the middle";
     // Play again: the trace shows the new position.
     xdotool("mousemove --sync " + at(50, 73) + " click 1");
@@ -277,7 +277,8 @@ TEST_F(DemoPanel, PlayPauseSeekSpeedAndUnitPickInARealWindow) {
     xdotool("mousemove --sync " + at(400, 140) + " click 1");
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     std::string open = shot("unit-list-open");
-    EXPECT_GT(whiteIn(open, kPanelLeft + 220, kPanelTop + 100, 300, 30), 2000) << "the list is open";
+    EXPECT_GT(whiteIn(open, kPanelLeft + 220, kPanelTop + 100, 300, 30), 2000)
+        << "the list is open";
     xdotool("mousemove --sync " + at(300, 128) + " click 1");
     EXPECT_NE(waitForTrace("event player.SelectDanwonList(\"U03\")"), std::string::npos)
         << readFile(m_trace);

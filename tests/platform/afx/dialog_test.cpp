@@ -31,14 +31,12 @@ public:
     std::string comboAtOk;
 
 protected:
-    void DoDataExchange(CDataExchange* pDX) override
-    {
+    void DoDataExchange(CDataExchange* pDX) override {
         CDialog::DoDataExchange(pDX);
         DDX_Control(pDX, kEditId, m_edit);
         DDX_Control(pDX, kComboId, m_combo);
     }
-    BOOL OnInitDialog() override
-    {
+    BOOL OnInitDialog() override {
         CDialog::OnInitDialog();
         initialised = true;
         m_edit.SetWindowText("42");
@@ -50,8 +48,7 @@ protected:
                           CWnd::FromHandlePermanent(::GetDlgItem(m_hWnd, kComboId)) == &m_combo;
         return TRUE;
     }
-    void OnOK() override
-    {
+    void OnOK() override {
         okRan = true;
         CString text;
         m_edit.GetWindowText(text);
@@ -61,8 +58,7 @@ protected:
         comboAtOk = item;
         CDialog::OnOK();
     }
-    void OnCancel() override
-    {
+    void OnCancel() override {
         cancelRan = true;
         CDialog::OnCancel();
     }
@@ -75,8 +71,7 @@ protected:
     bool controls = (InitCommonControls(), true);
 };
 
-TEST_F(DialogTest, EnterEndsTheModalDialogThroughOnOK)
-{
+TEST_F(DialogTest, EnterEndsTheModalDialogThroughOnOK) {
     ModalDialog dialog;
     desktop.whenIdle([&] { desktop.key(VK_RETURN); });
     EXPECT_EQ(dialog.DoModal(), IDOK);
@@ -97,8 +92,7 @@ TEST_F(DialogTest, EnterEndsTheModalDialogThroughOnOK)
     EXPECT_EQ(desktop.modalEvents()[0].caption, "Modal");
 }
 
-TEST_F(DialogTest, EscEndsTheModalDialogThroughOnCancel)
-{
+TEST_F(DialogTest, EscEndsTheModalDialogThroughOnCancel) {
     ModalDialog dialog;
     desktop.whenIdle([&] { desktop.key(VK_ESCAPE); });
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
@@ -113,8 +107,7 @@ TEST_F(DialogTest, EscEndsTheModalDialogThroughOnCancel)
     EXPECT_TRUE(again->okRan);
 }
 
-TEST_F(DialogTest, MissingTemplateFailsTheModalDialog)
-{
+TEST_F(DialogTest, MissingTemplateFailsTheModalDialog) {
     CDialog dialog(999);
     EXPECT_EQ(dialog.DoModal(), -1);
     EXPECT_EQ(dialog.m_hWnd, nullptr);
@@ -127,8 +120,7 @@ public:
     bool initialised = false;
 
 protected:
-    BOOL OnInitDialog() override
-    {
+    BOOL OnInitDialog() override {
         initialised = true;
         return CDialog::OnInitDialog();
     }
@@ -137,11 +129,10 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(ChildPanel, CDialog)
-    ON_BN_CLICKED(120, OnGo)
+ON_BN_CLICKED(120, OnGo)
 END_MESSAGE_MAP()
 
-TEST_F(DialogTest, ModelessChildDialogLivesInItsParent)
-{
+TEST_F(DialogTest, ModelessChildDialogLivesInItsParent) {
     CWnd host;
     ASSERT_TRUE(host.CreateEx(0, AfxRegisterWndClass(0, nullptr, GetSysColorBrush(COLOR_WINDOW)),
                               "host", WS_POPUP | WS_VISIBLE, 20, 20, 400, 300, nullptr, nullptr));
@@ -180,8 +171,7 @@ public:
     CBrush brush{kEditBack};
 
 protected:
-    afx_msg HBRUSH CtlColor(CDC* pDC, UINT)
-    {
+    afx_msg HBRUSH CtlColor(CDC* pDC, UINT) {
         pDC->SetBkColor(kEditBack);
         return brush;
     }
@@ -189,7 +179,7 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(SkinEdit, CEdit)
-    ON_WM_CTLCOLOR_REFLECT()
+ON_WM_CTLCOLOR_REFLECT()
 END_MESSAGE_MAP()
 
 // Paints its own background and leaves edits to the base handling, which reflects the
@@ -202,15 +192,13 @@ public:
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override { DDX_Control(pDX, 121, m_edit); }
-    afx_msg BOOL OnEraseBkgnd(CDC* pDC)
-    {
+    afx_msg BOOL OnEraseBkgnd(CDC* pDC) {
         CRect client;
         GetClientRect(&client);
         pDC->FillSolidRect(&client, kSkin);
         return TRUE;
     }
-    afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor)
-    {
+    afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
         if (nCtlColor == CTLCOLOR_BTN || nCtlColor == CTLCOLOR_STATIC) {
             pDC->SetBkMode(TRANSPARENT);
             return static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
@@ -223,12 +211,11 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(SkinnedPanel, CDialog)
-    ON_WM_ERASEBKGND()
-    ON_WM_CTLCOLOR()
+ON_WM_ERASEBKGND()
+ON_WM_CTLCOLOR()
 END_MESSAGE_MAP()
 
-TEST_F(DialogTest, SkinnedChildDialogPaintsItsBackgroundAndItsEditColoursItself)
-{
+TEST_F(DialogTest, SkinnedChildDialogPaintsItsBackgroundAndItsEditColoursItself) {
     CWnd host;
     ASSERT_TRUE(host.CreateEx(0, AfxRegisterWndClass(0, nullptr, GetSysColorBrush(COLOR_WINDOW)),
                               "host", WS_POPUP | WS_VISIBLE, 20, 20, 400, 300, nullptr, nullptr));
@@ -247,8 +234,7 @@ TEST_F(DialogTest, SkinnedChildDialogPaintsItsBackgroundAndItsEditColoursItself)
     EXPECT_FALSE(desktop.savePng("afx_skinned_child_dialog").empty());
 }
 
-TEST_F(DialogTest, MessageBoxesAreRecordedWithTheirCaptions)
-{
+TEST_F(DialogTest, MessageBoxesAreRecordedWithTheirCaptions) {
     desktop.setResponder([](const kavo::win::ModalEvent&) { return std::optional<INT_PTR>(IDOK); });
     EXPECT_EQ(AfxMessageBox("no application yet"), IDOK);
     {
@@ -258,7 +244,8 @@ TEST_F(DialogTest, MessageBoxesAreRecordedWithTheirCaptions)
         EXPECT_EQ(AfxMessageBox(999), 0); // no such string: nothing shown
     }
     CWnd owner;
-    ASSERT_TRUE(owner.CreateEx(0, nullptr, "owner", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr));
+    ASSERT_TRUE(
+        owner.CreateEx(0, nullptr, "owner", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr));
     owner.MessageBox("from the window");
     owner.MessageBox("with a caption", "Mine");
 
@@ -283,8 +270,7 @@ constexpr COLORREF kBarBack = RGB(191, 193, 172);
 
 class FaceButton : public CButton {
 public:
-    void DrawItem(LPDRAWITEMSTRUCT dis) override
-    {
+    void DrawItem(LPDRAWITEMSTRUCT dis) override {
         CDC* dc = CDC::FromHandle(dis->hDC);
         dc->FillSolidRect(&dis->rcItem, kOwnerDrawFace);
         dc->SetBkMode(TRANSPARENT);
@@ -306,8 +292,7 @@ public:
     CProgressCtrl m_progress;
 
 protected:
-    void DoDataExchange(CDataExchange* pDX) override
-    {
+    void DoDataExchange(CDataExchange* pDX) override {
         DDX_Control(pDX, 130, m_push);
         DDX_Control(pDX, 131, m_face);
         DDX_Control(pDX, 132, m_static);
@@ -316,8 +301,7 @@ protected:
         DDX_Control(pDX, 135, m_slider);
         DDX_Control(pDX, 136, m_progress);
     }
-    BOOL OnInitDialog() override
-    {
+    BOOL OnInitDialog() override {
         CDialog::OnInitDialog();
         m_edit.SetWindowText("1234");
         m_edit.SetSel(1, 3);
@@ -336,8 +320,7 @@ protected:
     }
 };
 
-TEST_F(DialogTest, EveryControlShowsInADialog)
-{
+TEST_F(DialogTest, EveryControlShowsInADialog) {
     ControlsDialog dialog;
     ASSERT_TRUE(dialog.Create(kControlsTemplate));
     dialog.ShowWindow(SW_SHOW);
@@ -379,10 +362,10 @@ TEST_F(DialogTest, EveryControlShowsInADialog)
 
 namespace {
 
-TEST_F(DialogTest, ToolTipControlTakesTools)
-{
+TEST_F(DialogTest, ToolTipControlTakesTools) {
     CWnd owner;
-    ASSERT_TRUE(owner.CreateEx(0, nullptr, "owner", WS_POPUP | WS_VISIBLE, 0, 0, 100, 80, nullptr, nullptr));
+    ASSERT_TRUE(owner.CreateEx(0, nullptr, "owner", WS_POPUP | WS_VISIBLE, 0, 0, 100, 80, nullptr,
+                               nullptr));
     CToolTipCtrl tip;
     ASSERT_TRUE(tip.Create(&owner, TTS_ALWAYSTIP | TTS_NOPREFIX));
     char name[64] = {};

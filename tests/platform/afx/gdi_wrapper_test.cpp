@@ -21,8 +21,7 @@ protected:
     kavo::test::Desktop desktop{200, 150};
 };
 
-TEST_F(GdiWrapperTest, SelectObjectReturnsThePreviousObjectsWrapper)
-{
+TEST_F(GdiWrapperTest, SelectObjectReturnsThePreviousObjectsWrapper) {
     CDC dc;
     ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
     CBitmap first, second;
@@ -30,7 +29,7 @@ TEST_F(GdiWrapperTest, SelectObjectReturnsThePreviousObjectsWrapper)
     ASSERT_TRUE(second.CreateCompatibleBitmap(&dc, 4, 4));
 
     CBitmap* original = dc.SelectObject(&first);
-    ASSERT_NE(original, nullptr);           // the DC's initial bitmap, as a temporary
+    ASSERT_NE(original, nullptr); // the DC's initial bitmap, as a temporary
     EXPECT_NE(original, &first);
     EXPECT_EQ(dc.SelectObject(&second), &first); // the permanent wrapper itself
     EXPECT_EQ(dc.SelectObject(original), &second);
@@ -61,8 +60,7 @@ TEST_F(GdiWrapperTest, SelectObjectReturnsThePreviousObjectsWrapper)
     EXPECT_NE(first.m_hObject, nullptr); // permanent wrappers keep their objects
 }
 
-TEST_F(GdiWrapperTest, DeleteAndDetach)
-{
+TEST_F(GdiWrapperTest, DeleteAndDetach) {
     CBrush brush(RGB(1, 2, 3));
     HGDIOBJ handle = brush.m_hObject;
     EXPECT_EQ(CGdiObject::FromHandle(handle), &brush);
@@ -84,8 +82,7 @@ struct BitmapCase {
 
 class LoadBitmapTest : public GdiWrapperTest, public ::testing::WithParamInterface<BitmapCase> {};
 
-TEST_P(LoadBitmapTest, ResourceKeepsItsSizeAndDepth)
-{
+TEST_P(LoadBitmapTest, ResourceKeepsItsSizeAndDepth) {
     const BitmapCase c = GetParam();
     CBitmap bitmap;
     ASSERT_TRUE(bitmap.LoadBitmap(c.id));
@@ -96,8 +93,8 @@ TEST_P(LoadBitmapTest, ResourceKeepsItsSizeAndDepth)
     // A device bitmap: monochrome for the black-and-white image, else the screen's format.
     EXPECT_EQ(info.bmBitsPixel, c.depth == 1 ? 1 : 32);
 
-    HBITMAP section = static_cast<HBITMAP>(LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCE(c.id),
-                                                      IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+    HBITMAP section = static_cast<HBITMAP>(LoadImageA(
+        GetModuleHandleA(nullptr), MAKEINTRESOURCE(c.id), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
     ASSERT_NE(section, nullptr);
     BITMAP dib{};
     ASSERT_EQ(GetObject(section, sizeof dib, &dib), int(sizeof dib));
@@ -112,8 +109,7 @@ INSTANTIATE_TEST_SUITE_P(Depths, LoadBitmapTest,
                          ::testing::Values(BitmapCase{301, 7, 10, 1}, BitmapCase{302, 16, 15, 4},
                                            BitmapCase{303, 72, 8, 8}, BitmapCase{304, 42, 9, 24}));
 
-TEST_F(GdiWrapperTest, LoadedPixelsAreTheImagesPixels)
-{
+TEST_F(GdiWrapperTest, LoadedPixelsAreTheImagesPixels) {
     CBitmap bitmap;
     ASSERT_TRUE(bitmap.LoadBitmap(302));
     CDC dc;
@@ -126,8 +122,7 @@ TEST_F(GdiWrapperTest, LoadedPixelsAreTheImagesPixels)
     dc.SelectObject(old);
 }
 
-TEST_F(GdiWrapperTest, LoadFailuresSayWhy)
-{
+TEST_F(GdiWrapperTest, LoadFailuresSayWhy) {
     CBitmap missing;
     SetLastError(0);
     EXPECT_FALSE(missing.LoadBitmap(999));
@@ -135,12 +130,14 @@ TEST_F(GdiWrapperTest, LoadFailuresSayWhy)
     EXPECT_EQ(missing.m_hObject, nullptr);
 
     SetLastError(0);
-    EXPECT_EQ(LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCE(301), IMAGE_ICON, 0, 0, 0), nullptr);
+    EXPECT_EQ(LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCE(301), IMAGE_ICON, 0, 0, 0),
+              nullptr);
     EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
     EXPECT_EQ(LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCE(301), IMAGE_BITMAP, 14, 20, 0),
               nullptr);
     SetLastError(0);
-    EXPECT_EQ(LoadImageA(nullptr, "no-such-file.bmp", IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE), nullptr);
+    EXPECT_EQ(LoadImageA(nullptr, "no-such-file.bmp", IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE),
+              nullptr);
     EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
 }
 
@@ -148,12 +145,10 @@ namespace {
 
 // A 2 x 2 24-bit BMP file (blue, green / red, white from the top) whose pixels follow `gap`
 // bytes of junk after the info header, with `offBits` in its file header.
-std::vector<unsigned char> twoByTwoFile(std::uint32_t offBits, std::size_t gap)
-{
-    std::vector<unsigned char> file = {
-        'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-        40, 0, 0, 0, 2, 0, 0, 0, 2, 0, 0, 0, 1, 0, 24, 0,
-        0, 0, 0, 0, 16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+std::vector<unsigned char> twoByTwoFile(std::uint32_t offBits, std::size_t gap) {
+    std::vector<unsigned char> file = {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 0,  0, 0, 0, 40, 0, 0,  0,
+                                       2,   0,   0, 0, 2, 0, 0, 0, 1, 0, 24, 0, 0, 0, 0,  0, 16, 0,
+                                       0,   0,   0, 0, 0, 0, 0, 0, 0, 0, 0,  0, 0, 0, 0,  0, 0,  0};
     file.insert(file.end(), gap, 0xEE);
     file.insert(file.end(), {0, 0, 255, 255, 255, 255, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0});
     std::memcpy(file.data() + 10, &offBits, 4);
@@ -162,8 +157,7 @@ std::vector<unsigned char> twoByTwoFile(std::uint32_t offBits, std::size_t gap)
     return file;
 }
 
-std::string writeFile(const std::string& name, const std::vector<unsigned char>& bytes)
-{
+std::string writeFile(const std::string& name, const std::vector<unsigned char>& bytes) {
     std::string path = (kavo::test::outputDir() / name).string();
     std::ofstream(path, std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
@@ -173,8 +167,7 @@ std::string writeFile(const std::string& name, const std::vector<unsigned char>&
 } // namespace
 
 // Device bitmaps and sections of the image's own depth.
-TEST_F(GdiWrapperTest, BitmapFilesLoadWithTheirPixelsWhereTheFileHeaderSays)
-{
+TEST_F(GdiWrapperTest, BitmapFilesLoadWithTheirPixelsWhereTheFileHeaderSays) {
     struct Case {
         const char* name;
         std::uint32_t offBits;
@@ -182,12 +175,9 @@ TEST_F(GdiWrapperTest, BitmapFilesLoadWithTheirPixelsWhereTheFileHeaderSays)
         bool loads;
     };
     const Case cases[] = {
-        {"right after the header", 54, 0, true},
-        {"after a gap", 64, 10, true},
-        {"offset 0: after the colour table", 0, 0, true},
-        {"inside the info header", 30, 0, false},
-        {"inside the file header", 6, 0, false},
-        {"past the end", 4096, 0, false},
+        {"right after the header", 54, 0, true},          {"after a gap", 64, 10, true},
+        {"offset 0: after the colour table", 0, 0, true}, {"inside the info header", 30, 0, false},
+        {"inside the file header", 6, 0, false},          {"past the end", 4096, 0, false},
     };
     CDC dc;
     ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
@@ -196,7 +186,8 @@ TEST_F(GdiWrapperTest, BitmapFilesLoadWithTheirPixelsWhereTheFileHeaderSays)
             SCOPED_TRACE(std::string(c.name) + (flags & LR_CREATEDIBSECTION ? " (section)" : ""));
             std::string path = writeFile("offset.bmp", twoByTwoFile(c.offBits, c.gap));
             SetLastError(0);
-            auto bitmap = static_cast<HBITMAP>(LoadImageA(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, flags));
+            auto bitmap =
+                static_cast<HBITMAP>(LoadImageA(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, flags));
             EXPECT_EQ(bitmap != nullptr, c.loads);
             if (!bitmap) {
                 EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
@@ -228,8 +219,7 @@ TEST_F(GdiWrapperTest, BitmapFilesLoadWithTheirPixelsWhereTheFileHeaderSays)
     EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
 }
 
-TEST_F(GdiWrapperTest, PaletteCountsItsEntries)
-{
+TEST_F(GdiWrapperTest, PaletteCountsItsEntries) {
     struct {
         LOGPALETTE header;
         PALETTEENTRY more[15];

@@ -15,14 +15,12 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-void put16(Bytes& b, unsigned v)
-{
+void put16(Bytes& b, unsigned v) {
     b.push_back(v & 0xFF);
     b.push_back((v >> 8) & 0xFF);
 }
 
-void put32(Bytes& b, unsigned v)
-{
+void put32(Bytes& b, unsigned v) {
     put16(b, v & 0xFFFF);
     put16(b, v >> 16);
 }
@@ -34,8 +32,7 @@ struct Rgb {
 // A bottom-up BMP of the given depth; `index` gives the colour index (or, for 24 bits, the
 // packed 0xRRGGBB) of pixel (x, y) counted from the top.
 template <class Pixel>
-Bytes bmp(int width, int height, int bits, const std::vector<Rgb>& palette, Pixel pixel)
-{
+Bytes bmp(int width, int height, int bits, const std::vector<Rgb>& palette, Pixel pixel) {
     int stride = ((width * bits + 31) / 32) * 4;
     unsigned tableBytes = unsigned(palette.size()) * 4;
     unsigned offset = 14 + 40 + tableBytes;
@@ -75,16 +72,14 @@ Bytes bmp(int width, int height, int bits, const std::vector<Rgb>& palette, Pixe
     return b;
 }
 
-void write(const std::filesystem::path& path, const Bytes& bytes)
-{
+void write(const std::filesystem::path& path, const Bytes& bytes) {
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (argc != 2)
         return 2;
     std::filesystem::path folder = std::filesystem::path(argv[1]) / "bitmaps";
@@ -96,13 +91,13 @@ int main(int argc, char** argv)
     std::vector<Rgb> sixteen;
     for (int i = 0; i < 16; ++i)
         sixteen.push_back({std::uint8_t(255 - i * 16), 192, std::uint8_t(i * 16)});
-    write(folder / "302.bmp", bmp(16, 15, 4, sixteen, [](int x, int y) { return unsigned((x + y) % 16); }));
+    write(folder / "302.bmp",
+          bmp(16, 15, 4, sixteen, [](int x, int y) { return unsigned((x + y) % 16); }));
     std::vector<Rgb> grey;
     for (int i = 0; i < 256; ++i)
         grey.push_back({std::uint8_t(i), std::uint8_t(i), std::uint8_t(i)});
     write(folder / "303.bmp", bmp(72, 8, 8, grey, [](int x, int) { return unsigned(x * 3); }));
-    write(folder / "304.bmp", bmp(42, 9, 24, {}, [](int x, int y) {
-              return unsigned((x * 6) << 16 | (y * 28));
-          }));
+    write(folder / "304.bmp",
+          bmp(42, 9, 24, {}, [](int x, int y) { return unsigned((x * 6) << 16 | (y * 28)); }));
     return 0;
 }

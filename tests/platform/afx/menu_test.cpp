@@ -23,7 +23,7 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(MenuOwner, CWnd)
-    ON_COMMAND(kStart, OnStart)
+ON_COMMAND(kStart, OnStart)
 END_MESSAGE_MAP()
 
 class MenuTest : public ::testing::Test {
@@ -31,8 +31,7 @@ protected:
     kavo::test::Desktop desktop{400, 300};
 };
 
-TEST_F(MenuTest, ResourceMenuIsEditedAndTrackedToACommand)
-{
+TEST_F(MenuTest, ResourceMenuIsEditedAndTrackedToACommand) {
     CMenu menu;
     ASSERT_TRUE(menu.LoadMenu(kMenu));
     CMenu* popup = menu.GetSubMenu(0);

@@ -22,47 +22,40 @@ public:
     UINT lastFlags = 0;
 
 protected:
-    afx_msg int OnCreate(LPCREATESTRUCT cs)
-    {
+    afx_msg int OnCreate(LPCREATESTRUCT cs) {
         created = *cs;
         log.push_back("create");
         return createResult;
     }
-    afx_msg void OnSize(UINT type, int cx, int cy)
-    {
+    afx_msg void OnSize(UINT type, int cx, int cy) {
         log.push_back("base size " + std::to_string(type) + " " + std::to_string(cx) + "x" +
                       std::to_string(cy));
     }
-    afx_msg void OnLButtonDown(UINT flags, CPoint point)
-    {
+    afx_msg void OnLButtonDown(UINT flags, CPoint point) {
         log.push_back("base down");
         lastFlags = flags;
         lastPoint = point;
     }
-    afx_msg void OnTimer(UINT_PTR id)
-    {
+    afx_msg void OnTimer(UINT_PTR id) {
         const MSG* current = GetCurrentMessage();
-        bool matches = current->message == WM_TIMER && current->wParam == id && current->hwnd == m_hWnd;
+        bool matches =
+            current->message == WM_TIMER && current->wParam == id && current->hwnd == m_hWnd;
         log.push_back("timer " + std::to_string(id) + (matches ? "" : " (wrong current message)"));
     }
-    afx_msg void OnKeyDown(UINT ch, UINT repeat, UINT flags)
-    {
+    afx_msg void OnKeyDown(UINT ch, UINT repeat, UINT flags) {
         log.push_back("key " + std::to_string(ch) + " " + std::to_string(repeat) +
                       ((flags & KF_UP) ? " up" : ""));
     }
     afx_msg void OnCommandRange(UINT id) { log.push_back("command " + std::to_string(id)); }
-    afx_msg LRESULT OnAppMessage(WPARAM w, LPARAM l)
-    {
+    afx_msg LRESULT OnAppMessage(WPARAM w, LPARAM l) {
         log.push_back("app " + std::to_string(w) + " " + std::to_string(l));
         return LRESULT(w + l);
     }
-    afx_msg void OnContextMenu(CWnd* wnd, CPoint point)
-    {
+    afx_msg void OnContextMenu(CWnd* wnd, CPoint point) {
         log.push_back(std::string("menu ") + (wnd == this ? "self " : "other ") +
                       std::to_string(point.x) + "," + std::to_string(point.y));
     }
-    afx_msg void OnDestroy()
-    {
+    afx_msg void OnDestroy() {
         log.push_back("destroy");
         CWnd::OnDestroy();
     }
@@ -72,27 +65,25 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(BaseWindow, CWnd)
-    ON_WM_CREATE()
-    ON_WM_SIZE()
-    ON_WM_LBUTTONDOWN()
-    ON_WM_TIMER()
-    ON_WM_KEYDOWN()
-    ON_WM_CONTEXTMENU()
-    ON_WM_DESTROY()
-    ON_COMMAND_RANGE(1000, 1009, OnCommandRange)
-    ON_MESSAGE(kAppMessage, OnAppMessage)
+ON_WM_CREATE()
+ON_WM_SIZE()
+ON_WM_LBUTTONDOWN()
+ON_WM_TIMER()
+ON_WM_KEYDOWN()
+ON_WM_CONTEXTMENU()
+ON_WM_DESTROY()
+ON_COMMAND_RANGE(1000, 1009, OnCommandRange)
+ON_MESSAGE(kAppMessage, OnAppMessage)
 END_MESSAGE_MAP()
 
 // Overrides two handlers: one chains to the base, one replaces it.
 class DerivedWindow : public BaseWindow {
 protected:
-    afx_msg void OnSize(UINT type, int cx, int cy)
-    {
+    afx_msg void OnSize(UINT type, int cx, int cy) {
         log.push_back("derived size");
         BaseWindow::OnSize(type, cx, cy);
     }
-    afx_msg void OnLButtonDown(UINT flags, CPoint point)
-    {
+    afx_msg void OnLButtonDown(UINT flags, CPoint point) {
         log.push_back("derived down");
         lastFlags = flags;
         lastPoint = point;
@@ -102,8 +93,8 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(DerivedWindow, BaseWindow)
-    ON_WM_SIZE()
-    ON_WM_LBUTTONDOWN()
+ON_WM_SIZE()
+ON_WM_LBUTTONDOWN()
 END_MESSAGE_MAP()
 
 class MessageMapTest : public ::testing::Test {
@@ -111,21 +102,18 @@ protected:
     kavo::test::Desktop desktop{400, 300};
     DerivedWindow window;
 
-    void create()
-    {
+    void create() {
         ASSERT_TRUE(window.CreateEx(0, nullptr, "tables", WS_POPUP | WS_VISIBLE, 40, 30, 200, 100,
                                     nullptr, nullptr));
         desktop.pump();
     }
 
-    bool logged(const std::string& entry) const
-    {
+    bool logged(const std::string& entry) const {
         return std::find(window.log.begin(), window.log.end(), entry) != window.log.end();
     }
 };
 
-TEST_F(MessageMapTest, MostDerivedHandlerRunsAndChainsToItsBase)
-{
+TEST_F(MessageMapTest, MostDerivedHandlerRunsAndChainsToItsBase) {
     create();
     window.log.clear();
     window.MoveWindow(40, 30, 150, 80);
@@ -139,8 +127,7 @@ TEST_F(MessageMapTest, MostDerivedHandlerRunsAndChainsToItsBase)
     EXPECT_FALSE(logged("base down")); // replaced, not chained
 }
 
-TEST_F(MessageMapTest, CreateSeesTheCreationArgumentsAndCanRefuse)
-{
+TEST_F(MessageMapTest, CreateSeesTheCreationArgumentsAndCanRefuse) {
     create();
     EXPECT_EQ(window.created.cx, 200);
     EXPECT_EQ(window.created.cy, 100);
@@ -156,8 +143,7 @@ TEST_F(MessageMapTest, CreateSeesTheCreationArgumentsAndCanRefuse)
     EXPECT_EQ(refused.log.back(), "post nc destroy");
 }
 
-TEST_F(MessageMapTest, MouseArgumentsAreClientPointsWithFlagsAndSigned)
-{
+TEST_F(MessageMapTest, MouseArgumentsAreClientPointsWithFlagsAndSigned) {
     create();
     desktop.click({40 + 25, 30 + 17});
     EXPECT_EQ(window.lastPoint, CPoint(25, 17));
@@ -168,8 +154,7 @@ TEST_F(MessageMapTest, MouseArgumentsAreClientPointsWithFlagsAndSigned)
     EXPECT_EQ(window.lastFlags, MK_SHIFT);
 }
 
-TEST_F(MessageMapTest, TimerKeyCommandAndMessageArguments)
-{
+TEST_F(MessageMapTest, TimerKeyCommandAndMessageArguments) {
     create();
     window.log.clear();
     window.SetTimer(7, 100, nullptr);
@@ -196,8 +181,7 @@ TEST_F(MessageMapTest, TimerKeyCommandAndMessageArguments)
     EXPECT_EQ(window.log, std::vector<std::string>{"menu self -3,250"});
 }
 
-TEST_F(MessageMapTest, DestroyUnbindsAndCallsPostNcDestroyLast)
-{
+TEST_F(MessageMapTest, DestroyUnbindsAndCallsPostNcDestroyLast) {
     create();
     HWND hwnd = window.m_hWnd;
     window.log.clear();
@@ -208,12 +192,12 @@ TEST_F(MessageMapTest, DestroyUnbindsAndCallsPostNcDestroyLast)
     EXPECT_EQ(window.log, (std::vector<std::string>{"destroy", "post nc destroy"}));
 }
 
-TEST_F(MessageMapTest, DeletingTheObjectDestroysItsWindow)
-{
+TEST_F(MessageMapTest, DeletingTheObjectDestroysItsWindow) {
     HWND hwnd = nullptr;
     {
         BaseWindow scoped;
-        ASSERT_TRUE(scoped.CreateEx(0, nullptr, "scoped", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+        ASSERT_TRUE(
+            scoped.CreateEx(0, nullptr, "scoped", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
         hwnd = scoped.m_hWnd;
     }
     EXPECT_FALSE(IsWindow(hwnd));

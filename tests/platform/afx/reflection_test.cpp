@@ -25,7 +25,7 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(ClickTaker, CButton)
-    ON_CONTROL_REFLECT(BN_CLICKED, OnReflectedClick)
+ON_CONTROL_REFLECT(BN_CLICKED, OnReflectedClick)
 END_MESSAGE_MAP()
 
 // Sees its click but lets the parent have it too.
@@ -34,8 +34,7 @@ public:
     Log* log = nullptr;
 
 protected:
-    afx_msg BOOL OnReflectedClick()
-    {
+    afx_msg BOOL OnReflectedClick() {
         log->push_back("watcher clicked");
         return FALSE;
     }
@@ -43,7 +42,7 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(ClickWatcher, CButton)
-    ON_CONTROL_REFLECT_EX(BN_CLICKED, OnReflectedClick)
+ON_CONTROL_REFLECT_EX(BN_CLICKED, OnReflectedClick)
 END_MESSAGE_MAP()
 
 // Colours itself while `own` is set; declines (NULL) otherwise.
@@ -54,8 +53,7 @@ public:
     UINT lastKind = 0xFFFF;
 
 protected:
-    afx_msg HBRUSH CtlColor(CDC* pDC, UINT nCtlColor)
-    {
+    afx_msg HBRUSH CtlColor(CDC* pDC, UINT nCtlColor) {
         lastKind = nCtlColor;
         if (!own)
             return nullptr;
@@ -66,7 +64,7 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(ColourEdit, CEdit)
-    ON_WM_CTLCOLOR_REFLECT()
+ON_WM_CTLCOLOR_REFLECT()
 END_MESSAGE_MAP()
 
 class PaintedButton : public CButton {
@@ -75,8 +73,7 @@ public:
     UINT lastType = 0;
     UINT lastId = 0;
 
-    void DrawItem(LPDRAWITEMSTRUCT dis) override
-    {
+    void DrawItem(LPDRAWITEMSTRUCT dis) override {
         ++draws;
         lastType = dis->CtlType;
         lastId = dis->CtlID;
@@ -90,15 +87,14 @@ public:
     Log* log = nullptr;
 
 protected:
-    afx_msg void HScroll(UINT code, UINT)
-    {
+    afx_msg void HScroll(UINT code, UINT) {
         log->push_back("slider " + std::to_string(code) + " at " + std::to_string(GetPos()));
     }
     DECLARE_MESSAGE_MAP()
 };
 
 BEGIN_MESSAGE_MAP(ScrollTaker, CSliderCtrl)
-    ON_WM_HSCROLL_REFLECT()
+ON_WM_HSCROLL_REFLECT()
 END_MESSAGE_MAP()
 
 class Parent : public CWnd {
@@ -109,8 +105,7 @@ public:
 protected:
     afx_msg void OnTakerClicked() { log.push_back("parent got taker"); }
     afx_msg void OnWatcherClicked() { log.push_back("parent got watcher"); }
-    afx_msg void OnHScroll(UINT code, UINT pos, CScrollBar* bar)
-    {
+    afx_msg void OnHScroll(UINT code, UINT pos, CScrollBar* bar) {
         lastScrollBar = bar;
         CWnd::OnHScroll(code, pos, bar); // offers it to the child
         log.push_back("parent hscroll " + std::to_string(code));
@@ -119,9 +114,9 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(Parent, CWnd)
-    ON_BN_CLICKED(201, OnTakerClicked)
-    ON_BN_CLICKED(202, OnWatcherClicked)
-    ON_WM_HSCROLL()
+ON_BN_CLICKED(201, OnTakerClicked)
+ON_BN_CLICKED(202, OnWatcherClicked)
+ON_WM_HSCROLL()
 END_MESSAGE_MAP()
 
 class ReflectionTest : public ::testing::Test {
@@ -139,19 +134,21 @@ protected:
 
     static constexpr POINT kOrigin{20, 20};
 
-    void SetUp() override
-    {
-        ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0, nullptr, GetSysColorBrush(COLOR_BTNFACE)),
-                                    "parent", WS_POPUP | WS_VISIBLE, kOrigin.x, kOrigin.y, 360, 200,
-                                    nullptr, nullptr));
+    void SetUp() override {
+        ASSERT_TRUE(parent.CreateEx(
+            0, AfxRegisterWndClass(0, nullptr, GetSysColorBrush(COLOR_BTNFACE)), "parent",
+            WS_POPUP | WS_VISIBLE, kOrigin.x, kOrigin.y, 360, 200, nullptr, nullptr));
         taker.log = watcher.log = slider.log = &parent.log;
-        ASSERT_TRUE(taker.Create("Taker", WS_CHILD | WS_VISIBLE, CRect(10, 10, 90, 34), &parent, 201));
-        ASSERT_TRUE(watcher.Create("Watcher", WS_CHILD | WS_VISIBLE, CRect(100, 10, 180, 34), &parent, 202));
-        ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(10, 50, 170, 72), &parent, 203));
-        ASSERT_TRUE(painted.Create("", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, CRect(200, 10, 260, 40),
-                                   &parent, 204));
-        ASSERT_TRUE(slider.Create(WS_CHILD | WS_VISIBLE | TBS_BOTH | TBS_NOTICKS, CRect(10, 90, 210, 110),
-                                  &parent, 205));
+        ASSERT_TRUE(
+            taker.Create("Taker", WS_CHILD | WS_VISIBLE, CRect(10, 10, 90, 34), &parent, 201));
+        ASSERT_TRUE(watcher.Create("Watcher", WS_CHILD | WS_VISIBLE, CRect(100, 10, 180, 34),
+                                   &parent, 202));
+        ASSERT_TRUE(
+            edit.Create(WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(10, 50, 170, 72), &parent, 203));
+        ASSERT_TRUE(painted.Create("", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW,
+                                   CRect(200, 10, 260, 40), &parent, 204));
+        ASSERT_TRUE(slider.Create(WS_CHILD | WS_VISIBLE | TBS_BOTH | TBS_NOTICKS,
+                                  CRect(10, 90, 210, 110), &parent, 205));
         ASSERT_TRUE(plainSlider.Create(WS_CHILD | WS_VISIBLE | TBS_BOTH | TBS_NOTICKS,
                                        CRect(10, 130, 210, 150), &parent, 206));
         desktop.pump();
@@ -160,8 +157,7 @@ protected:
     POINT screen(int x, int y) const { return {kOrigin.x + x, kOrigin.y + y}; }
 };
 
-TEST_F(ReflectionTest, ReflectedCommandStaysWithTheChildUnlessItPassesItOn)
-{
+TEST_F(ReflectionTest, ReflectedCommandStaysWithTheChildUnlessItPassesItOn) {
     desktop.click(screen(50, 22));
     EXPECT_EQ(parent.log, Log{"taker clicked"});
 
@@ -170,8 +166,7 @@ TEST_F(ReflectionTest, ReflectedCommandStaysWithTheChildUnlessItPassesItOn)
     EXPECT_EQ(parent.log, (Log{"watcher clicked", "parent got watcher"}));
 }
 
-TEST_F(ReflectionTest, ColourRequestGoesToTheChildAndFallsBackToTheParent)
-{
+TEST_F(ReflectionTest, ColourRequestGoesToTheChildAndFallsBackToTheParent) {
     HDC hdc = GetDC(parent.m_hWnd);
     auto ask = [&] {
         return reinterpret_cast<HBRUSH>(parent.SendMessage(
@@ -192,16 +187,14 @@ TEST_F(ReflectionTest, ColourRequestGoesToTheChildAndFallsBackToTheParent)
     EXPECT_EQ(desktop.color(kOrigin.x + 90, kOrigin.y + 61), kOwnColour);
 }
 
-TEST_F(ReflectionTest, OwnerDrawReachesTheButtonsDrawItem)
-{
+TEST_F(ReflectionTest, OwnerDrawReachesTheButtonsDrawItem) {
     ASSERT_GT(painted.draws, 0);
     EXPECT_EQ(painted.lastType, ODT_BUTTON);
     EXPECT_EQ(painted.lastId, 204u);
     EXPECT_EQ(desktop.color(kOrigin.x + 230, kOrigin.y + 25), kDrawnColour);
 }
 
-TEST_F(ReflectionTest, ScrollGoesToTheReflectingSliderAndTheParentSeesTheSender)
-{
+TEST_F(ReflectionTest, ScrollGoesToTheReflectingSliderAndTheParentSeesTheSender) {
     slider.SetRange(0, 100);
     slider.SetFocus();
     desktop.key(VK_RIGHT);

@@ -19,8 +19,7 @@ public:
     int refused = 0;
 
 protected:
-    afx_msg void OnChar(UINT ch, UINT, UINT)
-    {
+    afx_msg void OnChar(UINT ch, UINT, UINT) {
         if (ch >= '0' && ch <= '9')
             Default();
         else
@@ -30,22 +29,20 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(DigitsEdit, CEdit)
-    ON_WM_CHAR()
+ON_WM_CHAR()
 END_MESSAGE_MAP()
 
 class WatchedEdit : public CEdit {
 public:
     Log* log = nullptr;
-    BOOL PreTranslateMessage(MSG* msg) override
-    {
+    BOOL PreTranslateMessage(MSG* msg) override {
         if (msg->message == WM_KEYDOWN)
             log->push_back("edit pre " + std::to_string(msg->wParam));
         return FALSE;
     }
 
 protected:
-    afx_msg void OnKeyDown(UINT ch, UINT, UINT)
-    {
+    afx_msg void OnKeyDown(UINT ch, UINT, UINT) {
         log->push_back("edit key " + std::to_string(ch));
         Default();
     }
@@ -53,15 +50,14 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(WatchedEdit, CEdit)
-    ON_WM_KEYDOWN()
+ON_WM_KEYDOWN()
 END_MESSAGE_MAP()
 
 // Swallows Esc before any window sees it, as the player control does.
 class EscapeEater : public CWnd {
 public:
     Log log;
-    BOOL PreTranslateMessage(MSG* msg) override
-    {
+    BOOL PreTranslateMessage(MSG* msg) override {
         if (msg->message != WM_KEYDOWN)
             return FALSE;
         log.push_back("parent pre " + std::to_string(msg->wParam));
@@ -76,29 +72,25 @@ protected:
     bool controls = (InitCommonControls(), true);
     EscapeEater parent;
 
-    void SetUp() override
-    {
+    void SetUp() override {
         ASSERT_TRUE(parent.CreateEx(0, nullptr, "parent", WS_POPUP | WS_VISIBLE, 10, 10, 300, 200,
                                     nullptr, nullptr));
     }
 
-    HWND rawEdit(int id, int y)
-    {
+    HWND rawEdit(int id, int y) {
         return CreateWindowEx(0, WC_EDIT, "", WS_CHILD | WS_VISIBLE | WS_BORDER, 10, y, 150, 20,
                               parent.m_hWnd, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                               nullptr, nullptr);
     }
 
-    std::string textOf(HWND hwnd)
-    {
+    std::string textOf(HWND hwnd) {
         char text[64] = {};
         GetWindowText(hwnd, text, sizeof text);
         return text;
     }
 };
 
-TEST_F(SubclassTest, SubclassedItemSeesMessagesFirstAndUnsubclassPutsTheProcedureBack)
-{
+TEST_F(SubclassTest, SubclassedItemSeesMessagesFirstAndUnsubclassPutsTheProcedureBack) {
     HWND hwnd = rawEdit(kEditId, 10);
     auto original = GetWindowLongPtr(hwnd, GWL_WNDPROC);
     DigitsEdit edit;
@@ -121,15 +113,13 @@ TEST_F(SubclassTest, SubclassedItemSeesMessagesFirstAndUnsubclassPutsTheProcedur
     EXPECT_EQ(edit.refused, 1);
 }
 
-TEST_F(SubclassTest, MissingItemIsNotSubclassed)
-{
+TEST_F(SubclassTest, MissingItemIsNotSubclassed) {
     DigitsEdit edit;
     EXPECT_FALSE(edit.SubclassDlgItem(999, &parent));
     EXPECT_EQ(edit.m_hWnd, nullptr);
 }
 
-TEST_F(SubclassTest, PreTranslationRunsFromTheTargetUpAndCanSwallowAKey)
-{
+TEST_F(SubclassTest, PreTranslationRunsFromTheTargetUpAndCanSwallowAKey) {
     WatchedEdit edit;
     edit.log = &parent.log;
     ASSERT_TRUE(edit.SubclassWindow(rawEdit(kEditId, 10)));
@@ -151,8 +141,7 @@ public:
     bool sameAfterNesting = false;
 
 protected:
-    afx_msg LRESULT OnProbe(WPARAM, LPARAM)
-    {
+    afx_msg LRESULT OnProbe(WPARAM, LPARAM) {
         CWnd* temporary = CWnd::FromHandle(foreign);
         PostMessage(WM_NULL);
         desktop->pump(); // a nested loop takes messages while the handler runs
@@ -164,11 +153,10 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(NestingWindow, CWnd)
-    ON_MESSAGE(WM_APP, OnProbe)
+ON_MESSAGE(WM_APP, OnProbe)
 END_MESSAGE_MAP()
 
-TEST_F(SubclassTest, TemporariesLiveThroughTheirHandlerAndGoAtTheNextMessage)
-{
+TEST_F(SubclassTest, TemporariesLiveThroughTheirHandlerAndGoAtTheNextMessage) {
     HWND foreign = rawEdit(50, 60);
     kavo::afx::releaseTemporaries();
     EXPECT_EQ(CWnd::FromHandlePermanent(foreign), nullptr);
@@ -194,8 +182,7 @@ TEST_F(SubclassTest, TemporariesLiveThroughTheirHandlerAndGoAtTheNextMessage)
     EXPECT_EQ(CWnd::FromHandle(nullptr), nullptr);
 }
 
-TEST_F(SubclassTest, APermanentObjectReplacesTheTemporary)
-{
+TEST_F(SubclassTest, APermanentObjectReplacesTheTemporary) {
     HWND hwnd = rawEdit(kEditId, 10);
     CWnd* temporary = CWnd::FromHandle(hwnd);
     DigitsEdit edit;

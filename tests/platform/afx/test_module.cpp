@@ -62,7 +62,7 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(CModuleWindow, CWnd)
-    ON_MESSAGE(WM_USER, OnLoadText)
+ON_MESSAGE(WM_USER, OnLoadText)
 END_MESSAGE_MAP()
 
 CModuleWindow* g_window = nullptr;

@@ -4,8 +4,7 @@
 
 using kavo::VirtualClock;
 
-TEST(VirtualClock, MovesOnlyForwardWhenSet)
-{
+TEST(VirtualClock, MovesOnlyForwardWhenSet) {
     VirtualClock clock(100);
     EXPECT_EQ(clock.now(), 100);
     clock.set(250);
@@ -14,8 +13,7 @@ TEST(VirtualClock, MovesOnlyForwardWhenSet)
     EXPECT_EQ(clock.now(), 250);
 }
 
-TEST(Clock, InstalledClockIsTheCurrentOne)
-{
+TEST(Clock, InstalledClockIsTheCurrentOne) {
     auto virtualClock = std::make_shared<VirtualClock>(42);
     auto previous = kavo::installClock(virtualClock);
     EXPECT_TRUE(kavo::currentClock().isVirtual());

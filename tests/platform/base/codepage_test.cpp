@@ -10,8 +10,7 @@ const std::u16string kLectureUtf16 = u"\uAC15\uC758";
 
 } // namespace
 
-TEST(Codepage, HangulRoundTrips)
-{
+TEST(Codepage, HangulRoundTrips) {
     EXPECT_EQ(kavo::cp949ToUtf16(kLectureCp949), kLectureUtf16);
     EXPECT_EQ(kavo::utf16ToCp949(kLectureUtf16), kLectureCp949);
     EXPECT_EQ(kavo::utf8ToCp949("강의"), kLectureCp949);
@@ -19,17 +18,16 @@ TEST(Codepage, HangulRoundTrips)
     EXPECT_EQ(kavo::cp949ToUtf32("A" + kLectureCp949), U"A\uAC15\uC758");
 }
 
-TEST(Codepage, InvalidInputBecomesReplacement)
-{
+TEST(Codepage, InvalidInputBecomesReplacement) {
     using namespace std::string_literals;
     struct Case {
         std::string in;
         std::u16string out;
     } const cases[] = {
-        {"\xFF", u"\uFFFD"},           // not a lead byte
-        {"A\xB0", u"A\uFFFD"},         // lead byte cut off at the end
-        {"\xB0\x20Z", u"\uFFFD Z"},    // lead byte followed by a space
-        {"a\0b"s, u"a\0b"s},           // an embedded NUL survives
+        {"\xFF", u"\uFFFD"},        // not a lead byte
+        {"A\xB0", u"A\uFFFD"},      // lead byte cut off at the end
+        {"\xB0\x20Z", u"\uFFFD Z"}, // lead byte followed by a space
+        {"a\0b"s, u"a\0b"s},        // an embedded NUL survives
     };
     for (const auto& c : cases)
         EXPECT_EQ(kavo::cp949ToUtf16(c.in), c.out) << c.in;

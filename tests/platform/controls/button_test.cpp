@@ -5,8 +5,7 @@ namespace {
 
 class ButtonTest : public ControlTest {};
 
-TEST_F(ButtonTest, OwnerDrawStatesFollowPressReleaseAndFocus)
-{
+TEST_F(ButtonTest, OwnerDrawStatesFollowPressReleaseAndFocus) {
     HWND button = create(WC_BUTTON, "", BS_OWNERDRAW | WS_TABSTOP, 20, 20, 60, 30, 206);
     HWND other = create(WC_BUTTON, "", BS_OWNERDRAW, 120, 20, 60, 30, 207);
     ASSERT_FALSE(s_log.draws.empty()) << "the first paint draws the whole button";
@@ -47,8 +46,7 @@ TEST_F(ButtonTest, OwnerDrawStatesFollowPressReleaseAndFocus)
     EXPECT_EQ(s_log.draws.back().state, UINT(ODS_DISABLED));
 }
 
-TEST_F(ButtonTest, ClickedOnlyForAReleaseInside)
-{
+TEST_F(ButtonTest, ClickedOnlyForAReleaseInside) {
     HWND button = create(WC_BUTTON, "", BS_OWNERDRAW, 20, 20, 60, 30, 209);
     const POINT inside = centreOf(button);
     const POINT outside{inside.x + 200, inside.y};
@@ -76,8 +74,7 @@ TEST_F(ButtonTest, ClickedOnlyForAReleaseInside)
     EXPECT_EQ(s_log.count(BN_CLICKED), 2) << "the space bar clicks the focused button";
 }
 
-TEST_F(ButtonTest, OwnerDrawnButtonsTakeTheParentsBrushAndReportDoubleClicks)
-{
+TEST_F(ButtonTest, OwnerDrawnButtonsTakeTheParentsBrushAndReportDoubleClicks) {
     s_log.answerBrush = CreateSolidBrush(RGB(1, 2, 3));
     HWND button = create(WC_BUTTON, "", BS_OWNERDRAW, 20, 20, 60, 30, 212);
     ASSERT_FALSE(s_log.colorRequests.empty());
@@ -89,8 +86,7 @@ TEST_F(ButtonTest, OwnerDrawnButtonsTakeTheParentsBrushAndReportDoubleClicks)
     EXPECT_FALSE(SendMessage(button, BM_GETSTATE, 0, 0) & BST_PUSHED);
 }
 
-TEST_F(ButtonTest, StyleStateAndDialogCodes)
-{
+TEST_F(ButtonTest, StyleStateAndDialogCodes) {
     HWND button = create(WC_BUTTON, "OK", BS_PUSHBUTTON, 20, 20, 75, 23, 1);
     EXPECT_EQ(SendMessage(button, WM_GETDLGCODE, 0, 0), DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON);
     SendMessage(button, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);

@@ -7,9 +7,9 @@ namespace {
 
 class ComboBoxTest : public ControlTest {
 protected:
-    HWND makeCombo()
-    {
-        HWND combo = create(WC_COMBOBOX, "", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 20, 20, 200, 120, 239);
+    HWND makeCombo() {
+        HWND combo = create(WC_COMBOBOX, "", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 20, 20,
+                            200, 120, 239);
         for (const char* name : {"Unit one", "Unit two", "Unit three"}) {
             SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
         }
@@ -17,8 +17,7 @@ protected:
     }
     HWND list() const { return FindWindow("ComboLBox", nullptr); }
     // The screen point of item `index` in the open list.
-    POINT itemPoint(HWND combo, int index)
-    {
+    POINT itemPoint(HWND combo, int index) {
         const int height = int(SendMessage(combo, CB_GETITEMHEIGHT, 0, 0));
         RECT r{};
         GetWindowRect(list(), &r);
@@ -26,8 +25,7 @@ protected:
     }
 };
 
-TEST_F(ComboBoxTest, ItemsAndProgramSelection)
-{
+TEST_F(ComboBoxTest, ItemsAndProgramSelection) {
     HWND combo = makeCombo();
     EXPECT_EQ(SendMessage(combo, CB_GETCOUNT, 0, 0), 3);
     EXPECT_EQ(SendMessage(combo, CB_GETCURSEL, 0, 0), CB_ERR);
@@ -54,8 +52,7 @@ TEST_F(ComboBoxTest, ItemsAndProgramSelection)
     EXPECT_EQ(SendMessage(combo, CB_GETCOUNT, 0, 0), 0);
 }
 
-TEST_F(ComboBoxTest, ThePopupListPicksAndNotifiesOnlyChanges)
-{
+TEST_F(ComboBoxTest, ThePopupListPicksAndNotifiesOnlyChanges) {
     HWND combo = makeCombo();
     SendMessage(combo, CB_SETCURSEL, 0, 0);
     m_desktop.click(centreOf(combo));
@@ -86,8 +83,7 @@ TEST_F(ComboBoxTest, ThePopupListPicksAndNotifiesOnlyChanges)
     EXPECT_EQ(s_log.count(CBN_CLOSEUP), 4);
 }
 
-TEST_F(ComboBoxTest, AListGivenNoRoomStillShowsItsItems)
-{
+TEST_F(ComboBoxTest, AListGivenNoRoomStillShowsItsItems) {
     HWND combo = makeCombo();
     MoveWindow(combo, 20, 20, 200, 11, TRUE); // less than the face: no room for a list at all
     m_desktop.click(centreOf(combo));
@@ -100,8 +96,7 @@ TEST_F(ComboBoxTest, AListGivenNoRoomStillShowsItsItems)
     EXPECT_EQ(SendMessage(combo, CB_GETCURSEL, 0, 0), 2);
 }
 
-TEST_F(ComboBoxTest, AListWithoutRoomBelowOpensAbove)
-{
+TEST_F(ComboBoxTest, AListWithoutRoomBelowOpensAbove) {
     HWND combo = makeCombo();
     const int screenBottom = GetSystemMetrics(SM_CYSCREEN);
     MoveWindow(combo, 20, screenBottom - 30, 200, 11, TRUE);
@@ -115,18 +110,19 @@ TEST_F(ComboBoxTest, AListWithoutRoomBelowOpensAbove)
     EXPECT_EQ(SendMessage(combo, CB_GETCURSEL, 0, 0), 2);
 }
 
-TEST_F(ComboBoxTest, FaceAndListAskForTheirColours)
-{
+TEST_F(ComboBoxTest, FaceAndListAskForTheirColours) {
     s_log.answerBrush = CreateSolidBrush(RGB(178, 180, 165));
     HWND combo = makeCombo();
     ASSERT_FALSE(s_log.colorRequests.empty());
     EXPECT_EQ(s_log.colorRequests[0], WM_CTLCOLOREDIT) << "the face of a drop-down list";
     s_log.colorRequests.clear();
     m_desktop.click(centreOf(combo));
-    EXPECT_NE(std::find(s_log.colorRequests.begin(), s_log.colorRequests.end(), UINT(WM_CTLCOLORLISTBOX)),
-              s_log.colorRequests.end());
+    EXPECT_NE(
+        std::find(s_log.colorRequests.begin(), s_log.colorRequests.end(), UINT(WM_CTLCOLORLISTBOX)),
+        s_log.colorRequests.end());
     const POINT row = itemPoint(combo, 2);
-    EXPECT_EQ(m_desktop.color(row.x + 100, row.y), RGB(178, 180, 165)) << "the list on the parent's brush";
+    EXPECT_EQ(m_desktop.color(row.x + 100, row.y), RGB(178, 180, 165))
+        << "the list on the parent's brush";
     EnableWindow(combo, FALSE);
     s_log.colorRequests.clear();
     m_desktop.pump();
@@ -134,8 +130,7 @@ TEST_F(ComboBoxTest, FaceAndListAskForTheirColours)
     EXPECT_EQ(s_log.colorRequests[0], WM_CTLCOLORSTATIC) << "a disabled face asks as a static";
 }
 
-TEST_F(ComboBoxTest, KeyboardSelectionNotifies)
-{
+TEST_F(ComboBoxTest, KeyboardSelectionNotifies) {
     HWND combo = makeCombo();
     SetFocus(combo);
     m_desktop.key(VK_DOWN);

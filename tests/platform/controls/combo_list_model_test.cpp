@@ -5,8 +5,7 @@
 namespace kavo::controls {
 namespace {
 
-ComboListModel units()
-{
+ComboListModel units() {
     ComboListModel list;
     for (const char* name : {"Alpha", "beta", "Bravo", "gamma"}) {
         list.add(name);
@@ -14,8 +13,7 @@ ComboListModel units()
     return list;
 }
 
-TEST(ComboListModel, ItemsKeepTheirOrderAndData)
-{
+TEST(ComboListModel, ItemsKeepTheirOrderAndData) {
     ComboListModel list = units();
     EXPECT_EQ(list.count(), 4);
     EXPECT_EQ(list.text(2), "Bravo");
@@ -33,8 +31,7 @@ TEST(ComboListModel, ItemsKeepTheirOrderAndData)
     EXPECT_EQ(list.selection(), -1);
 }
 
-TEST(ComboListModel, ProgramSelectionIsClampedToNone)
-{
+TEST(ComboListModel, ProgramSelectionIsClampedToNone) {
     ComboListModel list = units();
     EXPECT_EQ(list.selection(), -1);
     list.setSelection(2);
@@ -46,8 +43,7 @@ TEST(ComboListModel, ProgramSelectionIsClampedToNone)
     EXPECT_EQ(list.selection(), -1);
 }
 
-TEST(ComboListModel, KeysReportOnlyRealChanges)
-{
+TEST(ComboListModel, KeysReportOnlyRealChanges) {
     using Key = ComboListModel::Key;
     struct Case {
         int from;
@@ -56,9 +52,9 @@ TEST(ComboListModel, KeysReportOnlyRealChanges)
         bool changed;
     };
     const Case cases[] = {
-        {-1, Key::Down, 0, true}, {-1, Key::Up, 0, true},   {0, Key::Up, 0, false},
-        {0, Key::Down, 1, true},  {3, Key::Down, 3, false}, {2, Key::Home, 0, true},
-        {1, Key::End, 3, true},   {3, Key::End, 3, false},  {0, Key::PageDown, 3, true},
+        {-1, Key::Down, 0, true},  {-1, Key::Up, 0, true},   {0, Key::Up, 0, false},
+        {0, Key::Down, 1, true},   {3, Key::Down, 3, false}, {2, Key::Home, 0, true},
+        {1, Key::End, 3, true},    {3, Key::End, 3, false},  {0, Key::PageDown, 3, true},
         {3, Key::PageUp, 0, true},
     };
     for (const Case& c : cases) {
@@ -72,8 +68,7 @@ TEST(ComboListModel, KeysReportOnlyRealChanges)
     EXPECT_EQ(empty.selection(), -1);
 }
 
-TEST(ComboListModel, ALetterSelectsTheNextItemStartingWithIt)
-{
+TEST(ComboListModel, ALetterSelectsTheNextItemStartingWithIt) {
     ComboListModel list = units();
     EXPECT_TRUE(list.character('b'));
     EXPECT_EQ(list.selection(), 1);
@@ -87,8 +82,7 @@ TEST(ComboListModel, ALetterSelectsTheNextItemStartingWithIt)
     EXPECT_FALSE(list.character('a')) << "the only match is the selection itself";
 }
 
-TEST(ComboListModel, TheOpenListPicksTheHotItem)
-{
+TEST(ComboListModel, TheOpenListPicksTheHotItem) {
     ComboListModel list = units();
     list.setSelection(1);
     EXPECT_TRUE(list.open());

@@ -4,8 +4,7 @@ namespace kavo::controls::testing {
 
 ParentLog ControlTest::s_log;
 
-int ParentLog::count(WORD code) const
-{
+int ParentLog::count(WORD code) const {
     int n = 0;
     for (const Command& c : commands) {
         n += c.code == code ? 1 : 0;
@@ -13,8 +12,7 @@ int ParentLog::count(WORD code) const
     return n;
 }
 
-std::vector<WORD> ParentLog::codes() const
-{
+std::vector<WORD> ParentLog::codes() const {
     std::vector<WORD> result;
     for (const Command& c : commands) {
         result.push_back(c.code);
@@ -26,8 +24,7 @@ namespace {
 
 constexpr char kParentClass[] = "ControlsTestParent";
 
-LRESULT CALLBACK parentProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
+LRESULT CALLBACK parentProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     ParentLog& log = ControlTest::s_log;
     switch (message) {
     case WM_COMMAND:
@@ -36,7 +33,8 @@ LRESULT CALLBACK parentProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     case WM_DRAWITEM: {
         const auto* dis = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
         log.draws.push_back({dis->itemAction, dis->itemState, dis->hwndItem});
-        const COLORREF fill = (dis->itemState & ODS_SELECTED) ? (~log.ownerFill & 0xFFFFFF) : log.ownerFill;
+        const COLORREF fill =
+            (dis->itemState & ODS_SELECTED) ? (~log.ownerFill & 0xFFFFFF) : log.ownerFill;
         HBRUSH brush = CreateSolidBrush(fill);
         FillRect(dis->hDC, &dis->rcItem, brush);
         DeleteObject(brush);
@@ -63,8 +61,7 @@ LRESULT CALLBACK parentProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
 
 } // namespace
 
-ControlTest::ControlTest()
-{
+ControlTest::ControlTest() {
     s_log = ParentLog{};
     WNDCLASSEX wc{};
     wc.cbSize = sizeof wc;
@@ -77,38 +74,34 @@ ControlTest::ControlTest()
     m_desktop.pump();
 }
 
-ControlTest::~ControlTest()
-{
+ControlTest::~ControlTest() {
     DeleteObject(s_log.answerBrush);
     s_log = ParentLog{};
 }
 
 HWND ControlTest::create(LPCSTR className, LPCSTR text, DWORD style, int x, int y, int width,
-                         int height, int id)
-{
-    HWND hwnd = CreateWindowEx(0, className, text, WS_CHILD | WS_VISIBLE | style, x, y, width, height,
-                               m_parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr, nullptr);
+                         int height, int id) {
+    HWND hwnd = CreateWindowEx(0, className, text, WS_CHILD | WS_VISIBLE | style, x, y, width,
+                               height, m_parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                               nullptr, nullptr);
     EXPECT_NE(hwnd, nullptr) << className;
     m_desktop.pump();
     return hwnd;
 }
 
-POINT ControlTest::centreOf(HWND hwnd) const
-{
+POINT ControlTest::centreOf(HWND hwnd) const {
     RECT r{};
     GetWindowRect(hwnd, &r);
     return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
 }
 
-POINT ControlTest::screenPoint(HWND hwnd, int x, int y) const
-{
+POINT ControlTest::screenPoint(HWND hwnd, int x, int y) const {
     POINT p{x, y};
     ClientToScreen(hwnd, &p);
     return p;
 }
 
-std::string ControlTest::textOf(HWND hwnd) const
-{
+std::string ControlTest::textOf(HWND hwnd) const {
     char buffer[256] = {};
     GetWindowText(hwnd, buffer, sizeof buffer);
     return buffer;

@@ -7,8 +7,7 @@ namespace {
 
 class DialogControlsTest : public ControlTest {};
 
-TEST_F(DialogControlsTest, AClickOnTheMessageBoxButtonEndsIt)
-{
+TEST_F(DialogControlsTest, AClickOnTheMessageBoxButtonEndsIt) {
     bool clicked = false;
     m_desktop.whenIdle([&] {
         HWND box = FindWindow(DIALOG_CLASSA, "Player");

@@ -10,16 +10,14 @@ const std::string kGa = "\xB0\xA1";
 const std::string kNa = "\xB3\xAA";
 const std::string kDa = "\xB4\xD9";
 
-void type(EditModel& edit, const std::string& bytes)
-{
+void type(EditModel& edit, const std::string& bytes) {
     for (char c : bytes) {
         edit.typeByte(static_cast<unsigned char>(c));
     }
 }
 
 // Measures 5 pixels per one-byte and 12 per two-byte character.
-std::vector<int> fixedExtents(std::string_view text)
-{
+std::vector<int> fixedExtents(std::string_view text) {
     std::vector<int> dx(text.size());
     int x = 0;
     for (std::size_t i = 0; i < text.size();) {
@@ -35,8 +33,7 @@ std::vector<int> fixedExtents(std::string_view text)
     return dx;
 }
 
-TEST(EditModel, TypingInsertsAtTheCaretAndReplacesTheSelection)
-{
+TEST(EditModel, TypingInsertsAtTheCaretAndReplacesTheSelection) {
     EditModel edit;
     type(edit, "hello");
     EXPECT_EQ(edit.text(), "hello");
@@ -53,8 +50,7 @@ TEST(EditModel, TypingInsertsAtTheCaretAndReplacesTheSelection)
     EXPECT_EQ(edit.text(), ">X");
 }
 
-TEST(EditModel, TwoByteCharactersAreTypedAndMovedOverWhole)
-{
+TEST(EditModel, TwoByteCharactersAreTypedAndMovedOverWhole) {
     EditModel edit;
     EXPECT_EQ(edit.typeByte(0xB0), EditModel::Input::Pending);
     EXPECT_EQ(edit.text(), "") << "a lead byte alone is not text yet";
@@ -84,8 +80,7 @@ TEST(EditModel, TwoByteCharactersAreTypedAndMovedOverWhole)
     EXPECT_FALSE(edit.moveLeft(false)) << "nothing left of the start";
 }
 
-TEST(EditModel, BackspaceAndDeleteRemoveWholeCharacters)
-{
+TEST(EditModel, BackspaceAndDeleteRemoveWholeCharacters) {
     EditModel edit;
     edit.setText(kGa + "b" + kNa);
     edit.moveEnd(false);
@@ -107,8 +102,7 @@ TEST(EditModel, BackspaceAndDeleteRemoveWholeCharacters)
     EXPECT_EQ(edit.text(), "45");
 }
 
-TEST(EditModel, SelectionOffsetsNeverSplitACharacter)
-{
+TEST(EditModel, SelectionOffsetsNeverSplitACharacter) {
     EditModel edit;
     edit.setText(kGa + kNa + "c");
     struct Case {
@@ -116,11 +110,11 @@ TEST(EditModel, SelectionOffsetsNeverSplitACharacter)
         int anchor, caret;
     };
     const Case cases[] = {
-        {1, 3, 0, 2},   // both inside a character: moved to its start
-        {0, -1, 0, 5},  // -1 means the end
-        {0, 99, 0, 5},  // past the end means the end
-        {4, 0, 4, 0},   // the caret goes to the second offset
-        {-7, 2, 0, 2},  // before the start means the start
+        {1, 3, 0, 2},  // both inside a character: moved to its start
+        {0, -1, 0, 5}, // -1 means the end
+        {0, 99, 0, 5}, // past the end means the end
+        {4, 0, 4, 0},  // the caret goes to the second offset
+        {-7, 2, 0, 2}, // before the start means the start
     };
     for (const Case& c : cases) {
         edit.setSel(c.start, c.end);
@@ -133,8 +127,7 @@ TEST(EditModel, SelectionOffsetsNeverSplitACharacter)
     EXPECT_EQ(edit.caret(), 4) << "and leaves the caret";
 }
 
-TEST(EditModel, AnInvalidLeadByteIsACharacterOfItsOwn)
-{
+TEST(EditModel, AnInvalidLeadByteIsACharacterOfItsOwn) {
     EditModel edit;
     edit.setText("\x81 x");
     edit.moveEnd(false);
@@ -145,8 +138,7 @@ TEST(EditModel, AnInvalidLeadByteIsACharacterOfItsOwn)
     EXPECT_EQ(edit.caret(), 0);
 }
 
-TEST(EditModel, TheLimitHoldsBackTypingAndPasteButNotSetText)
-{
+TEST(EditModel, TheLimitHoldsBackTypingAndPasteButNotSetText) {
     EditModel edit;
     EXPECT_EQ(edit.limit(), 30000u);
     edit.setLimit(0);
@@ -173,8 +165,7 @@ TEST(EditModel, TheLimitHoldsBackTypingAndPasteButNotSetText)
     EXPECT_TRUE(edit.backspace()) << "text over the limit can still be edited";
 }
 
-TEST(EditModel, PasteIsCutAtTheLineBreakAndToTheRoomLeft)
-{
+TEST(EditModel, PasteIsCutAtTheLineBreakAndToTheRoomLeft) {
     EditModel edit;
     EXPECT_EQ(edit.paste("one\r\ntwo"), EditModel::Input::Inserted) << "a line break is no limit";
     EXPECT_EQ(edit.text(), "one");
@@ -188,8 +179,7 @@ TEST(EditModel, PasteIsCutAtTheLineBreakAndToTheRoomLeft)
     EXPECT_EQ(edit.text(), "abx");
 }
 
-TEST(EditModel, AFitCheckRefusesTextThatWouldNotShow)
-{
+TEST(EditModel, AFitCheckRefusesTextThatWouldNotShow) {
     EditModel edit;
     edit.setFitCheck([](std::string_view text) { return text.size() <= 3; });
     type(edit, "abcd");
@@ -199,8 +189,7 @@ TEST(EditModel, AFitCheckRefusesTextThatWouldNotShow)
     EXPECT_EQ(edit.text(), "123");
 }
 
-TEST(EditModel, ADoubleClickSelectsAWord)
-{
+TEST(EditModel, ADoubleClickSelectsAWord) {
     EditModel edit;
     edit.setText("one " + kGa + kNa + "  two");
     struct Case {
@@ -208,9 +197,9 @@ TEST(EditModel, ADoubleClickSelectsAWord)
         int start, end;
     };
     const Case cases[] = {
-        {0, 0, 3},  {2, 0, 3},   // in "one"
+        {0, 0, 3},    {2, 0, 3}, // in "one"
         {3, 3, 4},               // the blank after it
-        {4, 4, 8},  {6, 4, 8},   // the two Hangul characters
+        {4, 4, 8},    {6, 4, 8}, // the two Hangul characters
         {8, 8, 10},              // the two blanks
         {13, 10, 13},            // at the end: the last word
     };
@@ -222,8 +211,7 @@ TEST(EditModel, ADoubleClickSelectsAWord)
     }
 }
 
-TEST(EditModel, CaretPlacementFromX)
-{
+TEST(EditModel, CaretPlacementFromX) {
     EditModel edit;
     edit.setText("ab" + kGa + "c"); // boundaries at x 0, 5, 10, 22, 27
     const EditModel::Extents extents = fixedExtents;
@@ -231,16 +219,15 @@ TEST(EditModel, CaretPlacementFromX)
         int x;
         int offset;
     };
-    for (const Case c : {Case{-3, 0}, Case{0, 0}, Case{2, 0}, Case{3, 1}, Case{11, 2},
-                         Case{15, 2}, Case{16, 4}, Case{21, 4}, Case{26, 5}, Case{90, 5}}) {
+    for (const Case c : {Case{-3, 0}, Case{0, 0}, Case{2, 0}, Case{3, 1}, Case{11, 2}, Case{15, 2},
+                         Case{16, 4}, Case{21, 4}, Case{26, 5}, Case{90, 5}}) {
         EXPECT_EQ(edit.offsetFromX(extents, c.x), c.offset) << "x " << c.x;
     }
     EXPECT_EQ(edit.boundaryX(extents, 4), 22);
     EXPECT_EQ(edit.boundaryX(extents, 3), 10) << "an offset inside a character is its start";
 }
 
-TEST(EditModel, AutoScrollKeepsTheCaretInView)
-{
+TEST(EditModel, AutoScrollKeepsTheCaretInView) {
     EditModel edit;
     const EditModel::Extents extents = fixedExtents;
     edit.setText("0123456789"); // 50 pixels

@@ -5,18 +5,16 @@ namespace {
 
 class EditTest : public ControlTest {
 protected:
-    HWND makeEdit(DWORD style = ES_AUTOHSCROLL | WS_BORDER)
-    {
+    HWND makeEdit(DWORD style = ES_AUTOHSCROLL | WS_BORDER) {
         return create(WC_EDIT, "", style | WS_TABSTOP, 20, 20, 200, 20, 207);
     }
-    std::pair<DWORD, DWORD> selection(HWND edit)
-    {
+    std::pair<DWORD, DWORD> selection(HWND edit) {
         DWORD start = 0, end = 0;
-        SendMessage(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+        SendMessage(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                    reinterpret_cast<LPARAM>(&end));
         return {start, end};
     }
-    void typeBytes(HWND edit, const std::string& bytes)
-    {
+    void typeBytes(HWND edit, const std::string& bytes) {
         for (char c : bytes) {
             SendMessage(edit, WM_CHAR, static_cast<unsigned char>(c), 0);
         }
@@ -27,16 +25,14 @@ protected:
 WNDPROC g_original = nullptr;
 UINT g_dropped[2] = {0, 0};
 
-LRESULT CALLBACK droppingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
+LRESULT CALLBACK droppingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == g_dropped[0] || message == g_dropped[1]) {
         return 0;
     }
     return CallWindowProc(g_original, hwnd, message, wParam, lParam);
 }
 
-TEST_F(EditTest, TypingSelectionAndCaretMovement)
-{
+TEST_F(EditTest, TypingSelectionAndCaretMovement) {
     HWND edit = makeEdit();
     m_desktop.click(centreOf(edit));
     ASSERT_EQ(GetFocus(), edit);
@@ -62,8 +58,7 @@ TEST_F(EditTest, TypingSelectionAndCaretMovement)
     EXPECT_EQ(selection(edit), std::make_pair(DWORD(0), DWORD(2)));
 }
 
-TEST_F(EditTest, TwoByteCharactersMoveAndDeleteWhole)
-{
+TEST_F(EditTest, TwoByteCharactersMoveAndDeleteWhole) {
     HWND edit = makeEdit();
     SetFocus(edit);
     typeBytes(edit, "a\xB0\xA1\xB3\xAA"); // a, 가, 나
@@ -78,8 +73,7 @@ TEST_F(EditTest, TwoByteCharactersMoveAndDeleteWhole)
     EXPECT_EQ(selection(edit), std::make_pair(DWORD(1), DWORD(1))) << "never inside a character";
 }
 
-TEST_F(EditTest, LimitTextHoldsBackTypingAndPaste)
-{
+TEST_F(EditTest, LimitTextHoldsBackTypingAndPaste) {
     HWND edit = makeEdit();
     EXPECT_EQ(SendMessage(edit, EM_GETLIMITTEXT, 0, 0), 30000);
     SendMessage(edit, EM_LIMITTEXT, 4, 0);
@@ -97,8 +91,7 @@ TEST_F(EditTest, LimitTextHoldsBackTypingAndPaste)
     EXPECT_EQ(SendMessage(edit, EM_GETLIMITTEXT, 0, 0), 0x7FFFFFFE);
 }
 
-TEST_F(EditTest, PasteComesThroughWmCharAndASubclassCanBlockIt)
-{
+TEST_F(EditTest, PasteComesThroughWmCharAndASubclassCanBlockIt) {
     HWND edit = makeEdit();
     SetFocus(edit);
     setClipboardText("45");
@@ -112,7 +105,8 @@ TEST_F(EditTest, PasteComesThroughWmCharAndASubclassCanBlockIt)
 
     g_dropped[0] = WM_CHAR;
     g_dropped[1] = WM_RBUTTONUP;
-    g_original = reinterpret_cast<WNDPROC>(SetWindowLongPtr(edit, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(droppingProc)));
+    g_original = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtr(edit, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(droppingProc)));
     m_desktop.chord(VK_CONTROL, 'V');
     m_desktop.type("7");
     EXPECT_EQ(textOf(edit), "4545") << "no WM_CHAR, no paste and no typing";
@@ -130,8 +124,7 @@ TEST_F(EditTest, PasteComesThroughWmCharAndASubclassCanBlockIt)
     EXPECT_EQ(textOf(edit), "454545") << "the menu's Paste pastes";
 }
 
-TEST_F(EditTest, TheContextMenuOffersWhatTheEditCanDo)
-{
+TEST_F(EditTest, TheContextMenuOffersWhatTheEditCanDo) {
     HWND edit = makeEdit();
     SetWindowText(edit, "menu");
     SendMessage(edit, EM_SETSEL, 0, 2);
@@ -148,8 +141,7 @@ TEST_F(EditTest, TheContextMenuOffersWhatTheEditCanDo)
     EXPECT_EQ(SendMessage(edit, EM_GETSEL, 0, 0), LRESULT(MAKELONG(0, 4))) << "Select All";
 }
 
-TEST_F(EditTest, FocusNotificationsAndColours)
-{
+TEST_F(EditTest, FocusNotificationsAndColours) {
     HWND edit = makeEdit();
     HWND button = create(WC_BUTTON, "x", BS_PUSHBUTTON, 300, 20, 40, 20, 5);
     s_log.answerBrush = CreateSolidBrush(RGB(178, 180, 165));
@@ -174,8 +166,7 @@ TEST_F(EditTest, FocusNotificationsAndColours)
     EXPECT_EQ(textOf(edit), "30");
 }
 
-TEST_F(EditTest, MouseAndAutoScroll)
-{
+TEST_F(EditTest, MouseAndAutoScroll) {
     HWND edit = create(WC_EDIT, "", ES_AUTOHSCROLL, 20, 20, 40, 16, 9);
     SetFocus(edit);
     m_desktop.type("0123456789012345");
@@ -211,8 +202,7 @@ namespace {
 // never reaches it.
 WNDPROC g_digitsOriginal = nullptr;
 
-LRESULT CALLBACK digitsOnlyProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
+LRESULT CALLBACK digitsOnlyProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_CHAR && !((wParam >= '0' && wParam <= '9') || wParam == '\b')) {
         MessageBeep(0xFFFFFFFF);
         return 0;
@@ -225,8 +215,7 @@ LRESULT CALLBACK digitsOnlyProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
 
 class DigitsEditTest : public ControlTest {};
 
-TEST_F(DigitsEditTest, TheJumpStepFieldTakesFourDigitsAndNoPaste)
-{
+TEST_F(DigitsEditTest, TheJumpStepFieldTakesFourDigitsAndNoPaste) {
     HWND edit = create(WC_EDIT, "", WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 20, 20, 30, 16, 207);
     g_digitsOriginal = reinterpret_cast<WNDPROC>(
         SetWindowLongPtr(edit, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(digitsOnlyProc)));
@@ -250,8 +239,7 @@ TEST_F(DigitsEditTest, TheJumpStepFieldTakesFourDigitsAndNoPaste)
     EXPECT_TRUE(m_desktop.modalEvents().empty()) << "no menu opens";
 }
 
-TEST_F(DigitsEditTest, TheCaretShowsWhereTheTextEnds)
-{
+TEST_F(DigitsEditTest, TheCaretShowsWhereTheTextEnds) {
     HWND edit = create(WC_EDIT, "", ES_AUTOHSCROLL, 20, 20, 120, 16, 208);
     m_desktop.click(centreOf(edit));
     m_desktop.type("1234");
@@ -271,8 +259,7 @@ namespace {
 
 class EditDragTest : public ControlTest {};
 
-TEST_F(EditDragTest, DraggingSelects)
-{
+TEST_F(EditDragTest, DraggingSelects) {
     HWND edit = create(WC_EDIT, "drag across", ES_AUTOHSCROLL, 20, 20, 150, 16, 210);
     const LRESULT start = SendMessage(edit, EM_POSFROMCHAR, 0, 0);
     const LRESULT fifth = SendMessage(edit, EM_POSFROMCHAR, 5, 0);
@@ -282,11 +269,13 @@ TEST_F(EditDragTest, DraggingSelects)
     EXPECT_EQ(SendMessage(edit, EM_GETSEL, 0, 0), LRESULT(MAKELONG(0, 5)));
     EXPECT_EQ(GetCapture(), nullptr);
     m_desktop.moveTo(screenPoint(edit, 140, 8));
-    EXPECT_EQ(SendMessage(edit, EM_GETSEL, 0, 0), LRESULT(MAKELONG(0, 5))) << "moving after the release";
+    EXPECT_EQ(SendMessage(edit, EM_GETSEL, 0, 0), LRESULT(MAKELONG(0, 5)))
+        << "moving after the release";
 
     const LRESULT seventh = SendMessage(edit, EM_POSFROMCHAR, 7, 0);
     m_desktop.doubleClick(screenPoint(edit, SHORT(LOWORD(seventh)) + 1, 8));
-    EXPECT_EQ(SendMessage(edit, EM_GETSEL, 0, 0), LRESULT(MAKELONG(5, 11))) << "a double click selects the word";
+    EXPECT_EQ(SendMessage(edit, EM_GETSEL, 0, 0), LRESULT(MAKELONG(5, 11)))
+        << "a double click selects the word";
 }
 
 } // namespace

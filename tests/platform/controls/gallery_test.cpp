@@ -8,8 +8,7 @@ namespace {
 
 class GalleryTest : public ControlTest {};
 
-TEST_F(GalleryTest, EveryControlInTheClassicLook)
-{
+TEST_F(GalleryTest, EveryControlInTheClassicLook) {
     create(WC_BUTTON, "Frame", BS_GROUPBOX, 10, 10, 300, 130, 100);
     create(WC_BUTTON, "Push", BS_PUSHBUTTON, 20, 30, 75, 23, 101);
     HWND def = create(WC_BUTTON, "Default", BS_DEFPUSHBUTTON, 105, 30, 75, 23, 102);
@@ -20,7 +19,8 @@ TEST_F(GalleryTest, EveryControlInTheClassicLook)
     create(WC_STATIC, "centred", SS_CENTER, 160, 90, 140, 16, 106);
     create(WC_STATIC, "right", SS_RIGHT, 20, 110, 280, 16, 107);
 
-    HWND edit = create(WC_EDIT, "Edit with a selection", ES_AUTOHSCROLL | WS_BORDER, 330, 20, 200, 20, 108);
+    HWND edit =
+        create(WC_EDIT, "Edit with a selection", ES_AUTOHSCROLL | WS_BORDER, 330, 20, 200, 20, 108);
     HWND centred = create(WC_EDIT, "30", ES_CENTER | WS_BORDER, 330, 50, 40, 18, 109);
     (void)centred;
     HWND combo = create(WC_COMBOBOX, "", CBS_DROPDOWNLIST | WS_VSCROLL, 330, 80, 200, 100, 110);
@@ -38,7 +38,8 @@ TEST_F(GalleryTest, EveryControlInTheClassicLook)
     SendMessage(blocks, PBM_SETPOS, 45, 0);
 
     HWND tip = CreateWindowEx(WS_EX_TOPMOST, TOOLTIPS_CLASS, nullptr, TTS_ALWAYSTIP, CW_USEDEFAULT,
-                              CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, nullptr, nullptr);
+                              CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
+                              nullptr, nullptr);
     char tipText[] = "3000";
     TOOLINFOA info{};
     info.cbSize = sizeof info;
@@ -61,8 +62,7 @@ TEST_F(GalleryTest, EveryControlInTheClassicLook)
 
 // The controls as the player's panel sets them up: every edit and the list on the panel
 // colour with black text, the buffering bar in the skin's tones, two trackbars.
-TEST_F(GalleryTest, PanelColours)
-{
+TEST_F(GalleryTest, PanelColours) {
     s_log.answerBrush = CreateSolidBrush(RGB(178, 180, 165));
     s_log.answerText = RGB(0, 0, 0);
     HFONT font = CreateFontA(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, HANGUL_CHARSET, 0, 0, 0, FIXED_PITCH,
@@ -77,7 +77,8 @@ TEST_F(GalleryTest, PanelColours)
     (void)label;
     HWND jump = withFont(create(WC_EDIT, "30", ES_AUTOHSCROLL | WS_BORDER, 80, 30, 30, 16, 207));
     SendMessage(jump, EM_LIMITTEXT, 4, 0);
-    HWND units = withFont(create(WC_COMBOBOX, "", CBS_DROPDOWNLIST | WS_VSCROLL, 120, 30, 200, 11, 239));
+    HWND units =
+        withFont(create(WC_COMBOBOX, "", CBS_DROPDOWNLIST | WS_VSCROLL, 120, 30, 200, 11, 239));
     SendMessage(units, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(utf8ToCp949("1강 소개").c_str()));
     SendMessage(units, CB_SETCURSEL, 0, 0);
     HWND progress = create(PROGRESS_CLASS, "", PBS_SMOOTH, 10, 60, 77, 7, 226);

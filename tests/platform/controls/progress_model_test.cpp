@@ -7,8 +7,7 @@
 namespace kavo::controls {
 namespace {
 
-TEST(ProgressModel, PositionIsClampedIntoTheRange)
-{
+TEST(ProgressModel, PositionIsClampedIntoTheRange) {
     ProgressModel bar;
     EXPECT_EQ(bar.low(), 0);
     EXPECT_EQ(bar.high(), 100);
@@ -33,8 +32,7 @@ TEST(ProgressModel, PositionIsClampedIntoTheRange)
     EXPECT_EQ(bar.position(), 60);
 }
 
-TEST(ProgressModel, StepItCountsRound)
-{
+TEST(ProgressModel, StepItCountsRound) {
     ProgressModel bar;
     EXPECT_EQ(bar.step(), 10);
     bar.setPosition(95);
@@ -45,8 +43,7 @@ TEST(ProgressModel, StepItCountsRound)
     EXPECT_EQ(bar.position(), 95);
 }
 
-TEST(ProgressModel, ColoursStartAsTheSystemsAndReturnThePrevious)
-{
+TEST(ProgressModel, ColoursStartAsTheSystemsAndReturnThePrevious) {
     ProgressModel bar;
     EXPECT_EQ(bar.barColor(), CLR_DEFAULT);
     EXPECT_EQ(bar.backColor(), CLR_DEFAULT);
@@ -55,8 +52,7 @@ TEST(ProgressModel, ColoursStartAsTheSystemsAndReturnThePrevious)
     EXPECT_EQ(bar.setBarColor(0), 0x003A3E3Fu);
 }
 
-TEST(ProgressModel, SmoothFillWidth)
-{
+TEST(ProgressModel, SmoothFillWidth) {
     ProgressModel bar;
     struct Case {
         int pos;

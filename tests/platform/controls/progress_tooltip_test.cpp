@@ -7,8 +7,7 @@ namespace {
 
 class ProgressTest : public ControlTest {};
 
-TEST_F(ProgressTest, RangePositionAndColours)
-{
+TEST_F(ProgressTest, RangePositionAndColours) {
     HWND bar = create(PROGRESS_CLASS, "", PBS_SMOOTH, 20, 20, 77, 7, 226);
     EXPECT_EQ(SendMessage(bar, PBM_SETRANGE, 0, 0x640000), LRESULT(MAKELONG(0, 100)));
     EXPECT_EQ(SendMessage(bar, PBM_SETPOS, 0, 0), 0);
@@ -37,8 +36,7 @@ TEST_F(ProgressTest, RangePositionAndColours)
 
 class TooltipTest : public ControlTest {};
 
-TEST_F(TooltipTest, TrackingTipShowsAtTheTrackedPoint)
-{
+TEST_F(TooltipTest, TrackingTipShowsAtTheTrackedPoint) {
     HWND tip = CreateWindowEx(WS_EX_TOPMOST, TOOLTIPS_CLASS, nullptr, TTS_ALWAYSTIP | TTS_NOPREFIX,
                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr,
                               nullptr, nullptr, nullptr);

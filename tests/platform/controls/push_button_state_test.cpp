@@ -7,8 +7,7 @@
 namespace kavo::controls {
 namespace {
 
-TEST(PushButtonState, PressAndReleaseInsideClicks)
-{
+TEST(PushButtonState, PressAndReleaseInsideClicks) {
     PushButtonState button;
     EXPECT_EQ(button.setFocused(true), ODA_FOCUS);
     EXPECT_EQ(button.itemState(), ODS_FOCUS);
@@ -23,8 +22,7 @@ TEST(PushButtonState, PressAndReleaseInsideClicks)
     EXPECT_FALSE(button.tracking());
 }
 
-TEST(PushButtonState, LeavingDuringThePressUnpushesAndAReleaseOutsideDoesNotClick)
-{
+TEST(PushButtonState, LeavingDuringThePressUnpushesAndAReleaseOutsideDoesNotClick) {
     PushButtonState button;
     button.setFocused(true);
     button.mouseDown();
@@ -40,8 +38,7 @@ TEST(PushButtonState, LeavingDuringThePressUnpushesAndAReleaseOutsideDoesNotClic
     EXPECT_FALSE(button.mouseUp(true).clicked) << "a release without a press clicks nothing";
 }
 
-TEST(PushButtonState, LosingTheFocusOrCaptureCancelsThePress)
-{
+TEST(PushButtonState, LosingTheFocusOrCaptureCancelsThePress) {
     PushButtonState button;
     button.setFocused(true);
     button.mouseDown();
@@ -51,8 +48,7 @@ TEST(PushButtonState, LosingTheFocusOrCaptureCancelsThePress)
     EXPECT_FALSE(button.mouseUp(true).clicked);
 }
 
-TEST(PushButtonState, TheSpaceBarClicks)
-{
+TEST(PushButtonState, TheSpaceBarClicks) {
     PushButtonState button;
     button.setFocused(true);
     EXPECT_EQ(button.spaceDown(), ODA_SELECT);
@@ -63,8 +59,7 @@ TEST(PushButtonState, TheSpaceBarClicks)
     EXPECT_FALSE(button.spaceUp().clicked);
 }
 
-TEST(PushButtonState, ADisabledButtonTakesNoPressAndShowsDisabled)
-{
+TEST(PushButtonState, ADisabledButtonTakesNoPressAndShowsDisabled) {
     PushButtonState button;
     EXPECT_TRUE(button.setEnabled(false));
     EXPECT_FALSE(button.setEnabled(false));
@@ -80,8 +75,7 @@ TEST(PushButtonState, ADisabledButtonTakesNoPressAndShowsDisabled)
     EXPECT_FALSE(pressed.mouseUp(true).clicked);
 }
 
-TEST(PushButtonState, ProgramStateChangesDrawOnlyWhenTheyChange)
-{
+TEST(PushButtonState, ProgramStateChangesDrawOnlyWhenTheyChange) {
     PushButtonState button;
     EXPECT_EQ(button.setPushed(true), ODA_SELECT);
     EXPECT_EQ(button.setPushed(true), 0u);

@@ -5,8 +5,7 @@ namespace {
 
 class StaticTest : public ControlTest {};
 
-TEST_F(StaticTest, TextOnTheStaticBrushAndTransparentToTheMouse)
-{
+TEST_F(StaticTest, TextOnTheStaticBrushAndTransparentToTheMouse) {
     s_log.answerBrush = CreateSolidBrush(RGB(10, 200, 30));
     HWND label = create(WC_STATIC, "Label", SS_CENTER, 20, 20, 120, 16, 300);
     ASSERT_FALSE(s_log.colorRequests.empty());
@@ -20,7 +19,8 @@ TEST_F(StaticTest, TextOnTheStaticBrushAndTransparentToTheMouse)
 
     HWND notify = create(WC_STATIC, "Click", SS_LEFT | SS_NOTIFY, 20, 60, 120, 16, 301);
     const POINT notifyCentre = centreOf(notify);
-    EXPECT_EQ(SendMessage(notify, WM_NCHITTEST, 0, MAKELPARAM(WORD(notifyCentre.x), WORD(notifyCentre.y))),
+    EXPECT_EQ(SendMessage(notify, WM_NCHITTEST, 0,
+                          MAKELPARAM(WORD(notifyCentre.x), WORD(notifyCentre.y))),
               HTCLIENT);
     m_desktop.click(centreOf(notify));
     EXPECT_EQ(s_log.count(STN_CLICKED), 1);
@@ -29,8 +29,7 @@ TEST_F(StaticTest, TextOnTheStaticBrushAndTransparentToTheMouse)
     EXPECT_EQ(textOf(label), "Other");
 }
 
-TEST_F(StaticTest, NumberEditsTakeDigitsOnly)
-{
+TEST_F(StaticTest, NumberEditsTakeDigitsOnly) {
     HWND edit = create(WC_EDIT, "", ES_NUMBER | ES_AUTOHSCROLL, 20, 20, 80, 18, 302);
     SetFocus(edit);
     m_desktop.type("1a2");

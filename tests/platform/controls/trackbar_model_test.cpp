@@ -7,8 +7,7 @@
 namespace kavo::controls {
 namespace {
 
-TEST(TrackbarModel, StartsAsWindowsDoes)
-{
+TEST(TrackbarModel, StartsAsWindowsDoes) {
     TrackbarModel bar;
     EXPECT_EQ(bar.rangeMin(), 0);
     EXPECT_EQ(bar.rangeMax(), 100);
@@ -17,8 +16,7 @@ TEST(TrackbarModel, StartsAsWindowsDoes)
     EXPECT_EQ(bar.pageSize(), 20);
 }
 
-TEST(TrackbarModel, PageSizeFollowsTheRangeUntilSet)
-{
+TEST(TrackbarModel, PageSizeFollowsTheRangeUntilSet) {
     TrackbarModel bar;
     bar.setRange(0, 10000);
     EXPECT_EQ(bar.pageSize(), 2000);
@@ -31,16 +29,15 @@ TEST(TrackbarModel, PageSizeFollowsTheRangeUntilSet)
     EXPECT_EQ(bar.lineSize(), 5);
 }
 
-TEST(TrackbarModel, PositionStaysInsideTheRange)
-{
+TEST(TrackbarModel, PositionStaysInsideTheRange) {
     TrackbarModel bar;
     bar.setRange(0, 10000);
     struct Case {
         int set;
         int expected;
     };
-    for (const Case c : {Case{-129, 0}, Case{0, 0}, Case{5000, 5000}, Case{10000, 10000},
-                         Case{10103, 10000}}) {
+    for (const Case c :
+         {Case{-129, 0}, Case{0, 0}, Case{5000, 5000}, Case{10000, 10000}, Case{10103, 10000}}) {
         bar.setPosition(c.set);
         EXPECT_EQ(bar.position(), c.expected) << "set " << c.set;
     }
@@ -52,8 +49,7 @@ TEST(TrackbarModel, PositionStaysInsideTheRange)
     EXPECT_FALSE(bar.setPosition(5));
 }
 
-TEST(TrackbarModel, ScrollCodesMoveByLineAndPage)
-{
+TEST(TrackbarModel, ScrollCodesMoveByLineAndPage) {
     struct Case {
         int from;
         WORD code;
@@ -61,12 +57,12 @@ TEST(TrackbarModel, ScrollCodesMoveByLineAndPage)
         bool changed;
     };
     const Case cases[] = {
-        {50, TB_LINEUP, 49, true},     {50, TB_LINEDOWN, 51, true},
-        {50, TB_PAGEUP, 30, true},     {50, TB_PAGEDOWN, 70, true},
-        {50, TB_TOP, 0, true},         {50, TB_BOTTOM, 100, true},
-        {10, TB_PAGEUP, 0, true},      {95, TB_PAGEDOWN, 100, true},
-        {0, TB_LINEUP, 0, false},      {100, TB_LINEDOWN, 100, false},
-        {0, TB_TOP, 0, false},         {50, TB_THUMBTRACK, 50, false},
+        {50, TB_LINEUP, 49, true},    {50, TB_LINEDOWN, 51, true},
+        {50, TB_PAGEUP, 30, true},    {50, TB_PAGEDOWN, 70, true},
+        {50, TB_TOP, 0, true},        {50, TB_BOTTOM, 100, true},
+        {10, TB_PAGEUP, 0, true},     {95, TB_PAGEDOWN, 100, true},
+        {0, TB_LINEUP, 0, false},     {100, TB_LINEDOWN, 100, false},
+        {0, TB_TOP, 0, false},        {50, TB_THUMBTRACK, 50, false},
         {50, TB_ENDTRACK, 50, false},
     };
     for (const Case& c : cases) {
@@ -77,8 +73,7 @@ TEST(TrackbarModel, ScrollCodesMoveByLineAndPage)
     }
 }
 
-TEST(TrackbarModel, KeysUseTheSizesSet)
-{
+TEST(TrackbarModel, KeysUseTheSizesSet) {
     TrackbarModel bar;
     bar.setRange(0, 1000);
     bar.setPageSize(1000);
@@ -90,8 +85,7 @@ TEST(TrackbarModel, KeysUseTheSizesSet)
     EXPECT_EQ(bar.position(), 0);
 }
 
-TEST(TrackbarModel, LaysOutChannelAndThumbFromTheClientSize)
-{
+TEST(TrackbarModel, LaysOutChannelAndThumbFromTheClientSize) {
     TrackbarModel bar;
     bar.setClientSize(406, 20);
     EXPECT_EQ(bar.thumbLength(), 14);
@@ -121,8 +115,7 @@ TEST(TrackbarModel, LaysOutChannelAndThumbFromTheClientSize)
     EXPECT_EQ(tall.channelRect().right, 142);
 }
 
-TEST(TrackbarModel, PixelsMapBackToPositions)
-{
+TEST(TrackbarModel, PixelsMapBackToPositions) {
     TrackbarModel bar;
     bar.setClientSize(83, 20);
     bar.setRange(0, 1000);
@@ -140,8 +133,7 @@ TEST(TrackbarModel, PixelsMapBackToPositions)
     EXPECT_EQ(bar.positionFromX(500), 1000);
 }
 
-TEST(TrackbarModel, DraggingKeepsTheGrabPointUnderTheMouse)
-{
+TEST(TrackbarModel, DraggingKeepsTheGrabPointUnderTheMouse) {
     TrackbarModel bar;
     bar.setClientSize(212, 20); // a travel of 199 pixels: one position per pixel
     bar.setRange(0, 199);

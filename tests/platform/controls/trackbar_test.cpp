@@ -3,20 +3,18 @@
 namespace kavo::controls::testing {
 namespace {
 
-std::string text(const RECT& r)
-{
-    return "{" + std::to_string(r.left) + ", " + std::to_string(r.top) + ", " + std::to_string(r.right) + ", " +
-           std::to_string(r.bottom) + "}";
+std::string text(const RECT& r) {
+    return "{" + std::to_string(r.left) + ", " + std::to_string(r.top) + ", " +
+           std::to_string(r.right) + ", " + std::to_string(r.bottom) + "}";
 }
 
 class TrackbarTest : public ControlTest {
 protected:
-    HWND makeTrackbar()
-    {
-        return create(TRACKBAR_CLASS, "", TBS_BOTH | TBS_NOTICKS | WS_TABSTOP, 20, 20, 212, 20, 227);
+    HWND makeTrackbar() {
+        return create(TRACKBAR_CLASS, "", TBS_BOTH | TBS_NOTICKS | WS_TABSTOP, 20, 20, 212, 20,
+                      227);
     }
-    std::vector<WORD> scrollCodes() const
-    {
+    std::vector<WORD> scrollCodes() const {
         std::vector<WORD> codes;
         for (const Scroll& s : s_log.scrolls) {
             codes.push_back(s.code);
@@ -25,8 +23,7 @@ protected:
     }
 };
 
-TEST_F(TrackbarTest, RangeAndPositionAreClamped)
-{
+TEST_F(TrackbarTest, RangeAndPositionAreClamped) {
     HWND bar = makeTrackbar();
     SendMessage(bar, TBM_SETRANGE, FALSE, MAKELPARAM(0, 10000));
     EXPECT_EQ(SendMessage(bar, TBM_GETRANGEMIN, 0, 0), 0);
@@ -38,7 +35,8 @@ TEST_F(TrackbarTest, RangeAndPositionAreClamped)
     SendMessage(bar, TBM_SETPOS, TRUE, 700);
     SendMessage(bar, TBM_SETRANGEMAX, TRUE, 500);
     EXPECT_EQ(SendMessage(bar, TBM_GETPOS, 0, 0), 500);
-    EXPECT_EQ(SendMessage(bar, TBM_SETPAGESIZE, 0, 10), 100) << "the previous page: a fifth of the range";
+    EXPECT_EQ(SendMessage(bar, TBM_SETPAGESIZE, 0, 10), 100)
+        << "the previous page: a fifth of the range";
     EXPECT_EQ(SendMessage(bar, TBM_GETPAGESIZE, 0, 0), 10);
     EXPECT_TRUE(s_log.scrolls.empty()) << "the program's changes are not notified";
 
@@ -48,15 +46,15 @@ TEST_F(TrackbarTest, RangeAndPositionAreClamped)
     EXPECT_EQ(channel.left, 6);
     EXPECT_EQ(channel.right, 206);
     EXPECT_EQ(thumb.right - thumb.left, 7);
-    EXPECT_EQ(thumb.right, 206 + 3) << "at the maximum the thumb centres on the channel's last pixel";
+    EXPECT_EQ(thumb.right, 206 + 3)
+        << "at the maximum the thumb centres on the channel's last pixel";
 }
 
 // TBS_BOTH | TBS_NOTICKS without TBS_FIXEDLENGTH: the thumb is a rectangle centred across
 // the height, as long as the height allows (at most the standard 21 pixels) and half as wide,
 // odd; the channel is inset from either edge by half the thumb's width and a margin, so the
 // thumb's centre runs from the channel's first pixel to its last. Resizing re-derives both.
-TEST_F(TrackbarTest, ThumbAndChannelFollowTheControlsSize)
-{
+TEST_F(TrackbarTest, ThumbAndChannelFollowTheControlsSize) {
     struct Case {
         int width;
         int height;
@@ -65,14 +63,19 @@ TEST_F(TrackbarTest, ThumbAndChannelFollowTheControlsSize)
         RECT channel;
     };
     const Case cases[] = {
-        {406, 20, {3, 3, 10, 17}, {396, 3, 403, 17}, {6, 8, 400, 12}},   // the seek slider
-        {83, 20, {3, 3, 10, 17}, {73, 3, 80, 17}, {6, 8, 77, 12}},       // the volume slider
-        {150, 30, {3, 4, 14, 25}, {136, 4, 147, 25}, {8, 13, 142, 17}},  // room for the standard thumb
-        {150, 40, {3, 9, 14, 30}, {136, 9, 147, 30}, {8, 18, 142, 22}},  // no longer than standard
-        {100, 8, {3, 2, 6, 6}, {94, 2, 97, 6}, {4, 2, 96, 6}},           // the shortest thumb
+        {406, 20, {3, 3, 10, 17}, {396, 3, 403, 17}, {6, 8, 400, 12}}, // the seek slider
+        {83, 20, {3, 3, 10, 17}, {73, 3, 80, 17}, {6, 8, 77, 12}},     // the volume slider
+        {150,
+         30,
+         {3, 4, 14, 25},
+         {136, 4, 147, 25},
+         {8, 13, 142, 17}}, // room for the standard thumb
+        {150, 40, {3, 9, 14, 30}, {136, 9, 147, 30}, {8, 18, 142, 22}}, // no longer than standard
+        {100, 8, {3, 2, 6, 6}, {94, 2, 97, 6}, {4, 2, 96, 6}},          // the shortest thumb
     };
     for (const Case& c : cases) {
-        HWND bar = create(TRACKBAR_CLASS, "", TBS_BOTH | TBS_NOTICKS, 10, 10, c.width, c.height, 227);
+        HWND bar =
+            create(TRACKBAR_CLASS, "", TBS_BOTH | TBS_NOTICKS, 10, 10, c.width, c.height, 227);
         SendMessage(bar, TBM_SETRANGE, FALSE, MAKELPARAM(0, 1000));
         RECT thumb{}, channel{};
         SendMessage(bar, TBM_GETCHANNELRECT, 0, reinterpret_cast<LPARAM>(&channel));
@@ -80,7 +83,9 @@ TEST_F(TrackbarTest, ThumbAndChannelFollowTheControlsSize)
         const std::string size = std::to_string(c.width) + " x " + std::to_string(c.height);
         EXPECT_EQ(text(channel), text(c.channel)) << size;
         EXPECT_EQ(text(thumb), text(c.thumbAtMin)) << size;
-        EXPECT_EQ(SendMessage(bar, TBM_GETTHUMBLENGTH, 0, 0), c.thumbAtMin.bottom - c.thumbAtMin.top) << size;
+        EXPECT_EQ(SendMessage(bar, TBM_GETTHUMBLENGTH, 0, 0),
+                  c.thumbAtMin.bottom - c.thumbAtMin.top)
+            << size;
         SendMessage(bar, TBM_SETPOS, TRUE, 1000);
         SendMessage(bar, TBM_GETTHUMBRECT, 0, reinterpret_cast<LPARAM>(&thumb));
         EXPECT_EQ(text(thumb), text(c.thumbAtMax)) << size;
@@ -96,8 +101,7 @@ TEST_F(TrackbarTest, ThumbAndChannelFollowTheControlsSize)
     EXPECT_EQ(channel.right, 398);
 }
 
-TEST_F(TrackbarTest, KeysMoveByLineAndPageAndNotify)
-{
+TEST_F(TrackbarTest, KeysMoveByLineAndPageAndNotify) {
     HWND bar = makeTrackbar();
     SendMessage(bar, TBM_SETRANGE, FALSE, MAKELPARAM(0, 1000));
     SendMessage(bar, TBM_SETPAGESIZE, 0, 100);
@@ -110,7 +114,7 @@ TEST_F(TrackbarTest, KeysMoveByLineAndPageAndNotify)
         WORD code;
     };
     const Case cases[] = {
-        {VK_RIGHT, 507, TB_LINEDOWN}, {VK_LEFT, 500, TB_LINEUP},  {VK_DOWN, 507, TB_LINEDOWN},
+        {VK_RIGHT, 507, TB_LINEDOWN}, {VK_LEFT, 500, TB_LINEUP},   {VK_DOWN, 507, TB_LINEDOWN},
         {VK_UP, 500, TB_LINEUP},      {VK_NEXT, 600, TB_PAGEDOWN}, {VK_PRIOR, 500, TB_PAGEUP},
         {VK_END, 1000, TB_BOTTOM},    {VK_HOME, 0, TB_TOP},
     };
@@ -128,8 +132,7 @@ TEST_F(TrackbarTest, KeysMoveByLineAndPageAndNotify)
     EXPECT_EQ(scrollCodes(), std::vector<WORD>{TB_ENDTRACK}) << "no movement at the start";
 }
 
-TEST_F(TrackbarTest, DraggingTheThumbAndPagingOnTheChannel)
-{
+TEST_F(TrackbarTest, DraggingTheThumbAndPagingOnTheChannel) {
     HWND bar = makeTrackbar();
     SendMessage(bar, TBM_SETRANGE, FALSE, MAKELPARAM(0, 199)); // one position per pixel
     SendMessage(bar, TBM_SETPOS, TRUE, 50);

@@ -45,8 +45,7 @@ const RopCase kRops[] = {
 
 // Every combination of pattern, source and destination bit, on colour bitmaps whose pixels
 // are all-zero or all-one, checked against the operation's definition.
-TEST(GdiBlit, RasterOperationsFollowTheirTruthTables)
-{
+TEST(GdiBlit, RasterOperationsFollowTheirTruthTables) {
     for (const RopCase& c : kRops) {
         for (bool p : {false, true}) {
             MemoryDC src(4, 1), dst(4, 1);
@@ -66,8 +65,7 @@ TEST(GdiBlit, RasterOperationsFollowTheirTruthTables)
     }
 }
 
-TEST(GdiBlit, RasterOperationsWorkBitwiseOnColours)
-{
+TEST(GdiBlit, RasterOperationsWorkBitwiseOnColours) {
     MemoryDC src(1, 1), dst(1, 1);
     const Pixel s = 0x12F0A5, d = 0x3C5A0F;
     HBRUSH brush = CreateSolidBrush(RGB(0x0F, 0xF0, 0x33)); // pixel 0x0FF033
@@ -86,8 +84,7 @@ TEST(GdiBlit, RasterOperationsWorkBitwiseOnColours)
     DeleteObject(brush);
 }
 
-TEST(GdiBlit, PatBltUsesTheSelectedBrushAndRefusesSourceOperations)
-{
+TEST(GdiBlit, PatBltUsesTheSelectedBrushAndRefusesSourceOperations) {
     MemoryDC m(4, 4);
     m.fill(RGB(0, 0, 0));
     HBRUSH brush = CreateSolidBrush(RGB(0, 200, 0));
@@ -111,10 +108,10 @@ TEST(GdiBlit, PatBltUsesTheSelectedBrushAndRefusesSourceOperations)
 
 // Colour to monochrome: pixels equal to the source DC's background colour become 1 (white),
 // all others 0 (black).
-TEST(GdiBlit, ColourToMonochromeKeysOnTheSourceBackgroundColour)
-{
+TEST(GdiBlit, ColourToMonochromeKeysOnTheSourceBackgroundColour) {
     MemoryDC colour(4, 1), mono(4, 1, true);
-    const COLORREF pixels[4] = {RGB(10, 200, 30), RGB(255, 255, 255), RGB(10, 200, 31), RGB(0, 0, 0)};
+    const COLORREF pixels[4] = {RGB(10, 200, 30), RGB(255, 255, 255), RGB(10, 200, 31),
+                                RGB(0, 0, 0)};
     for (int i = 0; i < 4; ++i)
         SetPixel(colour.dc(), i, 0, pixels[i]);
     SetBkColor(colour.dc(), RGB(10, 200, 30));
@@ -127,8 +124,7 @@ TEST(GdiBlit, ColourToMonochromeKeysOnTheSourceBackgroundColour)
 
 // Monochrome to colour: 0 bits take the destination DC's text colour, 1 bits its background
 // colour, also inside other raster operations.
-TEST(GdiBlit, MonochromeToColourUsesTheDestinationTextAndBackgroundColours)
-{
+TEST(GdiBlit, MonochromeToColourUsesTheDestinationTextAndBackgroundColours) {
     MemoryDC mono(2, 1, true), colour(2, 1);
     SetPixel(mono.dc(), 0, 0, RGB(0, 0, 0));
     SetPixel(mono.dc(), 1, 0, RGB(255, 255, 255));
@@ -148,8 +144,7 @@ TEST(GdiBlit, MonochromeToColourUsesTheDestinationTextAndBackgroundColours)
 // The transparent thumb of the sliders: a mask made by colour-to-mono with the top-left
 // colour as background, the image's transparent pixels blacked out by SRCINVERT with the
 // mask, then SRCAND of the mask and SRCINVERT of the image over a background.
-TEST(GdiBlit, MaskedDrawingLeavesTheTransparentColourShowingTheBackground)
-{
+TEST(GdiBlit, MaskedDrawingLeavesTheTransparentColourShowingTheBackground) {
     const COLORREF frame = RGB(63, 62, 58), bar = RGB(154, 154, 111);
     const int w = 7, h = 10;
     MemoryDC image(w, h);
@@ -176,13 +171,13 @@ TEST(GdiBlit, MaskedDrawingLeavesTheTransparentColourShowingTheBackground)
     for (int y = 0; y < 12; ++y)
         for (int x = 0; x < 20; ++x) {
             bool inside = x >= 5 && x < 5 + w && y >= 1 && y < 1 + h;
-            bool opaque = inside && (x - 5 == 1 || x - 5 == 2 || x - 5 == 4 || x - 5 == 5) && y >= 2 && y < h;
+            bool opaque =
+                inside && (x - 5 == 1 || x - 5 == 2 || x - 5 == 4 || x - 5 == 5) && y >= 2 && y < h;
             ASSERT_EQ(GetPixel(screen.dc(), x, y), opaque ? bar : background) << x << "," << y;
         }
 }
 
-TEST(GdiBlit, ClipsToTheDestinationAndNeverReadsOutsideTheSource)
-{
+TEST(GdiBlit, ClipsToTheDestinationAndNeverReadsOutsideTheSource) {
     MemoryDC src(3, 3), dst(6, 6);
     src.fill(RGB(255, 0, 0));
     dst.fill(RGB(0, 0, 255));
@@ -191,7 +186,8 @@ TEST(GdiBlit, ClipsToTheDestinationAndNeverReadsOutsideTheSource)
     ASSERT_TRUE(BitBlt(dst.dc(), 0, 0, 6, 6, src.dc(), -1, -1, SRCCOPY));
     for (int y = 0; y < 6; ++y)
         for (int x = 0; x < 6; ++x)
-            ASSERT_EQ(GetPixel(dst.dc(), x, y), x >= 1 && x < 4 && y >= 1 && y < 4 ? RGB(255, 0, 0) : RGB(0, 0, 255))
+            ASSERT_EQ(GetPixel(dst.dc(), x, y),
+                      x >= 1 && x < 4 && y >= 1 && y < 4 ? RGB(255, 0, 0) : RGB(0, 0, 255))
                 << x << "," << y;
     dst.fill(RGB(0, 0, 255));
     BitBlt(dst.dc(), 4, 4, 3, 3, src.dc(), 0, 0, SRCCOPY);
@@ -201,8 +197,7 @@ TEST(GdiBlit, ClipsToTheDestinationAndNeverReadsOutsideTheSource)
     EXPECT_FALSE(BitBlt(dst.dc(), 0, 0, 1, 1, nullptr, 0, 0, SRCCOPY));
 }
 
-TEST(GdiBlit, OverlappingCopyWithinOneBitmapReadsTheOriginalPixels)
-{
+TEST(GdiBlit, OverlappingCopyWithinOneBitmapReadsTheOriginalPixels) {
     MemoryDC m(5, 1);
     for (int x = 0; x < 5; ++x)
         m.surface().at(x, 0) = Pixel(x + 1);
@@ -211,8 +206,7 @@ TEST(GdiBlit, OverlappingCopyWithinOneBitmapReadsTheOriginalPixels)
         EXPECT_EQ(m.surface().at(x, 0), Pixel(x == 0 ? 1 : x)) << x;
 }
 
-TEST(GdiBlit, ViewportOriginMovesBothEnds)
-{
+TEST(GdiBlit, ViewportOriginMovesBothEnds) {
     MemoryDC src(4, 4), dst(4, 4);
     SetPixel(src.dc(), 2, 2, RGB(1, 2, 3));
     SetViewportOrgEx(src.dc(), -1, -1, nullptr);

@@ -30,8 +30,7 @@ using kavo::gdi::test::savePng;
 
 namespace {
 
-std::vector<BYTE> readFile(const fs::path& path)
-{
+std::vector<BYTE> readFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
@@ -43,8 +42,7 @@ struct BmpFile {
     std::span<const BYTE> packed; // everything after the file header
 };
 
-std::optional<BmpFile> splitBmp(const std::vector<BYTE>& file)
-{
+std::optional<BmpFile> splitBmp(const std::vector<BYTE>& file) {
     if (file.size() < sizeof(BITMAPFILEHEADER) || file[0] != 'B' || file[1] != 'M')
         return std::nullopt;
     BITMAPFILEHEADER header;
@@ -57,8 +55,7 @@ std::optional<BmpFile> splitBmp(const std::vector<BYTE>& file)
 
 // How many bits each colour channel (red, green, blue) of the DIB has: 8 unless bit fields
 // or the 16-bit default make it narrower.
-std::array<int, 3> channelBits(const DibView& dib)
-{
+std::array<int, 3> channelBits(const DibView& dib) {
     std::array<int, 3> bits{8, 8, 8};
     const auto& f = dib.format();
     if (f.bitCount == 16 || f.bitCount == 32)
@@ -69,14 +66,15 @@ std::array<int, 3> channelBits(const DibView& dib)
 
 } // namespace
 
-TEST(GdiBmpSuite, GoodFilesMatchAnIndependentDecoder)
-{
+TEST(GdiBmpSuite, GoodFilesMatchAnIndependentDecoder) {
     auto folder = kavo::gdi::test::bmpSuiteFolder("g");
     if (!folder)
         GTEST_SKIP() << "KAVO_TESTDATA/bmpsuite/g is missing: the suite comparison is skipped";
     if (!fs::exists("/usr/bin/convert"))
-        GTEST_SKIP() << "/usr/bin/convert (ImageMagick) is missing: the suite comparison is skipped";
-    const std::set<std::string> pictures = {"pal8.bmp", "pal4rle.bmp", "rgb16-565.bmp", "pal1bg.bmp"};
+        GTEST_SKIP()
+            << "/usr/bin/convert (ImageMagick) is missing: the suite comparison is skipped";
+    const std::set<std::string> pictures = {"pal8.bmp", "pal4rle.bmp", "rgb16-565.bmp",
+                                            "pal1bg.bmp"};
     int compared = 0;
     for (const auto& entry : fs::directory_iterator(*folder)) {
         const fs::path& path = entry.path();
@@ -100,7 +98,8 @@ TEST(GdiBmpSuite, GoodFilesMatchAnIndependentDecoder)
             savePng(m.surface(), "bmpsuite_" + path.stem().string());
 
         auto rgba = kavo::gdi::test::imageMagickRgba(path.string());
-        ASSERT_EQ(rgba.size(), std::size_t(w) * std::size_t(h) * 4) << name << ": ImageMagick failed";
+        ASSERT_EQ(rgba.size(), std::size_t(w) * std::size_t(h) * 4)
+            << name << ": ImageMagick failed";
         // Windows widens a channel of fewer than 8 bits by repeating its bits; ImageMagick
         // scales it (v · 255 / max, rounded). The two may differ by one step of 8 bits, and
         // only in such channels; every other channel must match exactly.
@@ -111,12 +110,13 @@ TEST(GdiBmpSuite, GoodFilesMatchAnIndependentDecoder)
             for (int x = 0; x < w; ++x) {
                 const BYTE* o = &rgba[(std::size_t(y) * std::size_t(w) + std::size_t(x)) * 4];
                 Pixel p = m.surface().at(x, y);
-                int d[3] = {std::abs(int(p >> 16 & 0xFF) - o[0]), std::abs(int(p >> 8 & 0xFF) - o[1]),
-                            std::abs(int(p & 0xFF) - o[2])};
+                int d[3] = {std::abs(int(p >> 16 & 0xFF) - o[0]),
+                            std::abs(int(p >> 8 & 0xFF) - o[1]), std::abs(int(p & 0xFF) - o[2])};
                 int worst = std::max({d[0], d[1], d[2]});
                 if (d[0] > tolerance[0] || d[1] > tolerance[1] || d[2] > tolerance[2]) {
-                    ADD_FAILURE() << name << " differs at " << x << "," << y << ": " << std::hex << p
-                                  << " against " << int(o[0]) << " " << int(o[1]) << " " << int(o[2]);
+                    ADD_FAILURE() << name << " differs at " << x << "," << y << ": " << std::hex
+                                  << p << " against " << int(o[0]) << " " << int(o[1]) << " "
+                                  << int(o[2]);
                     ++mismatches;
                     break;
                 }
@@ -133,17 +133,18 @@ TEST(GdiBmpSuite, GoodFilesMatchAnIndependentDecoder)
 }
 
 // Bad files: whatever their header claims, every DIB path stays inside the file's bytes.
-TEST(GdiBmpSuite, BadFilesGoThroughEveryDibPathSafely)
-{
+TEST(GdiBmpSuite, BadFilesGoThroughEveryDibPathSafely) {
     auto folder = kavo::gdi::test::bmpSuiteFolder("b");
     if (!folder)
         GTEST_SKIP() << "KAVO_TESTDATA/bmpsuite/b is missing: the bad-file run is skipped";
     // Files whose header no DIB call accepts.
-    const std::set<std::string> refused = {"badbitcount.bmp", "badheadersize.bmp", "badpalettesize.bmp",
-                                           "badplanes.bmp", "badwidth.bmp", "rletopdown.bmp"};
+    const std::set<std::string> refused = {"badbitcount.bmp",    "badheadersize.bmp",
+                                           "badpalettesize.bmp", "badplanes.bmp",
+                                           "badwidth.bmp",       "rletopdown.bmp"};
     // Files that are accepted but cut off or malformed: drawing them reports failure.
-    const std::set<std::string> failing = {"shortfile.bmp", "reallybig.bmp", "badrle.bmp", "badrlebis.bmp",
-                                           "badrleter.bmp", "badrle4.bmp", "badrle4bis.bmp", "badrle4ter.bmp"};
+    const std::set<std::string> failing = {"shortfile.bmp",  "reallybig.bmp", "badrle.bmp",
+                                           "badrlebis.bmp",  "badrleter.bmp", "badrle4.bmp",
+                                           "badrle4bis.bmp", "badrle4ter.bmp"};
     int seen = 0;
     for (const auto& entry : fs::directory_iterator(*folder)) {
         const std::string name = entry.path().filename().string();
@@ -171,7 +172,8 @@ TEST(GdiBmpSuite, BadFilesGoThroughEveryDibPathSafely)
             savePng(m.surface(), "bmpsuite_bad_" + entry.path().stem().string());
         for (int mode : {BLACKONWHITE, COLORONCOLOR, HALFTONE}) {
             SetStretchBltMode(m.dc(), mode);
-            kavo::gdi::stretchDib(m.dc(), 0, 0, 37, 23, 0, 0, dib->format().width, dib->format().height, *dib, SRCCOPY);
+            kavo::gdi::stretchDib(m.dc(), 0, 0, 37, 23, 0, 0, dib->format().width,
+                                  dib->format().height, *dib, SRCCOPY);
             kavo::gdi::stretchDib(m.dc(), w, h, -w * 2, -h * 2, 3, 5, 40, 30, *dib, SRCINVERT);
         }
         kavo::gdi::setDibToDevice(m.dc(), -5, -5, w + 10, h + 10, -3, -3, *dib);

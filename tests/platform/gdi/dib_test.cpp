@@ -24,22 +24,21 @@ using kavo::gdi::test::pixelOf;
 using kavo::gdi::test::quad;
 
 const std::vector<RGBQUAD> kPalette16 = {
-    quad(0, 0, 0),     quad(255, 0, 0),   quad(0, 255, 0),   quad(0, 0, 255),
-    quad(255, 255, 0), quad(0, 255, 255), quad(255, 0, 255), quad(255, 255, 255),
-    quad(10, 20, 30),  quad(40, 50, 60),  quad(70, 80, 90),  quad(100, 110, 120),
+    quad(0, 0, 0),       quad(255, 0, 0),     quad(0, 255, 0),     quad(0, 0, 255),
+    quad(255, 255, 0),   quad(0, 255, 255),   quad(255, 0, 255),   quad(255, 255, 255),
+    quad(10, 20, 30),    quad(40, 50, 60),    quad(70, 80, 90),    quad(100, 110, 120),
     quad(130, 140, 150), quad(160, 170, 180), quad(190, 200, 210), quad(178, 180, 165)};
 
 // Draws the DIB 1:1 into a fresh surface through StretchDIBits and checks every pixel
 // against `expected` (top-down); saves a PNG when a pixel differs.
-void expectDrawn(const DibBuilder& dib, const std::vector<Pixel>& expected, const char* name)
-{
+void expectDrawn(const DibBuilder& dib, const std::vector<Pixel>& expected, const char* name) {
     MemoryDC m(dib.width, dib.height);
     m.fill(RGB(1, 2, 3));
     auto info = dib.info();
     auto bits = dib.bits();
-    int lines = StretchDIBits(m.dc(), 0, 0, dib.width, dib.height, 0, 0, dib.width, dib.height,
-                              bits.data(), reinterpret_cast<const BITMAPINFO*>(info.data()),
-                              DIB_RGB_COLORS, SRCCOPY);
+    int lines =
+        StretchDIBits(m.dc(), 0, 0, dib.width, dib.height, 0, 0, dib.width, dib.height, bits.data(),
+                      reinterpret_cast<const BITMAPINFO*>(info.data()), DIB_RGB_COLORS, SRCCOPY);
     EXPECT_EQ(lines, dib.height) << name;
     for (int y = 0; y < dib.height; ++y)
         for (int x = 0; x < dib.width; ++x) {
@@ -52,8 +51,7 @@ void expectDrawn(const DibBuilder& dib, const std::vector<Pixel>& expected, cons
         }
 }
 
-DibBuilder indexed(int bitCount, int w, int h)
-{
+DibBuilder indexed(int bitCount, int w, int h) {
     DibBuilder d;
     d.width = w;
     d.height = h;
@@ -68,8 +66,7 @@ DibBuilder indexed(int bitCount, int w, int h)
     return d;
 }
 
-std::vector<Pixel> expectIndexed(const DibBuilder& d)
-{
+std::vector<Pixel> expectIndexed(const DibBuilder& d) {
     std::vector<Pixel> out;
     for (DWORD v : d.values)
         out.push_back(pixelOf(d.colors[v]));
@@ -78,24 +75,24 @@ std::vector<Pixel> expectIndexed(const DibBuilder& d)
 
 } // namespace
 
-TEST(GdiDib, IndexedFormatsBottomUpAndTopDown)
-{
+TEST(GdiDib, IndexedFormatsBottomUpAndTopDown) {
     for (int bits : {1, 4, 8})
         for (bool topDown : {false, true})
             for (int w : {1, 7, 9, 33}) {
                 DibBuilder d = indexed(bits, w, 5);
                 d.topDown = topDown;
-                std::string name = "indexed" + std::to_string(bits) + (topDown ? "td" : "") + "_" + std::to_string(w);
+                std::string name = "indexed" + std::to_string(bits) + (topDown ? "td" : "") + "_" +
+                                   std::to_string(w);
                 expectDrawn(d, expectIndexed(d), name.c_str());
             }
 }
 
-TEST(GdiDib, TrueColourFormatsAndBitFields)
-{
+TEST(GdiDib, TrueColourFormatsAndBitFields) {
     const int w = 6, h = 3;
     std::vector<Pixel> rgb;
     for (int i = 0; i < w * h; ++i)
-        rgb.push_back(Pixel((i * 37) & 0xFF) << 16 | Pixel((i * 91) & 0xFF) << 8 | Pixel((i * 13) & 0xFF));
+        rgb.push_back(Pixel((i * 37) & 0xFF) << 16 | Pixel((i * 91) & 0xFF) << 8 |
+                      Pixel((i * 13) & 0xFF));
 
     DibBuilder d;
     d.width = w;
@@ -153,8 +150,7 @@ TEST(GdiDib, TrueColourFormatsAndBitFields)
     expectDrawn(s, want565, "rgb16_565_v5td");
 }
 
-TEST(GdiDib, RunLengthEncodedFormats)
-{
+TEST(GdiDib, RunLengthEncodedFormats) {
     // RLE8, 6 × 3, rows bottom-up: a run, an absolute run, a delta and an early end of line.
     DibBuilder d;
     d.width = 6;
@@ -169,9 +165,8 @@ TEST(GdiDib, RunLengthEncodedFormats)
              6, 7, 0, 1};            // top row: six 7s; end of bitmap
     Pixel bg = 0x010203;
     auto c = [&](int i) { return pixelOf(d.colors[std::size_t(i)]); };
-    std::vector<Pixel> want = {c(7), c(7), c(7), c(7), c(7), c(7),
-                               c(5), c(5), bg,   bg,   c(6), c(6),
-                               c(1), c(1), c(1), c(2), c(3), c(4)};
+    std::vector<Pixel> want = {c(7), c(7), c(7), c(7), c(7), c(7), c(5), c(5), bg,
+                               bg,   c(6), c(6), c(1), c(1), c(1), c(2), c(3), c(4)};
     expectDrawn(d, want, "rle8");
 
     // RLE4, 5 × 2: runs alternate the two nibbles; absolute runs hold two pixels a byte.
@@ -181,15 +176,14 @@ TEST(GdiDib, RunLengthEncodedFormats)
     r.bitCount = 4;
     r.compression = BI_RLE4;
     r.colors = kPalette16;
-    r.rle = {5, 0x12, 0, 0,          // bottom row: 1 2 1 2 1
-             0, 5, 0x34, 0x56, 0x70, 0, // top row, absolute: 3 4 5 6 7 (3 bytes padded to 4)
+    r.rle = {5, 0x12, 0,    0,             // bottom row: 1 2 1 2 1
+             0, 5,    0x34, 0x56, 0x70, 0, // top row, absolute: 3 4 5 6 7 (3 bytes padded to 4)
              0, 1};
     auto q = [&](int i) { return pixelOf(r.colors[std::size_t(i)]); };
     expectDrawn(r, {q(3), q(4), q(5), q(6), q(7), q(1), q(2), q(1), q(2), q(1)}, "rle4");
 }
 
-TEST(GdiDib, SourceRectangleCountsFromTheImageOrigin)
-{
+TEST(GdiDib, SourceRectangleCountsFromTheImageOrigin) {
     // A 4 × 4 8-bit image whose rows have the index of their top-down row.
     DibBuilder d = indexed(8, 4, 4);
     for (int i = 0; i < 16; ++i)
@@ -212,8 +206,7 @@ TEST(GdiDib, SourceRectangleCountsFromTheImageOrigin)
     EXPECT_EQ(m.surface().at(0, 0), pixelOf(d.colors[1]));
 }
 
-TEST(GdiDib, SetDIBitsToDeviceDrawsBandsUnscaled)
-{
+TEST(GdiDib, SetDIBitsToDeviceDrawsBandsUnscaled) {
     DibBuilder d = indexed(8, 4, 6);
     for (int i = 0; i < 24; ++i)
         d.values[std::size_t(i)] = DWORD(i / 4 + 1); // top-down row r has index r + 1
@@ -224,19 +217,25 @@ TEST(GdiDib, SetDIBitsToDeviceDrawsBandsUnscaled)
     MemoryDC m(4, 6);
     m.fill(0);
     // The whole image.
-    EXPECT_EQ(SetDIBitsToDevice(m.dc(), 0, 0, 4, 6, 0, 0, 0, 6, bits.data(), bmi, DIB_RGB_COLORS), 6);
+    EXPECT_EQ(SetDIBitsToDevice(m.dc(), 0, 0, 4, 6, 0, 0, 0, 6, bits.data(), bmi, DIB_RGB_COLORS),
+              6);
     for (int y = 0; y < 6; ++y)
         ASSERT_EQ(m.surface().at(0, y), pixelOf(d.colors[std::size_t(y + 1)])) << y;
     // Only scan lines 2 and 3 (from the bottom), i.e. top-down rows 3 and 2.
     m.fill(0);
-    EXPECT_EQ(SetDIBitsToDevice(m.dc(), 0, 0, 4, 6, 0, 0, 2, 2, bits.data() + 2 * stride, bmi, DIB_RGB_COLORS), 2);
+    EXPECT_EQ(SetDIBitsToDevice(m.dc(), 0, 0, 4, 6, 0, 0, 2, 2, bits.data() + 2 * stride, bmi,
+                                DIB_RGB_COLORS),
+              2);
     for (int y = 0; y < 6; ++y)
-        ASSERT_EQ(m.surface().at(1, y), y == 2 || y == 3 ? pixelOf(d.colors[std::size_t(y + 1)]) : 0u) << y;
+        ASSERT_EQ(m.surface().at(1, y),
+                  y == 2 || y == 3 ? pixelOf(d.colors[std::size_t(y + 1)]) : 0u)
+            << y;
     // A source rectangle given top-down and converted as the skin image does it:
     // ySrc = height − top − rows.
     m.fill(0);
     const int top = 1, rows = 2;
-    SetDIBitsToDevice(m.dc(), 0, 0, 4, rows, 1, 6 - top - rows, 0, 6, bits.data(), bmi, DIB_RGB_COLORS);
+    SetDIBitsToDevice(m.dc(), 0, 0, 4, rows, 1, 6 - top - rows, 0, 6, bits.data(), bmi,
+                      DIB_RGB_COLORS);
     EXPECT_EQ(m.surface().at(0, 0), pixelOf(d.colors[2]));
     EXPECT_EQ(m.surface().at(0, 1), pixelOf(d.colors[3]));
     EXPECT_EQ(m.surface().at(0, 2), 0u);
@@ -244,8 +243,7 @@ TEST(GdiDib, SetDIBitsToDeviceDrawsBandsUnscaled)
 
 // Unscaled copies of 32-bit DIBs take their rows straight from the bits: the padding byte is
 // dropped, the source offset and the clip hold, and bottom-up rows come out the right way up.
-TEST(GdiDib, UnscaledThirtyTwoBitCopiesTakeTheStoredRows)
-{
+TEST(GdiDib, UnscaledThirtyTwoBitCopiesTakeTheStoredRows) {
     struct Case {
         const char* name;
         bool topDown;
@@ -267,7 +265,9 @@ TEST(GdiDib, UnscaledThirtyTwoBitCopiesTakeTheStoredRows)
     d.values.resize(std::size_t(w) * h);
     for (int i = 0; i < w * h; ++i)
         d.values[std::size_t(i)] = 0xAB000000u | DWORD(i * 0x030507); // padding byte set
-    auto pixelAt = [&](int x, int y) { return Pixel(d.values[std::size_t(y) * w + std::size_t(x)] & 0xFFFFFF); };
+    auto pixelAt = [&](int x, int y) {
+        return Pixel(d.values[std::size_t(y) * w + std::size_t(x)] & 0xFFFFFF);
+    };
     for (const Case& c : cases) {
         d.topDown = c.topDown;
         auto info = d.info();
@@ -280,24 +280,23 @@ TEST(GdiDib, UnscaledThirtyTwoBitCopiesTakeTheStoredRows)
         // bottom for a bottom-up DIB.
         const int ySrc = c.topDown ? c.ySrc : rowsHeld - c.ySrc - c.height;
         if (c.stretchCall)
-            StretchDIBits(m.dc(), c.xDest, c.yDest, c.width, c.height, c.xSrc, ySrc, c.width, c.height,
-                          bits.data(), bmi, DIB_RGB_COLORS, SRCCOPY);
+            StretchDIBits(m.dc(), c.xDest, c.yDest, c.width, c.height, c.xSrc, ySrc, c.width,
+                          c.height, bits.data(), bmi, DIB_RGB_COLORS, SRCCOPY);
         else
-            SetDIBitsToDevice(m.dc(), c.xDest, c.yDest, DWORD(c.width), DWORD(c.height), c.xSrc, ySrc, 0,
-                              UINT(rowsHeld), bits.data(), bmi, DIB_RGB_COLORS);
+            SetDIBitsToDevice(m.dc(), c.xDest, c.yDest, DWORD(c.width), DWORD(c.height), c.xSrc,
+                              ySrc, 0, UINT(rowsHeld), bits.data(), bmi, DIB_RGB_COLORS);
         for (int y = 0; y < 10; ++y)
             for (int x = 0; x < 12; ++x) {
                 int sx = x - c.xDest + c.xSrc, sy = y - c.yDest + c.ySrc;
-                bool inside = x >= c.xDest && y >= c.yDest && x < c.xDest + c.width && y < c.yDest + c.height &&
-                              sx < w && sy < rowsHeld;
+                bool inside = x >= c.xDest && y >= c.yDest && x < c.xDest + c.width &&
+                              y < c.yDest + c.height && sx < w && sy < rowsHeld;
                 Pixel want = inside ? pixelAt(sx, sy) : 0x010203;
                 ASSERT_EQ(m.surface().at(x, y), want) << c.name << " at " << x << "," << y;
             }
     }
 }
 
-TEST(GdiDib, MalformedInputStopsCleanly)
-{
+TEST(GdiDib, MalformedInputStopsCleanly) {
     MemoryDC m(8, 8);
     // A colour index past the colour table draws black.
     DibBuilder d = indexed(8, 2, 1);
@@ -321,7 +320,8 @@ TEST(GdiDib, MalformedInputStopsCleanly)
     // Headers that do not fit, or make no sense, are refused.
     std::string error;
     EXPECT_FALSE(kavo::gdi::DibView::parse(std::span(info).first(30), bits, &error));
-    EXPECT_FALSE(kavo::gdi::DibView::parse(std::span(info).first(40 + 100), bits, &error)) << "colour table cut";
+    EXPECT_FALSE(kavo::gdi::DibView::parse(std::span(info).first(40 + 100), bits, &error))
+        << "colour table cut";
     auto bad = info;
     bad[14] = 7; // biBitCount
     EXPECT_FALSE(kavo::gdi::DibView::parse(bad, bits, &error));
@@ -333,11 +333,11 @@ TEST(GdiDib, MalformedInputStopsCleanly)
 
     // RLE streams that end early, run past the row or jump outside: what is valid is drawn.
     const std::vector<std::vector<BYTE>> streams = {
-        {4, 1},                            // ends without an end-of-bitmap mark
-        {200, 2, 0, 0, 200, 3, 0, 1},      // runs far past the right edge
-        {0, 2, 100, 100, 1, 1},            // a delta outside the image
-        {0, 9, 1},                         // an absolute run cut off
-        {0},                               // a lone escape
+        {4, 1},                       // ends without an end-of-bitmap mark
+        {200, 2, 0, 0, 200, 3, 0, 1}, // runs far past the right edge
+        {0, 2, 100, 100, 1, 1},       // a delta outside the image
+        {0, 9, 1},                    // an absolute run cut off
+        {0},                          // a lone escape
     };
     for (const auto& stream : streams) {
         DibBuilder r;
@@ -372,21 +372,24 @@ TEST(GdiDib, MalformedInputStopsCleanly)
     ri = r.info();
     EXPECT_FALSE(kavo::gdi::DibView::parse(ri, r.rle));
     EXPECT_EQ(StretchDIBits(m.dc(), 0, 0, 1, 1, 0, 0, 1, 1, r.rle.data(),
-                            reinterpret_cast<const BITMAPINFO*>(ri.data()), DIB_RGB_COLORS, SRCCOPY), 0);
+                            reinterpret_cast<const BITMAPINFO*>(ri.data()), DIB_RGB_COLORS,
+                            SRCCOPY),
+              0);
     EXPECT_EQ(StretchDIBits(m.dc(), 0, 0, 1, 1, 0, 0, 1, 1, bits.data(),
-                            reinterpret_cast<const BITMAPINFO*>(info.data()), DIB_PAL_COLORS, SRCCOPY), 0);
+                            reinterpret_cast<const BITMAPINFO*>(info.data()), DIB_PAL_COLORS,
+                            SRCCOPY),
+              0);
 }
 
-TEST(GdiDib, StretchDIBitsStretchesWithTheDCsMode)
-{
+TEST(GdiDib, StretchDIBitsStretchesWithTheDCsMode) {
     // The panel background: a 4-bit image stretched to the panel with COLORONCOLOR.
     DibBuilder d = indexed(4, 8, 4);
     MemoryDC m(20, 6);
     SetStretchBltMode(m.dc(), COLORONCOLOR);
     auto info = d.info();
     auto bits = d.bits();
-    StretchDIBits(m.dc(), 0, 0, 20, 6, 0, 0, 8, 4, bits.data(), reinterpret_cast<const BITMAPINFO*>(info.data()),
-                  DIB_RGB_COLORS, SRCCOPY);
+    StretchDIBits(m.dc(), 0, 0, 20, 6, 0, 0, 8, 4, bits.data(),
+                  reinterpret_cast<const BITMAPINFO*>(info.data()), DIB_RGB_COLORS, SRCCOPY);
     auto want = expectIndexed(d);
     for (int y = 0; y < 6; ++y)
         for (int x = 0; x < 20; ++x) {
@@ -394,28 +397,27 @@ TEST(GdiDib, StretchDIBitsStretchesWithTheDCsMode)
             ASSERT_EQ(m.surface().at(x, y), want[std::size_t(sy * 8 + sx)]) << x << "," << y;
         }
     // Mirrored by a negative destination width.
-    StretchDIBits(m.dc(), 8, 0, -8, 4, 0, 0, 8, 4, bits.data(), reinterpret_cast<const BITMAPINFO*>(info.data()),
-                  DIB_RGB_COLORS, SRCCOPY);
+    StretchDIBits(m.dc(), 8, 0, -8, 4, 0, 0, 8, 4, bits.data(),
+                  reinterpret_cast<const BITMAPINFO*>(info.data()), DIB_RGB_COLORS, SRCCOPY);
     EXPECT_EQ(m.surface().at(0, 0), want[7]);
     // Onto a monochrome bitmap colours become black or white by intensity.
     MemoryDC mono(8, 4, true);
-    StretchDIBits(mono.dc(), 0, 0, 8, 4, 0, 0, 8, 4, bits.data(), reinterpret_cast<const BITMAPINFO*>(info.data()),
-                  DIB_RGB_COLORS, SRCCOPY);
+    StretchDIBits(mono.dc(), 0, 0, 8, 4, 0, 0, 8, 4, bits.data(),
+                  reinterpret_cast<const BITMAPINFO*>(info.data()), DIB_RGB_COLORS, SRCCOPY);
     for (int x = 0; x < 8; ++x) {
         Pixel p = mono.surface().at(x, 0);
         EXPECT_TRUE(p == 0 || p == 0xFFFFFF);
     }
 }
 
-TEST(GdiDib, FourBitStretchesMatchTheSameImageDecodedFromEightBits)
-{
+TEST(GdiDib, FourBitStretchesMatchTheSameImageDecodedFromEightBits) {
     // Copies from 4-bit rows go from the packed indices straight to the destination; the
     // same indices stored 8 bits a pixel are decoded row by row first. Both must agree for
     // enlargements, reductions, mirrors, odd source columns and destinations off the edge.
     struct Case {
         int width, x, w, xSrc, wSrc;
     };
-    const Case cases[] = {{536, 0, 800, 0, 536}, {37, 3, 90, 1, 35},   {100, 0, 61, 3, 97},
+    const Case cases[] = {{536, 0, 800, 0, 536}, {37, 3, 90, 1, 35},    {100, 0, 61, 3, 97},
                           {64, 70, -64, 0, 64},  {33, -20, 120, 5, 27}, {48, 0, 48, 1, 47},
                           {17, 2, 40, 16, 1},    {200, 10, 150, 7, 190}};
     for (const Case& c : cases) {
@@ -431,7 +433,8 @@ TEST(GdiDib, FourBitStretchesMatchTheSameImageDecodedFromEightBits)
             auto info = d.info();
             auto bits = d.bits();
             StretchDIBits(m.dc(), c.x, 1, c.w, 7, c.xSrc, 0, c.wSrc, 6, bits.data(),
-                          reinterpret_cast<const BITMAPINFO*>(info.data()), DIB_RGB_COLORS, SRCCOPY);
+                          reinterpret_cast<const BITMAPINFO*>(info.data()), DIB_RGB_COLORS,
+                          SRCCOPY);
         };
         draw(a, four);
         draw(b, eight);
@@ -442,12 +445,12 @@ TEST(GdiDib, FourBitStretchesMatchTheSameImageDecodedFromEightBits)
     }
 }
 
-TEST(GdiDib, DibSectionsShareTheirBitsWithDrawing)
-{
+TEST(GdiDib, DibSectionsShareTheirBitsWithDrawing) {
     DibBuilder d = indexed(4, 5, 3);
     auto info = d.info();
     void* bits = nullptr;
-    HBITMAP section = CreateDIBSection(nullptr, reinterpret_cast<const BITMAPINFO*>(info.data()), DIB_RGB_COLORS, &bits, nullptr, 0);
+    HBITMAP section = CreateDIBSection(nullptr, reinterpret_cast<const BITMAPINFO*>(info.data()),
+                                       DIB_RGB_COLORS, &bits, nullptr, 0);
     ASSERT_NE(section, nullptr);
     ASSERT_NE(bits, nullptr);
     auto want = d.bits();
@@ -467,7 +470,8 @@ TEST(GdiDib, DibSectionsShareTheirBitsWithDrawing)
     EXPECT_EQ(GetPixel(dc, 4, 2), kavo::gdi::colorFromPixel(pixels[14]));
     // Drawing lands in the bits, as the nearest colour-table entry.
     SetPixel(dc, 0, 0, RGB(250, 0, 5));
-    EXPECT_EQ(static_cast<BYTE*>(bits)[2 * 4] >> 4, 1) << "top-left pixel is in the last row of a bottom-up DIB";
+    EXPECT_EQ(static_cast<BYTE*>(bits)[2 * 4] >> 4, 1)
+        << "top-left pixel is in the last row of a bottom-up DIB";
     // The app's own writes show in the next draw.
     static_cast<BYTE*>(bits)[0] = 0x77;
     EXPECT_EQ(GetPixel(dc, 0, 2), RGB(255, 255, 255));
@@ -476,8 +480,7 @@ TEST(GdiDib, DibSectionsShareTheirBitsWithDrawing)
     DeleteObject(section);
 }
 
-TEST(GdiDib, GetDIBitsCopiesASectionOfTheSameDepthWithItsColourTable)
-{
+TEST(GdiDib, GetDIBitsCopiesASectionOfTheSameDepthWithItsColourTable) {
     // As the skin image does it: a section loaded from a packed DIB, read back at its depth.
     DibBuilder d = indexed(4, 5, 3);
     auto packed = d.packed();
@@ -500,10 +503,10 @@ TEST(GdiDib, GetDIBitsCopiesASectionOfTheSameDepthWithItsColourTable)
     DeleteObject(section);
 }
 
-TEST(GdiDib, GetDIBitsConvertsDeviceBitmapsToEveryDepth)
-{
+TEST(GdiDib, GetDIBitsConvertsDeviceBitmapsToEveryDepth) {
     MemoryDC m(9, 2);
-    const COLORREF colours[] = {RGB(0, 0, 0), RGB(255, 255, 255), RGB(255, 0, 0), RGB(0, 0, 128), RGB(192, 192, 192)};
+    const COLORREF colours[] = {RGB(0, 0, 0), RGB(255, 255, 255), RGB(255, 0, 0), RGB(0, 0, 128),
+                                RGB(192, 192, 192)};
     for (int x = 0; x < 9; ++x)
         for (int y = 0; y < 2; ++y)
             SetPixel(m.dc(), x, y, colours[(x + y) % 5]);
@@ -515,7 +518,9 @@ TEST(GdiDib, GetDIBitsConvertsDeviceBitmapsToEveryDepth)
         bmi->bmiHeader = {40, 9, 2, 1, WORD(bits), BI_RGB, 0, 0, 0, 0, 0};
         std::vector<BYTE> out(2 * 64, 0xCD);
         HDC dc = CreateCompatibleDC(nullptr);
-        ASSERT_EQ(GetDIBits(dc, static_cast<HBITMAP>(bitmap), 0, 2, out.data(), bmi, DIB_RGB_COLORS), 2) << bits;
+        ASSERT_EQ(
+            GetDIBits(dc, static_cast<HBITMAP>(bitmap), 0, 2, out.data(), bmi, DIB_RGB_COLORS), 2)
+            << bits;
         // Decode the result by StretchDIBits and compare with what the colour table allows.
         MemoryDC back(9, 2);
         StretchDIBits(back.dc(), 0, 0, 9, 2, 0, 0, 9, 2, out.data(), bmi, DIB_RGB_COLORS, SRCCOPY);
@@ -523,7 +528,9 @@ TEST(GdiDib, GetDIBitsConvertsDeviceBitmapsToEveryDepth)
             for (int y = 0; y < 2; ++y) {
                 COLORREF want = colours[(x + y) % 5];
                 if (bits == 1) // the nearest of black and white: red and navy are nearer black
-                    want = want == RGB(255, 255, 255) || want == RGB(192, 192, 192) ? RGB(255, 255, 255) : RGB(0, 0, 0);
+                    want = want == RGB(255, 255, 255) || want == RGB(192, 192, 192)
+                               ? RGB(255, 255, 255)
+                               : RGB(0, 0, 0);
                 EXPECT_EQ(GetPixel(back.dc(), x, y), want) << bits << " bits at " << x << "," << y;
             }
         if (bits == 1) {
@@ -535,13 +542,13 @@ TEST(GdiDib, GetDIBitsConvertsDeviceBitmapsToEveryDepth)
     // With no bits and biBitCount 0 the bitmap's own format is reported.
     BITMAPINFO info{};
     info.bmiHeader.biSize = 40;
-    EXPECT_NE(GetDIBits(m.dc(), static_cast<HBITMAP>(bitmap), 0, 2, nullptr, &info, DIB_RGB_COLORS), 0);
+    EXPECT_NE(GetDIBits(m.dc(), static_cast<HBITMAP>(bitmap), 0, 2, nullptr, &info, DIB_RGB_COLORS),
+              0);
     EXPECT_EQ(info.bmiHeader.biBitCount, 32);
     EXPECT_EQ(info.bmiHeader.biWidth, 9);
 }
 
-TEST(GdiDib, PackedDibsBecomeDeviceBitmaps)
-{
+TEST(GdiDib, PackedDibsBecomeDeviceBitmaps) {
     // A black-and-white 1-bit DIB becomes a monochrome bitmap; one with other colours, or
     // any other depth, a colour bitmap of the screen format.
     DibBuilder mono = indexed(1, 9, 2);
@@ -573,13 +580,13 @@ TEST(GdiDib, PackedDibsBecomeDeviceBitmaps)
     EXPECT_EQ(kavo::gdi::bitmapFromPackedDib(junk, false), nullptr);
 }
 
-TEST(GdiDib, CreateDIBitmapAndSetDIBitsFillDeviceBitmaps)
-{
+TEST(GdiDib, CreateDIBitmapAndSetDIBitsFillDeviceBitmaps) {
     DibBuilder d = indexed(8, 3, 2);
     auto info = d.info();
     auto bits = d.bits();
     auto* bmi = reinterpret_cast<const BITMAPINFO*>(info.data());
-    HBITMAP bitmap = CreateDIBitmap(nullptr, &bmi->bmiHeader, CBM_INIT, bits.data(), bmi, DIB_RGB_COLORS);
+    HBITMAP bitmap =
+        CreateDIBitmap(nullptr, &bmi->bmiHeader, CBM_INIT, bits.data(), bmi, DIB_RGB_COLORS);
     ASSERT_NE(bitmap, nullptr);
     HDC dc = CreateCompatibleDC(nullptr);
     HGDIOBJ old = SelectObject(dc, bitmap);

@@ -7,8 +7,7 @@
 using kavo::gdi::test::MemoryDC;
 using kavo::gdi::test::savePng;
 
-TEST(GdiDraw, LinesStopBeforeTheirEndPointAndMoveThePosition)
-{
+TEST(GdiDraw, LinesStopBeforeTheirEndPointAndMoveThePosition) {
     MemoryDC m(6, 6);
     m.fill(RGB(255, 255, 255));
     HPEN red = CreatePen(PS_SOLID, 1, RGB(255, 0, 0));
@@ -43,8 +42,7 @@ TEST(GdiDraw, LinesStopBeforeTheirEndPointAndMoveThePosition)
     DeleteObject(red);
 }
 
-TEST(GdiDraw, RectangleOutlinesWithThePenAndFillsWithTheBrush)
-{
+TEST(GdiDraw, RectangleOutlinesWithThePenAndFillsWithTheBrush) {
     MemoryDC m(6, 5);
     m.fill(RGB(0, 0, 255));
     HBRUSH grey = static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH));
@@ -52,7 +50,7 @@ TEST(GdiDraw, RectangleOutlinesWithThePenAndFillsWithTheBrush)
     EXPECT_TRUE(Rectangle(m.dc(), 0, 0, 5, 4));
     for (int y = 0; y < 5; ++y)
         for (int x = 0; x < 6; ++x) {
-            COLORREF want = x >= 5 || y >= 4 ? RGB(0, 0, 255)
+            COLORREF want = x >= 5 || y >= 4                       ? RGB(0, 0, 255)
                             : x == 0 || y == 0 || x == 4 || y == 3 ? RGB(0, 0, 0)
                                                                    : RGB(128, 128, 128);
             ASSERT_EQ(GetPixel(m.dc(), x, y), want) << x << "," << y;

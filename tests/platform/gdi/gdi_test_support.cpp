@@ -14,23 +14,23 @@ MemoryDC::MemoryDC(int width, int height, bool mono)
     : m_dc(CreateCompatibleDC(nullptr)),
       m_bitmap(mono ? CreateBitmap(width, height, 1, 1, nullptr)
                     : CreateBitmap(width, height, 1, 32, nullptr)),
-      m_old(SelectObject(m_dc, m_bitmap))
-{
-}
+      m_old(SelectObject(m_dc, m_bitmap)) {}
 
-MemoryDC::~MemoryDC()
-{
+MemoryDC::~MemoryDC() {
     SelectObject(m_dc, m_old);
     DeleteObject(m_bitmap);
     DeleteDC(m_dc);
 }
 
-Surface& MemoryDC::surface() const { return lookup<Bitmap>(m_bitmap)->surface(); }
+Surface& MemoryDC::surface() const {
+    return lookup<Bitmap>(m_bitmap)->surface();
+}
 
-void MemoryDC::fill(COLORREF color) const { surface().fill(pixelFromColor(color)); }
+void MemoryDC::fill(COLORREF color) const {
+    surface().fill(pixelFromColor(color));
+}
 
-std::string savePng(const Surface& surface, const std::string& name)
-{
+std::string savePng(const Surface& surface, const std::string& name) {
     const char* dir = std::getenv("KAVO_TEST_OUTPUT");
     if (!dir || !*dir)
         return {};
@@ -45,8 +45,7 @@ struct PipeCloser {
 };
 } // namespace
 
-std::optional<std::filesystem::path> bmpSuiteFolder(const char* which)
-{
+std::optional<std::filesystem::path> bmpSuiteFolder(const char* which) {
     const char* data = std::getenv("KAVO_TESTDATA");
     if (!data || !*data)
         return std::nullopt;
@@ -56,8 +55,7 @@ std::optional<std::filesystem::path> bmpSuiteFolder(const char* which)
     return folder;
 }
 
-std::vector<BYTE> imageMagickRgba(const std::string& path)
-{
+std::vector<BYTE> imageMagickRgba(const std::string& path) {
     std::string command = "/usr/bin/convert '" + path + "' -alpha off -depth 8 rgba:- 2>/dev/null";
     std::unique_ptr<std::FILE, PipeCloser> pipe(popen(command.c_str(), "r"));
     std::vector<BYTE> out;

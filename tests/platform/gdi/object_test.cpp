@@ -11,11 +11,11 @@
 
 using kavo::gdi::test::MemoryDC;
 
-TEST(GdiObjects, StockObjectsAreSharedAndNeverDeleted)
-{
-    const int brushes[] = {WHITE_BRUSH, LTGRAY_BRUSH, GRAY_BRUSH, DKGRAY_BRUSH, BLACK_BRUSH, NULL_BRUSH};
+TEST(GdiObjects, StockObjectsAreSharedAndNeverDeleted) {
+    const int brushes[] = {WHITE_BRUSH,  LTGRAY_BRUSH, GRAY_BRUSH,
+                           DKGRAY_BRUSH, BLACK_BRUSH,  NULL_BRUSH};
     const COLORREF colors[] = {RGB(255, 255, 255), RGB(192, 192, 192), RGB(128, 128, 128),
-                               RGB(64, 64, 64), RGB(0, 0, 0), 0};
+                               RGB(64, 64, 64),    RGB(0, 0, 0),       0};
     for (int i = 0; i < 6; ++i) {
         HGDIOBJ stock = GetStockObject(brushes[i]);
         ASSERT_NE(stock, nullptr);
@@ -33,8 +33,7 @@ TEST(GdiObjects, StockObjectsAreSharedAndNeverDeleted)
     EXPECT_EQ(GetStockObject(9), nullptr);
 }
 
-TEST(GdiObjects, DeletedHandlesAreRefused)
-{
+TEST(GdiObjects, DeletedHandlesAreRefused) {
     HBRUSH brush = CreateSolidBrush(RGB(1, 2, 3));
     LOGBRUSH log{};
     ASSERT_EQ(GetObject(brush, sizeof log, &log), int(sizeof log));
@@ -45,8 +44,7 @@ TEST(GdiObjects, DeletedHandlesAreRefused)
     EXPECT_EQ(GetObjectType(brush), 0u);
 }
 
-TEST(GdiObjects, NewMemoryDCHoldsAOneByOneMonochromeBitmap)
-{
+TEST(GdiObjects, NewMemoryDCHoldsAOneByOneMonochromeBitmap) {
     for (HDC reference : {static_cast<HDC>(nullptr), CreateCompatibleDC(nullptr)}) {
         HDC dc = CreateCompatibleDC(reference);
         ASSERT_NE(dc, nullptr);
@@ -75,8 +73,7 @@ TEST(GdiObjects, NewMemoryDCHoldsAOneByOneMonochromeBitmap)
     }
 }
 
-TEST(GdiObjects, SelectObjectReturnsThePreviousObjectOfEachKind)
-{
+TEST(GdiObjects, SelectObjectReturnsThePreviousObjectOfEachKind) {
     HDC dc = CreateCompatibleDC(nullptr);
     HBITMAP bitmap = CreateCompatibleBitmap(nullptr, 4, 3);
     HBRUSH brush = CreateSolidBrush(RGB(9, 9, 9));
@@ -113,7 +110,8 @@ TEST(GdiObjects, SelectObjectReturnsThePreviousObjectOfEachKind)
     EXPECT_EQ(SelectObject(dc, oldBitmap), bitmap);
     EXPECT_EQ(SelectObject(dc, GetStockObject(WHITE_BRUSH)), brush);
     EXPECT_EQ(SelectObject(dc, GetStockObject(BLACK_PEN)), pen);
-    EXPECT_EQ(SelectPalette(dc, static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE)), FALSE), palette);
+    EXPECT_EQ(SelectPalette(dc, static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE)), FALSE),
+              palette);
     PALETTEENTRY read[2]{};
     EXPECT_EQ(GetPaletteEntries(palette, 0, 2, read), 2u);
     EXPECT_EQ(read[1].peGreen, 5);
@@ -126,8 +124,7 @@ TEST(GdiObjects, SelectObjectReturnsThePreviousObjectOfEachKind)
     DeleteDC(dc);
 }
 
-TEST(GdiObjects, DeletingADCReleasesWhatItHeld)
-{
+TEST(GdiObjects, DeletingADCReleasesWhatItHeld) {
     HDC dc = CreateCompatibleDC(nullptr);
     HBITMAP bitmap = CreateCompatibleBitmap(nullptr, 2, 2);
     HBRUSH brush = CreateSolidBrush(RGB(5, 5, 5));
@@ -138,8 +135,7 @@ TEST(GdiObjects, DeletingADCReleasesWhatItHeld)
     EXPECT_TRUE(DeleteObject(brush));
 }
 
-TEST(GdiObjects, DCStateSettersReturnThePreviousValue)
-{
+TEST(GdiObjects, DCStateSettersReturnThePreviousValue) {
     MemoryDC m(4, 4);
     HDC dc = m.dc();
     EXPECT_EQ(SetTextColor(dc, RGB(1, 2, 3)), RGB(0, 0, 0));
@@ -155,8 +151,7 @@ TEST(GdiObjects, DCStateSettersReturnThePreviousValue)
     EXPECT_EQ(SetTextColor(nullptr, 0), CLR_INVALID);
 }
 
-TEST(GdiObjects, DeviceCapsDescribeATrueColourScreen)
-{
+TEST(GdiObjects, DeviceCapsDescribeATrueColourScreen) {
     HDC dc = CreateCompatibleDC(nullptr);
     HBITMAP bitmap = CreateCompatibleBitmap(nullptr, 1, 1);
     SelectObject(dc, bitmap);
@@ -172,8 +167,7 @@ TEST(GdiObjects, DeviceCapsDescribeATrueColourScreen)
     DeleteObject(bitmap);
 }
 
-TEST(GdiObjects, SystemColoursFollowTheClassicScheme)
-{
+TEST(GdiObjects, SystemColoursFollowTheClassicScheme) {
     EXPECT_EQ(GetSysColor(COLOR_BTNFACE), RGB(212, 208, 200));
     EXPECT_EQ(GetSysColor(COLOR_WINDOW), RGB(255, 255, 255));
     EXPECT_EQ(GetSysColor(COLOR_WINDOWTEXT), RGB(0, 0, 0));
@@ -187,8 +181,7 @@ TEST(GdiObjects, SystemColoursFollowTheClassicScheme)
     EXPECT_EQ(log.lbColor, RGB(212, 208, 200));
 }
 
-TEST(GdiFill, FillRectTakesBrushesAndTheSystemColourForm)
-{
+TEST(GdiFill, FillRectTakesBrushesAndTheSystemColourForm) {
     MemoryDC m(6, 4);
     m.fill(RGB(9, 9, 9));
     RECT all{0, 0, 6, 4};
@@ -207,8 +200,7 @@ TEST(GdiFill, FillRectTakesBrushesAndTheSystemColourForm)
     DeleteObject(red);
 }
 
-TEST(GdiFill, WindowDCClipsToItsAreaAndTranslatesByItsOrigin)
-{
+TEST(GdiFill, WindowDCClipsToItsAreaAndTranslatesByItsOrigin) {
     kavo::gdi::Surface screen(20, 10);
     HDC dc = kavo::gdi::createSurfaceDC(screen, {5, 2}, {5, 2, 15, 8}, nullptr);
     RECT box{};
@@ -221,7 +213,8 @@ TEST(GdiFill, WindowDCClipsToItsAreaAndTranslatesByItsOrigin)
     FillRect(dc, &huge, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
     for (int y = 0; y < 10; ++y)
         for (int x = 0; x < 20; ++x)
-            ASSERT_EQ(screen.at(x, y), x >= 5 && x < 15 && y >= 2 && y < 8 ? 0xFFFFFFu : 0u) << x << "," << y;
+            ASSERT_EQ(screen.at(x, y), x >= 5 && x < 15 && y >= 2 && y < 8 ? 0xFFFFFFu : 0u)
+                << x << "," << y;
 
     EXPECT_EQ(IntersectClipRect(dc, 2, 2, 4, 4), SIMPLEREGION);
     EXPECT_EQ(GetClipBox(dc, &box), SIMPLEREGION);
@@ -243,8 +236,7 @@ TEST(GdiFill, WindowDCClipsToItsAreaAndTranslatesByItsOrigin)
     DeleteDC(dc);
 }
 
-TEST(GdiFill, PixelsAreSetAndReadBack)
-{
+TEST(GdiFill, PixelsAreSetAndReadBack) {
     MemoryDC colour(3, 3);
     EXPECT_EQ(SetPixel(colour.dc(), 1, 1, RGB(10, 20, 30)), RGB(10, 20, 30));
     EXPECT_EQ(GetPixel(colour.dc(), 1, 1), RGB(10, 20, 30));
@@ -255,8 +247,7 @@ TEST(GdiFill, PixelsAreSetAndReadBack)
     EXPECT_EQ(GetPixel(mono.dc(), 0, 0), RGB(255, 255, 255));
 }
 
-TEST(GdiObjects, StockFontsComeFromTheTextLayerAndNewDCsHoldOne)
-{
+TEST(GdiObjects, StockFontsComeFromTheTextLayerAndNewDCsHoldOne) {
     HGDIOBJ gui = GetStockObject(DEFAULT_GUI_FONT);
     ASSERT_NE(gui, nullptr);
     EXPECT_EQ(GetObjectType(gui), OBJ_FONT);

@@ -32,8 +32,7 @@ struct RleCase {
 
 // Runs of 255 pixels without an end of line, more than 2^31 pixels in all: a column counted in
 // an int would wrap to a negative value here.
-std::vector<BYTE> pastTwoToThe31(BYTE value)
-{
+std::vector<BYTE> pastTwoToThe31(BYTE value) {
     constexpr std::size_t kRuns = (std::size_t(1) << 31) / 255 + 1;
     std::vector<BYTE> out;
     out.reserve(2 * kRuns + 16);
@@ -42,48 +41,90 @@ std::vector<BYTE> pastTwoToThe31(BYTE value)
     return out;
 }
 
-std::vector<BYTE> operator+(std::vector<BYTE> a, const std::vector<BYTE>& b)
-{
+std::vector<BYTE> operator+(std::vector<BYTE> a, const std::vector<BYTE>& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
 }
 
-std::vector<RleCase> cases()
-{
+std::vector<RleCase> cases() {
     return {
         {"rle8_run_cut_at_the_edge", 8, 4, {6, 1, 0, 0, 2, 2, 0, 1}, {"22..", "1111"}, true},
-        {"rle8_absolute_cut_at_the_edge", 8, 4, {0, 6, 1, 2, 3, 4, 5, 6, 0, 0, 1, 7, 0, 1}, {"7...", "1234"}, true},
-        {"rle8_delta_from_the_edge_to_the_next_row", 8, 4, {9, 1, 0, 2, 0, 1, 2, 2, 0, 1}, {"....", "1111"}, true},
-        {"rle8_delta_past_the_right_edge", 8, 4, {9, 1, 0, 2, 1, 0, 2, 2, 0, 1}, {"....", "1111"}, false},
+        {"rle8_absolute_cut_at_the_edge",
+         8,
+         4,
+         {0, 6, 1, 2, 3, 4, 5, 6, 0, 0, 1, 7, 0, 1},
+         {"7...", "1234"},
+         true},
+        {"rle8_delta_from_the_edge_to_the_next_row",
+         8,
+         4,
+         {9, 1, 0, 2, 0, 1, 2, 2, 0, 1},
+         {"....", "1111"},
+         true},
+        {"rle8_delta_past_the_right_edge",
+         8,
+         4,
+         {9, 1, 0, 2, 1, 0, 2, 2, 0, 1},
+         {"....", "1111"},
+         false},
         {"rle8_delta_past_the_top", 8, 4, {1, 1, 0, 2, 0, 3, 1, 2, 0, 1}, {"....", "1..."}, false},
         {"rle8_delta_to_the_top_ends_the_image", 8, 4, {0, 2, 3, 2, 4, 5}, {"....", "...."}, true},
-        {"rle8_rows_past_the_top", 8, 2, {2, 1, 0, 0, 2, 2, 0, 0, 2, 3, 0, 0, 2, 4}, {"22", "11"}, true},
-        {"rle8_wrapping_column_then_a_row", 8, 3, pastTwoToThe31(1) + std::vector<BYTE>{0, 0, 2, 3, 0, 1},
-         {"33.", "111"}, true},
-        {"rle8_wrapping_column_then_deltas", 8, 3, pastTwoToThe31(1) + std::vector<BYTE>{0, 2, 255, 0, 0, 2, 255, 0, 2, 3},
-         {"...", "111"}, false},
+        {"rle8_rows_past_the_top",
+         8,
+         2,
+         {2, 1, 0, 0, 2, 2, 0, 0, 2, 3, 0, 0, 2, 4},
+         {"22", "11"},
+         true},
+        {"rle8_wrapping_column_then_a_row",
+         8,
+         3,
+         pastTwoToThe31(1) + std::vector<BYTE>{0, 0, 2, 3, 0, 1},
+         {"33.", "111"},
+         true},
+        {"rle8_wrapping_column_then_deltas",
+         8,
+         3,
+         pastTwoToThe31(1) + std::vector<BYTE>{0, 2, 255, 0, 0, 2, 255, 0, 2, 3},
+         {"...", "111"},
+         false},
         {"rle4_run_cut_at_the_edge", 4, 3, {7, 0x9A, 0, 0, 1, 0xBC, 0, 1}, {"B..", "9A9"}, true},
-        {"rle4_absolute_cut_at_the_edge", 4, 3, {0, 5, 0x12, 0x34, 0x50, 0, 0, 0, 0, 3, 0xCD, 0xE0, 0, 1},
-         {"CDE", "123"}, true},
-        {"rle4_delta_past_the_right_edge", 4, 3, {9, 0x12, 0, 2, 1, 0, 0, 1}, {"...", "121"}, false},
-        {"rle4_wrapping_column_then_a_row", 4, 3, pastTwoToThe31(0x45) + std::vector<BYTE>{0, 0, 1, 0xF0, 0, 1},
-         {"F..", "454"}, true},
-        {"rle4_wrapping_column_then_deltas", 4, 3, pastTwoToThe31(0x45) + std::vector<BYTE>{0, 2, 255, 0, 0, 2, 0, 1},
-         {"...", "454"}, false},
+        {"rle4_absolute_cut_at_the_edge",
+         4,
+         3,
+         {0, 5, 0x12, 0x34, 0x50, 0, 0, 0, 0, 3, 0xCD, 0xE0, 0, 1},
+         {"CDE", "123"},
+         true},
+        {"rle4_delta_past_the_right_edge",
+         4,
+         3,
+         {9, 0x12, 0, 2, 1, 0, 0, 1},
+         {"...", "121"},
+         false},
+        {"rle4_wrapping_column_then_a_row",
+         4,
+         3,
+         pastTwoToThe31(0x45) + std::vector<BYTE>{0, 0, 1, 0xF0, 0, 1},
+         {"F..", "454"},
+         true},
+        {"rle4_wrapping_column_then_deltas",
+         4,
+         3,
+         pastTwoToThe31(0x45) + std::vector<BYTE>{0, 2, 255, 0, 0, 2, 0, 1},
+         {"...", "454"},
+         false},
     };
 }
 
 const std::vector<RGBQUAD> kPalette = {
-    quad(0, 0, 0),     quad(255, 0, 0),   quad(0, 255, 0),   quad(0, 0, 255),
-    quad(255, 255, 0), quad(0, 255, 255), quad(255, 0, 255), quad(255, 255, 255),
-    quad(10, 20, 30),  quad(40, 50, 60),  quad(70, 80, 90),  quad(100, 110, 120),
+    quad(0, 0, 0),       quad(255, 0, 0),     quad(0, 255, 0),     quad(0, 0, 255),
+    quad(255, 255, 0),   quad(0, 255, 255),   quad(255, 0, 255),   quad(255, 255, 255),
+    quad(10, 20, 30),    quad(40, 50, 60),    quad(70, 80, 90),    quad(100, 110, 120),
     quad(130, 140, 150), quad(160, 170, 180), quad(190, 200, 210), quad(178, 180, 165)};
 
 enum class Call { SetDIBits, StretchDIBits, SetDIBitsToDevice };
 
 // Expands the case's stream into a fresh bitmap through `call`; returns the call's result.
-int draw(const RleCase& c, Call call, MemoryDC& m)
-{
+int draw(const RleCase& c, Call call, MemoryDC& m) {
     DibBuilder d;
     d.width = c.width;
     d.height = int(c.rows.size());
@@ -98,28 +139,30 @@ int draw(const RleCase& c, Call call, MemoryDC& m)
     case Call::SetDIBits:
         return SetDIBits(m.dc(), m.bitmap(), 0, UINT(h), c.stream.data(), bmi, DIB_RGB_COLORS);
     case Call::StretchDIBits:
-        return StretchDIBits(m.dc(), 0, 0, w, h, 0, 0, w, h, c.stream.data(), bmi, DIB_RGB_COLORS, SRCCOPY);
+        return StretchDIBits(m.dc(), 0, 0, w, h, 0, 0, w, h, c.stream.data(), bmi, DIB_RGB_COLORS,
+                             SRCCOPY);
     case Call::SetDIBitsToDevice:
-        return SetDIBitsToDevice(m.dc(), 0, 0, DWORD(w), DWORD(h), 0, 0, 0, UINT(h), c.stream.data(), bmi,
-                                 DIB_RGB_COLORS);
+        return SetDIBitsToDevice(m.dc(), 0, 0, DWORD(w), DWORD(h), 0, 0, 0, UINT(h),
+                                 c.stream.data(), bmi, DIB_RGB_COLORS);
     }
     return -1;
 }
 
-const char* nameOf(Call call)
-{
+const char* nameOf(Call call) {
     switch (call) {
-    case Call::SetDIBits: return "SetDIBits";
-    case Call::StretchDIBits: return "StretchDIBits";
-    case Call::SetDIBitsToDevice: return "SetDIBitsToDevice";
+    case Call::SetDIBits:
+        return "SetDIBits";
+    case Call::StretchDIBits:
+        return "StretchDIBits";
+    case Call::SetDIBitsToDevice:
+        return "SetDIBitsToDevice";
     }
     return "";
 }
 
 } // namespace
 
-TEST(GdiRle, CraftedStreamsStayInsideTheImage)
-{
+TEST(GdiRle, CraftedStreamsStayInsideTheImage) {
     for (const RleCase& c : cases()) {
         const int h = int(c.rows.size());
         for (Call call : {Call::SetDIBits, Call::StretchDIBits, Call::SetDIBitsToDevice}) {
@@ -132,7 +175,8 @@ TEST(GdiRle, CraftedStreamsStayInsideTheImage)
                 for (int x = 0; x < c.width; ++x) {
                     char cell = c.rows[std::size_t(y)][std::size_t(x)];
                     Pixel want = cell == '.' ? kavo::gdi::pixelFromColor(kUntouched)
-                                             : pixelOf(kPalette[std::size_t(std::stoi(std::string(1, cell), nullptr, 16))]);
+                                             : pixelOf(kPalette[std::size_t(
+                                                   std::stoi(std::string(1, cell), nullptr, 16))]);
                     EXPECT_EQ(m.surface().at(x, y), want) << "at " << x << "," << y;
                     same = same && m.surface().at(x, y) == want;
                 }

@@ -28,8 +28,7 @@ constexpr COLORREF kBar = RGB(154, 154, 111);
 constexpr COLORREF kChannelFrame = RGB(64, 64, 54);
 constexpr COLORREF kChannelInside = RGB(191, 193, 172);
 
-DibBuilder solid(int w, int h, int bits, std::vector<RGBQUAD> colors, DWORD index)
-{
+DibBuilder solid(int w, int h, int bits, std::vector<RGBQUAD> colors, DWORD index) {
     DibBuilder d;
     d.width = w;
     d.height = h;
@@ -39,11 +38,12 @@ DibBuilder solid(int w, int h, int bits, std::vector<RGBQUAD> colors, DWORD inde
     return d;
 }
 
-RGBQUAD quadOf(COLORREF c) { return quad(GetRValue(c), GetGValue(c), GetBValue(c)); }
+RGBQUAD quadOf(COLORREF c) {
+    return quad(GetRValue(c), GetGValue(c), GetBValue(c));
+}
 
 // Resource 268: a one-pixel dark frame around a light inside, 8 bits.
-DibBuilder channel()
-{
+DibBuilder channel() {
     DibBuilder d = solid(72, 8, 8, {quadOf(kChannelFrame), quadOf(kChannelInside)}, 1);
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 72; ++x)
@@ -54,8 +54,7 @@ DibBuilder channel()
 
 // Resource 269: the thumb, 1 bit: a frame (index 0, the transparent colour) around two
 // 2-pixel bars (index 1) split by a transparent column.
-DibBuilder thumb()
-{
+DibBuilder thumb() {
     DibBuilder d = solid(7, 10, 1, {quadOf(kDark), quadOf(kBar)}, 0);
     for (int y = 1; y < 9; ++y)
         for (int x : {1, 2, 4, 5})
@@ -65,8 +64,7 @@ DibBuilder thumb()
 
 } // namespace
 
-TEST(GdiSkinSequence, BackgroundImageIsReadBackAndStretchedWithItsPalette)
-{
+TEST(GdiSkinSequence, BackgroundImageIsReadBackAndStretchedWithItsPalette) {
     DibBuilder image = solid(536, 132, 4, {quadOf(kPanel)}, 0);
     image.colors.resize(16, quad(0, 0, 0));
     HBITMAP section = kavo::gdi::bitmapFromPackedDib(image.packed(), true);
@@ -76,12 +74,14 @@ TEST(GdiSkinSequence, BackgroundImageIsReadBackAndStretchedWithItsPalette)
     BITMAP bm{};
     ASSERT_EQ(GetObject(section, sizeof bm, &bm), int(sizeof bm));
     ASSERT_EQ(bm.bmBitsPixel, 4);
-    std::vector<BYTE> rows(std::size_t(bm.bmHeight) * std::size_t(((bm.bmWidth * 8 + 31) & ~31) / 8));
+    std::vector<BYTE> rows(std::size_t(bm.bmHeight) *
+                           std::size_t(((bm.bmWidth * 8 + 31) & ~31) / 8));
     std::vector<BYTE> info(40 + 16 * 4);
     auto* bmi = reinterpret_cast<BITMAPINFO*>(info.data());
     bmi->bmiHeader = {40, bm.bmWidth, bm.bmHeight, bm.bmPlanes, 4, BI_RGB, 0, 0, 0, 0, 0};
     HDC desktop = CreateCompatibleDC(nullptr);
-    ASSERT_EQ(GetDIBits(desktop, section, 0, WORD(bm.bmHeight), rows.data(), bmi, DIB_RGB_COLORS), bm.bmHeight);
+    ASSERT_EQ(GetDIBits(desktop, section, 0, WORD(bm.bmHeight), rows.data(), bmi, DIB_RGB_COLORS),
+              bm.bmHeight);
     DeleteDC(desktop);
     DeleteObject(section);
 
@@ -90,7 +90,8 @@ TEST(GdiSkinSequence, BackgroundImageIsReadBackAndStretchedWithItsPalette)
     log->palVersion = 0x300;
     log->palNumEntries = 16;
     for (int i = 0; i < 16; ++i)
-        log->palPalEntry[i] = {bmi->bmiColors[i].rgbRed, bmi->bmiColors[i].rgbGreen, bmi->bmiColors[i].rgbBlue, 0};
+        log->palPalEntry[i] = {bmi->bmiColors[i].rgbRed, bmi->bmiColors[i].rgbGreen,
+                               bmi->bmiColors[i].rgbBlue, 0};
     HPALETTE palette = CreatePalette(log);
     ASSERT_NE(palette, nullptr);
 
@@ -101,20 +102,22 @@ TEST(GdiSkinSequence, BackgroundImageIsReadBackAndStretchedWithItsPalette)
     HPALETTE old = SelectPalette(dc, palette, FALSE);
     EXPECT_EQ(RealizePalette(dc), 0u);
     SetStretchBltMode(dc, COLORONCOLOR);
-    EXPECT_EQ(StretchDIBits(dc, 0, 0, 600, 163, 0, 0, 536, 132, rows.data(), bmi, DIB_RGB_COLORS, SRCCOPY), 132);
+    EXPECT_EQ(StretchDIBits(dc, 0, 0, 600, 163, 0, 0, 536, 132, rows.data(), bmi, DIB_RGB_COLORS,
+                            SRCCOPY),
+              132);
     SelectPalette(dc, old, FALSE);
     DeleteDC(dc);
     savePng(screen, "skin_background");
     for (int y = 0; y < 200; ++y)
         for (int x = 0; x < 640; ++x) {
             bool inside = x >= 20 && x < 620 && y >= 30 && y < 193;
-            ASSERT_EQ(screen.at(x, y), inside ? kavo::gdi::pixelFromColor(kPanel) : 0u) << x << "," << y;
+            ASSERT_EQ(screen.at(x, y), inside ? kavo::gdi::pixelFromColor(kPanel) : 0u)
+                << x << "," << y;
         }
     DeleteObject(palette);
 }
 
-TEST(GdiSkinSequence, SliderBackgroundThumbAndBandDrawAsTheSliderDoes)
-{
+TEST(GdiSkinSequence, SliderBackgroundThumbAndBandDrawAsTheSliderDoes) {
     const int w = 406, h = 20;
     // Render: a screen-format bitmap in a memory DC, face colour, the panel image and the
     // channel stretched between the margins.

@@ -16,22 +16,23 @@ using kavo::gdi::test::savePng;
 namespace {
 
 // A source whose pixel (x, y) is 0x00XXYY00-ish and unique: (x + 1) << 16 | (y + 1) << 8.
-void paintCoordinates(MemoryDC& m)
-{
+void paintCoordinates(MemoryDC& m) {
     for (int y = 0; y < m.surface().height(); ++y)
         for (int x = 0; x < m.surface().width(); ++x)
             m.surface().at(x, y) = Pixel(x + 1) << 16 | Pixel(y + 1) << 8;
 }
 
-int nearest(int i, int n, int m) { return int((2 * std::int64_t(i) + 1) * m / (2 * std::int64_t(n))); }
+int nearest(int i, int n, int m) {
+    return int((2 * std::int64_t(i) + 1) * m / (2 * std::int64_t(n)));
+}
 
 } // namespace
 
-TEST(GdiStretch, NearestPixelMappingEnlargesAndShrinks)
-{
+TEST(GdiStretch, NearestPixelMappingEnlargesAndShrinks) {
     struct Case {
         int sw, sh, dw, dh;
-    } cases[] = {{3, 2, 7, 5}, {7, 5, 3, 2}, {16, 4, 5, 9}, {1, 1, 4, 3}, {5, 5, 5, 5}, {536, 3, 800, 4}};
+    } cases[] = {{3, 2, 7, 5}, {7, 5, 3, 2}, {16, 4, 5, 9},
+                 {1, 1, 4, 3}, {5, 5, 5, 5}, {536, 3, 800, 4}};
     for (auto c : cases) {
         MemoryDC src(c.sw, c.sh), dst(c.dw, c.dh);
         paintCoordinates(src);
@@ -41,15 +42,16 @@ TEST(GdiStretch, NearestPixelMappingEnlargesAndShrinks)
             for (int x = 0; x < c.dw; ++x) {
                 Pixel expected = src.surface().at(nearest(x, c.dw, c.sw), nearest(y, c.dh, c.sh));
                 if (dst.surface().at(x, y) != expected) {
-                    savePng(dst.surface(), "stretch_failed_" + std::to_string(c.dw) + "x" + std::to_string(c.dh));
-                    FAIL() << c.sw << "x" << c.sh << " -> " << c.dw << "x" << c.dh << " at " << x << "," << y;
+                    savePng(dst.surface(),
+                            "stretch_failed_" + std::to_string(c.dw) + "x" + std::to_string(c.dh));
+                    FAIL() << c.sw << "x" << c.sh << " -> " << c.dw << "x" << c.dh << " at " << x
+                           << "," << y;
                 }
             }
     }
 }
 
-TEST(GdiStretch, KnownColumnsOfThreeToSevenAndSevenToThree)
-{
+TEST(GdiStretch, KnownColumnsOfThreeToSevenAndSevenToThree) {
     MemoryDC three(3, 1), seven(7, 1);
     paintCoordinates(three);
     StretchBlt(seven.dc(), 0, 0, 7, 1, three.dc(), 0, 0, 3, 1, SRCCOPY);
@@ -64,8 +66,7 @@ TEST(GdiStretch, KnownColumnsOfThreeToSevenAndSevenToThree)
         EXPECT_EQ(three.surface().at(x, 0) >> 16, Pixel(down[x] + 1)) << x;
 }
 
-TEST(GdiStretch, NegativeExtentsMirror)
-{
+TEST(GdiStretch, NegativeExtentsMirror) {
     MemoryDC src(4, 3), dst(4, 3);
     paintCoordinates(src);
     SetStretchBltMode(dst.dc(), COLORONCOLOR);
@@ -95,12 +96,12 @@ TEST(GdiStretch, NegativeExtentsMirror)
         SetStretchBltMode(d.dc(), COLORONCOLOR);
         StretchBlt(d.dc(), dw, 0, -dw, 1, s.dc(), 0, 0, sw, 1, SRCCOPY);
         for (int x = 0; x < dw; ++x)
-            ASSERT_EQ(d.surface().at(x, 0), s.surface().at(nearest(dw - 1 - x, dw, sw), 0)) << sw << "->" << dw << " at " << x;
+            ASSERT_EQ(d.surface().at(x, 0), s.surface().at(nearest(dw - 1 - x, dw, sw), 0))
+                << sw << "->" << dw << " at " << x;
     }
 }
 
-TEST(GdiStretch, ShrinkingCombinesByTheStretchMode)
-{
+TEST(GdiStretch, ShrinkingCombinesByTheStretchMode) {
     MemoryDC src(4, 2), dst(2, 1);
     const Pixel pixels[2][4] = {{0xF0F0F0, 0x0F0F0F, 0x804020, 0x102040},
                                 {0xFFFFFF, 0x000000, 0x808080, 0x000000}};
@@ -158,8 +159,7 @@ TEST(GdiStretch, ShrinkingCombinesByTheStretchMode)
     }
 }
 
-TEST(GdiStretch, SourceOutsideItsBitmapLeavesTheDestinationAlone)
-{
+TEST(GdiStretch, SourceOutsideItsBitmapLeavesTheDestinationAlone) {
     MemoryDC src(2, 2), dst(8, 8);
     src.fill(RGB(255, 255, 0));
     dst.fill(RGB(0, 0, 0));
@@ -169,7 +169,8 @@ TEST(GdiStretch, SourceOutsideItsBitmapLeavesTheDestinationAlone)
     savePng(dst.surface(), "stretch_outside");
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 8; ++x)
-            ASSERT_EQ(GetPixel(dst.dc(), x, y), x >= 4 && y < 4 ? RGB(255, 255, 0) : RGB(0, 0, 0)) << x << "," << y;
+            ASSERT_EQ(GetPixel(dst.dc(), x, y), x >= 4 && y < 4 ? RGB(255, 255, 0) : RGB(0, 0, 0))
+                << x << "," << y;
     for (int mode : {BLACKONWHITE, WHITEONBLACK, HALFTONE, COLORONCOLOR}) {
         SetStretchBltMode(dst.dc(), mode);
         StretchBlt(dst.dc(), 0, 0, 1, 1, src.dc(), -1000, -1000, 5000, 5000, SRCCOPY);
@@ -178,8 +179,7 @@ TEST(GdiStretch, SourceOutsideItsBitmapLeavesTheDestinationAlone)
     }
 }
 
-TEST(GdiStretch, MonochromeSourcesStretchIntoColourWithTheDestinationColours)
-{
+TEST(GdiStretch, MonochromeSourcesStretchIntoColourWithTheDestinationColours) {
     MemoryDC mono(2, 1, true), colour(4, 2);
     SetPixel(mono.dc(), 1, 0, RGB(255, 255, 255));
     SetTextColor(colour.dc(), RGB(63, 62, 58));

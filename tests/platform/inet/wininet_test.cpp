@@ -216,10 +216,12 @@ TEST_F(Http, EndlessResponsesAreCutAtASmallBound) {
         std::size_t bodyBytes;
     };
     const Case cases[] = {
-        {"endless body", "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n", chunk, kavo::inet::kMaxResponseBodyBytes},
+        {"endless body", "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n", chunk,
+         kavo::inet::kMaxResponseBodyBytes},
         {"endless chunked body", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n",
          "10000\r\n" + chunk + "\r\n", kavo::inet::kMaxResponseBodyBytes},
-        {"endless headers", "HTTP/1.1 404 Not Found\r\n", "X-Pad: " + std::string(1000, 'y') + "\r\n", 0},
+        {"endless headers", "HTTP/1.1 404 Not Found\r\n",
+         "X-Pad: " + std::string(1000, 'y') + "\r\n", 0},
     };
     for (const Case& c : cases) {
         Listener server(c.head, c.endless);

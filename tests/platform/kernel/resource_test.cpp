@@ -257,8 +257,7 @@ TEST_F(ModuleResources, LoadStringCutsAtCharacterBoundariesInsideTheBuffer) {
     }
 }
 
-TEST_F(ModuleResources, ADamagedStringBlockGivesNoString)
-{
+TEST_F(ModuleResources, ADamagedStringBlockGivesNoString) {
     // Block 50 (strings 784 to 799) is the text "ZZZZ\n": its first count, 0x5A5A units,
     // runs past the end of the block.
     for (UINT id : {784u, 785u, 799u}) {

@@ -10,8 +10,7 @@ namespace kavo::test {
 
 // Invokes `id` with `args` in C++ order; `result` may be null.
 inline HRESULT invoke(IDispatch* object, DISPID id, WORD flags, std::vector<ole::Variant> args = {},
-                      ole::Variant* result = nullptr)
-{
+                      ole::Variant* result = nullptr) {
     std::vector<VARIANT> reversed;
     for (auto it = args.rbegin(); it != args.rend(); ++it)
         reversed.push_back(it->get());
@@ -23,26 +22,22 @@ inline HRESULT invoke(IDispatch* object, DISPID id, WORD flags, std::vector<ole:
                           nullptr, nullptr);
 }
 
-inline ole::Variant get(IDispatch* object, DISPID id)
-{
+inline ole::Variant get(IDispatch* object, DISPID id) {
     ole::Variant result;
     invoke(object, id, DISPATCH_PROPERTYGET, {}, &result);
     return result;
 }
 
-inline HRESULT put(IDispatch* object, DISPID id, ole::Variant value)
-{
+inline HRESULT put(IDispatch* object, DISPID id, ole::Variant value) {
     return invoke(object, id, DISPATCH_PROPERTYPUT, {std::move(value)});
 }
 
-inline HRESULT call(IDispatch* object, DISPID id)
-{
+inline HRESULT call(IDispatch* object, DISPID id) {
     return invoke(object, id, DISPATCH_METHOD);
 }
 
 // A sub-object property (VT_DISPATCH), adopted.
-inline ole::ComPtr<IDispatch> part(IDispatch* object, DISPID id)
-{
+inline ole::ComPtr<IDispatch> part(IDispatch* object, DISPID id) {
     ole::Variant v = get(object, id);
     if (v.type() != VT_DISPATCH)
         return {};
@@ -50,27 +45,23 @@ inline ole::ComPtr<IDispatch> part(IDispatch* object, DISPID id)
 }
 
 // -99999 for no value.
-inline int asInt(const ole::Variant& v)
-{
+inline int asInt(const ole::Variant& v) {
     if (v.type() == VT_EMPTY)
         return -99999;
     ole::Variant copy = v;
     return copy.changeType(VT_I4) ? copy.get().lVal : -99999;
 }
 
-inline double asDouble(const ole::Variant& v)
-{
+inline double asDouble(const ole::Variant& v) {
     ole::Variant copy = v;
     return copy.changeType(VT_R8) ? copy.get().dblVal : -99999;
 }
 
-inline bool asBool(const ole::Variant& v)
-{
+inline bool asBool(const ole::Variant& v) {
     return v.type() == VT_BOOL && v.get().boolVal == VARIANT_TRUE;
 }
 
-inline std::string asText(const ole::Variant& v)
-{
+inline std::string asText(const ole::Variant& v) {
     return v.type() == VT_BSTR ? ole::bstrToAnsi(v.get().bstrVal) : std::string("<not text>");
 }
 

@@ -3,14 +3,14 @@
 // so a broken pipeline fails the test instead of hanging it.
 
 #include "dispatch_caller.h"
+#include "http_file_server.h"
 #include "tests/support/module_file.h"
 #include "tests/support/output_dir.h"
-#include "http_file_server.h"
 
+#include "platform/base/codepage.h"
 #include "platform/display/headless_display.h"
 #include "platform/gdi/png.h"
 #include "platform/media/engine.h"
-#include "platform/base/codepage.h"
 #include "platform/media/gst_engine.h"
 #include "platform/media/media_address.h"
 #include "platform/media/play_state.h"
@@ -20,16 +20,16 @@
 #include "platform/win/window_system.h"
 
 #include <dlfcn.h>
-#include <unistd.h>
 #include <gst/audio/streamvolume.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <mutex>
 #include <fstream>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <thread>
@@ -44,8 +44,7 @@ constexpr double kClipSeconds = 5.0;
 constexpr int kClipWidth = 320;
 constexpr int kClipHeight = 240;
 
-std::string clipPath()
-{
+std::string clipPath() {
     const char* clip = std::getenv("KAVO_MEDIA_CLIP");
     return clip ? clip : "";
 }
@@ -53,9 +52,7 @@ std::string clipPath()
 using kavo::test::outputDir;
 
 // Polls until `done` holds or `seconds` have passed; says whether it held.
-template <class Done>
-bool waitUntil(Engine& engine, Done done, double seconds = 10)
-{
+template <class Done> bool waitUntil(Engine& engine, Done done, double seconds = 10) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (!done()) {
         if (std::chrono::steady_clock::now() > deadline)
@@ -67,8 +64,7 @@ bool waitUntil(Engine& engine, Done done, double seconds = 10)
 }
 
 // Lets the pipeline run for a while, taking in its events.
-void run(Engine& engine, std::chrono::milliseconds time)
-{
+void run(Engine& engine, std::chrono::milliseconds time) {
     auto until = std::chrono::steady_clock::now() + time;
     while (std::chrono::steady_clock::now() < until) {
         engine.processEvents();
@@ -76,8 +72,7 @@ void run(Engine& engine, std::chrono::milliseconds time)
     }
 }
 
-bool waitForState(Engine& engine, int state, double seconds = 10)
-{
+bool waitForState(Engine& engine, int state, double seconds = 10) {
     return waitUntil(
         engine, [&] { return engine.playState() == state; }, seconds);
 }
@@ -88,8 +83,7 @@ struct FrameLook {
     int black = 0;
 };
 
-FrameLook look(const kavo::gdi::Surface& frame)
-{
+FrameLook look(const kavo::gdi::Surface& frame) {
     std::set<kavo::gdi::Pixel> colours;
     FrameLook result;
     for (int y = 0; y < frame.height(); ++y)
@@ -105,13 +99,11 @@ FrameLook look(const kavo::gdi::Surface& frame)
 
 class GstEngineTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ASSERT_TRUE(std::filesystem::exists(clipPath())) << "KAVO_MEDIA_CLIP=" << clipPath();
     }
 
-    std::unique_ptr<Engine> openReady(const std::string& address)
-    {
+    std::unique_ptr<Engine> openReady(const std::string& address) {
         auto engine = openEngine(address);
         EXPECT_TRUE(waitForState(*engine, state::kReady)) << address << ": " << engine->errorText();
         return engine;
@@ -120,8 +112,7 @@ protected:
 
 } // namespace
 
-TEST_F(GstEngineTest, OpensAFileAndKnowsItsFigures)
-{
+TEST_F(GstEngineTest, OpensAFileAndKnowsItsFigures) {
     auto engine = openEngine(clipPath());
     EXPECT_EQ(engine->playState(), state::kConnecting);
     ASSERT_TRUE(waitForState(*engine, state::kReady)) << engine->errorText();
@@ -136,8 +127,7 @@ TEST_F(GstEngineTest, OpensAFileAndKnowsItsFigures)
     EXPECT_EQ(engine->errorText(), "");
 }
 
-TEST_F(GstEngineTest, PlaysPausesAndSeeks)
-{
+TEST_F(GstEngineTest, PlaysPausesAndSeeks) {
     auto engine = openReady(clipPath());
     engine->play();
     ASSERT_TRUE(waitForState(*engine, state::kPlaying));
@@ -168,8 +158,7 @@ TEST_F(GstEngineTest, PlaysPausesAndSeeks)
     EXPECT_NEAR(engine->position(), 0, 0.1);
 }
 
-TEST_F(GstEngineTest, TargetsAreClampedAndTheEndReadsAsEndedThenStopped)
-{
+TEST_F(GstEngineTest, TargetsAreClampedAndTheEndReadsAsEndedThenStopped) {
     auto engine = openReady(clipPath());
     engine->setPosition(-4);
     run(*engine, 100ms);
@@ -195,8 +184,7 @@ TEST_F(GstEngineTest, TargetsAreClampedAndTheEndReadsAsEndedThenStopped)
     EXPECT_EQ(engine->playState(), state::kPlaying);
 }
 
-TEST_F(GstEngineTest, ScansAndPlaysAtAnyRate)
-{
+TEST_F(GstEngineTest, ScansAndPlaysAtAnyRate) {
     auto engine = openReady(clipPath());
     engine->play();
     ASSERT_TRUE(waitForState(*engine, state::kPlaying));
@@ -235,8 +223,7 @@ TEST_F(GstEngineTest, ScansAndPlaysAtAnyRate)
 
 // The tempo filter applies the rate to the sound itself, so the sound output plays it at
 // rate 1 and the voice keeps its pitch; without it the output would get the rate to apply.
-TEST_F(GstEngineTest, TheVoiceKeepsItsPitchAtOtherRates)
-{
+TEST_F(GstEngineTest, TheVoiceKeepsItsPitchAtOtherRates) {
     auto engine = openReady(clipPath());
     auto* gst = dynamic_cast<GstEngine*>(engine.get());
     ASSERT_NE(gst, nullptr);
@@ -278,19 +265,20 @@ TEST_F(GstEngineTest, TheVoiceKeepsItsPitchAtOtherRates)
                 return std::pair{rate, applied};
         return std::pair{0.0, 0.0};
     };
-    ASSERT_TRUE(waitUntil(*engine, [&] { return seenRate().second != 0; }, 5));
+    ASSERT_TRUE(waitUntil(
+        *engine, [&] { return seenRate().second != 0; }, 5));
     EXPECT_DOUBLE_EQ(seenRate().first, 1.0) << "the output plays the stretched sound as it is";
     EXPECT_NEAR(seenRate().second, 1.4, 1e-9);
     double from = engine->position();
-    ASSERT_TRUE(waitUntil(*engine, [&] { return engine->position() > from + 1; }, 5));
+    ASSERT_TRUE(waitUntil(
+        *engine, [&] { return engine->position() > from + 1; }, 5));
     engine->stop();
     gst_object_unref(pad);
     gst_object_unref(sink);
     gst_object_unref(filter);
 }
 
-TEST_F(GstEngineTest, FramesArriveStretchedToTheOutputSize)
-{
+TEST_F(GstEngineTest, FramesArriveStretchedToTheOutputSize) {
     auto engine = openReady(clipPath());
     kavo::gdi::Surface frame(400, 150);
     engine->setOutputSize(frame.width(), frame.height());
@@ -320,8 +308,7 @@ TEST_F(GstEngineTest, FramesArriveStretchedToTheOutputSize)
     EXPECT_EQ(frame.at(200, 75), 0u) << "black once stopped";
 }
 
-TEST_F(GstEngineTest, VolumeAndMuteReachThePipeline)
-{
+TEST_F(GstEngineTest, VolumeAndMuteReachThePipeline) {
     auto engine = openReady(clipPath());
     auto* gst = dynamic_cast<GstEngine*>(engine.get());
     ASSERT_NE(gst, nullptr);
@@ -346,8 +333,7 @@ TEST_F(GstEngineTest, VolumeAndMuteReachThePipeline)
     EXPECT_FALSE(pipelineMute());
 }
 
-TEST_F(GstEngineTest, WakesTheOwnerOnceUntilItTakesTheEventsIn)
-{
+TEST_F(GstEngineTest, WakesTheOwnerOnceUntilItTakesTheEventsIn) {
     std::atomic<int> wakes{0};
     auto engine = openEngine(clipPath(), [&] { ++wakes; });
     auto deadline = std::chrono::steady_clock::now() + 10s;
@@ -365,8 +351,7 @@ TEST_F(GstEngineTest, WakesTheOwnerOnceUntilItTakesTheEventsIn)
     EXPECT_TRUE(waitForState(*engine, state::kPlaying));
 }
 
-TEST_F(GstEngineTest, PlaysOverHttpWithRangeRequests)
-{
+TEST_F(GstEngineTest, PlaysOverHttpWithRangeRequests) {
     kavo::test::HttpFileServer server(clipPath());
     auto engine = openReady(server.url());
     EXPECT_NEAR(engine->duration(), kClipSeconds, 0.1);
@@ -391,8 +376,7 @@ TEST_F(GstEngineTest, PlaysOverHttpWithRangeRequests)
     EXPECT_EQ(engine->playState(), state::kStopped);
 }
 
-TEST_F(GstEngineTest, ASlowStreamBuffersWithRisingPercentages)
-{
+TEST_F(GstEngineTest, ASlowStreamBuffersWithRisingPercentages) {
     std::size_t size = std::filesystem::file_size(clipPath());
     // The whole clip in about four seconds.
     kavo::test::HttpFileServer server(clipPath(), size / 4);
@@ -431,8 +415,7 @@ TEST_F(GstEngineTest, ASlowStreamBuffersWithRisingPercentages)
     EXPECT_EQ(playState64(state::kBuffering), state64::kWaiting);
 }
 
-TEST_F(GstEngineTest, AddressesThatCannotBeOpenedEndInTheErrorState)
-{
+TEST_F(GstEngineTest, AddressesThatCannotBeOpenedEndInTheErrorState) {
     std::filesystem::path garbage = outputDir() / "not_media.webm";
     std::ofstream(garbage) << std::string(4096, 'x');
     const std::string addresses[] = {
@@ -454,11 +437,11 @@ TEST_F(GstEngineTest, AddressesThatCannotBeOpenedEndInTheErrorState)
     }
 }
 
-TEST_F(GstEngineTest, AHangulFileNameInTheSystemCodePagePlays)
-{
+TEST_F(GstEngineTest, AHangulFileNameInTheSystemCodePagePlays) {
     // The control holds addresses in code page 949; the file system names files in UTF-8.
     const std::filesystem::path named = outputDir() / "강의 1 첫째.webm";
-    std::filesystem::copy_file(clipPath(), named, std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(clipPath(), named,
+                               std::filesystem::copy_options::overwrite_existing);
     const std::string path = kavo::utf8ToCp949(named.string());
     ASSERT_NE(path, named.string()) << "the name differs in the two encodings";
     for (const std::string& address : {path, "file://" + path}) {
@@ -471,8 +454,7 @@ TEST_F(GstEngineTest, AHangulFileNameInTheSystemCodePagePlays)
     }
 }
 
-TEST_F(GstEngineTest, AddressesBecomeTheURIsGStreamerOpens)
-{
+TEST_F(GstEngineTest, AddressesBecomeTheURIsGStreamerOpens) {
     struct Case {
         std::string address; // code page 949
         std::optional<std::string> uri;
@@ -500,8 +482,7 @@ TEST_F(GstEngineTest, AddressesBecomeTheURIsGStreamerOpens)
 
 // The whole path of a real picture: streaming threads wake the player window with a posted
 // message, the window takes the events in on this thread and paints the new frame.
-TEST_F(GstEngineTest, APlayerWindowIsWokenAndPaintsRealFrames)
-{
+TEST_F(GstEngineTest, APlayerWindowIsWokenAndPaintsRealFrames) {
     kavo::win::installDisplay(std::make_shared<kavo::display::HeadlessDisplay>(640, 480));
     WNDCLASS wc{};
     wc.lpfnWndProc = DefWindowProc;
@@ -544,8 +525,7 @@ TEST_F(GstEngineTest, APlayerWindowIsWokenAndPaintsRealFrames)
 
 // The 6.4 player module, registered and created by class identifier, plays the real clip
 // with GStreamer inside the loaded module.
-TEST_F(GstEngineTest, ThePlayerModulePlaysARealClip)
-{
+TEST_F(GstEngineTest, ThePlayerModulePlaysARealClip) {
     std::string registry = (outputDir() / ("registry-gst-" + std::to_string(getpid()))).string();
     std::filesystem::remove(registry);
     setenv("KAVO_REGISTRY", registry.c_str(), 1);

@@ -29,8 +29,7 @@ struct Range {
     bool valid = true;
 };
 
-Range parseRange(const std::string& request, std::size_t size)
-{
+Range parseRange(const std::string& request, std::size_t size) {
     Range range;
     range.last = size ? size - 1 : 0;
     std::string lower = request;
@@ -57,8 +56,7 @@ Range parseRange(const std::string& request, std::size_t size)
 } // namespace
 
 HttpFileServer::HttpFileServer(const std::string& path, std::size_t bytesPerSecond)
-    : m_bytesPerSecond(bytesPerSecond)
-{
+    : m_bytesPerSecond(bytesPerSecond) {
     std::ifstream file(path, std::ios::binary);
     if (!file)
         throw std::runtime_error("cannot read " + path);
@@ -83,8 +81,7 @@ HttpFileServer::HttpFileServer(const std::string& path, std::size_t bytesPerSeco
     m_acceptor = std::thread([this] { acceptLoop(); });
 }
 
-HttpFileServer::~HttpFileServer()
-{
+HttpFileServer::~HttpFileServer() {
     m_stopping = true;
     m_acceptor.join();
     ::close(m_listener);
@@ -93,13 +90,11 @@ HttpFileServer::~HttpFileServer()
         t.join();
 }
 
-std::string HttpFileServer::url(const std::string& name) const
-{
+std::string HttpFileServer::url(const std::string& name) const {
     return "http://127.0.0.1:" + std::to_string(m_port) + "/" + name;
 }
 
-void HttpFileServer::acceptLoop()
-{
+void HttpFileServer::acceptLoop() {
     while (!m_stopping) {
         pollfd p{m_listener, POLLIN, 0};
         if (::poll(&p, 1, kPollMs) <= 0)
@@ -115,8 +110,7 @@ void HttpFileServer::acceptLoop()
     }
 }
 
-bool HttpFileServer::sendAll(int socket, const char* data, std::size_t size, bool throttled)
-{
+bool HttpFileServer::sendAll(int socket, const char* data, std::size_t size, bool throttled) {
     auto start = std::chrono::steady_clock::now();
     std::size_t sent = 0;
     while (sent < size && !m_stopping) {
@@ -141,8 +135,7 @@ bool HttpFileServer::sendAll(int socket, const char* data, std::size_t size, boo
 
 // Serves requests on one connection until the client closes it, stays idle too long, or the
 // server stops.
-void HttpFileServer::serve(int socket)
-{
+void HttpFileServer::serve(int socket) {
     std::string buffer;
     int idleMs = 0;
     while (!m_stopping && idleMs < kIdleLimitMs) {

@@ -4,8 +4,7 @@
 
 using namespace kavo::media;
 
-TEST(PictureLayout, SizesAreCentredAndShrunkToFit)
-{
+TEST(PictureLayout, SizesAreCentredAndShrunkToFit) {
     struct Case {
         PictureSize size;
         int width, height, pictureWidth, pictureHeight;

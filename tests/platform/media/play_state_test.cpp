@@ -5,8 +5,7 @@
 
 using namespace kavo::media;
 
-TEST(PlayState64, MapsEveryStateOntoTheOlderNumbering)
-{
+TEST(PlayState64, MapsEveryStateOntoTheOlderNumbering) {
     struct Case {
         int state;
         int state64;
@@ -30,8 +29,7 @@ TEST(PlayState64, MapsEveryStateOntoTheOlderNumbering)
         EXPECT_EQ(playState64(c.state), c.state64) << "state " << c.state;
 }
 
-TEST(TimeText, MinutesBelowAnHourHoursFromThenOn)
-{
+TEST(TimeText, MinutesBelowAnHourHoursFromThenOn) {
     struct Case {
         double seconds;
         const char* text;

@@ -29,28 +29,24 @@ namespace {
 constexpr char kMedia[] =
     "sim:lecture1?duration=600&width=320&height=240&connect=1&buffer=2&bandwidth=300000";
 
-std::string outputPath(const std::string& name)
-{
+std::string outputPath(const std::string& name) {
     return (kavo::test::outputDir() / name).string();
 }
 
 class PlayerControlTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         m_previousClock = kavo::installClock(m_clock);
         kavo::win::installDisplay(std::make_shared<kavo::display::HeadlessDisplay>(800, 600));
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         kavo::win::resetWindowSystem();
         kavo::installClock(m_previousClock);
     }
     void at(double seconds) { m_clock->set(static_cast<std::int64_t>(seconds * 1000)); }
 
     // A plain top-level window for the player to live in.
-    HWND makeHost()
-    {
+    HWND makeHost() {
         WNDCLASS wc{};
         wc.lpfnWndProc = DefWindowProc;
         wc.lpszClassName = "PlayerTestHost";
@@ -63,15 +59,13 @@ protected:
     std::shared_ptr<kavo::Clock> m_previousClock;
 };
 
-kavo::gdi::Pixel screenAt(int x, int y)
-{
+kavo::gdi::Pixel screenAt(int x, int y) {
     return kavo::win::screenSurface().at(x, y);
 }
 
 } // namespace
 
-TEST_F(PlayerControlTest, Player7AnswersEveryIdentifierOverSimulatedMedia)
-{
+TEST_F(PlayerControlTest, Player7AnswersEveryIdentifierOverSimulatedMedia) {
     auto control = ComPtr<IDispatch>::adopt((new Player7Control)->primary());
     IDispatch* p = control.get();
     EXPECT_EQ(asInt(get(p, player7::kPlayState)), state::kUndefined) << "nothing opened yet";
@@ -133,8 +127,7 @@ TEST_F(PlayerControlTest, Player7AnswersEveryIdentifierOverSimulatedMedia)
     EXPECT_EQ(asInt(get(p, player7::kFullScreen)), 0);
 }
 
-TEST_F(PlayerControlTest, UnlistedPutsAreRememberedListedReadOnlyOnesRefused)
-{
+TEST_F(PlayerControlTest, UnlistedPutsAreRememberedListedReadOnlyOnesRefused) {
     auto control = ComPtr<IDispatch>::adopt((new Player7Control)->primary());
     IDispatch* p = control.get();
     EXPECT_EQ(invoke(p, 101, DISPATCH_PROPERTYGET), DISP_E_MEMBERNOTFOUND);
@@ -160,8 +153,7 @@ TEST_F(PlayerControlTest, UnlistedPutsAreRememberedListedReadOnlyOnesRefused)
     EXPECT_NE(put(classic.get(), player64::kDuration, Variant(3.0)), S_OK);
 }
 
-TEST_F(PlayerControlTest, Player64AnswersEveryIdentifierInItsOwnNumbering)
-{
+TEST_F(PlayerControlTest, Player64AnswersEveryIdentifierInItsOwnNumbering) {
     auto control = ComPtr<IDispatch>::adopt((new Player64Control)->primary());
     IDispatch* p = control.get();
 
@@ -225,8 +217,7 @@ TEST_F(PlayerControlTest, Player64AnswersEveryIdentifierInItsOwnNumbering)
     EXPECT_EQ(asInt(get(failing.get(), player64::kPlayState)), state64::kError);
 }
 
-TEST_F(PlayerControlTest, WindowShowsThePictureInTheLayoutAskedFor)
-{
+TEST_F(PlayerControlTest, WindowShowsThePictureInTheLayoutAskedFor) {
     HWND host = makeHost();
     ASSERT_NE(host, nullptr);
     auto* raw = new Player7Control;
@@ -271,8 +262,7 @@ TEST_F(PlayerControlTest, WindowShowsThePictureInTheLayoutAskedFor)
 
 // Simulated media never wakes the window, so a timer polls it, but only while it moves on:
 // paused, stopped, ended or without media the window gets no timer messages at all.
-TEST_F(PlayerControlTest, TheRefreshTimerRunsOnlyWhileTheMediaMovesOn)
-{
+TEST_F(PlayerControlTest, TheRefreshTimerRunsOnlyWhileTheMediaMovesOn) {
     HWND host = makeHost();
     auto* raw = new Player7Control;
     auto control = ComPtr<IDispatch>::adopt(raw->primary());
@@ -292,7 +282,8 @@ TEST_F(PlayerControlTest, TheRefreshTimerRunsOnlyWhileTheMediaMovesOn)
         return any;
     };
     EXPECT_FALSE(ticks()) << "no media";
-    put(control.get(), player7::kUrl, Variant("sim:lecture1?duration=20&width=320&height=240&connect=1&buffer=1"));
+    put(control.get(), player7::kUrl,
+        Variant("sim:lecture1?duration=20&width=320&height=240&connect=1&buffer=1"));
     EXPECT_TRUE(ticks()) << "connecting";
     EXPECT_TRUE(ticks()) << "this tick sees the connection made";
     EXPECT_FALSE(ticks()) << "ready, not playing";
@@ -315,8 +306,7 @@ TEST_F(PlayerControlTest, TheRefreshTimerRunsOnlyWhileTheMediaMovesOn)
     DestroyWindow(host);
 }
 
-TEST_F(PlayerControlTest, Player64LeavesFullScreenOnEscapeAndReportsTheEarlierSize)
-{
+TEST_F(PlayerControlTest, Player64LeavesFullScreenOnEscapeAndReportsTheEarlierSize) {
     HWND host = makeHost();
     auto* raw = new Player64Control;
     auto control = ComPtr<IDispatch>::adopt(raw->primary());

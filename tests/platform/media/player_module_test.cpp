@@ -16,8 +16,8 @@
 #include "platform/ole/hosting.h"
 #include "platform/win/window_system.h"
 
-#include <unistd.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -39,10 +39,9 @@ struct Module {
 
 class PlayerModuleTest : public ::testing::TestWithParam<Module> {
 protected:
-    void SetUp() override
-    {
-        m_registry = (outputDir() / (std::string("registry-") + GetParam().file + "-" +
-                                   std::to_string(getpid())))
+    void SetUp() override {
+        m_registry = (outputDir() /
+                      (std::string("registry-") + GetParam().file + "-" + std::to_string(getpid())))
                          .string();
         std::filesystem::remove(m_registry);
         setenv("KAVO_REGISTRY", m_registry.c_str(), 1);
@@ -50,8 +49,7 @@ protected:
         kavo::win::installDisplay(std::make_shared<kavo::display::HeadlessDisplay>(640, 480));
         CoInitialize(nullptr);
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         kavo::win::resetWindowSystem();
         CoUninitialize();
         kavo::installClock(m_previousClock);
@@ -66,8 +64,7 @@ protected:
 
 int g_hostContextMenus = 0;
 
-LRESULT CALLBACK hostProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
+LRESULT CALLBACK hostProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_CONTEXTMENU)
         ++g_hostContextMenus;
     return DefWindowProc(hwnd, message, wParam, lParam);
@@ -75,8 +72,7 @@ LRESULT CALLBACK hostProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 
 } // namespace
 
-TEST_P(PlayerModuleTest, RegistersIsCreatedByClassAndShowsItsPicture)
-{
+TEST_P(PlayerModuleTest, RegistersIsCreatedByClassAndShowsItsPicture) {
     const Module& module = GetParam();
     std::string path = modulePath(module.file);
     ComPtr<IDispatch> none;

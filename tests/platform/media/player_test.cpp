@@ -19,8 +19,7 @@ protected:
 
 } // namespace
 
-TEST_F(PlayerTest, WithoutAnAddressEverythingIsNeutral)
-{
+TEST_F(PlayerTest, WithoutAnAddressEverythingIsNeutral) {
     Player player;
     player.play();
     player.setPosition(5);
@@ -39,8 +38,7 @@ TEST_F(PlayerTest, WithoutAnAddressEverythingIsNeutral)
     EXPECT_EQ(frame.at(1, 1), 0u);
 }
 
-TEST_F(PlayerTest, SettingsOutliveAnAddress)
-{
+TEST_F(PlayerTest, SettingsOutliveAnAddress) {
     Player player;
     player.setVolume(40);
     player.setMute(true);

@@ -4,8 +4,7 @@
 
 using namespace kavo::media;
 
-TEST(SimAddress, ReadsEveryParameter)
-{
+TEST(SimAddress, ReadsEveryParameter) {
     std::string error;
     auto media = parseSimAddress("sim:lecture1?duration=600.5&width=640&height=480&connect=1&"
                                  "buffer=2.5&bandwidth=300000&fail=open",
@@ -21,8 +20,7 @@ TEST(SimAddress, ReadsEveryParameter)
     EXPECT_TRUE(media->failOpen);
 }
 
-TEST(SimAddress, DefaultsWithoutParameters)
-{
+TEST(SimAddress, DefaultsWithoutParameters) {
     std::string error;
     auto media = parseSimAddress("sim:plain", error);
     ASSERT_TRUE(media);
@@ -32,8 +30,7 @@ TEST(SimAddress, DefaultsWithoutParameters)
     EXPECT_EQ(media->connect, 0);
 }
 
-TEST(SimAddress, RejectsMalformedAddressesWithAReason)
-{
+TEST(SimAddress, RejectsMalformedAddressesWithAReason) {
     const char* bad[] = {
         "file:x",           "sim:a?duration=-1",    "sim:a?duration=abc",
         "sim:a?width=1.5",  "sim:a?height=99999",   "sim:a?colour=red",

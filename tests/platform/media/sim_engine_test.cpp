@@ -1,8 +1,8 @@
 #include "platform/base/clock.h"
-#include "tests/support/output_dir.h"
 #include "platform/gdi/png.h"
 #include "platform/media/engine.h"
 #include "platform/media/play_state.h"
+#include "tests/support/output_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -26,15 +26,13 @@ protected:
     std::shared_ptr<kavo::Clock> m_previous;
 };
 
-std::string outputPath(const std::string& name)
-{
+std::string outputPath(const std::string& name) {
     return (kavo::test::outputDir() / name).string();
 }
 
 } // namespace
 
-TEST_F(SimEngineTest, NetworkMediaFromOpeningToTheEndInBothNumberings)
-{
+TEST_F(SimEngineTest, NetworkMediaFromOpeningToTheEndInBothNumberings) {
     auto engine =
         open("sim:net?duration=10&connect=2&buffer=4&width=320&height=240&bandwidth=250000");
     engine->play();
@@ -69,8 +67,7 @@ TEST_F(SimEngineTest, NetworkMediaFromOpeningToTheEndInBothNumberings)
     }
 }
 
-TEST_F(SimEngineTest, FiguresAreUnknownUntilConnected)
-{
+TEST_F(SimEngineTest, FiguresAreUnknownUntilConnected) {
     auto engine = open("sim:net?duration=10&connect=2&width=640&height=360&bandwidth=250000");
     EXPECT_EQ(engine->duration(), 0);
     EXPECT_EQ(engine->pictureWidth(), 0);
@@ -87,8 +84,7 @@ TEST_F(SimEngineTest, FiguresAreUnknownUntilConnected)
     EXPECT_EQ(engine->durationText(), "00:10");
 }
 
-TEST_F(SimEngineTest, PositionAdvancesAtTheRate)
-{
+TEST_F(SimEngineTest, PositionAdvancesAtTheRate) {
     struct Case {
         const char* how;
         double rate; // 0: scan instead
@@ -127,8 +123,7 @@ TEST_F(SimEngineTest, PositionAdvancesAtTheRate)
     }
 }
 
-TEST_F(SimEngineTest, PlayAfterScanningGoesBackToTheRateSet)
-{
+TEST_F(SimEngineTest, PlayAfterScanningGoesBackToTheRateSet) {
     auto engine = open("sim:scan?duration=100");
     engine->setRate(2);
     engine->play();
@@ -144,8 +139,7 @@ TEST_F(SimEngineTest, PlayAfterScanningGoesBackToTheRateSet)
     EXPECT_DOUBLE_EQ(engine->rate(), 2);
 }
 
-TEST_F(SimEngineTest, PauseHoldsThePositionStopRewinds)
-{
+TEST_F(SimEngineTest, PauseHoldsThePositionStopRewinds) {
     auto engine = open("sim:pause?duration=100");
     EXPECT_EQ(engine->playState(), state::kReady);
     engine->play();
@@ -165,8 +159,7 @@ TEST_F(SimEngineTest, PauseHoldsThePositionStopRewinds)
     EXPECT_DOUBLE_EQ(engine->position(), 1);
 }
 
-TEST_F(SimEngineTest, TargetsAreClampedToTheMedia)
-{
+TEST_F(SimEngineTest, TargetsAreClampedToTheMedia) {
     auto engine = open("sim:clamp?duration=100");
     engine->setPosition(-5);
     EXPECT_DOUBLE_EQ(engine->position(), 0);
@@ -188,8 +181,7 @@ TEST_F(SimEngineTest, TargetsAreClampedToTheMedia)
     EXPECT_DOUBLE_EQ(engine->position(), 2);
 }
 
-TEST_F(SimEngineTest, ReversePlaybackEndsAtTheStart)
-{
+TEST_F(SimEngineTest, ReversePlaybackEndsAtTheStart) {
     auto engine = open("sim:back?duration=100");
     engine->setPosition(10);
     engine->play();
@@ -203,8 +195,7 @@ TEST_F(SimEngineTest, ReversePlaybackEndsAtTheStart)
     EXPECT_DOUBLE_EQ(engine->position(), 0);
 }
 
-TEST_F(SimEngineTest, TextsFollowThePosition)
-{
+TEST_F(SimEngineTest, TextsFollowThePosition) {
     auto engine = open("sim:long?duration=7200");
     EXPECT_EQ(engine->durationText(), "02:00:00");
     engine->setPosition(65);
@@ -213,8 +204,7 @@ TEST_F(SimEngineTest, TextsFollowThePosition)
     EXPECT_EQ(engine->positionText(), "01:02:05");
 }
 
-TEST_F(SimEngineTest, AddressesThatCannotBeOpenedEndInTheErrorState)
-{
+TEST_F(SimEngineTest, AddressesThatCannotBeOpenedEndInTheErrorState) {
     auto refusing = open("sim:refuse?connect=1&fail=open");
     EXPECT_EQ(refusing->playState(), state::kConnecting);
     refusing->play();
@@ -234,16 +224,17 @@ TEST_F(SimEngineTest, AddressesThatCannotBeOpenedEndInTheErrorState)
 
     // Schemes the players do not play never reach the media framework: fd://0 would read the
     // container's standard input.
-    for (const char* address : {"fd://0", "FD://0", "appsrc://", "data:video/webm;base64,AAAA", "javascript:x"}) {
+    for (const char* address :
+         {"fd://0", "FD://0", "appsrc://", "data:video/webm;base64,AAAA", "javascript:x"}) {
         auto refused = open(address);
         EXPECT_EQ(refused->playState(), state::kUndefined) << address;
         EXPECT_EQ(playState64(refused->playState()), state64::kError) << address;
-        EXPECT_NE(refused->errorText().find("scheme are not played"), std::string::npos) << refused->errorText();
+        EXPECT_NE(refused->errorText().find("scheme are not played"), std::string::npos)
+            << refused->errorText();
     }
 }
 
-TEST_F(SimEngineTest, VolumeAndMuteAreKeptInRange)
-{
+TEST_F(SimEngineTest, VolumeAndMuteAreKeptInRange) {
     auto engine = open("sim:vol");
     EXPECT_EQ(engine->volume(), kMaxVolume);
     engine->setVolume(50);
@@ -257,8 +248,7 @@ TEST_F(SimEngineTest, VolumeAndMuteAreKeptInRange)
     EXPECT_EQ(engine->volume(), 0);
 }
 
-TEST_F(SimEngineTest, FramesShowTheNameColourAndThePosition)
-{
+TEST_F(SimEngineTest, FramesShowTheNameColourAndThePosition) {
     auto engine = open("sim:lecture1?duration=600&connect=1");
     kavo::gdi::Surface frame(320, 240);
     EXPECT_FALSE(engine->paintFrame(frame)) << "no picture while connecting";

@@ -216,15 +216,18 @@ LSTATUS createKey(const std::string& subKey) {
 
 TEST_F(Registry, WindowsBoundsHoldForNamesAndDepth) {
     EXPECT_EQ(createKey(std::string(255, 'n')), ERROR_SUCCESS);
-    EXPECT_EQ(createKey(std::string(256, 'n')), ERROR_BADKEY) << "a key name is 255 characters at most";
+    EXPECT_EQ(createKey(std::string(256, 'n')), ERROR_BADKEY)
+        << "a key name is 255 characters at most";
     EXPECT_EQ(createKey("a\\" + std::string(256, 'n') + "\\b"), ERROR_BADKEY);
     EXPECT_EQ(createKey(chain(kavo::ole::kMaxKeyDepth)), ERROR_SUCCESS);
     EXPECT_EQ(createKey(chain(kavo::ole::kMaxKeyDepth + 1)), ERROR_BADKEY) << "512 levels at most";
     // The depth counts from the root, through an open key too.
     HKEY deep = nullptr;
-    ASSERT_EQ(RegOpenKeyEx(HKEY_CLASSES_ROOT, chain(500).c_str(), 0, KEY_ALL_ACCESS, &deep), ERROR_SUCCESS);
+    ASSERT_EQ(RegOpenKeyEx(HKEY_CLASSES_ROOT, chain(500).c_str(), 0, KEY_ALL_ACCESS, &deep),
+              ERROR_SUCCESS);
     HKEY below = nullptr;
-    EXPECT_EQ(RegCreateKeyEx(deep, chain(13).c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &below, nullptr),
+    EXPECT_EQ(RegCreateKeyEx(deep, chain(13).c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                             &below, nullptr),
               ERROR_BADKEY);
     const DWORD one = 1;
     EXPECT_EQ(RegSetValueEx(deep, std::string(16383, 'v').c_str(), 0, REG_DWORD,
@@ -236,7 +239,8 @@ TEST_F(Registry, WindowsBoundsHoldForNamesAndDepth) {
     RegCloseKey(deep);
 
     // The deepest tree allowed, a value at its bottom, reads back from the file in another view.
-    ASSERT_TRUE(setRegistryText(HKEY_CLASSES_ROOT, chain(kavo::ole::kMaxKeyDepth), "bottom", "here"));
+    ASSERT_TRUE(
+        setRegistryText(HKEY_CLASSES_ROOT, chain(kavo::ole::kMaxKeyDepth), "bottom", "here"));
     const std::string copy = path() + ".copy";
     std::filesystem::copy_file(path(), copy, std::filesystem::copy_options::overwrite_existing);
     setenv("KAVO_REGISTRY", copy.c_str(), 1);
@@ -270,7 +274,8 @@ TEST_F(Registry, ATransactionIsOneWriteOrNone) {
         for (int i = 0; i < 100; ++i)
             ASSERT_TRUE(setRegistryText(HKEY_CLASSES_ROOT, "Class\\" + std::to_string(i), "", "x"));
         EXPECT_EQ(writes.count(), 0) << "nothing is written before the commit";
-        EXPECT_TRUE(kavo::ole::registryKeyExists(HKEY_CLASSES_ROOT, "Class\\99")) << "the calls see their changes";
+        EXPECT_TRUE(kavo::ole::registryKeyExists(HKEY_CLASSES_ROOT, "Class\\99"))
+            << "the calls see their changes";
         EXPECT_TRUE(registration.commit());
     }
     EXPECT_EQ(writes.count(), 1);

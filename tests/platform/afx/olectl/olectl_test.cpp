@@ -33,8 +33,7 @@ protected:
     void SetUp() override { ASSERT_EQ(m_container.registerModule(kModule), S_OK); }
     void TearDown() override { m_container.unregisterModule(kModule); }
 
-    std::unique_ptr<HostedControl> create(int width = 200, int height = 100)
-    {
+    std::unique_ptr<HostedControl> create(int width = 200, int height = 100) {
         HRESULT hr = S_OK;
         auto control = m_container.create(kProgId, width, height, &hr);
         EXPECT_EQ(hr, S_OK);
@@ -44,8 +43,7 @@ protected:
     TestContainer m_container{640, 480};
 };
 
-std::string hex(HRESULT hr)
-{
+std::string hex(HRESULT hr) {
     char text[16];
     std::snprintf(text, sizeof text, "0x%08X", unsigned(hr));
     return text;
@@ -53,12 +51,12 @@ std::string hex(HRESULT hr)
 
 } // namespace
 
-TEST_F(OleControlTest, RegistrationWritesTheClassAndUnregistrationRemovesEveryKey)
-{
+TEST_F(OleControlTest, RegistrationWritesTheClassAndUnregistrationRemovesEveryKey) {
     std::string registry = m_container.registryText();
     EXPECT_NE(registry.find(kProgId), std::string::npos) << registry;
     EXPECT_NE(registry.find("Apartment"), std::string::npos);
-    EXPECT_NE(registry.find("Kavo Test Control"), std::string::npos) << "the type name comes from string 1";
+    EXPECT_NE(registry.find("Kavo Test Control"), std::string::npos)
+        << "the type name comes from string 1";
     CLSID clsid{};
     ASSERT_EQ(CLSIDFromProgID(u"Kavo.TestCtl.1", &clsid), S_OK);
     EXPECT_EQ(clsid, Lib::TestCtl::kClsid);
@@ -69,14 +67,14 @@ TEST_F(OleControlTest, RegistrationWritesTheClassAndUnregistrationRemovesEveryKe
     ASSERT_EQ(m_container.unregisterModule(kModule), S_OK);
     registry = m_container.registryText();
     EXPECT_EQ(registry.find(kProgId), std::string::npos) << registry;
-    EXPECT_EQ(registry.find("8D1E5A4"), std::string::npos) << "no key of the class or its library is left:\n"
-                                                             << registry;
+    EXPECT_EQ(registry.find("8D1E5A4"), std::string::npos)
+        << "no key of the class or its library is left:\n"
+        << registry;
     EXPECT_EQ(CLSIDFromProgID(u"Kavo.TestCtl.1", &clsid), CO_E_CLASSSTRING);
     EXPECT_EQ(LoadRegTypeLib(Lib::kLibId, 1, 0, 0, library.put()), TYPE_E_LIBNOTREGISTERED);
 }
 
-TEST_F(OleControlTest, RegistersThroughTheRegistrationTool)
-{
+TEST_F(OleControlTest, RegistersThroughTheRegistrationTool) {
     ASSERT_EQ(m_container.unregisterModule(kModule), S_OK);
     std::string tool = TestContainer::modulePath("kavo-regsvr");
     std::string module = TestContainer::modulePath(kModule);
@@ -87,8 +85,7 @@ TEST_F(OleControlTest, RegistersThroughTheRegistrationTool)
     ASSERT_EQ(m_container.registerModule(kModule), S_OK);
 }
 
-TEST_F(OleControlTest, IsCreatedByProgIdAndPaintsWithOnDraw)
-{
+TEST_F(OleControlTest, IsCreatedByProgIdAndPaintsWithOnDraw) {
     auto control = create(200, 100);
     ASSERT_TRUE(control);
     ASSERT_NE(control->window(), nullptr);
@@ -108,7 +105,8 @@ TEST_F(OleControlTest, IsCreatedByProgIdAndPaintsWithOnDraw)
     EXPECT_EQ(desktop.color(3, 50), RGB(200, 30, 40));
     EXPECT_EQ(desktop.color(199, 99), RGB(200, 30, 40));
     EXPECT_EQ(desktop.color(6, 6), RGB(255, 255, 255));
-    EXPECT_EQ(desktop.color(200, 50), desktop.color(300, 300)) << "nothing is painted outside the control";
+    EXPECT_EQ(desktop.color(200, 50), desktop.color(300, 300))
+        << "nothing is painted outside the control";
     int dark = 0;
     for (int y = 30; y < 70; ++y)
         for (int x = 10; x < 190; ++x) {
@@ -118,8 +116,7 @@ TEST_F(OleControlTest, IsCreatedByProgIdAndPaintsWithOnDraw)
     EXPECT_GT(dark, 20) << "the caption is drawn in the field";
 }
 
-TEST_F(OleControlTest, AnswersMethodsByNameWithScriptConversions)
-{
+TEST_F(OleControlTest, AnswersMethodsByNameWithScriptConversions) {
     auto control = create();
     ASSERT_TRUE(control);
     struct Case {
@@ -164,8 +161,7 @@ TEST_F(OleControlTest, AnswersMethodsByNameWithScriptConversions)
     EXPECT_EQ(control->lastResult(), DISP_E_TYPEMISMATCH) << hex(control->lastResult());
 }
 
-TEST_F(OleControlTest, FiresEventsSynchronouslyIntoASinkThatCallsBack)
-{
+TEST_F(OleControlTest, FiresEventsSynchronouslyIntoASinkThatCallsBack) {
     auto control = create();
     ASSERT_TRUE(control);
     std::vector<std::string> seenInside;
@@ -182,7 +178,8 @@ TEST_F(OleControlTest, FiresEventsSynchronouslyIntoASinkThatCallsBack)
     EXPECT_EQ(control->events()[0].name, "CaptionChanged");
     EXPECT_EQ(control->events()[0].id, 1);
     EXPECT_EQ(kavo::test::textOf(control->events()[0].args.at(0)), "첫째");
-    EXPECT_EQ(seenInside, std::vector<std::string>{"첫째"}) << "the handler ran before the method returned";
+    EXPECT_EQ(seenInside, std::vector<std::string>{"첫째"})
+        << "the handler ran before the method returned";
 
     control->clearEvents();
     Variant depth = control->call("Ping", {3});
@@ -199,8 +196,7 @@ TEST_F(OleControlTest, FiresEventsSynchronouslyIntoASinkThatCallsBack)
     }
 }
 
-TEST_F(OleControlTest, ASinkMayLetTheControlGoFromInsideAnEvent)
-{
+TEST_F(OleControlTest, ASinkMayLetTheControlGoFromInsideAnEvent) {
     auto control = create();
     ASSERT_TRUE(control);
     HWND window = control->window();
@@ -210,36 +206,43 @@ TEST_F(OleControlTest, ASinkMayLetTheControlGoFromInsideAnEvent)
     EXPECT_EQ(control->dispatch(), nullptr);
 }
 
-TEST_F(OleControlTest, TheHostingProtocolRefusesWhatItCannotDo)
-{
+TEST_F(OleControlTest, TheHostingProtocolRefusesWhatItCannotDo) {
     auto control = create();
     ASSERT_TRUE(control);
     ComPtr<kavo::ole::IHostedControl> hosted;
-    ASSERT_EQ(control->dispatch()->QueryInterface(kavo::ole::IHostedControl::kIid, hosted.putVoid()), S_OK);
+    ASSERT_EQ(
+        control->dispatch()->QueryInterface(kavo::ole::IHostedControl::kIid, hosted.putVoid()),
+        S_OK);
     HWND window = nullptr;
-    EXPECT_EQ(hosted->CreateControlWindow(control->frame(), RECT{0, 0, 10, 10}, 2, 0, &window), E_UNEXPECTED)
+    EXPECT_EQ(hosted->CreateControlWindow(control->frame(), RECT{0, 0, 10, 10}, 2, 0, &window),
+              E_UNEXPECTED)
         << "a control has one window";
     EXPECT_EQ(window, nullptr);
     EXPECT_EQ(hosted->GetControlWindow(&window), S_OK);
     EXPECT_EQ(window, control->window());
     EXPECT_EQ(hosted->DestroyControlWindow(), S_OK);
     EXPECT_FALSE(IsWindow(window));
-    EXPECT_EQ(hosted->CreateControlWindow(nullptr, RECT{0, 0, 10, 10}, 2, 0, &window), E_INVALIDARG);
-    EXPECT_EQ(hosted->CreateControlWindow(control->frame(), RECT{0, 0, 50, 40}, 3, WS_VISIBLE, &window), S_OK)
+    EXPECT_EQ(hosted->CreateControlWindow(nullptr, RECT{0, 0, 10, 10}, 2, 0, &window),
+              E_INVALIDARG);
+    EXPECT_EQ(
+        hosted->CreateControlWindow(control->frame(), RECT{0, 0, 50, 40}, 3, WS_VISIBLE, &window),
+        S_OK)
         << "a control whose window went makes a new one";
     EXPECT_EQ(GetDlgCtrlID(window), 3);
 
     IDispatch* dispatch = control->dispatch();
     DISPID ids[2] = {};
     std::u16string names[] = {u"Add", u"a"};
-    LPOLESTR both[] = {reinterpret_cast<LPOLESTR>(names[0].data()), reinterpret_cast<LPOLESTR>(names[1].data())};
+    LPOLESTR both[] = {reinterpret_cast<LPOLESTR>(names[0].data()),
+                       reinterpret_cast<LPOLESTR>(names[1].data())};
     EXPECT_EQ(dispatch->GetIDsOfNames(IID_NULL, both, 2, 0, ids), DISP_E_UNKNOWNNAME)
         << "parameter names are not resolved";
     EXPECT_EQ(ids[0], 3);
     EXPECT_EQ(dispatch->Invoke(3, IID_NULL, 0, DISPATCH_METHOD, nullptr, nullptr, nullptr, nullptr),
               DISP_E_BADPARAMCOUNT);
-    EXPECT_EQ(dispatch->Invoke(99, IID_NULL, 0, DISPATCH_METHOD, nullptr, nullptr, nullptr, nullptr),
-              DISP_E_MEMBERNOTFOUND);
+    EXPECT_EQ(
+        dispatch->Invoke(99, IID_NULL, 0, DISPATCH_METHOD, nullptr, nullptr, nullptr, nullptr),
+        DISP_E_MEMBERNOTFOUND);
     ComPtr<ITypeInfo> info;
     EXPECT_EQ(dispatch->GetTypeInfo(1, 0, info.put()), DISP_E_BADINDEX);
     ComPtr<IConnectionPointContainer> points;
@@ -248,12 +251,12 @@ TEST_F(OleControlTest, TheHostingProtocolRefusesWhatItCannotDo)
     EXPECT_EQ(points->FindConnectionPoint(IID_IDispatch, point.put()), CONNECT_E_NOCONNECTION);
 }
 
-TEST_F(OleControlTest, HostsTheMediaPlayerAndDrivesItByDispatchIdentifier)
-{
+TEST_F(OleControlTest, HostsTheMediaPlayerAndDrivesItByDispatchIdentifier) {
     m_container.registerMediaPlayers();
     auto control = create(320, 240);
     ASSERT_TRUE(control);
-    Variant opened = control->call("OpenPlayer", {std::string("sim:lecture?duration=60&width=320&height=120")});
+    Variant opened =
+        control->call("OpenPlayer", {std::string("sim:lecture?duration=60&width=320&height=120")});
     ASSERT_EQ(opened.type(), VT_BOOL);
     ASSERT_EQ(opened.get().boolVal, VARIANT_TRUE);
     HWND player = GetDlgItem(control->window(), 1000);
@@ -274,17 +277,18 @@ TEST_F(OleControlTest, HostsTheMediaPlayerAndDrivesItByDispatchIdentifier)
         << "and releases it, so its module may go";
 }
 
-TEST_F(OleControlTest, CreateControlFailuresLetThePlayerFallbackRunForReal)
-{
+TEST_F(OleControlTest, CreateControlFailuresLetThePlayerFallbackRunForReal) {
     m_container.registerMediaPlayers();
-    m_container.desktop().setResponder([](const kavo::win::ModalEvent&) { return std::optional<INT_PTR>(IDOK); });
+    m_container.desktop().setResponder(
+        [](const kavo::win::ModalEvent&) { return std::optional<INT_PTR>(IDOK); });
     struct Case {
         bool newer;
         bool older;
         LONG kind;
         int childId;
     };
-    for (const Case& c : {Case{true, true, 9, 1000}, Case{false, true, 6, 100}, Case{false, false, 0, 0}}) {
+    for (const Case& c :
+         {Case{true, true, 9, 1000}, Case{false, true, 6, 100}, Case{false, false, 0, 0}}) {
         if (!c.newer) {
             EXPECT_EQ(m_container.unregisterModule("kavoplayer7.so"), S_OK);
         }
@@ -299,11 +303,11 @@ TEST_F(OleControlTest, CreateControlFailuresLetThePlayerFallbackRunForReal)
     }
     char expected[64];
     std::snprintf(expected, sizeof expected, "No player %d", int(REGDB_E_CLASSNOTREG));
-    EXPECT_EQ(m_container.messageBoxTexts(), std::vector<std::string>{expected}) << "one message, after both failed";
+    EXPECT_EQ(m_container.messageBoxTexts(), std::vector<std::string>{expected})
+        << "one message, after both failed";
 }
 
-TEST_F(OleControlTest, HostingAClassThatIsNotRegisteredFailsCleanly)
-{
+TEST_F(OleControlTest, HostingAClassThatIsNotRegisteredFailsCleanly) {
     auto control = create();
     ASSERT_TRUE(control);
     Variant error = control->call("CreateMissing");
@@ -313,11 +317,11 @@ TEST_F(OleControlTest, HostingAClassThatIsNotRegisteredFailsCleanly)
     EXPECT_DOUBLE_EQ(control->call("GetPlayerPosition").get().dblVal, -1.0);
 }
 
-TEST_F(OleControlTest, MessageBoxesReachTheDesktopsRecords)
-{
+TEST_F(OleControlTest, MessageBoxesReachTheDesktopsRecords) {
     auto control = create();
     ASSERT_TRUE(control);
-    m_container.desktop().setResponder([](const kavo::win::ModalEvent&) { return std::optional<INT_PTR>(IDOK); });
+    m_container.desktop().setResponder(
+        [](const kavo::win::ModalEvent&) { return std::optional<INT_PTR>(IDOK); });
     Variant answer = control->call("Warn", {std::string("플레이어 없음")});
     EXPECT_EQ(answer.get().lVal, IDOK);
     ASSERT_EQ(m_container.messageBoxTexts().size(), 1u);
@@ -325,8 +329,7 @@ TEST_F(OleControlTest, MessageBoxesReachTheDesktopsRecords)
     EXPECT_EQ(m_container.desktop().modalEvents()[0].caption, "Kavo Test - Player");
 }
 
-TEST_F(OleControlTest, TwoInstancesLiveApartAndTheSecondOutlivesTheFirst)
-{
+TEST_F(OleControlTest, TwoInstancesLiveApartAndTheSecondOutlivesTheFirst) {
     auto first = create(100, 80);
     auto second = create(150, 80);
     ASSERT_TRUE(first && second);
@@ -348,8 +351,7 @@ TEST_F(OleControlTest, TwoInstancesLiveApartAndTheSecondOutlivesTheFirst)
     EXPECT_FALSE(kavo::ole::isModuleLoaded(module)) << "the last control gone, the module may go";
 }
 
-TEST_F(OleControlTest, AnswersObjectSafetyThroughItsInterfaceMap)
-{
+TEST_F(OleControlTest, AnswersObjectSafetyThroughItsInterfaceMap) {
     auto control = create();
     ASSERT_TRUE(control);
     ComPtr<IObjectSafety> safety;
@@ -375,17 +377,19 @@ TEST_F(OleControlTest, AnswersObjectSafetyThroughItsInterfaceMap)
         DWORD enabled;
         HRESULT hr;
     };
-    for (const Case& c : {Case{3, 1, E_FAIL}, Case{1, 3, S_OK}, Case{3, 3, S_OK}, Case{4, 4, E_FAIL}})
-        EXPECT_EQ(safety->SetInterfaceSafetyOptions(IID_IDispatch, c.mask, c.enabled), c.hr) << c.mask << c.enabled;
+    for (const Case& c :
+         {Case{3, 1, E_FAIL}, Case{1, 3, S_OK}, Case{3, 3, S_OK}, Case{4, 4, E_FAIL}})
+        EXPECT_EQ(safety->SetInterfaceSafetyOptions(IID_IDispatch, c.mask, c.enabled), c.hr)
+            << c.mask << c.enabled;
     EXPECT_EQ(safety->SetInterfaceSafetyOptions(missing, 1, 1), E_NOINTERFACE);
 }
 
-TEST_F(OleControlTest, RegistersItsPropertyPageWhichIsCreatableOnItsTemplate)
-{
+TEST_F(OleControlTest, RegistersItsPropertyPageWhichIsCreatableOnItsTemplate) {
     const CLSID page = kavo::ole::guid("{8D1E5A4D-2C7B-4F19-A6E3-5B0C9D2F7A10}");
     EXPECT_NE(m_container.registryText().find("Kavo Test Property Page"), std::string::npos);
     ComPtr<IUnknown> object;
-    ASSERT_EQ(CoCreateInstance(page, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, object.putVoid()), S_OK);
+    ASSERT_EQ(CoCreateInstance(page, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, object.putVoid()),
+              S_OK);
     object.reset();
     auto control = create();
     ASSERT_TRUE(control);
@@ -405,21 +409,20 @@ TEST_F(OleControlTest, RegistersItsPropertyPageWhichIsCreatableOnItsTemplate)
     EXPECT_FALSE(IsWindow(window));
 }
 
-TEST_F(OleControlTest, StartsItsModuleObjectOnceAndResetsItsPersistentState)
-{
+TEST_F(OleControlTest, StartsItsModuleObjectOnceAndResetsItsPersistentState) {
     auto first = create();
     auto second = create();
     ASSERT_TRUE(first && second);
     // Earlier tests may have started (and, when their controls were gone, stopped) it.
     LONG starts = first->call("ModuleStarts").get().lVal;
     EXPECT_GE(starts, 1);
-    EXPECT_EQ(second->call("ModuleStarts").get().lVal, starts) << "the module starts once, not per control";
+    EXPECT_EQ(second->call("ModuleStarts").get().lVal, starts)
+        << "the module starts once, not per control";
     second->call("SetCaption", {std::string("kept")});
     EXPECT_EQ(kavo::test::textOf(second->call("ResetState")), "") << "reset loads every default";
 }
 
-TEST_F(OleControlTest, ShowsItsPropertyPageModallyInAFrame)
-{
+TEST_F(OleControlTest, ShowsItsPropertyPageModallyInAFrame) {
     auto control = create();
     ASSERT_TRUE(control);
     auto& desktop = m_container.desktop();
@@ -441,11 +444,11 @@ TEST_F(OleControlTest, ShowsItsPropertyPageModallyInAFrame)
     EXPECT_FALSE(seen.empty());
     ASSERT_FALSE(desktop.modalEvents().empty());
     EXPECT_EQ(desktop.modalEvents().back().kind, kavo::win::ModalEvent::Kind::Dialog);
-    EXPECT_EQ(control->call("Add", {1, 1}).get().dblVal, 2.0) << "the control answers after the frame closed";
+    EXPECT_EQ(control->call("Add", {1, 1}).get().dblVal, 2.0)
+        << "the control answers after the frame closed";
 }
 
-TEST_F(OleControlTest, ServesItsRegisteredTypeLibrary)
-{
+TEST_F(OleControlTest, ServesItsRegisteredTypeLibrary) {
     auto control = create();
     ASSERT_TRUE(control);
     UINT count = 0;
@@ -458,6 +461,7 @@ TEST_F(OleControlTest, ServesItsRegisteredTypeLibrary)
     EXPECT_EQ(attr->guid, Lib::DTestCtl::kIid);
     info->ReleaseTypeAttr(attr);
     ComPtr<IDispatch> byInterface;
-    EXPECT_EQ(control->dispatch()->QueryInterface(Lib::DTestCtl::kIid, byInterface.putVoid()), S_OK);
+    EXPECT_EQ(control->dispatch()->QueryInterface(Lib::DTestCtl::kIid, byInterface.putVoid()),
+              S_OK);
     EXPECT_EQ(control->idOf("GetPlayerPosition"), 7);
 }

@@ -71,8 +71,8 @@ protected:
     DECLARE_MESSAGE_MAP()
 
     BEGIN_INTERFACE_PART(ObjectSafety, IObjectSafety)
-        HRESULT GetInterfaceSafetyOptions(REFIID iid, DWORD* supported, DWORD* enabled) override;
-        HRESULT SetInterfaceSafetyOptions(REFIID iid, DWORD mask, DWORD enabled) override;
+    HRESULT GetInterfaceSafetyOptions(REFIID iid, DWORD* supported, DWORD* enabled) override;
+    HRESULT SetInterfaceSafetyOptions(REFIID iid, DWORD mask, DWORD enabled) override;
     END_INTERFACE_PART(ObjectSafety)
 
 private:

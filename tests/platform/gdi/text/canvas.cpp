@@ -11,8 +11,7 @@
 
 namespace kavo::gdi::testing {
 
-RECT litBounds(const Surface& s, Pixel background)
-{
+RECT litBounds(const Surface& s, Pixel background) {
     RECT r{s.width(), s.height(), 0, 0};
     for (int y = 0; y < s.height(); ++y)
         for (int x = 0; x < s.width(); ++x)
@@ -25,8 +24,7 @@ RECT litBounds(const Surface& s, Pixel background)
     return r.right == 0 ? RECT{0, 0, 0, 0} : r;
 }
 
-int litRowBands(const Surface& s, Pixel background)
-{
+int litRowBands(const Surface& s, Pixel background) {
     int bands = 0;
     bool previous = false;
     for (int y = 0; y < s.height(); ++y) {
@@ -41,32 +39,30 @@ int litRowBands(const Surface& s, Pixel background)
 
 Canvas::Canvas(int width, int height, COLORREF background)
     : m_surface(width, height), m_background(pixelFromColor(background)),
-      m_hdc(createSurfaceDC(m_surface, {0, 0}, m_surface.bounds(), nullptr))
-{
+      m_hdc(createSurfaceDC(m_surface, {0, 0}, m_surface.bounds(), nullptr)) {
     m_surface.fill(m_background);
     dc().textColor = RGB(0, 0, 0);
     dc().bkColor = background;
     dc().bkMode = 1; // TRANSPARENT
 }
 
-Canvas::~Canvas()
-{
+Canvas::~Canvas() {
     unregisterObject(m_hdc);
     for (HFONT f : m_fonts)
         unregisterObject(f);
 }
 
-void Canvas::use(HFONT font)
-{
+void Canvas::use(HFONT font) {
     if (font)
         m_fonts.push_back(font);
     dc().font = font;
 }
 
-void Canvas::clear() { m_surface.fill(m_background); }
+void Canvas::clear() {
+    m_surface.fill(m_background);
+}
 
-void Canvas::save(const std::string& name) const
-{
+void Canvas::save(const std::string& name) const {
     const char* folder = std::getenv("KAVO_TEST_OUTPUT");
     if (!folder)
         return;
@@ -75,24 +71,23 @@ void Canvas::save(const std::string& name) const
     EXPECT_EQ(error, "");
 }
 
-std::string cp949(const std::string& utf8) { return utf8ToCp949(utf8); }
+std::string cp949(const std::string& utf8) {
+    return utf8ToCp949(utf8);
+}
 
-HFONT makeFont(const std::string& faceUtf8, int height, int width, int weight, bool underline)
-{
+HFONT makeFont(const std::string& faceUtf8, int height, int width, int weight, bool underline) {
     return CreateFontA(height, width, 0, 0, weight, FALSE, underline, FALSE, DEFAULT_CHARSET,
                        OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH,
                        cp949(faceUtf8).c_str());
 }
 
-SIZE extentOf(HDC hdc, const std::string& text)
-{
+SIZE extentOf(HDC hdc, const std::string& text) {
     SIZE size{-1, -1};
     EXPECT_TRUE(GetTextExtentPoint32A(hdc, text.data(), int(text.size()), &size));
     return size;
 }
 
-TEXTMETRICA metricsOf(HDC hdc)
-{
+TEXTMETRICA metricsOf(HDC hdc) {
     TEXTMETRICA tm{};
     EXPECT_TRUE(GetTextMetricsA(hdc, &tm));
     return tm;

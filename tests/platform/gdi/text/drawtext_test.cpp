@@ -14,22 +14,19 @@ constexpr COLORREF kBackground = RGB(255, 255, 255);
 constexpr COLORREF kCellColour = RGB(0, 0, 255);
 constexpr int kOpaque = 2;
 
-bool inside(const RECT& inner, const RECT& outer)
-{
+bool inside(const RECT& inner, const RECT& outer) {
     return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
            inner.bottom <= outer.bottom;
 }
 
-std::string describe(const RECT& r)
-{
+std::string describe(const RECT& r) {
     return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + ")-(" +
            std::to_string(r.right) + "," + std::to_string(r.bottom) + ")";
 }
 
 } // namespace
 
-TEST(DrawText, KoreanTextLightsPixelsOnlyInsideItsRectangle)
-{
+TEST(DrawText, KoreanTextLightsPixelsOnlyInsideItsRectangle) {
     Canvas canvas(200, 60);
     canvas.use(makeFont("굴림", -11));
     const std::string text = cp949("재생시간 강의 목록");
@@ -51,8 +48,7 @@ TEST(DrawText, KoreanTextLightsPixelsOnlyInsideItsRectangle)
     EXPECT_GE(lit.bottom - lit.top, tm.tmAscent - 3);
 }
 
-TEST(DrawText, AlignmentPlacesTheCellWhereWindowsDoes)
-{
+TEST(DrawText, AlignmentPlacesTheCellWhereWindowsDoes) {
     // In OPAQUE mode each line's cell is filled, so the filled area shows exactly where the
     // line was placed.
     const RECT rect{10, 5, 190, 65}; // 180 x 60
@@ -92,16 +88,14 @@ TEST(DrawText, AlignmentPlacesTheCellWhereWindowsDoes)
         const RECT lit = canvas.lit();
         EXPECT_TRUE(std::memcmp(&lit, &expected, sizeof lit) == 0)
             << describe(lit) << " expected " << describe(expected);
-        EXPECT_EQ(result, (c.format & DT_SINGLELINE) && c.position[1] != 't'
-                              ? top + h - rect.top
-                              : h);
+        EXPECT_EQ(result,
+                  (c.format & DT_SINGLELINE) && c.position[1] != 't' ? top + h - rect.top : h);
         if (c.format == (DT_SINGLELINE | DT_CENTER | DT_VCENTER))
             canvas.save("aligned_centre");
     }
 }
 
-TEST(DrawText, WordBreakGivesTheExpectedLinesAndCalcRectTheirHeight)
-{
+TEST(DrawText, WordBreakGivesTheExpectedLinesAndCalcRectTheirHeight) {
     // In the fixed-pitch panel face every character of a kind is equally wide, so the
     // breaks are known in advance.
     Canvas canvas(200, 120);
@@ -136,8 +130,7 @@ TEST(DrawText, WordBreakGivesTheExpectedLinesAndCalcRectTheirHeight)
     canvas.save("wordbreak_centred");
 }
 
-TEST(DrawText, KoreanSentenceWrapsBetweenSyllablesUnlessAskedNotTo)
-{
+TEST(DrawText, KoreanSentenceWrapsBetweenSyllablesUnlessAskedNotTo) {
     Canvas canvas(240, 200);
     canvas.use(makeFont("굴림체", -11));
     const std::string text = cp949("본 서비스는 미디어 플레이어가 설치되어 있어야 합니다");
@@ -145,8 +138,8 @@ TEST(DrawText, KoreanSentenceWrapsBetweenSyllablesUnlessAskedNotTo)
     const LONG width = 5 * syllable.cx; // five syllables a line
 
     RECT byWords{0, 0, width, 0};
-    const int wordHeight =
-        DrawTextA(canvas.hdc(), text.c_str(), -1, &byWords, DT_WORDBREAK | DT_CALCRECT | DT_NOFULLWIDTHCHARBREAK);
+    const int wordHeight = DrawTextA(canvas.hdc(), text.c_str(), -1, &byWords,
+                                     DT_WORDBREAK | DT_CALCRECT | DT_NOFULLWIDTHCHARBREAK);
     RECT bySyllables{0, 0, width, 0};
     const int syllableHeight =
         DrawTextA(canvas.hdc(), text.c_str(), -1, &bySyllables, DT_WORDBREAK | DT_CALCRECT);
@@ -168,8 +161,7 @@ TEST(DrawText, KoreanSentenceWrapsBetweenSyllablesUnlessAskedNotTo)
     canvas.save("korean_wordbreak");
 }
 
-TEST(DrawText, CalcRectBoundsTheTextAndKeepsItsOrigin)
-{
+TEST(DrawText, CalcRectBoundsTheTextAndKeepsItsOrigin) {
     Canvas canvas(100, 100);
     canvas.use(makeFont("굴림", -11));
     const int h = metricsOf(canvas.hdc()).tmHeight;
@@ -196,8 +188,7 @@ TEST(DrawText, CalcRectBoundsTheTextAndKeepsItsOrigin)
     EXPECT_EQ(empty.bottom, 4);
 }
 
-TEST(DrawText, PrefixUnderlinesOneCharacterAndDoubleAmpersandIsLiteral)
-{
+TEST(DrawText, PrefixUnderlinesOneCharacterAndDoubleAmpersandIsLiteral) {
     Canvas canvas(120, 30);
     canvas.use(makeFont("굴림", -11));
     const HDC dc = canvas.hdc();
@@ -237,8 +228,7 @@ TEST(DrawText, PrefixUnderlinesOneCharacterAndDoubleAmpersandIsLiteral)
     EXPECT_LT(lit, fWidth);
 }
 
-TEST(DrawText, ClipsToItsRectangleUnlessNoClip)
-{
+TEST(DrawText, ClipsToItsRectangleUnlessNoClip) {
     Canvas canvas(100, 40);
     canvas.use(makeFont("굴림", -11));
     const std::string text = cp949("가나다라마바사아자차");
@@ -256,8 +246,7 @@ TEST(DrawText, ClipsToItsRectangleUnlessNoClip)
     EXPECT_LE(canvas.lit().right, 30);
 }
 
-TEST(DrawText, BadInputDrawsNothingAndReturnsZero)
-{
+TEST(DrawText, BadInputDrawsNothingAndReturnsZero) {
     Canvas canvas(50, 20);
     RECT r{0, 0, 50, 20};
     EXPECT_EQ(DrawTextA(nullptr, "x", -1, &r, 0), 0);
@@ -270,9 +259,13 @@ TEST(DrawText, BadInputDrawsNothingAndReturnsZero)
     // Huge and inverted rectangles, invalid bytes, tabs and stray prefixes do not crash.
     const std::string bad = "\x81\xFF\xB0\x20\x80&\t\xC7";
     RECT huge{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX};
-    const UINT formats[] = {0, DT_WORDBREAK, DT_CENTER | DT_VCENTER | DT_SINGLELINE,
-                            DT_RIGHT | DT_BOTTOM | DT_SINGLELINE, DT_EXPANDTABS | DT_WORDBREAK,
-                            DT_CALCRECT | DT_WORDBREAK, DT_TABSTOP | 0x0400 | DT_EXPANDTABS};
+    const UINT formats[] = {0,
+                            DT_WORDBREAK,
+                            DT_CENTER | DT_VCENTER | DT_SINGLELINE,
+                            DT_RIGHT | DT_BOTTOM | DT_SINGLELINE,
+                            DT_EXPANDTABS | DT_WORDBREAK,
+                            DT_CALCRECT | DT_WORDBREAK,
+                            DT_TABSTOP | 0x0400 | DT_EXPANDTABS};
     for (UINT format : formats) {
         RECT a = huge;
         DrawTextA(canvas.hdc(), bad.c_str(), int(bad.size()), &a, format);

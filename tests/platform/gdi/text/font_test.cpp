@@ -18,8 +18,7 @@ using namespace kavo::gdi::testing;
 namespace {
 
 // Opens the file itself to see that it has the glyphs, not just what fontconfig says.
-bool fileHasGlyph(const FaceFile& face, char32_t code)
-{
+bool fileHasGlyph(const FaceFile& face, char32_t code) {
     FT_Library library = nullptr;
     if (FT_Init_FreeType(&library) != 0)
         return false;
@@ -35,13 +34,13 @@ bool fileHasGlyph(const FaceFile& face, char32_t code)
 
 } // namespace
 
-TEST(Faces, MissingKoreanAndWindowsFacesResolveToHangulFaces)
-{
+TEST(Faces, MissingKoreanAndWindowsFacesResolveToHangulFaces) {
     struct Case {
         const char* family;
         bool fixedPitch;
     } const cases[] = {
-        {"HY엽서M", false}, {"굴림", false}, {"굴림체", true}, {"MS Sans Serif", false}, {"", false},
+        {"HY엽서M", false},       {"굴림", false}, {"굴림체", true},
+        {"MS Sans Serif", false}, {"", false},
     };
     for (const auto& c : cases) {
         auto choice = FaceMatcher::match({c.family, false, false, c.fixedPitch});
@@ -53,8 +52,7 @@ TEST(Faces, MissingKoreanAndWindowsFacesResolveToHangulFaces)
     }
 }
 
-TEST(Faces, LatinFaceNamedExactlyGetsKoreanFallback)
-{
+TEST(Faces, LatinFaceNamedExactlyGetsKoreanFallback) {
     auto choice = FaceMatcher::match({"DejaVu Sans", false, false, false});
     ASSERT_TRUE(choice);
     if (choice->primary.coversHangul)
@@ -71,16 +69,15 @@ TEST(Faces, LatinFaceNamedExactlyGetsKoreanFallback)
     EXPECT_GT(canvas.lit().right, 10);
 }
 
-TEST(Fonts, MetricsOfTheDialogFontsAreSensibleAndStable)
-{
+TEST(Fonts, MetricsOfTheDialogFontsAreSensibleAndStable) {
     struct Case {
         const char* face;
         int height;
         bool fixedPitch;
     } const cases[] = {
-        {"굴림체", -11, true},  // the panel, 8 point
+        {"굴림체", -11, true},         // the panel, 8 point
         {"MS Sans Serif", -11, false}, // the property page and the About box, 8 point
-        {"굴림", -13, false},   // the keyboard help, 10 point
+        {"굴림", -13, false},          // the keyboard help, 10 point
     };
     for (const auto& c : cases) {
         Canvas canvas(10, 10);
@@ -111,8 +108,7 @@ TEST(Fonts, MetricsOfTheDialogFontsAreSensibleAndStable)
     }
 }
 
-TEST(Fonts, HeightAndWidthFollowWindowsConventions)
-{
+TEST(Fonts, HeightAndWidthFollowWindowsConventions) {
     Canvas canvas(10, 10);
     // A positive height is the cell height.
     canvas.use(makeFont("굴림", 20));
@@ -131,8 +127,7 @@ TEST(Fonts, HeightAndWidthFollowWindowsConventions)
     EXPECT_EQ(metricsOf(canvas.hdc()).tmWeight, FW_BOLD);
 }
 
-TEST(Fonts, DefaultFontIsTheEightPointGuiFont)
-{
+TEST(Fonts, DefaultFontIsTheEightPointGuiFont) {
     Canvas canvas(10, 10);
     Canvas sans(10, 10);
     sans.use(makeFont("MS Sans Serif", -11));
@@ -144,8 +139,7 @@ TEST(Fonts, DefaultFontIsTheEightPointGuiFont)
     EXPECT_STREQ(face, "MS Sans Serif");
 }
 
-TEST(Fonts, SameRequestSharesOneRealizedFontAndGlyph)
-{
+TEST(Fonts, SameRequestSharesOneRealizedFontAndGlyph) {
     HFONT a = makeFont("굴림체", -11);
     HFONT b = makeFont("굴림체", -11);
     ASSERT_TRUE(a && b);
@@ -159,8 +153,7 @@ TEST(Fonts, SameRequestSharesOneRealizedFontAndGlyph)
     unregisterObject(b);
 }
 
-TEST(Fonts, LogFontRoundTripsAndFaceNamesAreCutByCharacters)
-{
+TEST(Fonts, LogFontRoundTripsAndFaceNamesAreCutByCharacters) {
     LOGFONTA in{};
     in.lfHeight = -11;
     in.lfWeight = FW_BOLD;
@@ -200,8 +193,7 @@ TEST(Fonts, LogFontRoundTripsAndFaceNamesAreCutByCharacters)
     unregisterObject(cut);
 }
 
-TEST(Fonts, BadInputFailsCleanly)
-{
+TEST(Fonts, BadInputFailsCleanly) {
     EXPECT_EQ(CreateFontIndirectA(nullptr), nullptr);
     HFONT huge = CreateFontA(INT32_MIN, INT32_MIN, 0, 0, -5, 7, 7, 7, 999, 0, 0, 0, 0, nullptr);
     ASSERT_TRUE(huge);

@@ -12,17 +12,15 @@ namespace {
 constexpr COLORREF kPanel = RGB(178, 180, 165);
 constexpr int kTransparent = 1;
 
-HFONT idleFont(int size)
-{
-    return CreateFontA(size, size, 0, 0, 0, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                       CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH,
+HFONT idleFont(int size) {
+    return CreateFontA(size, size, 0, 0, 0, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH,
                        cp949("HY엽서M").c_str());
 }
 
 // Draws like the control's idle screen: the title above the middle, bottom-aligned words;
 // the second line below it.
-void drawIdleScreen(Canvas& canvas, int width, int height, int titleSize, int contentSize)
-{
+void drawIdleScreen(Canvas& canvas, int width, int height, int titleSize, int contentSize) {
     const int half = height / 2;
     canvas.dc().bkMode = kTransparent;
     canvas.use(idleFont(titleSize));
@@ -30,18 +28,20 @@ void drawIdleScreen(Canvas& canvas, int width, int height, int titleSize, int co
     const std::string title = cp949("멀티미디어 개론 제3강");
     RECT titleRect{0, half - 50, width, half};
     EXPECT_GT(DrawTextA(canvas.hdc(), title.c_str(), -1, &titleRect,
-                        DT_CENTER | DT_BOTTOM | DT_WORDBREAK), 0);
+                        DT_CENTER | DT_BOTTOM | DT_WORDBREAK),
+              0);
     canvas.use(idleFont(contentSize));
     canvas.dc().textColor = RGB(255, 255, 255);
-    const std::string content = cp949("재생 버튼을 누르면 강의가 시작됩니다. 잠시만 기다려 주세요.");
+    const std::string content =
+        cp949("재생 버튼을 누르면 강의가 시작됩니다. 잠시만 기다려 주세요.");
     RECT contentRect{0, half + 10, width, 2 * half};
-    EXPECT_GT(DrawTextA(canvas.hdc(), content.c_str(), -1, &contentRect, DT_CENTER | DT_WORDBREAK), 0);
+    EXPECT_GT(DrawTextA(canvas.hdc(), content.c_str(), -1, &contentRect, DT_CENTER | DT_WORDBREAK),
+              0);
 }
 
 } // namespace
 
-TEST(Showcase, IdleScreenTitlesAtLargerSizes)
-{
+TEST(Showcase, IdleScreenTitlesAtLargerSizes) {
     struct Case {
         int width, height, title, content;
         const char* name;
@@ -62,8 +62,7 @@ TEST(Showcase, IdleScreenTitlesAtLargerSizes)
     }
 }
 
-TEST(Showcase, PanelAndDialogTextsAtEightPoint)
-{
+TEST(Showcase, PanelAndDialogTextsAtEightPoint) {
     for (BYTE quality : {DEFAULT_QUALITY, NONANTIALIASED_QUALITY}) {
         Canvas canvas(520, 150, kPanel);
         auto font = [&](const char* face, int height) {
@@ -74,7 +73,8 @@ TEST(Showcase, PanelAndDialogTextsAtEightPoint)
         canvas.dc().bkColor = kPanel;
         canvas.use(font("굴림체", -11));
         const char* lines[] = {"[재생시간 : 00:01:23/00:10:00] 재생중", "강사명 : 홍길동",
-                               "강의명 : 멀티미디어 개론 (동영상 강의)", "BookMark  Speed  0.5 1.0 2.0"};
+                               "강의명 : 멀티미디어 개론 (동영상 강의)",
+                               "BookMark  Speed  0.5 1.0 2.0"};
         int y = 4;
         for (const char* line : lines) {
             const std::string text = cp949(line);

@@ -12,10 +12,11 @@ namespace {
 
 constexpr int kByteWidth = 10;
 
-int tenPerByte(const TextChar& c) { return c.code < 0x20 ? 0 : c.bytes * kByteWidth; }
+int tenPerByte(const TextChar& c) {
+    return c.code < 0x20 ? 0 : c.bytes * kByteWidth;
+}
 
-std::vector<std::u32string> linesOf(const std::string& utf8, LayoutOptions options)
-{
+std::vector<std::u32string> linesOf(const std::string& utf8, LayoutOptions options) {
     std::vector<std::u32string> out;
     for (const TextLine& line : layOutText(kavo::gdi::testing::cp949(utf8), options, tenPerByte)) {
         std::u32string text;
@@ -26,8 +27,7 @@ std::vector<std::u32string> linesOf(const std::string& utf8, LayoutOptions optio
     return out;
 }
 
-LayoutOptions wrapping(int width, bool fullWidthBreaks = true)
-{
+LayoutOptions wrapping(int width, bool fullWidthBreaks = true) {
     LayoutOptions o;
     o.wordBreak = true;
     o.maxWidth = width;
@@ -39,8 +39,7 @@ using Lines = std::vector<std::u32string>;
 
 } // namespace
 
-TEST(Layout, LinesBreakAtLineEnds)
-{
+TEST(Layout, LinesBreakAtLineEnds) {
     struct Case {
         const char* text;
         Lines lines;
@@ -60,8 +59,7 @@ TEST(Layout, LinesBreakAtLineEnds)
     EXPECT_EQ(linesOf("a\r\nb", single), (Lines{U"a\r\nb"}));
 }
 
-TEST(Layout, WordBreakingWrapsAtBlanksAndBetweenFullWidthCharacters)
-{
+TEST(Layout, WordBreakingWrapsAtBlanksAndBetweenFullWidthCharacters) {
     struct Case {
         const char* text;
         LayoutOptions options;
@@ -90,8 +88,7 @@ TEST(Layout, WordBreakingWrapsAtBlanksAndBetweenFullWidthCharacters)
     EXPECT_EQ(lines[1].chars.front().x, 0);
 }
 
-TEST(Layout, PrefixesUnderlineTheNextCharacter)
-{
+TEST(Layout, PrefixesUnderlineTheNextCharacter) {
     auto lines = layOutText("&File", {}, tenPerByte);
     ASSERT_EQ(lines.size(), 1u);
     ASSERT_EQ(lines[0].chars.size(), 4u);
@@ -112,8 +109,7 @@ TEST(Layout, PrefixesUnderlineTheNextCharacter)
     EXPECT_FALSE(layOutText("&File", hidden, tenPerByte)[0].chars[0].underlined);
 }
 
-TEST(Layout, TabsExpandToTabStops)
-{
+TEST(Layout, TabsExpandToTabStops) {
     LayoutOptions tabs;
     tabs.expandTabs = true;
     tabs.tabWidth = 80;

@@ -17,8 +17,7 @@ constexpr int kOpaque = 2;
 
 } // namespace
 
-TEST(TextOut, OpaqueFillsTheCellAndTransparentLeavesTheBackground)
-{
+TEST(TextOut, OpaqueFillsTheCellAndTransparentLeavesTheBackground) {
     const std::string text = cp949("재생 Play");
     for (int mode : {kTransparent, kOpaque}) {
         SCOPED_TRACE(mode);
@@ -55,8 +54,7 @@ TEST(TextOut, OpaqueFillsTheCellAndTransparentLeavesTheBackground)
     }
 }
 
-TEST(TextOut, ExtTextOutFillsAndClipsToItsRectangle)
-{
+TEST(TextOut, ExtTextOutFillsAndClipsToItsRectangle) {
     Canvas canvas(100, 30);
     canvas.use(makeFont("굴림", -11));
     canvas.dc().bkColor = kYellow;
@@ -88,8 +86,7 @@ TEST(TextOut, ExtTextOutFillsAndClipsToItsRectangle)
     EXPECT_GE(canvas.lit().right, 41);
 }
 
-TEST(TextOut, UnderlineAndStrikeOutFontsDrawTheirLines)
-{
+TEST(TextOut, UnderlineAndStrikeOutFontsDrawTheirLines) {
     Canvas plain(80, 20), underlined(80, 20);
     plain.use(makeFont("굴림", -11));
     underlined.use(makeFont("굴림", -11, 0, FW_NORMAL, true));
@@ -110,8 +107,7 @@ TEST(TextOut, UnderlineAndStrikeOutFontsDrawTheirLines)
     underlined.save("underline_font");
 }
 
-TEST(TextExtent, TwoByteStringsMeasureAsTheirCharacters)
-{
+TEST(TextExtent, TwoByteStringsMeasureAsTheirCharacters) {
     Canvas canvas(10, 10);
     canvas.use(makeFont("굴림", -11));
     const HDC dc = canvas.hdc();
@@ -132,8 +128,7 @@ TEST(TextExtent, TwoByteStringsMeasureAsTheirCharacters)
     EXPECT_EQ(extentOf(dc, "[" + ga + na + " 1]").cx, 8 * cell);
 }
 
-TEST(TextExtent, ExtentExPointFitsWholeCharactersAndGivesOneExtentPerByte)
-{
+TEST(TextExtent, ExtentExPointFitsWholeCharactersAndGivesOneExtentPerByte) {
     Canvas canvas(10, 10);
     canvas.use(makeFont("굴림", -11));
     const HDC dc = canvas.hdc();
@@ -145,8 +140,8 @@ TEST(TextExtent, ExtentExPointFitsWholeCharactersAndGivesOneExtentPerByte)
     std::vector<INT> dx(text.size(), -1);
     INT fit = -1;
     SIZE size{};
-    ASSERT_TRUE(GetTextExtentExPointA(dc, text.data(), int(text.size()), aGa + 1, &fit, dx.data(),
-                                      &size));
+    ASSERT_TRUE(
+        GetTextExtentExPointA(dc, text.data(), int(text.size()), aGa + 1, &fit, dx.data(), &size));
     EXPECT_EQ(fit, 3);
     EXPECT_EQ(dx, (std::vector<INT>{a, aGa, aGa, aGaNa, aGaNa, size.cx}));
     EXPECT_EQ(size.cx, extentOf(dc, text).cx);
@@ -154,7 +149,8 @@ TEST(TextExtent, ExtentExPointFitsWholeCharactersAndGivesOneExtentPerByte)
     struct Case {
         int maxExtent;
         int fit;
-    } const cases[] = {{0, 0}, {a - 1, 0}, {a, 1}, {aGa - 1, 1}, {aGa, 3}, {aGaNa, 5}, {100000, 6}, {-5, 0}};
+    } const cases[] = {{0, 0},   {a - 1, 0}, {a, 1},      {aGa - 1, 1},
+                       {aGa, 3}, {aGaNa, 5}, {100000, 6}, {-5, 0}};
     for (const auto& c : cases) {
         ASSERT_TRUE(GetTextExtentExPointA(dc, text.data(), int(text.size()), c.maxExtent, &fit,
                                           nullptr, &size));
@@ -162,8 +158,7 @@ TEST(TextExtent, ExtentExPointFitsWholeCharactersAndGivesOneExtentPerByte)
     }
 }
 
-TEST(TextExtent, InvalidBytesMeasureWithoutSplittingAndBadCallsFail)
-{
+TEST(TextExtent, InvalidBytesMeasureWithoutSplittingAndBadCallsFail) {
     Canvas canvas(60, 20);
     const HDC dc = canvas.hdc();
     SIZE size{};
@@ -171,8 +166,8 @@ TEST(TextExtent, InvalidBytesMeasureWithoutSplittingAndBadCallsFail)
     const std::string broken = "\xB0 x\x81";
     std::vector<INT> dx(broken.size());
     INT fit = 0;
-    ASSERT_TRUE(GetTextExtentExPointA(dc, broken.data(), int(broken.size()), 1000, &fit, dx.data(),
-                                      &size));
+    ASSERT_TRUE(
+        GetTextExtentExPointA(dc, broken.data(), int(broken.size()), 1000, &fit, dx.data(), &size));
     EXPECT_EQ(fit, 4);
     EXPECT_LT(dx[0], dx[1]);
     EXPECT_TRUE(TextOutA(dc, 0, 0, broken.data(), int(broken.size())));
@@ -195,8 +190,7 @@ TEST(TextExtent, InvalidBytesMeasureWithoutSplittingAndBadCallsFail)
     EXPECT_EQ(canvas.lit().right, 0);
 }
 
-TEST(TextOut, DrawsOnlyInsideTheContextClip)
-{
+TEST(TextOut, DrawsOnlyInsideTheContextClip) {
     Surface surface(60, 30);
     surface.fill(0xFFFFFF);
     const HDC hdc = createSurfaceDC(surface, {10, 5}, {15, 8, 40, 20}, nullptr);

@@ -1,8 +1,8 @@
 // Dialogs from templates: dialog units in the template's font, modal loops ended by keys and
 // by the responder, the focus after WM_INITDIALOG and Tab, a child dialog in its parent,
 // the background brush, item helpers, and templates that cannot be built.
-#include "tests/platform/win/dialogs/dialog_fixture.h"
 #include "platform/win/loop.h"
+#include "tests/platform/win/dialogs/dialog_fixture.h"
 
 #include "platform/base/codepage.h"
 
@@ -12,18 +12,19 @@ using kavo::test::DialogTest;
 
 namespace {
 
-constexpr int kGulimChe = 100, kSansSerif = 101, kField = 102, kChildPanel = 110, kBadClass = 120, kNoFail = 121;
+constexpr int kGulimChe = 100, kSansSerif = 101, kField = 102, kChildPanel = 110, kBadClass = 120,
+              kNoFail = 121;
 
 // The base units by Windows' rule, measured here with a font made as a template asks.
-SIZE expectedBaseUnits(const std::string& faceUtf8, int points)
-{
+SIZE expectedBaseUnits(const std::string& faceUtf8, int points) {
     std::string face = kavo::utf8ToCp949(faceUtf8);
     HFONT font = CreateFontA(-MulDiv(points, 96, 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
                              DEFAULT_CHARSET, 0, 0, 0, 0, face.c_str());
     HDC hdc = CreateCompatibleDC(nullptr);
     HGDIOBJ old = SelectObject(hdc, font);
     SIZE letters{};
-    GetTextExtentPoint32A(hdc, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", 52, &letters);
+    GetTextExtentPoint32A(hdc, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", 52,
+                          &letters);
     TEXTMETRICA tm{};
     GetTextMetricsA(hdc, &tm);
     SelectObject(hdc, old);
@@ -32,8 +33,7 @@ SIZE expectedBaseUnits(const std::string& faceUtf8, int points)
     return {(letters.cx / 26 + 1) / 2, tm.tmHeight};
 }
 
-std::string text(HWND hwnd)
-{
+std::string text(HWND hwnd) {
     char buffer[256] = {};
     GetWindowText(hwnd, buffer, sizeof buffer);
     return buffer;
@@ -41,8 +41,7 @@ std::string text(HWND hwnd)
 
 } // namespace
 
-TEST_F(DialogTest, DialogUnitsBecomePixelsInTheTemplateFont)
-{
+TEST_F(DialogTest, DialogUnitsBecomePixelsInTheTemplateFont) {
     struct Case {
         int resource;
         const char* face;
@@ -54,7 +53,8 @@ TEST_F(DialogTest, DialogUnitsBecomePixelsInTheTemplateFont)
         SCOPED_TRACE(c.face);
         SIZE units = expectedBaseUnits(c.face, 8);
         seen[i] = units;
-        HWND dialog = CreateDialogParamA(instance(), MAKEINTRESOURCE(c.resource), owner, dialogProc, 0);
+        HWND dialog =
+            CreateDialogParamA(instance(), MAKEINTRESOURCE(c.resource), owner, dialogProc, 0);
         ASSERT_NE(dialog, nullptr);
 
         RECT client;
@@ -66,7 +66,8 @@ TEST_F(DialogTest, DialogUnitsBecomePixelsInTheTemplateFont)
         struct Item {
             int id, x, y, cx, cy;
         };
-        for (Item item : {Item{11, 7, 40, 40, 14}, Item{12, 57, 40, 40, 14}, Item{IDOK, 103, 59, 50, 14}}) {
+        for (Item item :
+             {Item{11, 7, 40, 40, 14}, Item{12, 57, 40, 40, 14}, Item{IDOK, 103, 59, 50, 14}}) {
             RECT r = rectInParent(GetDlgItem(dialog, item.id));
             RECT want{MulDiv(item.x, units.cx, 4), MulDiv(item.y, units.cy, 8),
                       MulDiv(item.x, units.cx, 4) + MulDiv(item.cx, units.cx, 4),
@@ -93,8 +94,7 @@ TEST_F(DialogTest, DialogUnitsBecomePixelsInTheTemplateFont)
         << "both fonts give " << seen[0].cx << " x " << seen[0].cy;
 }
 
-TEST_F(DialogTest, DialogClassAndCaption)
-{
+TEST_F(DialogTest, DialogClassAndCaption) {
     HWND dialog = CreateDialogParamA(instance(), MAKEINTRESOURCE(kGulimChe), owner, dialogProc, 0);
     ASSERT_NE(dialog, nullptr);
     char name[32] = {};
@@ -109,8 +109,7 @@ TEST_F(DialogTest, DialogClassAndCaption)
     DestroyWindow(dialog);
 }
 
-TEST_F(DialogTest, ModalDialogEndsByEnterAndEscapeAndReenablesItsOwner)
-{
+TEST_F(DialogTest, ModalDialogEndsByEnterAndEscapeAndReenablesItsOwner) {
     struct Case {
         const char* what;
         int key;
@@ -139,8 +138,7 @@ TEST_F(DialogTest, ModalDialogEndsByEnterAndEscapeAndReenablesItsOwner)
     }
 }
 
-TEST_F(DialogTest, TheLoopsMessageFilterSeesKeysOfAModalDialogFirst)
-{
+TEST_F(DialogTest, TheLoopsMessageFilterSeesKeysOfAModalDialogFirst) {
     int filtered = 0;
     kavo::win::setMessageFilter([&](MSG& msg) {
         if (msg.message != WM_KEYDOWN || msg.wParam != VK_ESCAPE)
@@ -156,8 +154,7 @@ TEST_F(DialogTest, TheLoopsMessageFilterSeesKeysOfAModalDialogFirst)
     EXPECT_EQ(result, IDOK);
 }
 
-TEST_F(DialogTest, EnterInAFieldPressesTheDefaultButton)
-{
+TEST_F(DialogTest, EnterInAFieldPressesTheDefaultButton) {
     // The field has the focus and keeps characters; Enter still goes to the default button.
     int focused = 0;
     s_onInit = [](HWND) { return TRUE; };
@@ -169,8 +166,7 @@ TEST_F(DialogTest, EnterInAFieldPressesTheDefaultButton)
     EXPECT_EQ(focused, 13);
 }
 
-TEST_F(DialogTest, EnterPressesTheFocusedPushButton)
-{
+TEST_F(DialogTest, EnterPressesTheFocusedPushButton) {
     // With the focus on button 12, Enter clicks it rather than the default button.
     int clicked = 0;
     s_onInit = [](HWND dialog) {
@@ -188,8 +184,7 @@ TEST_F(DialogTest, EnterPressesTheFocusedPushButton)
     EXPECT_EQ(result, IDOK);
 }
 
-TEST_F(DialogTest, ResponderAnswersAModalDialogAfterItsInitialisation)
-{
+TEST_F(DialogTest, ResponderAnswersAModalDialogAfterItsInitialisation) {
     desktop.setResponder([](const kavo::win::ModalEvent& e) -> std::optional<INT_PTR> {
         if (e.kind == kavo::win::ModalEvent::Kind::Dialog && IsWindowVisible(e.window))
             return 42;
@@ -201,8 +196,7 @@ TEST_F(DialogTest, ResponderAnswersAModalDialogAfterItsInitialisation)
     EXPECT_EQ(desktop.modalEvents().back().caption, "Sans Serif dialog");
 }
 
-TEST_F(DialogTest, InitDialogFocusAndTabOrder)
-{
+TEST_F(DialogTest, InitDialogFocusAndTabOrder) {
     struct Case {
         const char* what;
         std::function<INT_PTR(HWND)> init;
@@ -243,14 +237,15 @@ TEST_F(DialogTest, InitDialogFocusAndTabOrder)
         std::vector<int> cycle = {11, 12, IDOK};
         auto at = std::find(cycle.begin(), cycle.end(), c.focused) - cycle.begin();
         for (int i = 1; i <= 3; ++i)
-            EXPECT_EQ(order[std::size_t(i)], cycle[std::size_t((at + i) % 3)]) << "after " << i << " tabs";
+            EXPECT_EQ(order[std::size_t(i)], cycle[std::size_t((at + i) % 3)])
+                << "after " << i << " tabs";
         EXPECT_EQ(order[4], cycle[std::size_t((at + 2) % 3)]) << "after Shift+Tab";
     }
 }
 
-TEST_F(DialogTest, ModelessChildDialogSitsInItsParentAtTheTemplatePosition)
-{
-    HWND dialog = CreateDialogParamA(instance(), MAKEINTRESOURCE(kChildPanel), owner, dialogProc, 0);
+TEST_F(DialogTest, ModelessChildDialogSitsInItsParentAtTheTemplatePosition) {
+    HWND dialog =
+        CreateDialogParamA(instance(), MAKEINTRESOURCE(kChildPanel), owner, dialogProc, 0);
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(GetParent(dialog), owner);
     EXPECT_TRUE(IsChild(owner, dialog));
@@ -265,8 +260,7 @@ TEST_F(DialogTest, ModelessChildDialogSitsInItsParentAtTheTemplatePosition)
     EXPECT_TRUE(IsWindowEnabled(owner)) << "a modeless dialog leaves its parent enabled";
 }
 
-TEST_F(DialogTest, BackgroundComesFromCtlColorDlgElseButtonFace)
-{
+TEST_F(DialogTest, BackgroundComesFromCtlColorDlgElseButtonFace) {
     HBRUSH green = CreateSolidBrush(RGB(0, 128, 0));
     struct Case {
         const char* what;
@@ -275,12 +269,14 @@ TEST_F(DialogTest, BackgroundComesFromCtlColorDlgElseButtonFace)
     };
     const Case cases[] = {
         {"default", nullptr, GetSysColor(COLOR_BTNFACE)},
-        {"the procedure's brush", [green](HDC) { return reinterpret_cast<INT_PTR>(green); }, RGB(0, 128, 0)},
+        {"the procedure's brush", [green](HDC) { return reinterpret_cast<INT_PTR>(green); },
+         RGB(0, 128, 0)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         s_onCtlColor = c.answer;
-        HWND dialog = CreateDialogParamA(instance(), MAKEINTRESOURCE(kChildPanel), owner, dialogProc, 0);
+        HWND dialog =
+            CreateDialogParamA(instance(), MAKEINTRESOURCE(kChildPanel), owner, dialogProc, 0);
         ASSERT_NE(dialog, nullptr);
         desktop.pump();
         RECT r;
@@ -292,8 +288,7 @@ TEST_F(DialogTest, BackgroundComesFromCtlColorDlgElseButtonFace)
     DeleteObject(green);
 }
 
-TEST_F(DialogTest, ItemTextAndNumbers)
-{
+TEST_F(DialogTest, ItemTextAndNumbers) {
     HWND dialog = CreateDialogParamA(instance(), MAKEINTRESOURCE(kSansSerif), owner, dialogProc, 0);
     ASSERT_NE(dialog, nullptr);
     struct Case {
@@ -303,9 +298,14 @@ TEST_F(DialogTest, ItemTextAndNumbers)
         UINT value;
     };
     const Case cases[] = {
-        {"42", FALSE, TRUE, 42},   {"-5", TRUE, TRUE, UINT(-5)}, {"-5", FALSE, FALSE, 0},
-        {"12a", TRUE, FALSE, 0},   {"", TRUE, FALSE, 0},         {" 7 ", FALSE, TRUE, 7},
-        {"4294967295", FALSE, TRUE, 4294967295u}, {"4294967296", FALSE, FALSE, 0},
+        {"42", FALSE, TRUE, 42},
+        {"-5", TRUE, TRUE, UINT(-5)},
+        {"-5", FALSE, FALSE, 0},
+        {"12a", TRUE, FALSE, 0},
+        {"", TRUE, FALSE, 0},
+        {" 7 ", FALSE, TRUE, 7},
+        {"4294967295", FALSE, TRUE, 4294967295u},
+        {"4294967296", FALSE, FALSE, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -327,11 +327,11 @@ TEST_F(DialogTest, ItemTextAndNumbers)
     DestroyWindow(dialog);
 }
 
-TEST_F(DialogTest, TemplatesThatCannotBeBuiltFailCleanly)
-{
+TEST_F(DialogTest, TemplatesThatCannotBeBuiltFailCleanly) {
     EXPECT_EQ(CreateDialogParamA(instance(), MAKEINTRESOURCE(999), owner, dialogProc, 0), nullptr);
     EXPECT_EQ(DialogBoxParamA(instance(), MAKEINTRESOURCE(999), owner, dialogProc, 0), -1);
-    EXPECT_EQ(CreateDialogParamA(instance(), MAKEINTRESOURCE(kBadClass), owner, dialogProc, 0), nullptr);
+    EXPECT_EQ(CreateDialogParamA(instance(), MAKEINTRESOURCE(kBadClass), owner, dialogProc, 0),
+              nullptr);
     EXPECT_EQ(s_initCount, 0) << "WM_INITDIALOG is not sent to a dialog that failed";
     EXPECT_EQ(FindWindow("#32770", nullptr), nullptr) << "the failed dialog is gone";
 
@@ -344,8 +344,7 @@ TEST_F(DialogTest, TemplatesThatCannotBeBuiltFailCleanly)
     EXPECT_EQ(EndDialog(owner, 1), FALSE) << "not a dialog";
 }
 
-TEST_F(DialogTest, TemplateInMemory)
-{
+TEST_F(DialogTest, TemplateInMemory) {
     kavo::kernel::DialogTemplate t;
     t.style = WS_POPUP | WS_CAPTION | DS_SETFONT | DS_MODALFRAME;
     t.cx = 100;

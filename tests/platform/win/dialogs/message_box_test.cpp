@@ -10,19 +10,18 @@ using kavo::win::ModalEvent;
 
 namespace {
 
-HWND shownBox(const kavo::test::Desktop& desktop)
-{
+HWND shownBox(const kavo::test::Desktop& desktop) {
     const auto& events = desktop.modalEvents();
     return events.empty() ? nullptr : events.back().window;
 }
 
 } // namespace
 
-TEST_F(DialogTest, MessageBoxIsRecordedWithCaptionAndText)
-{
+TEST_F(DialogTest, MessageBoxIsRecordedWithCaptionAndText) {
     desktop.setResponder([](const ModalEvent&) { return std::optional<INT_PTR>(IDOK); });
     EXPECT_EQ(MessageBoxA(owner, "Send Error\n", nullptr, MB_OK), IDOK);
-    EXPECT_EQ(MessageBoxA(owner, "two\r\nlines", "NORVELLE - Player", MB_OK | MB_ICONEXCLAMATION), IDOK);
+    EXPECT_EQ(MessageBoxA(owner, "two\r\nlines", "NORVELLE - Player", MB_OK | MB_ICONEXCLAMATION),
+              IDOK);
     const auto& events = desktop.modalEvents();
     ASSERT_EQ(events.size(), 2u);
     EXPECT_EQ(events[0].kind, ModalEvent::Kind::MessageBox);
@@ -32,15 +31,15 @@ TEST_F(DialogTest, MessageBoxIsRecordedWithCaptionAndText)
     EXPECT_EQ(events[0].owner, owner);
     EXPECT_EQ(events[1].caption, "NORVELLE - Player");
     EXPECT_EQ(events[1].style, MB_OK | MB_ICONEXCLAMATION);
-    EXPECT_EQ(desktop.messageBoxTexts(), (std::vector<std::string>{"Send Error\n", "two\r\nlines"}));
+    EXPECT_EQ(desktop.messageBoxTexts(),
+              (std::vector<std::string>{"Send Error\n", "two\r\nlines"}));
     // Only the box with an icon beeps, with its icon's sound.
     EXPECT_EQ(desktop.beeps(), std::vector<UINT>{MB_ICONEXCLAMATION});
     EXPECT_TRUE(IsWindowEnabled(owner));
     EXPECT_EQ(FindWindow("#32770", nullptr), nullptr);
 }
 
-TEST_F(DialogTest, MessageBoxClosesByEnterEscapeAndClick)
-{
+TEST_F(DialogTest, MessageBoxClosesByEnterEscapeAndClick) {
     struct Case {
         const char* what;
         std::function<void(HWND)> answer;
@@ -48,7 +47,8 @@ TEST_F(DialogTest, MessageBoxClosesByEnterEscapeAndClick)
     const Case cases[] = {
         {"Enter", [this](HWND) { desktop.key(VK_RETURN); }},
         {"Esc", [this](HWND) { desktop.key(VK_ESCAPE); }},
-        {"click on the button", [this](HWND box) { desktop.click(centreOf(GetDlgItem(box, IDOK))); }},
+        {"click on the button",
+         [this](HWND box) { desktop.click(centreOf(GetDlgItem(box, IDOK))); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -68,8 +68,7 @@ TEST_F(DialogTest, MessageBoxClosesByEnterEscapeAndClick)
     }
 }
 
-TEST_F(DialogTest, MessageBoxClickBesideTheButtonDoesNothing)
-{
+TEST_F(DialogTest, MessageBoxClickBesideTheButtonDoesNothing) {
     int clicks = 0;
     desktop.whenIdle([&] {
         HWND box = shownBox(desktop);
@@ -83,16 +82,16 @@ TEST_F(DialogTest, MessageBoxClickBesideTheButtonDoesNothing)
     EXPECT_EQ(clicks, 1) << "the box stays open after a click beside its button";
 }
 
-TEST_F(DialogTest, MessageBoxLooksLikeTheClassicBox)
-{
+TEST_F(DialogTest, MessageBoxLooksLikeTheClassicBox) {
     struct Case {
         const char* name;
         UINT type;
     };
-    const std::string text = kavo::utf8ToCp949(
-        "플레이어 생성 중 에러가 발생했습니다.\r\n본 서비스는 Windows Media Player가 설치되어 있어야 "
-        "이용가능합니다 0");
-    for (const Case& c : {Case{"message_box", MB_OK}, Case{"message_box_icon", MB_OK | MB_ICONERROR}}) {
+    const std::string text = kavo::utf8ToCp949("플레이어 생성 중 에러가 발생했습니다.\r\n본 "
+                                               "서비스는 Windows Media Player가 설치되어 있어야 "
+                                               "이용가능합니다 0");
+    for (const Case& c :
+         {Case{"message_box", MB_OK}, Case{"message_box_icon", MB_OK | MB_ICONERROR}}) {
         SCOPED_TRACE(c.name);
         RECT boxRect{}, buttonRect{};
         COLORREF face = 0;

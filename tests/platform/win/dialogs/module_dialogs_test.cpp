@@ -11,8 +11,7 @@ namespace {
 
 constexpr int kAbout = 1, kPropertyPage = 200, kKeyHelp = 207, kPanel = 211;
 
-int countChildren(HWND hwnd)
-{
+int countChildren(HWND hwnd) {
     int n = 0;
     for (HWND c = GetWindow(hwnd, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
         ++n;
@@ -21,8 +20,7 @@ int countChildren(HWND hwnd)
 
 } // namespace
 
-TEST_F(DialogTest, KeyHelpAndAboutBoxCloseByOkAndEscape)
-{
+TEST_F(DialogTest, KeyHelpAndAboutBoxCloseByOkAndEscape) {
     struct Case {
         const char* name;
         int resource;
@@ -43,7 +41,8 @@ TEST_F(DialogTest, KeyHelpAndAboutBoxCloseByOkAndEscape)
             desktop.savePng(c.name);
             desktop.key(c.key);
         });
-        EXPECT_EQ(DialogBoxParamA(instance(), MAKEINTRESOURCE(c.resource), owner, dialogProc, 0), c.result);
+        EXPECT_EQ(DialogBoxParamA(instance(), MAKEINTRESOURCE(c.resource), owner, dialogProc, 0),
+                  c.result);
         EXPECT_EQ(statics, c.resource == kKeyHelp ? 14 : 4);
         EXPECT_EQ(desktop.modalEvents().back().resourceId, c.resource);
         EXPECT_TRUE(IsWindowEnabled(owner));
@@ -51,9 +50,9 @@ TEST_F(DialogTest, KeyHelpAndAboutBoxCloseByOkAndEscape)
     EXPECT_EQ(desktop.modalEvents()[0].caption, kavo::utf8ToCp949("NORVELLE - 보라미"));
 }
 
-TEST_F(DialogTest, PropertyPageAndPanelOpenAsChildDialogs)
-{
-    HWND page = CreateDialogParamA(instance(), MAKEINTRESOURCE(kPropertyPage), owner, dialogProc, 0);
+TEST_F(DialogTest, PropertyPageAndPanelOpenAsChildDialogs) {
+    HWND page =
+        CreateDialogParamA(instance(), MAKEINTRESOURCE(kPropertyPage), owner, dialogProc, 0);
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(countChildren(page), 1);
     RECT text = rectInParent(GetWindow(page, GW_CHILD));
@@ -79,8 +78,7 @@ TEST_F(DialogTest, PropertyPageAndPanelOpenAsChildDialogs)
 // has WS_VISIBLE: the panel's template does not, and its first tab stop, button 206, has the
 // focus once it is made. FALSE leaves the focus where it was; a control the procedure
 // disabled passes it on to the next tab stop.
-TEST_F(DialogTest, HiddenChildDialogTakesTheFocusWhenInitialisationAnswersTrue)
-{
+TEST_F(DialogTest, HiddenChildDialogTakesTheFocusWhenInitialisationAnswersTrue) {
     struct Case {
         const char* what;
         std::function<INT_PTR(HWND)> init;

@@ -16,23 +16,20 @@ constexpr int kFramed = 130, kFrame = 131, kEdit = 132, kButton = 133;
 std::vector<std::pair<int, UINT>> s_received;
 std::map<HWND, WNDPROC> s_procedures;
 
-LRESULT CALLBACK watchingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
+LRESULT CALLBACK watchingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_MOUSEMOVE || message == WM_LBUTTONDOWN || message == WM_LBUTTONUP)
         s_received.emplace_back(GetDlgCtrlID(hwnd), message);
     return CallWindowProc(s_procedures[hwnd], hwnd, message, wParam, lParam);
 }
 
-void watch(HWND hwnd)
-{
+void watch(HWND hwnd) {
     s_procedures[hwnd] = reinterpret_cast<WNDPROC>(
         SetWindowLongPtr(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&watchingProc)));
 }
 
 } // namespace
 
-TEST_F(DialogTest, GroupBoxLetsTheMouseThroughToTheWindowsBeneath)
-{
+TEST_F(DialogTest, GroupBoxLetsTheMouseThroughToTheWindowsBeneath) {
     HWND dialog = CreateDialogParamA(instance(), MAKEINTRESOURCE(kFramed), owner, dialogProc, 0);
     ASSERT_NE(dialog, nullptr);
     desktop.pump();

@@ -4,11 +4,10 @@
 
 #include "platform/base/codepage.h"
 
-using kavo::test::MenuTest;
 using kavo::utf8ToCp949;
+using kavo::test::MenuTest;
 
-TEST_F(MenuTest, ResourceMenuHasItsPopupAndSubmenus)
-{
+TEST_F(MenuTest, ResourceMenuHasItsPopupAndSubmenus) {
     ASSERT_TRUE(IsMenu(menu));
     EXPECT_EQ(GetMenuItemCount(menu), 1);
     ASSERT_NE(popup, nullptr);
@@ -19,9 +18,11 @@ TEST_F(MenuTest, ResourceMenuHasItsPopupAndSubmenus)
         UINT id;
     };
     const Case cases[] = {
-        {0, "시작", 32768}, {1, "일시정지", 32769}, {2, "정지", 32770}, {3, "", 0},
-        {4, "볼륨", UINT(-1)}, {6, "BMark", UINT(-1)}, {8, "전체화면", 32775},
-        {9, "전체화면복구", 32776}, {12, "꽉찬화면", 32786},
+        {0, "시작", 32768},      {1, "일시정지", 32769},
+        {2, "정지", 32770},      {3, "", 0},
+        {4, "볼륨", UINT(-1)},   {6, "BMark", UINT(-1)},
+        {8, "전체화면", 32775},  {9, "전체화면복구", 32776},
+        {12, "꽉찬화면", 32786},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.position);
@@ -39,9 +40,9 @@ TEST_F(MenuTest, ResourceMenuHasItsPopupAndSubmenus)
     EXPECT_EQ(LoadMenuA(instance(), MAKEINTRESOURCE(999)), nullptr);
 }
 
-TEST_F(MenuTest, ItemsAppendedAtRunTimeKeepTheirPrefixes)
-{
-    const std::string forward = utf8ToCp949("30초후이동  &->"), back = utf8ToCp949("30초전이동  &<-");
+TEST_F(MenuTest, ItemsAppendedAtRunTimeKeepTheirPrefixes) {
+    const std::string forward = utf8ToCp949("30초후이동  &->"),
+                      back = utf8ToCp949("30초전이동  &<-");
     ASSERT_TRUE(AppendMenuA(popup, MF_STRING, 5000, forward.c_str()));
     ASSERT_TRUE(AppendMenuA(popup, MF_STRING, 5001, back.c_str()));
     HMENU bookmarks = GetSubMenu(popup, 6);
@@ -76,8 +77,7 @@ TEST_F(MenuTest, ItemsAppendedAtRunTimeKeepTheirPrefixes)
     EXPECT_FALSE(AppendMenuA(popup, MF_OWNERDRAW, 1, nullptr));
 }
 
-TEST_F(MenuTest, DeleteByCommandAndByPosition)
-{
+TEST_F(MenuTest, DeleteByCommandAndByPosition) {
     // By command from the menu bar: found inside the popup, as the control deletes 32775.
     ASSERT_TRUE(DeleteMenu(menu, 32775, MF_BYCOMMAND));
     EXPECT_EQ(GetMenuItemCount(popup), 12);
@@ -102,8 +102,7 @@ TEST_F(MenuTest, DeleteByCommandAndByPosition)
     EXPECT_TRUE(DestroyMenu(bookmarks));
 }
 
-TEST_F(MenuTest, EnableAndCheckReportThePreviousState)
-{
+TEST_F(MenuTest, EnableAndCheckReportThePreviousState) {
     EXPECT_EQ(EnableMenuItem(popup, 32768, MF_BYCOMMAND | MF_GRAYED), BOOL(MF_ENABLED));
     EXPECT_EQ(EnableMenuItem(popup, 32768, MF_BYCOMMAND | MF_ENABLED), BOOL(MF_GRAYED));
     EXPECT_EQ(EnableMenuItem(popup, 1, MF_BYPOSITION | MF_DISABLED), BOOL(MF_ENABLED));
@@ -114,8 +113,7 @@ TEST_F(MenuTest, EnableAndCheckReportThePreviousState)
     EXPECT_EQ(CheckMenuItem(popup, 4242, MF_BYCOMMAND), DWORD(-1));
 }
 
-TEST_F(MenuTest, StaleHandlesAreRefused)
-{
+TEST_F(MenuTest, StaleHandlesAreRefused) {
     HMENU made = CreatePopupMenu();
     HMENU sub = CreatePopupMenu();
     ASSERT_TRUE(AppendMenuA(made, MF_POPUP, reinterpret_cast<UINT_PTR>(sub), "sub"));

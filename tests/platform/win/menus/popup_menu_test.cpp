@@ -5,19 +5,20 @@
 
 #include "platform/base/codepage.h"
 
-using kavo::test::MenuTest;
 using kavo::utf8ToCp949;
+using kavo::test::MenuTest;
 using Log = std::vector<std::string>;
 
 namespace {
 
 constexpr int kVolume = 4; // the submenu "볼륨": 크게, 작게, 음소거
 
-POINT centre(RECT r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
+POINT centre(RECT r) {
+    return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
 
 // The centre of item `position` of open menu level `depth` (0 the root).
-POINT itemPoint(std::size_t depth, int position)
-{
+POINT itemPoint(std::size_t depth, int position) {
     auto windows = kavo::win::openPopupMenuWindows();
     if (depth >= windows.size())
         return {-1, -1};
@@ -25,12 +26,13 @@ POINT itemPoint(std::size_t depth, int position)
     return r ? centre(*r) : POINT{-1, -1};
 }
 
-std::size_t openLevels() { return kavo::win::openPopupMenuWindows().size(); }
+std::size_t openLevels() {
+    return kavo::win::openPopupMenuWindows().size();
+}
 
 } // namespace
 
-TEST_F(MenuTest, MouseOpensTheSubmenuAndAClickSendsItsCommand)
-{
+TEST_F(MenuTest, MouseOpensTheSubmenuAndAClickSendsItsCommand) {
     std::size_t levelsAfterHover = 0;
     desktop.whenIdle([&] { desktop.moveTo(itemPoint(0, kVolume)); });
     desktop.whenIdle([&] {
@@ -48,8 +50,7 @@ TEST_F(MenuTest, MouseOpensTheSubmenuAndAClickSendsItsCommand)
     EXPECT_EQ(event.owner, owner);
 }
 
-TEST_F(MenuTest, RightButtonChoosesOnlyWithTpmRightButton)
-{
+TEST_F(MenuTest, RightButtonChoosesOnlyWithTpmRightButton) {
     auto rightClickStop = [this] {
         desktop.press(itemPoint(0, 2), kavo::display::MouseButton::Right);
         desktop.release(itemPoint(0, 2), kavo::display::MouseButton::Right);
@@ -64,8 +65,7 @@ TEST_F(MenuTest, RightButtonChoosesOnlyWithTpmRightButton)
     EXPECT_EQ(commands(), Log{"WM_COMMAND 32770"});
 }
 
-TEST_F(MenuTest, ReleaseAtTheOpeningPointChoosesNothing)
-{
+TEST_F(MenuTest, ReleaseAtTheOpeningPointChoosesNothing) {
     // The menu opens under the pressed right button; its release on the frame is not a choice.
     desktop.whenIdle([&] { desktop.release({100, 80}, kavo::display::MouseButton::Right); });
     desktop.whenIdle([&] { desktop.key(VK_ESCAPE); });
@@ -73,8 +73,7 @@ TEST_F(MenuTest, ReleaseAtTheOpeningPointChoosesNothing)
     EXPECT_EQ(commands(), Log{});
 }
 
-TEST_F(MenuTest, KeysWalkIntoTheSubmenuAndChoose)
-{
+TEST_F(MenuTest, KeysWalkIntoTheSubmenuAndChoose) {
     struct Case {
         const char* what;
         std::vector<int> keys;
@@ -82,11 +81,19 @@ TEST_F(MenuTest, KeysWalkIntoTheSubmenuAndChoose)
     };
     const Case cases[] = {
         // Down four times: 시작, 일시정지, 정지, (the separator is skipped) 볼륨.
-        {"Right opens, Down, Enter", {VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_RIGHT, VK_DOWN, VK_RETURN}, "WM_COMMAND 32784"},
-        {"Enter opens the submenu", {VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN, VK_RETURN}, "WM_COMMAND 32783"},
-        {"Left closes it again", {VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_RIGHT, VK_LEFT, VK_UP, VK_RETURN}, "WM_COMMAND 32770"},
+        {"Right opens, Down, Enter",
+         {VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_RIGHT, VK_DOWN, VK_RETURN},
+         "WM_COMMAND 32784"},
+        {"Enter opens the submenu",
+         {VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN, VK_RETURN},
+         "WM_COMMAND 32783"},
+        {"Left closes it again",
+         {VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_RIGHT, VK_LEFT, VK_UP, VK_RETURN},
+         "WM_COMMAND 32770"},
         {"Up wraps to the last item", {VK_UP, VK_RETURN}, "WM_COMMAND 32786"},
-        {"Esc in the submenu closes only it", {VK_UP, VK_UP, VK_UP, VK_UP, VK_UP, VK_UP, VK_RIGHT, VK_ESCAPE, VK_DOWN, VK_RETURN}, "WM_COMMAND 32775"},
+        {"Esc in the submenu closes only it",
+         {VK_UP, VK_UP, VK_UP, VK_UP, VK_UP, VK_UP, VK_RIGHT, VK_ESCAPE, VK_DOWN, VK_RETURN},
+         "WM_COMMAND 32775"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -97,8 +104,7 @@ TEST_F(MenuTest, KeysWalkIntoTheSubmenuAndChoose)
     }
 }
 
-TEST_F(MenuTest, MnemonicChoosesTheJumpItem)
-{
+TEST_F(MenuTest, MnemonicChoosesTheJumpItem) {
     ASSERT_TRUE(AppendMenuA(popup, MF_STRING, 5000, utf8ToCp949("30초후이동  &->").c_str()));
     ASSERT_TRUE(AppendMenuA(popup, MF_STRING, 5001, utf8ToCp949("30초전이동  &<-").c_str()));
     desktop.whenIdle([&] { desktop.type("-"); });
@@ -109,21 +115,27 @@ TEST_F(MenuTest, MnemonicChoosesTheJumpItem)
     EXPECT_EQ(commands(), Log{"WM_COMMAND 5001"});
 }
 
-TEST_F(MenuTest, DismissedMenuSendsNothing)
-{
+TEST_F(MenuTest, DismissedMenuSendsNothing) {
     struct Case {
         const char* what;
         std::function<void()> dismiss;
     };
     const Case cases[] = {
         {"Esc", [this] { desktop.key(VK_ESCAPE); }},
-        {"click outside", [this] { desktop.click({600, 400}); }},
-        {"right click outside", [this] { desktop.rightClick({600, 400}); }},
+        {"click outside",
+         [this] {
+             desktop.click({600, 400});
+         }},
+        {"right click outside",
+         [this] {
+             desktop.rightClick({600, 400});
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         desktop.whenIdle(c.dismiss);
-        EXPECT_EQ(TrackPopupMenu(popup, TPM_RIGHTBUTTON | TPM_RETURNCMD, 100, 80, 0, owner, nullptr), 0);
+        EXPECT_EQ(
+            TrackPopupMenu(popup, TPM_RIGHTBUTTON | TPM_RETURNCMD, 100, 80, 0, owner, nullptr), 0);
         desktop.whenIdle(c.dismiss);
         EXPECT_TRUE(TrackPopupMenu(popup, TPM_RIGHTBUTTON, 100, 80, 0, owner, nullptr));
         EXPECT_EQ(commands(), Log{});
@@ -131,8 +143,7 @@ TEST_F(MenuTest, DismissedMenuSendsNothing)
     }
 }
 
-TEST_F(MenuTest, GrayedItemsCannotBeChosen)
-{
+TEST_F(MenuTest, GrayedItemsCannotBeChosen) {
     EnableMenuItem(popup, 32768, MF_BYCOMMAND | MF_GRAYED);
     desktop.whenIdle([&] { desktop.click(itemPoint(0, 0)); });
     desktop.whenIdle([&] { desktop.key(VK_DOWN); });
@@ -143,19 +154,18 @@ TEST_F(MenuTest, GrayedItemsCannotBeChosen)
     EXPECT_EQ(commands(), Log{"WM_COMMAND 32769"});
 }
 
-TEST_F(MenuTest, ReturnCommandPostsNothingAndNoNotifySendsNothing)
-{
+TEST_F(MenuTest, ReturnCommandPostsNothingAndNoNotifySendsNothing) {
     desktop.whenIdle([&] { desktop.click(itemPoint(0, 1)); });
     EXPECT_EQ(TrackPopupMenu(popup, TPM_RETURNCMD, 100, 80, 0, owner, nullptr), 32769);
     Log log = takeLog();
     EXPECT_EQ(std::count(log.begin(), log.end(), "WM_COMMAND 32769"), 0);
     desktop.whenIdle([&] { desktop.click(itemPoint(0, 1)); });
-    EXPECT_EQ(TrackPopupMenu(popup, TPM_RETURNCMD | TPM_NONOTIFY, 100, 80, 0, owner, nullptr), 32769);
+    EXPECT_EQ(TrackPopupMenu(popup, TPM_RETURNCMD | TPM_NONOTIFY, 100, 80, 0, owner, nullptr),
+              32769);
     EXPECT_EQ(takeLog(), Log{});
 }
 
-TEST_F(MenuTest, MenuStaysOnTheScreen)
-{
+TEST_F(MenuTest, MenuStaysOnTheScreen) {
     struct Case {
         const char* what;
         POINT at;
@@ -195,20 +205,19 @@ TEST_F(MenuTest, MenuStaysOnTheScreen)
     TrackPopupMenu(popup, TPM_LEFTALIGN, 100, 80, 0, owner, nullptr);
 }
 
-TEST_F(MenuTest, ResponderChoosesByText)
-{
+TEST_F(MenuTest, ResponderChoosesByText) {
     desktop.setResponder([](const kavo::win::ModalEvent& e) -> std::optional<INT_PTR> {
         if (e.kind != kavo::win::ModalEvent::Kind::PopupMenu)
             return std::nullopt;
-        return kavo::win::findMenuCommand(kavo::win::menuOfPopupWindow(e.window), utf8ToCp949("음소거"));
+        return kavo::win::findMenuCommand(kavo::win::menuOfPopupWindow(e.window),
+                                          utf8ToCp949("음소거"));
     });
     EXPECT_TRUE(TrackPopupMenu(popup, TPM_RIGHTBUTTON, 100, 80, 0, owner, nullptr));
     EXPECT_EQ(commands(), Log{"WM_COMMAND 32785"});
     EXPECT_NE(desktop.modalEvents().back().text.find(utf8ToCp949("일시정지")), std::string::npos);
 }
 
-TEST_F(MenuTest, OpenMenuWithSubmenuLooksClassic)
-{
+TEST_F(MenuTest, OpenMenuWithSubmenuLooksClassic) {
     // As the control shows it: jump items appended, one bookmark, full-screen item removed, a
     // grayed and a checked item.
     AppendMenuA(popup, MF_STRING, 5000, utf8ToCp949("30초후이동  &->").c_str());

@@ -1,5 +1,7 @@
 #include "tests/skin/skin_fixture.h"
 
+#include "tests/support/parent_window.h"
+
 namespace kavo::skin::testing {
 
 ParentLog SkinTest::s_log;
@@ -27,15 +29,9 @@ LRESULT CALLBACK parentProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
 
 SkinTest::SkinTest(int screenWidth, int screenHeight) : m_desktop(screenWidth, screenHeight) {
     s_log = ParentLog{};
-    WNDCLASSEX wc{};
-    wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = parentProc;
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    wc.lpszClassName = kParentClass;
-    RegisterClassEx(&wc);
-    m_parent = CreateWindowEx(0, kParentClass, "", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN,
-                              kParentMargin, kParentMargin, screenWidth - 2 * kParentMargin,
-                              screenHeight - 2 * kParentMargin, nullptr, nullptr, nullptr, nullptr);
+    m_parent = kavo::test::makeParentWindow(
+        kParentClass, parentProc,
+        {kParentMargin, kParentMargin, screenWidth - kParentMargin, screenHeight - kParentMargin});
     m_desktop.pump();
 }
 

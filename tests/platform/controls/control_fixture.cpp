@@ -1,5 +1,7 @@
 #include "tests/platform/controls/control_fixture.h"
 
+#include "tests/support/parent_window.h"
+
 namespace kavo::controls::testing {
 
 ParentLog ControlTest::s_log;
@@ -63,14 +65,7 @@ LRESULT CALLBACK parentProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
 
 ControlTest::ControlTest() {
     s_log = ParentLog{};
-    WNDCLASSEX wc{};
-    wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = parentProc;
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    wc.lpszClassName = kParentClass;
-    RegisterClassEx(&wc);
-    m_parent = CreateWindowEx(0, kParentClass, "", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0,
-                              640, 480, nullptr, nullptr, nullptr, nullptr);
+    m_parent = kavo::test::makeParentWindow(kParentClass, parentProc, {0, 0, 640, 480});
     m_desktop.pump();
 }
 

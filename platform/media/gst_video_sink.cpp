@@ -97,6 +97,12 @@ void GstVideoSink::store(GstSample* sample) {
         return;
     {
         std::lock_guard lock(m_mutex);
+        // Every frame of one stream carries the same caps: they are read once, when they change.
+        GstCaps* caps = gst_sample_get_caps(sample);
+        if (caps != m_infoCaps.get()) {
+            m_infoCaps.reset(caps ? gst_caps_ref(caps) : nullptr);
+            m_infoValid = caps && gst_video_info_from_caps(&m_info, caps);
+        }
         m_sample.reset(sample);
         ++m_serial;
     }
@@ -115,7 +121,7 @@ bool GstVideoSink::nativeSize(int& width, int& height) const {
         return false;
     PadPtr pad(gst_element_get_static_pad(m_bin.get(), "sink"));
     CapsPtr caps(pad ? gst_pad_get_current_caps(pad.get()) : nullptr);
-    GstVideoInfo info;
+    GstVideoInfo info{};
     if (!caps || !gst_video_info_from_caps(&info, caps.get()))
         return false;
     width = GST_VIDEO_INFO_WIDTH(&info);
@@ -125,17 +131,17 @@ bool GstVideoSink::nativeSize(int& width, int& height) const {
 
 bool GstVideoSink::lend(const std::function<void(const FrameView&)>& show) const {
     SamplePtr sample;
+    GstVideoInfo info{};
     {
         std::lock_guard lock(m_mutex);
-        if (m_sample)
+        if (m_sample && m_infoValid) {
             sample.reset(gst_sample_ref(m_sample.get()));
+            info = m_info;
+        }
     }
-    GstVideoInfo info;
     GstBuffer* buffer = sample ? gst_sample_get_buffer(sample.get()) : nullptr;
-    GstCaps* caps = sample ? gst_sample_get_caps(sample.get()) : nullptr;
     GstVideoFrame frame;
-    if (!buffer || !caps || !gst_video_info_from_caps(&info, caps) ||
-        GST_VIDEO_INFO_FORMAT(&info) != GST_VIDEO_FORMAT_BGRx ||
+    if (!buffer || GST_VIDEO_INFO_FORMAT(&info) != GST_VIDEO_FORMAT_BGRx ||
         !gst_video_frame_map(&frame, &info, buffer, GST_MAP_READ))
         return false;
     show(FrameView{static_cast<const std::uint8_t*>(GST_VIDEO_FRAME_PLANE_DATA(&frame, 0)),

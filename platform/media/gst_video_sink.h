@@ -13,6 +13,7 @@
 #include "platform/media/gst_ptr.h"
 
 #include <gst/app/gstappsink.h>
+#include <gst/video/video.h>
 
 #include <cstdint>
 #include <functional>
@@ -57,6 +58,9 @@ private:
     GstElement* m_sink = nullptr;       // owned by m_bin
     mutable std::mutex m_mutex;
     SamplePtr m_sample;
+    CapsPtr m_infoCaps;    // the caps m_info was read from
+    GstVideoInfo m_info{}; // the layout of m_sample's frames, valid when m_infoValid
+    bool m_infoValid = false;
     std::uint64_t m_serial = 0;
 };
 

@@ -1,5 +1,7 @@
 #include "platform/gdi/gather.h"
 
+#include "platform/gdi/nibble_simd.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -26,14 +28,6 @@ void expandScalar(const BYTE* bits, int bytes, const Pixel* palette, Pixel* out)
 }
 
 #if defined(__x86_64__)
-bool hasSsse3() {
-    static const bool ssse3 = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("ssse3") != 0;
-    }();
-    return ssse3;
-}
-
 bool hasAvx2() {
     static const bool avx2 = [] {
         __builtin_cpu_init();
@@ -42,37 +36,13 @@ bool hasAvx2() {
     return avx2;
 }
 
-// Sixteen 4-bit indices at a time: each colour channel of the 16-entry palette is a table of
-// 16 bytes, looked up by one byte shuffle; the channels are then interleaved into pixels.
+// Sixteen 4-bit indices at a time, through the palette's channel tables.
 __attribute__((target("ssse3"))) void expandSsse3(const BYTE* bits, int bytes, const Pixel* palette,
                                                   Pixel* out) {
-    alignas(16) BYTE blue[16], green[16], red[16];
-    for (int k = 0; k < 16; ++k) {
-        blue[k] = BYTE(palette[k]);
-        green[k] = BYTE(palette[k] >> 8);
-        red[k] = BYTE(palette[k] >> 16);
-    }
-    const __m128i tableB = _mm_load_si128(reinterpret_cast<const __m128i*>(blue));
-    const __m128i tableG = _mm_load_si128(reinterpret_cast<const __m128i*>(green));
-    const __m128i tableR = _mm_load_si128(reinterpret_cast<const __m128i*>(red));
-    const __m128i nibble = _mm_set1_epi8(0x0F);
-    const __m128i zero = _mm_setzero_si128();
+    const PaletteChannels channels = paletteChannels(palette);
     int i = 0;
-    for (; i + 8 <= bytes; i += 8) {
-        __m128i packed = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(bits + i));
-        __m128i upper = _mm_and_si128(_mm_srli_epi16(packed, 4), nibble);
-        __m128i indices = _mm_unpacklo_epi8(upper, _mm_and_si128(packed, nibble));
-        __m128i b = _mm_shuffle_epi8(tableB, indices);
-        __m128i g = _mm_shuffle_epi8(tableG, indices);
-        __m128i r = _mm_shuffle_epi8(tableR, indices);
-        __m128i bgLow = _mm_unpacklo_epi8(b, g), bgHigh = _mm_unpackhi_epi8(b, g);
-        __m128i rLow = _mm_unpacklo_epi8(r, zero), rHigh = _mm_unpackhi_epi8(r, zero);
-        auto* o = reinterpret_cast<__m128i*>(out + 2 * i);
-        _mm_storeu_si128(o, _mm_unpacklo_epi16(bgLow, rLow));
-        _mm_storeu_si128(o + 1, _mm_unpackhi_epi16(bgLow, rLow));
-        _mm_storeu_si128(o + 2, _mm_unpacklo_epi16(bgHigh, rHigh));
-        _mm_storeu_si128(o + 3, _mm_unpackhi_epi16(bgHigh, rHigh));
-    }
+    for (; i + 8 <= bytes; i += 8)
+        storePalettePixels(channels, unpackNibbles(bits + i), out + 2 * i);
     expandScalar(bits + i, bytes - i, palette, out + 2 * i);
 }
 
@@ -101,6 +71,16 @@ __attribute__((target("avx2"))) void gatherAvx2(const Pixel* src, int length, co
 #endif
 
 } // namespace
+
+#if defined(__x86_64__)
+bool hasSsse3() {
+    static const bool ssse3 = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("ssse3") != 0;
+    }();
+    return ssse3;
+}
+#endif
 
 void expandNibbles(const BYTE* bits, int bytes, const Pixel* palette, Pixel* out) {
 #if defined(__x86_64__)

@@ -30,12 +30,12 @@ private:
     std::vector<Group> m_groups; // empty without vector instructions
 };
 
-// Decodes `bytes` bytes of 4-bit indices (high nibble first) into 2·bytes pixels through
-// `palette` (16 entries or more).
 // out[i] = the i-th 32-bit pixel stored at `bits` (any alignment) with its top byte cleared,
 // for i < n.
 void copyStoredPixels(const BYTE* bits, int n, Pixel* out);
 
+// Decodes `bytes` bytes of 4-bit indices (high nibble first) into 2·bytes pixels through
+// `palette` (16 entries or more).
 void expandNibbles(const BYTE* bits, int bytes, const Pixel* palette, Pixel* out);
 
 } // namespace kavo::gdi

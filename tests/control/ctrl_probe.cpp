@@ -13,8 +13,8 @@
 namespace {
 
 // The control's private fields the probe reads or sets. A member named in an explicit
-// instantiation is exempt from access checks ([temp.spec]): each instantiation below hands
-// its member pointer to the free function `member` of its tag, which ordinary code may call.
+// instantiation is exempt from access checks (a rule of the language): each instantiation below
+// hands its member pointer to the free function `member` of its tag, which ordinary code may call.
 template <typename Tag, typename Tag::Type Member> struct Expose {
     friend typename Tag::Type member(Tag) { return Member; }
 };

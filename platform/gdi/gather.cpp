@@ -28,14 +28,6 @@ void expandScalar(const BYTE* bits, int bytes, const Pixel* palette, Pixel* out)
 }
 
 #if defined(__x86_64__)
-bool hasAvx2() {
-    static const bool avx2 = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx2") != 0;
-    }();
-    return avx2;
-}
-
 // Sixteen 4-bit indices at a time, through the palette's channel tables.
 __attribute__((target("ssse3"))) void expandSsse3(const BYTE* bits, int bytes, const Pixel* palette,
                                                   Pixel* out) {
@@ -73,6 +65,14 @@ __attribute__((target("avx2"))) void gatherAvx2(const Pixel* src, int length, co
 } // namespace
 
 #if defined(__x86_64__)
+bool hasAvx2() {
+    static const bool avx2 = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return avx2;
+}
+
 bool hasSsse3() {
     static const bool ssse3 = [] {
         __builtin_cpu_init();

@@ -4,14 +4,13 @@
 // looked up and interleaved into pixels. Internal to platform/gdi; x86-64 only, called from
 // functions compiled for SSSE3 after hasSsse3().
 
+#include "platform/gdi/cpu.h"
 #include "platform/gdi/surface.h"
 
 #if defined(__x86_64__)
 #include <immintrin.h>
 
 namespace kavo::gdi {
-
-bool hasSsse3();
 
 struct PaletteChannels {
     __m128i blue, green, red;

@@ -10,10 +10,12 @@
 // Queries bring the state up to date themselves, so an owner that only polls also works.
 
 #include "platform/gdi/surface.h"
+#include "platform/gdi/yuv_image.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,13 +24,15 @@ namespace kavo::media {
 constexpr double kScanRate = 5.0;
 constexpr int kMaxVolume = 100;
 
-// A picture as the engine holds it: `height` top-down rows of `width` 32-bit pixels
-// 0x??RRGGBB (the top byte is padding), `stride` bytes apart.
+// A picture as the engine holds it, `height` top-down rows of `width` pixels: either 32-bit
+// pixels 0x??RRGGBB (the top byte is padding) `stride` bytes apart, or, when `yuv` is set,
+// the decoder's own planar 4:2:0 YUV, converted on its way to the screen.
 struct FrameView {
     const std::uint8_t* pixels = nullptr;
     int width = 0;
     int height = 0;
     int stride = 0;
+    std::optional<gdi::YuvImage> yuv;
 };
 
 class Engine {

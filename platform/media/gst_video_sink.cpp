@@ -12,22 +12,38 @@ namespace kavo::media {
 
 namespace {
 
+// The decoder's own planar YUV is taken as it comes (the conversion to pixels happens on the
+// way to the screen); anything else is converted to BGRx here.
 CapsPtr outputCaps(int width, int height) {
-    std::string text = "video/x-raw,format=BGRx";
+    std::string size;
     // A fixed square pixel shape makes videoscale stretch instead of keeping the aspect ratio.
     if (width > 0 && height > 0)
-        text += ",width=" + std::to_string(width) + ",height=" + std::to_string(height) +
-                ",pixel-aspect-ratio=1/1";
+        size = ",width=" + std::to_string(width) + ",height=" + std::to_string(height) +
+               ",pixel-aspect-ratio=1/1";
+    std::string text = "video/x-raw,format=I420" + size + ";video/x-raw,format=BGRx" + size;
     return CapsPtr(gst_caps_from_string(text.c_str()));
 }
 
-// Nearest-neighbour stretch of a BGRx frame over the whole target.
+// The conversion's coefficients for a stream's colour matrix and range; streams that name no
+// YUV matrix are taken as BT.601.
+gdi::YuvCoefficients coefficientsOf(const GstVideoInfo& info) {
+    gdouble kr = 0.299, kb = 0.114;
+    gst_video_color_matrix_get_Kr_Kb(GST_VIDEO_INFO_COLORIMETRY(&info).matrix, &kr, &kb);
+    bool fullRange = GST_VIDEO_INFO_COLORIMETRY(&info).range == GST_VIDEO_COLOR_RANGE_0_255;
+    return gdi::yuvCoefficients(kr, kb, fullRange);
+}
+
+// Nearest-neighbour stretch of a frame over the whole target.
 void stretch(const FrameView& frame, gdi::Surface& target) {
     int sw = frame.width;
     int sh = frame.height;
     int tw = target.width();
     int th = target.height();
     if (sw == tw && sh == th) {
+        if (frame.yuv) {
+            gdi::convertYuvImage(*frame.yuv, target);
+            return;
+        }
         for (int y = 0; y < th; ++y)
             std::memcpy(target.row(y), frame.pixels + std::ptrdiff_t(y) * frame.stride,
                         std::size_t(tw) * 4);
@@ -36,13 +52,42 @@ void stretch(const FrameView& frame, gdi::Surface& target) {
     std::vector<int> columns(tw);
     for (int x = 0; x < tw; ++x)
         columns[x] = int(std::int64_t(x) * sw / tw);
+    std::vector<gdi::Pixel> converted(frame.yuv ? std::size_t(sw) : 0);
     for (int y = 0; y < th; ++y) {
-        const auto* src = reinterpret_cast<const gdi::Pixel*>(
-            frame.pixels + std::ptrdiff_t(std::int64_t(y) * sh / th) * frame.stride);
+        int sy = int(std::int64_t(y) * sh / th);
+        const gdi::Pixel* src = converted.data();
+        if (frame.yuv)
+            gdi::convertYuvRow(*frame.yuv, sy, 0, sw, converted.data());
+        else
+            src = reinterpret_cast<const gdi::Pixel*>(frame.pixels +
+                                                      std::ptrdiff_t(sy) * frame.stride);
         gdi::Pixel* dst = target.row(y);
         for (int x = 0; x < tw; ++x)
             dst[x] = src[columns[x]] & 0x00FFFFFF;
     }
+}
+
+// A mapped frame as the engine lends it.
+FrameView viewOf(const GstVideoFrame& frame, const gdi::YuvCoefficients& coefficients) {
+    FrameView view;
+    view.width = GST_VIDEO_FRAME_WIDTH(&frame);
+    view.height = GST_VIDEO_FRAME_HEIGHT(&frame);
+    if (GST_VIDEO_FRAME_FORMAT(&frame) != GST_VIDEO_FORMAT_I420) {
+        view.pixels = static_cast<const std::uint8_t*>(GST_VIDEO_FRAME_PLANE_DATA(&frame, 0));
+        view.stride = GST_VIDEO_FRAME_PLANE_STRIDE(&frame, 0);
+        return view;
+    }
+    gdi::YuvImage image;
+    for (int i = 0; i < 3; ++i) {
+        image.planes[std::size_t(i)] =
+            static_cast<const std::uint8_t*>(GST_VIDEO_FRAME_PLANE_DATA(&frame, i));
+        image.strides[std::size_t(i)] = GST_VIDEO_FRAME_PLANE_STRIDE(&frame, i);
+    }
+    image.width = view.width;
+    image.height = view.height;
+    image.coefficients = coefficients;
+    view.yuv = image;
+    return view;
 }
 
 } // namespace
@@ -102,6 +147,8 @@ void GstVideoSink::store(GstSample* sample) {
         if (caps != m_infoCaps.get()) {
             m_infoCaps.reset(caps ? gst_caps_ref(caps) : nullptr);
             m_infoValid = caps && gst_video_info_from_caps(&m_info, caps);
+            if (m_infoValid)
+                m_yuvCoefficients = coefficientsOf(m_info);
         }
         m_sample.reset(sample);
         ++m_serial;
@@ -132,21 +179,22 @@ bool GstVideoSink::nativeSize(int& width, int& height) const {
 bool GstVideoSink::lend(const std::function<void(const FrameView&)>& show) const {
     SamplePtr sample;
     GstVideoInfo info{};
+    gdi::YuvCoefficients coefficients;
     {
         std::lock_guard lock(m_mutex);
         if (m_sample && m_infoValid) {
             sample.reset(gst_sample_ref(m_sample.get()));
             info = m_info;
+            coefficients = m_yuvCoefficients;
         }
     }
     GstBuffer* buffer = sample ? gst_sample_get_buffer(sample.get()) : nullptr;
+    GstVideoFormat format = GST_VIDEO_INFO_FORMAT(&info);
     GstVideoFrame frame;
-    if (!buffer || GST_VIDEO_INFO_FORMAT(&info) != GST_VIDEO_FORMAT_BGRx ||
+    if (!buffer || (format != GST_VIDEO_FORMAT_BGRx && format != GST_VIDEO_FORMAT_I420) ||
         !gst_video_frame_map(&frame, &info, buffer, GST_MAP_READ))
         return false;
-    show(FrameView{static_cast<const std::uint8_t*>(GST_VIDEO_FRAME_PLANE_DATA(&frame, 0)),
-                   GST_VIDEO_FRAME_WIDTH(&frame), GST_VIDEO_FRAME_HEIGHT(&frame),
-                   GST_VIDEO_FRAME_PLANE_STRIDE(&frame, 0)});
+    show(viewOf(frame, coefficients));
     gst_video_frame_unmap(&frame);
     return true;
 }

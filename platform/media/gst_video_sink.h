@@ -1,7 +1,8 @@
 #pragma once
 // The video end of the GStreamer engine: a bin of videoscale ! videoconvert ! capsfilter !
-// appsink that turns the decoded picture into BGRx frames (0x00RRGGBB pixels) at the output
-// size, stretched, and keeps the latest one for the user-interface thread to paint.
+// appsink that brings the decoded picture to the output size, stretched, as I420 when the
+// decoder delivers that (converted to pixels only on the way to the screen) or else as BGRx
+// (0x00RRGGBB pixels), and keeps the latest one for the user-interface thread to paint.
 //
 // Threading: the streaming threads deliver frames through the appsink callbacks, store them
 // under a mutex and call `onFrame` (the engine's wake); everything else is called from the
@@ -60,6 +61,7 @@ private:
     SamplePtr m_sample;
     CapsPtr m_infoCaps;    // the caps m_info was read from
     GstVideoInfo m_info{}; // the layout of m_sample's frames, valid when m_infoValid
+    gdi::YuvCoefficients m_yuvCoefficients; // for m_info's colour matrix and range
     bool m_infoValid = false;
     std::uint64_t m_serial = 0;
 };

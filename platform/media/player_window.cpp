@@ -36,20 +36,38 @@ void showSurface(HDC hdc, int x, int y, const gdi::Surface& surface) {
                       UINT(surface.height()), surface.row(0), &info, DIB_RGB_COLORS);
 }
 
-// Draws an engine's frame over `picture`: copied as it is when it has the picture's size (the
-// one copy from the decoder's buffer to the screen), else stretched.
-void showFrame(HDC hdc, const RECT& picture, const FrameView& frame) {
-    BITMAPINFO info = topDownInfo(frame.stride / 4, frame.height);
+// Draws a frame of 32-bit pixels over `picture`: copied as it is when it has the picture's
+// size (the one copy from the decoder's buffer to the screen), else stretched.
+void showPixels(HDC hdc, const RECT& picture, const std::uint8_t* pixels, int width, int height,
+                int stride) {
+    BITMAPINFO info = topDownInfo(stride / 4, height);
     int w = widthOf(picture), h = heightOf(picture);
-    if (frame.width == w && frame.height == h) {
+    if (width == w && height == h) {
         SetDIBitsToDevice(hdc, picture.left, picture.top, DWORD(w), DWORD(h), 0, 0, 0, UINT(h),
-                          frame.pixels, &info, DIB_RGB_COLORS);
+                          pixels, &info, DIB_RGB_COLORS);
         return;
     }
     int mode = SetStretchBltMode(hdc, COLORONCOLOR);
-    StretchDIBits(hdc, picture.left, picture.top, w, h, 0, 0, frame.width, frame.height,
-                  frame.pixels, &info, DIB_RGB_COLORS, SRCCOPY);
+    StretchDIBits(hdc, picture.left, picture.top, w, h, 0, 0, width, height, pixels, &info,
+                  DIB_RGB_COLORS, SRCCOPY);
     SetStretchBltMode(hdc, mode);
+}
+
+// Draws an engine's frame over `picture`. A YUV frame of the picture's size is converted
+// straight into the screen (its one pass); otherwise it is converted first and drawn as
+// pixels.
+void showFrame(HDC hdc, const RECT& picture, const FrameView& frame) {
+    if (!frame.yuv) {
+        showPixels(hdc, picture, frame.pixels, frame.width, frame.height, frame.stride);
+        return;
+    }
+    if (frame.width == widthOf(picture) && frame.height == heightOf(picture) &&
+        gdi::drawYuvImage(hdc, picture.left, picture.top, *frame.yuv))
+        return;
+    gdi::Surface converted(frame.width, frame.height);
+    gdi::convertYuvImage(*frame.yuv, converted);
+    showPixels(hdc, picture, reinterpret_cast<const std::uint8_t*>(converted.row(0)),
+               converted.width(), converted.height(), converted.stride() * 4);
 }
 
 // Fills the client area around `picture` (which lies inside it) with black.

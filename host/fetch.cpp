@@ -3,13 +3,10 @@
 #include "host/bounded_file.h"
 #include "host/page_charset.h"
 #include "platform/base/percent_encoding.h"
+#include "platform/inet/curl_library.h"
 #include "platform/inet/wininet.h"
 
-#include <curl/curl.h>
-
-#include <cstdio>
 #include <memory>
-#include <mutex>
 
 namespace kavo::host {
 
@@ -37,11 +34,7 @@ size_t collectBody(char* data, size_t size, size_t count, void* target) {
     return size * count;
 }
 
-struct CurlDeleter {
-    void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
-};
-
-std::string failureText(CURLcode code, const Body& body) {
+std::string failureText(const inet::CurlLibrary& lib, CURLcode code, const Body& body) {
     if (body.tooLarge)
         return "larger than " + std::to_string(kMaxFileBytes) + " bytes";
     switch (code) {
@@ -53,49 +46,54 @@ std::string failureText(CURLcode code, const Body& body) {
     case CURLE_OPERATION_TIMEDOUT:
         return "timeout";
     default:
-        return curl_easy_strerror(code);
+        return lib.easyStrerror(code);
     }
 }
 
 bool fetchHttp(const Address& address, Fetched& fetched, std::string& error) {
-    static std::once_flag initialised;
-    std::call_once(initialised, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-    std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
     std::string url = address.scheme + "://" + address.host + requestTarget(address);
+    std::string loadError;
+    const inet::CurlLibrary* lib = inet::curlLibrary(loadError);
+    if (!lib) {
+        error = url + ": " + loadError;
+        return false;
+    }
+    std::unique_ptr<CURL, decltype(lib->easyCleanup)> curl(lib->easyInit(), lib->easyCleanup);
     if (!curl) {
         error = url + ": cannot be fetched";
         return false;
     }
     CURL* c = curl.get();
+    const auto setopt = lib->easySetopt;
     inet::Timeouts bounds = inet::timeouts();
     Body body;
-    curl_easy_setopt(c, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, bounds.connectMs);
-    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, bounds.totalMs);
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(c, CURLOPT_MAXREDIRS, kMaxRedirects);
-    curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(kMaxFileBytes));
-    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, collectBody);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &body);
-    CURLcode code = curl_easy_perform(c);
+    setopt(c, CURLOPT_URL, url.c_str());
+    setopt(c, CURLOPT_NOSIGNAL, 1L);
+    setopt(c, CURLOPT_CONNECTTIMEOUT_MS, bounds.connectMs);
+    setopt(c, CURLOPT_TIMEOUT_MS, bounds.totalMs);
+    setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+    setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
+    setopt(c, CURLOPT_MAXREDIRS, kMaxRedirects);
+    setopt(c, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(kMaxFileBytes));
+    setopt(c, CURLOPT_WRITEFUNCTION, collectBody);
+    setopt(c, CURLOPT_WRITEDATA, &body);
+    CURLcode code = lib->easyPerform(c);
     if (code != CURLE_OK) {
-        error = url + ": " + failureText(code, body);
+        error = url + ": " + failureText(*lib, code, body);
         return false;
     }
     long status = 0;
-    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+    lib->easyGetinfo(c, CURLINFO_RESPONSE_CODE, &status);
     if (status < 200 || status > 299) {
         error = url + ": the server answered " + std::to_string(status);
         return false;
     }
     char* type = nullptr;
-    curl_easy_getinfo(c, CURLINFO_CONTENT_TYPE, &type);
+    lib->easyGetinfo(c, CURLINFO_CONTENT_TYPE, &type);
     fetched.charset = type ? charsetOfContentType(type) : "";
     char* effective = nullptr;
-    curl_easy_getinfo(c, CURLINFO_EFFECTIVE_URL, &effective);
+    lib->easyGetinfo(c, CURLINFO_EFFECTIVE_URL, &effective);
     std::string ignored;
     if (!effective || !parseAddress(effective, fetched.address, ignored))
         fetched.address = address;

@@ -5,7 +5,7 @@
 #include "host/message_window.h"
 #include "host/script_engine.h"
 #include "platform/display/headless_display.h"
-#include "platform/display/sdl_display.h"
+#include "platform/display/window_display.h"
 #include "platform/gdi/png.h"
 #include "platform/inet/wininet.h"
 #include "platform/ole/com.h"
@@ -82,7 +82,7 @@ void Session::setUpDisplay() {
     if (!m_headless) {
         std::string error;
         std::shared_ptr<display::Display> window =
-            display::SdlDisplay::open(m_options.width, m_options.height, "kavo-host", error);
+            display::openWindowDisplay(m_options.width, m_options.height, "kavo-host", error);
         if (window) {
             win::installDisplay(window);
             return;

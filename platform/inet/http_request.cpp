@@ -1,11 +1,9 @@
 #include "platform/inet/http_request.h"
 
+#include "platform/inet/curl_library.h"
 #include "platform/inet/wininet.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
-#include <mutex>
 
 namespace kavo::inet {
 
@@ -55,13 +53,18 @@ DWORD errorOf(CURLcode code) {
 
 // Holds the easy handle and the header list of one transfer.
 struct Transfer {
-    CURL* curl = curl_easy_init();
-    curl_slist* headers = nullptr;
+    explicit Transfer(const CurlLibrary& library) : lib(library), curl(library.easyInit()) {}
     ~Transfer() {
-        curl_slist_free_all(headers);
+        lib.slistFreeAll(headers);
         if (curl)
-            curl_easy_cleanup(curl);
+            lib.easyCleanup(curl);
     }
+    Transfer(const Transfer&) = delete;
+    Transfer& operator=(const Transfer&) = delete;
+
+    const CurlLibrary& lib;
+    CURL* curl;
+    curl_slist* headers = nullptr;
 };
 
 } // namespace
@@ -71,64 +74,67 @@ std::string HttpRequest::urlOf(const RequestParams& params) {
 }
 
 DWORD HttpRequest::perform(const RequestParams& params, Response& response) {
-    static std::once_flag initialised;
-    std::call_once(initialised, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-    Transfer t;
+    std::string loadError;
+    const CurlLibrary* lib = curlLibrary(loadError);
+    if (!lib)
+        return ERROR_INTERNET_INTERNAL_ERROR; // the loader has reported why
+    Transfer t(*lib);
     if (!t.curl)
         return ERROR_INTERNET_INTERNAL_ERROR;
     CURL* c = t.curl;
+    const auto setopt = lib->easySetopt;
     std::string url = urlOf(params);
     Timeouts bounds = timeouts();
-    curl_easy_setopt(c, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(c, CURLOPT_PATH_AS_IS, 1L);
-    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, bounds.connectMs);
-    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, bounds.totalMs);
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http");
-    curl_easy_setopt(c, CURLOPT_HTTP_VERSION,
-                     params.version == "HTTP/1.0" ? CURL_HTTP_VERSION_1_0 : CURL_HTTP_VERSION_1_1);
+    setopt(c, CURLOPT_URL, url.c_str());
+    setopt(c, CURLOPT_PATH_AS_IS, 1L);
+    setopt(c, CURLOPT_NOSIGNAL, 1L);
+    setopt(c, CURLOPT_CONNECTTIMEOUT_MS, bounds.connectMs);
+    setopt(c, CURLOPT_TIMEOUT_MS, bounds.totalMs);
+    setopt(c, CURLOPT_PROTOCOLS_STR, "http");
+    setopt(c, CURLOPT_HTTP_VERSION,
+           long(params.version == "HTTP/1.0" ? CURL_HTTP_VERSION_1_0 : CURL_HTTP_VERSION_1_1));
     if (params.method == "GET")
-        curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
+        setopt(c, CURLOPT_HTTPGET, 1L);
     else if (params.method == "HEAD")
-        curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
+        setopt(c, CURLOPT_NOBODY, 1L);
     else
-        curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, params.method.c_str());
+        setopt(c, CURLOPT_CUSTOMREQUEST, params.method.c_str());
     if (!params.body.empty() || params.method == "POST") {
-        curl_easy_setopt(c, CURLOPT_POSTFIELDS, params.body.data());
-        curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE, long(params.body.size()));
+        setopt(c, CURLOPT_POSTFIELDS, params.body.data());
+        setopt(c, CURLOPT_POSTFIELDSIZE, long(params.body.size()));
         if (params.method != "POST")
-            curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, params.method.c_str());
+            setopt(c, CURLOPT_CUSTOMREQUEST, params.method.c_str());
     }
     if (!params.agent.empty())
-        curl_easy_setopt(c, CURLOPT_USERAGENT, params.agent.c_str());
+        setopt(c, CURLOPT_USERAGENT, params.agent.c_str());
     switch (params.accessType) {
     case INTERNET_OPEN_TYPE_DIRECT:
-        curl_easy_setopt(c, CURLOPT_PROXY, "");
+        setopt(c, CURLOPT_PROXY, "");
         break;
     case INTERNET_OPEN_TYPE_PROXY:
-        curl_easy_setopt(c, CURLOPT_PROXY, params.proxy.c_str());
-        curl_easy_setopt(c, CURLOPT_NOPROXY, params.proxyBypass.c_str());
+        setopt(c, CURLOPT_PROXY, params.proxy.c_str());
+        setopt(c, CURLOPT_NOPROXY, params.proxyBypass.c_str());
         break;
     default:
         break; // preconfigured: libcurl reads http_proxy and no_proxy
     }
     // Nothing is cached here; the no-cache flags ask proxies not to answer from theirs.
-    t.headers = curl_slist_append(t.headers, "Accept:");
-    t.headers = curl_slist_append(t.headers, "Expect:");
+    t.headers = lib->slistAppend(t.headers, "Accept:");
+    t.headers = lib->slistAppend(t.headers, "Expect:");
     if (params.flags & INTERNET_FLAG_PRAGMA_NOCACHE)
-        t.headers = curl_slist_append(t.headers, "Pragma: no-cache");
+        t.headers = lib->slistAppend(t.headers, "Pragma: no-cache");
     for (const auto& h : params.headers)
-        t.headers = curl_slist_append(t.headers, h.c_str());
-    curl_easy_setopt(c, CURLOPT_HTTPHEADER, t.headers);
+        t.headers = lib->slistAppend(t.headers, h.c_str());
+    setopt(c, CURLOPT_HTTPHEADER, t.headers);
     BoundedText body{response.body, kMaxResponseBodyBytes};
     BoundedText headers{response.headers, kMaxResponseHeaderBytes};
-    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, collect);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &body);
-    curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, collect);
-    curl_easy_setopt(c, CURLOPT_HEADERDATA, &headers);
-    CURLcode code = curl_easy_perform(c);
+    setopt(c, CURLOPT_WRITEFUNCTION, collect);
+    setopt(c, CURLOPT_WRITEDATA, &body);
+    setopt(c, CURLOPT_HEADERFUNCTION, collect);
+    setopt(c, CURLOPT_HEADERDATA, &headers);
+    CURLcode code = lib->easyPerform(c);
     long status = 0;
-    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+    lib->easyGetinfo(c, CURLINFO_RESPONSE_CODE, &status);
     // A response cut at one of the bounds was received all the same once its status line was.
     const bool cut = code == CURLE_WRITE_ERROR && (body.cut || headers.cut);
     if (cut && status == 0)

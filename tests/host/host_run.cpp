@@ -87,17 +87,24 @@ void HostFolder::write(const std::string& name, const std::string& text) const {
     std::ofstream(file(name), std::ios::binary) << text;
 }
 
+void HostFolder::setVariable(const std::string& name, const std::string& value) {
+    m_variables[name] = value;
+}
+
 std::vector<std::string> HostFolder::environment() const {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
         std::string entry = *e;
-        if (entry.rfind("KAVO_REGISTRY=", 0) != 0 && entry.rfind("DISPLAY=", 0) != 0 &&
-            entry.rfind("KAVO_PROFILE_DIR=", 0) != 0)
+        std::string name = entry.substr(0, entry.find('='));
+        if (name != "KAVO_REGISTRY" && name != "DISPLAY" && name != "KAVO_PROFILE_DIR" &&
+            !m_variables.contains(name))
             env.push_back(entry);
     }
     env.push_back("KAVO_REGISTRY=" + file("registry"));
     // The profile, and the report outbox beside it, are the folder's own too.
     env.push_back("KAVO_PROFILE_DIR=" + file("profile"));
+    for (const auto& [name, value] : m_variables)
+        env.push_back(name + "=" + value);
     return env;
 }
 

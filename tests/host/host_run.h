@@ -3,6 +3,7 @@
 // test's own, with a registry file and a profile folder of its own, and gives back the exit
 // status, the trace lines and what it wrote to standard output and error.
 
+#include <map>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -31,6 +32,9 @@ public:
     const std::string& path() const { return m_path; }
     std::string file(const std::string& name) const { return m_path + "/" + name; }
     void write(const std::string& name, const std::string& text) const;
+    // Sets an environment variable (not the registry or profile ones, which are the
+    // folder's) for every later program run here, over the test's own.
+    void setVariable(const std::string& name, const std::string& value);
     // Registers a module of $KAVO_BIN into this folder's registry with kavo-regsvr.
     bool registerModule(const std::string& module) const;
     // Runs kavo-host with `args` (the page file name first) in this folder.
@@ -42,6 +46,7 @@ public:
 private:
     std::vector<std::string> environment() const;
     std::string m_path;
+    std::map<std::string, std::string> m_variables;
 };
 
 } // namespace kavo::test

@@ -5,7 +5,7 @@
 //   kavo-winshow --snapshot FILE.png  paints headless and writes the screen to FILE.png
 #include "platform/base/codepage.h"
 #include "platform/display/headless_display.h"
-#include "platform/display/sdl_display.h"
+#include "platform/display/window_display.h"
 #include "platform/gdi/png.h"
 #include "platform/win/loop.h"
 #include "platform/win/window_system.h"
@@ -124,7 +124,7 @@ int main(int argc, char** argv) {
 
     std::string error;
     std::shared_ptr<kavo::display::Display> window =
-        kavo::display::SdlDisplay::open(kScreenWidth, kScreenHeight, "kavo-winshow", error);
+        kavo::display::openWindowDisplay(kScreenWidth, kScreenHeight, "kavo-winshow", error);
     if (!window) {
         std::fprintf(stderr, "kavo-winshow: %s (use --snapshot FILE.png without a display)\n",
                      error.c_str());

@@ -1,10 +1,12 @@
-// The headless display's sleep and wake-up, and the real window refusing to open without a
-// display instead of falling back to an invisible one.
+// The headless display's sleep and wake-up; the window display, opened from its own module,
+// refusing to open without a display instead of falling back to an invisible one, and leaving
+// SDL's symbols out of the program's global scope.
 #include "platform/display/headless_display.h"
-#include "platform/display/sdl_display.h"
+#include "platform/display/window_display.h"
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
 #include <sys/wait.h>
 
 #include <chrono>
@@ -35,15 +37,46 @@ TEST(HeadlessDisplay, AWakeFromAnotherThreadEndsTheWait) {
         << "with no wake pending the wait lasts its timeout";
 }
 
-TEST(SdlDisplay, WithoutAnX11DisplayOpeningFailsWithAReason) {
-    std::string saved = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
-    unsetenv("DISPLAY");
+// Unsets DISPLAY for its lifetime.
+class WithoutX11Display {
+public:
+    WithoutX11Display() {
+        if (const char* display = std::getenv("DISPLAY"))
+            m_saved = display;
+        unsetenv("DISPLAY");
+    }
+    ~WithoutX11Display() {
+        if (!m_saved.empty())
+            setenv("DISPLAY", m_saved.c_str(), 1);
+    }
+
+private:
+    std::string m_saved;
+};
+
+TEST(WindowDisplay, WithoutAnX11DisplayOpeningFailsWithAReason) {
+    WithoutX11Display noDisplay;
     std::string error;
-    auto display = kavo::display::SdlDisplay::open(100, 100, "nowhere", error);
+    auto display = kavo::display::openWindowDisplay(100, 100, "nowhere", error);
     EXPECT_EQ(display, nullptr);
+    // SDL's own reason: the module was found beside the platform library and its factory ran.
     EXPECT_NE(error.find("X11"), std::string::npos) << error;
-    if (!saved.empty())
-        setenv("DISPLAY", saved.c_str(), 1);
+    EXPECT_EQ(error.find("cannot load"), std::string::npos) << error;
+}
+
+TEST(WindowDisplay, TheModuleAndSdlStayOutOfTheGlobalScope) {
+    WithoutX11Display noDisplay;
+    std::string error;
+    kavo::display::openWindowDisplay(100, 100, "nowhere", error);
+    const char* bin = std::getenv("KAVO_BIN");
+    ASSERT_TRUE(bin);
+    std::string module = std::string(bin) + "/libkavodisplay_sdl.so";
+    void* loaded = dlopen(module.c_str(), RTLD_LAZY | RTLD_NOLOAD);
+    ASSERT_NE(loaded, nullptr) << "opening a window loads the module";
+    EXPECT_NE(dlsym(loaded, kavo::display::kWindowDisplayFactory), nullptr);
+    dlclose(loaded);
+    for (const char* symbol : {kavo::display::kWindowDisplayFactory, "SDL_Init", "XOpenDisplay"})
+        EXPECT_EQ(dlsym(RTLD_DEFAULT, symbol), nullptr) << symbol;
 }
 
 TEST(WinShow, WritesAHeadlessSnapshotAndRefusesUnknownArguments) {

@@ -158,11 +158,10 @@ const Pixel* DibDecoder::row(int y, int x0, int x1) {
     return m_row.data();
 }
 
-const BYTE* DibDecoder::storedRow(int y, int x0, int) {
-    if (!m_storesPixels)
-        return nullptr;
-    const BYTE* bits = rowStart(y);
-    return bits ? bits + std::size_t(x0) * 4 : nullptr;
+RowSource::StoredRows DibDecoder::storedRows() const {
+    if (!m_storesPixels || m_rowsHeld == 0)
+        return {};
+    return {rowStart(m_rowsFirst), m_rowStep, m_rowsFirst, m_rowsFirst + m_rowsHeld};
 }
 
 const Pixel* DibDecoder::nibblePalette() const {

@@ -26,7 +26,7 @@ public:
     int height() const override { return m_view.format().height; }
     const Pixel* row(int y, int x0, int x1) override;
     const BYTE* coverage(int y, int x0, int x1) override;
-    const BYTE* storedRow(int y, int x0, int x1) override;
+    StoredRows storedRows() const override;
     const Pixel* nibblePalette() const override;
     const BYTE* nibbleRow(int y) override;
 

@@ -135,14 +135,17 @@ private:
     // copied straight from its storage, the padding byte cleared on the way. False, with
     // nothing drawn, when the first row is not stored so (the rows are decoded instead).
     bool copyStoredRows() {
+        const RowSource::StoredRows stored = m_source.storedRows();
+        const int top = m_rows.begin + m_rows.offset; // the source row of the first one drawn
+        if (top < stored.firstRow || top >= stored.endRow)
+            return false;
         const int n = m_cols.size();
-        for (int j = 0; j < m_rows.size(); ++j) {
-            const BYTE* s = m_source.storedRow(m_rows.begin + j + m_rows.offset, m_x0, m_x1);
-            if (!s && j == 0)
-                return false;
-            if (s) // rows past the data are not drawn
-                copyStoredPixels(s, n, m_dest.row(m_rows.begin + j) + m_cols.begin);
-        }
+        const int rows = std::min(m_rows.size(), stored.endRow - top); // the rest are not stored
+        const BYTE* s = stored.first + std::ptrdiff_t(top - stored.firstRow) * stored.step +
+                        std::ptrdiff_t(m_x0) * 4;
+        for (int j = 0; j < rows; ++j)
+            copyStoredPixels(s + std::ptrdiff_t(j) * stored.step, n,
+                             m_dest.row(m_rows.begin + j) + m_cols.begin);
         return true;
     }
 

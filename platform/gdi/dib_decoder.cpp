@@ -3,6 +3,7 @@
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/gather.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -18,7 +19,7 @@ Pixel pixelFromQuad(const RGBQUAD& q) {
 
 Pixel DibDecoder::Channel::value(DWORD raw) const {
     DWORD v = (raw & mask) >> shift;
-    if (bits > 8)
+    if (bits >= 8)
         return Pixel(v >> (bits - 8));
     return widen[v];
 }
@@ -36,7 +37,7 @@ DibDecoder::DibDecoder(const DibView& view) : m_view(view) {
             continue;
         ch.shift = std::countr_zero(ch.mask);
         ch.bits = 32 - std::countl_zero(ch.mask) - ch.shift;
-        if (ch.bits <= 8) {
+        if (ch.bits < 8) {
             for (int v = 0; v < (1 << ch.bits); ++v) {
                 int widened = 0, filled = 0;
                 while (filled < 8) {
@@ -55,8 +56,30 @@ DibDecoder::DibDecoder(const DibView& view) : m_view(view) {
         }
         m_rle = expandRle(view.bits(), f.width, f.height, f.compression == BI_RLE4);
         m_complete = m_rle.complete;
+        return;
+    }
+    m_complete = view.complete();
+    locateRows(f);
+    m_storesPixels = f.bitCount == 32 && f.masks == std::array<DWORD, 3>{0xFF0000, 0xFF00, 0xFF};
+    m_storesNibbles = f.bitCount == 4;
+}
+
+void DibDecoder::locateRows(const DibFormat& f) {
+    // The same rows as DibView::rowBits gives: a row is there when all its pixel bytes are.
+    const std::int64_t stride = f.stride();
+    const std::int64_t need = (std::int64_t(f.width) * f.bitCount + 7) / 8;
+    const std::int64_t size = std::int64_t(m_view.bits().size());
+    if (size < need)
+        return;
+    m_rowsHeld =
+        stride > 0 ? int(std::min<std::int64_t>(f.height, (size - need) / stride + 1)) : f.height;
+    if (f.topDown) {
+        m_rowStep = std::ptrdiff_t(stride);
     } else {
-        m_complete = view.complete();
+        // Bottom-up: top-down row y is memory row height - 1 - y.
+        m_rowBase = std::ptrdiff_t(stride * (f.height - 1));
+        m_rowStep = -std::ptrdiff_t(stride);
+        m_rowsFirst = f.height - m_rowsHeld;
     }
 }
 
@@ -128,29 +151,25 @@ const Pixel* DibDecoder::row(int y, int x0, int x1) {
             m_row[std::size_t(x - x0)] = m_palette[indices[x]];
         return m_row.data();
     }
-    const BYTE* bits = m_view.rowBits(y);
+    const BYTE* bits = rowStart(y);
     if (!bits)
         return nullptr;
     decodeSpan(bits, x0, x1, m_row.data());
     return m_row.data();
 }
 
-const BYTE* DibDecoder::storedRow(int y, int x0, int) {
-    const DibFormat& f = m_view.format();
-    if (!m_ok || f.isRle() || f.bitCount != 32 ||
-        f.masks != std::array<DWORD, 3>{0xFF0000, 0xFF00, 0xFF})
-        return nullptr;
-    const BYTE* bits = m_view.rowBits(y);
-    return bits ? bits + std::size_t(x0) * 4 : nullptr;
+RowSource::StoredRows DibDecoder::storedRows() const {
+    if (!m_storesPixels || m_rowsHeld == 0)
+        return {};
+    return {rowStart(m_rowsFirst), m_rowStep, m_rowsFirst, m_rowsFirst + m_rowsHeld};
 }
 
 const Pixel* DibDecoder::nibblePalette() const {
-    return m_ok && !m_view.format().isRle() && m_view.format().bitCount == 4 ? m_palette.data()
-                                                                             : nullptr;
+    return m_storesNibbles ? m_palette.data() : nullptr;
 }
 
 const BYTE* DibDecoder::nibbleRow(int y) {
-    return nibblePalette() ? m_view.rowBits(y) : nullptr;
+    return m_storesNibbles ? rowStart(y) : nullptr;
 }
 
 const BYTE* DibDecoder::coverage(int y, int x0, int) {

@@ -8,6 +8,7 @@
 #include "platform/gdi/rowsource.h"
 
 #include <array>
+#include <cstddef>
 
 namespace kavo::gdi {
 
@@ -25,7 +26,7 @@ public:
     int height() const override { return m_view.format().height; }
     const Pixel* row(int y, int x0, int x1) override;
     const BYTE* coverage(int y, int x0, int x1) override;
-    const BYTE* storedRow(int y, int x0, int x1) override;
+    StoredRows storedRows() const override;
     const Pixel* nibblePalette() const override;
     const BYTE* nibbleRow(int y) override;
 
@@ -37,16 +38,32 @@ private:
         DWORD mask = 0;
         int shift = 0;
         int bits = 0;
-        std::array<BYTE, 256> widen{}; // for channels of 8 bits or fewer
+        // Channels narrower than 8 bits only; entries [0, 2^bits) are filled.
+        std::array<BYTE, 256> widen;
         Pixel value(DWORD raw) const;
     };
 
+    // Where the top-down rows of an uncompressed DIB lie in its bits: row y starts at byte
+    // m_rowBase + y * m_rowStep, and rows [m_rowsFirst, m_rowsFirst + m_rowsHeld) are there
+    // in full. No rows for an RLE DIB.
+    void locateRows(const DibFormat& f);
+    const BYTE* rowStart(int y) const {
+        if (unsigned(y) - unsigned(m_rowsFirst) >= unsigned(m_rowsHeld))
+            return nullptr;
+        return m_view.bits().data() + (m_rowBase + std::ptrdiff_t(y) * m_rowStep);
+    }
     void decodeSpan(const BYTE* bits, int x0, int x1, Pixel* out) const;
     Pixel fromFields(DWORD raw) const;
 
     const DibView& m_view;
     bool m_ok = true;
     bool m_complete = true;
+    bool m_storesPixels = false;  // 32-bit rows of 0x??RRGGBB
+    bool m_storesNibbles = false; // packed 4-bit indices
+    std::ptrdiff_t m_rowBase = 0;
+    std::ptrdiff_t m_rowStep = 0;
+    int m_rowsFirst = 0;
+    int m_rowsHeld = 0;
     std::array<Pixel, 256> m_palette{};
     std::array<Channel, 3> m_channels;
     std::vector<Pixel> m_row;

@@ -3,6 +3,8 @@
 
 #include "platform/gdi/surface.h"
 
+#include <cstddef>
+
 namespace kavo::gdi {
 
 class RowSource {
@@ -19,10 +21,18 @@ public:
     virtual const BYTE* coverage(int y, int x0, int x1) { return nullptr; }
     // The surface behind the rows, when there is one (unscaled copies read it directly).
     virtual const Surface* surface() const { return nullptr; }
-    // For the same span: the stored bytes of a row whose pixels are 32-bit 0x??RRGGBB (the
-    // top byte is padding), 4 bytes a pixel from column x0, or nullptr when the rows must be
-    // decoded. Unscaled copies read them directly.
-    virtual const BYTE* storedRow(int y, int x0, int x1) { return nullptr; }
+    // Rows stored as 32-bit 0x??RRGGBB pixels (the top byte is padding), 4 bytes a pixel from
+    // column 0: top-down row y, for firstRow <= y < endRow, starts at
+    // first + (y - firstRow) * step. Unscaled copies read them directly.
+    struct StoredRows {
+        const BYTE* first = nullptr;
+        std::ptrdiff_t step = 0;
+        int firstRow = 0;
+        int endRow = 0;
+    };
+    // The stored rows, or none (endRow == firstRow) when the rows must be decoded. Valid
+    // while the source lives.
+    virtual StoredRows storedRows() const { return {}; }
     // For rows stored as packed 4-bit indices (column 0 in the high nibble of byte 0): the
     // pixel of each of the 16 indices, or nullptr when the rows are stored otherwise.
     virtual const Pixel* nibblePalette() const { return nullptr; }

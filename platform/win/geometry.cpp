@@ -55,19 +55,23 @@ RECT clientRectInWindow(const Window& w) {
     return client;
 }
 
+POINT parentOriginOnScreen(const Window& w) {
+    Window* parent = findWindow(w.parent);
+    return parent ? clientOriginOnScreen(*parent) : POINT{0, 0};
+}
+
+POINT clientOriginFrom(const Window& w, POINT parentOrigin) {
+    RECT client = clientRectInWindow(w);
+    return {parentOrigin.x + w.rect.left + client.left, parentOrigin.y + w.rect.top + client.top};
+}
+
 RECT windowRectOnScreen(const Window& w) {
-    RECT r = w.rect;
-    if (Window* parent = findWindow(w.parent)) {
-        POINT origin = clientOriginOnScreen(*parent);
-        r = offset(r, origin.x, origin.y);
-    }
-    return r;
+    POINT origin = parentOriginOnScreen(w);
+    return offset(w.rect, origin.x, origin.y);
 }
 
 POINT clientOriginOnScreen(const Window& w) {
-    RECT wr = windowRectOnScreen(w);
-    RECT client = clientRectInWindow(w);
-    return {wr.left + client.left, wr.top + client.top};
+    return clientOriginFrom(w, parentOriginOnScreen(w));
 }
 
 RECT clientRectOnScreen(const Window& w) {

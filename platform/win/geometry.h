@@ -32,6 +32,12 @@ RECT clientRectInWindow(const Window& w);
 RECT windowRectOnScreen(const Window& w);
 RECT clientRectOnScreen(const Window& w);
 POINT clientOriginOnScreen(const Window& w);
+// Where the client area of the window's parent lies on the screen: the origin of the
+// coordinates of `w.rect` ({0, 0} for the desktop, whose rectangle is in screen coordinates).
+POINT parentOriginOnScreen(const Window& w);
+// The window's client origin on the screen, given its parent's (from parentOriginOnScreen),
+// for walks down the tree that carry each parent's origin to its children.
+POINT clientOriginFrom(const Window& w, POINT parentOrigin);
 
 RECT intersect(const RECT& a, const RECT& b);
 RECT unite(const RECT& a, const RECT& b);

@@ -15,8 +15,8 @@
 #include "platform/win32.h"
 
 #include <algorithm>
-#include <functional>
 #include <set>
+#include <type_traits>
 
 using namespace kavo;
 using namespace kavo::win;
@@ -34,45 +34,80 @@ bool needsPaint(const Window& w) {
     return !isEmpty(w.update) || w.internalPaint || (w.frameDirty && hasFrame(w));
 }
 
-// Visits visible windows in painting order; the visitor returns false to stop.
-bool visitPaintOrder(HWND hwnd, const std::function<bool(Window&)>& visit) {
-    Window* w = findWindow(hwnd);
-    if (!w || !(w->style & WS_VISIBLE))
+// Visits `w` and the visible windows inside it in painting order (nothing when `w` is
+// hidden). The visitor is called as visit(Window&), or as visit(Window&, POINT parentOrigin)
+// with where the window's parent's client area lies on the screen (see parentOriginOnScreen),
+// and returns false to stop the walk; the walk then returns false too. The visitor must not
+// create, destroy, reorder or reparent windows: each window's children are read in place.
+template <typename Visit> bool visitPaintOrder(Window& w, POINT parentOrigin, Visit& visit) {
+    constexpr bool kPlaced = std::is_invocable_v<Visit&, Window&, POINT>;
+    if (!(w.style & WS_VISIBLE))
         return true;
-    if (!visit(*w))
-        return false;
-    std::vector<HWND> children = w->children;
-    for (auto it = children.rbegin(); it != children.rend(); ++it)
-        if (!visitPaintOrder(*it, visit))
+    if constexpr (kPlaced) {
+        if (!visit(w, parentOrigin))
             return false;
+    } else {
+        if (!visit(w))
+            return false;
+    }
+    if (w.children.empty())
+        return true;
+    POINT origin{0, 0};
+    if constexpr (kPlaced)
+        origin = clientOriginFrom(w, parentOrigin);
+    for (auto it = w.children.rbegin(); it != w.children.rend(); ++it)
+        if (Window* child = findWindow(*it))
+            if (!visitPaintOrder(*child, origin, visit))
+                return false;
     return true;
 }
 
-// Invalidates everything painted after `hwnd` that overlaps `area` (screen coordinates).
+// Invalidates everything painted after `hwnd` that overlaps `area` (screen coordinates): the
+// windows inside it, and at each level up to the desktop the siblings above and all inside
+// them. Nothing when `hwnd` is hidden or inside a hidden window, which painting never reaches.
 void invalidateAbove(HWND hwnd, const RECT& area) {
     if (isEmpty(area))
         return;
-    bool passed = false;
-    visitPaintOrder(ws().desktop, [&](Window& w) {
-        if (w.handle == hwnd) {
-            passed = true;
-            return true;
-        }
-        if (!passed || isDescendant(w.handle, hwnd))
-            return true;
-        RECT windowArea = windowRectOnScreen(w);
+    Window* w = findWindow(hwnd);
+    if (!w || !isReallyVisible(*w))
+        return;
+    auto invalidate = [&area](Window& v, POINT parentOrigin) {
+        RECT windowArea = offset(v.rect, parentOrigin.x, parentOrigin.y);
         if (isEmpty(intersect(windowArea, area)))
             return true;
-        if (hasFrame(w))
-            w.frameDirty = true;
-        POINT origin = clientOriginOnScreen(w);
-        RECT part = offset(intersect(clientRectOnScreen(w), area), -origin.x, -origin.y);
-        invalidateClient(w, &part, true);
+        if (hasFrame(v))
+            v.frameDirty = true;
+        RECT client = clientRectInWindow(v);
+        RECT clientOnScreen = offset(client, windowArea.left, windowArea.top);
+        RECT part =
+            offset(intersect(clientOnScreen, area), -clientOnScreen.left, -clientOnScreen.top);
+        invalidateClient(v, &part, true);
         return true;
-    });
+    };
+    POINT parentOrigin = parentOriginOnScreen(*w);
+    POINT origin = clientOriginFrom(*w, parentOrigin);
+    for (auto it = w->children.rbegin(); it != w->children.rend(); ++it)
+        if (Window* child = findWindow(*it))
+            visitPaintOrder(*child, origin, invalidate);
+    // Every window is linked into its parent's children, front to back: the siblings before
+    // `below` are painted after it, the nearest first.
+    Window* below = w;
+    for (Window* parent = findWindow(w->parent); parent; parent = findWindow(parent->parent)) {
+        auto& siblings = parent->children;
+        auto it = std::find(siblings.begin(), siblings.end(), below->handle);
+        if (it == siblings.end())
+            return;
+        while (it != siblings.begin())
+            if (Window* sibling = findWindow(*--it))
+                visitPaintOrder(*sibling, parentOrigin, invalidate);
+        RECT client = clientRectInWindow(*parent);
+        parentOrigin.x -= parent->rect.left + client.left;
+        parentOrigin.y -= parent->rect.top + client.top;
+        below = parent;
+    }
 }
 
-HDC makeDC(Window& w, bool wholeWindow, const RECT* clipScreen) {
+HDC makeDC(Window& w, bool wholeWindow) {
     POINT origin;
     if (wholeWindow) {
         RECT wr = windowRectOnScreen(w);
@@ -80,10 +115,7 @@ HDC makeDC(Window& w, bool wholeWindow, const RECT* clipScreen) {
     } else {
         origin = clientOriginOnScreen(w);
     }
-    RECT clip = visibleClip(w, wholeWindow);
-    if (clipScreen)
-        clip = intersect(clip, *clipScreen);
-    return gdi::createSurfaceDC(screenSurface(), origin, clip, w.handle);
+    return gdi::createSurfaceDC(screenSurface(), origin, visibleClip(w, wholeWindow), w.handle);
 }
 
 } // namespace
@@ -99,11 +131,21 @@ bool isReallyVisible(const Window& w) {
 }
 
 RECT visibleClip(const Window& w, bool wholeWindow) {
-    if (!isReallyVisible(w))
+    if (!(w.style & WS_VISIBLE))
         return {0, 0, 0, 0};
-    RECT clip = wholeWindow ? windowRectOnScreen(w) : clientRectOnScreen(w);
-    for (Window* p = findWindow(w.parent); p; p = findWindow(p->parent))
-        clip = intersect(clip, clientRectOnScreen(*p));
+    // One climb to the desktop: `clip` is kept in the client coordinates of the parent of
+    // the window reached, and narrowed to each ancestor's client area on the way.
+    RECT clip = w.rect;
+    if (!wholeWindow) {
+        RECT client = clientRectInWindow(w);
+        clip = offset(client, w.rect.left, w.rect.top);
+    }
+    for (const Window* p = findWindow(w.parent); p; p = findWindow(p->parent)) {
+        if (!(p->style & WS_VISIBLE))
+            return {0, 0, 0, 0};
+        RECT client = offset(clientRectInWindow(*p), p->rect.left, p->rect.top);
+        clip = intersect(offset(clip, client.left, client.top), client);
+    }
     return intersect(clip, screenSurface().bounds());
 }
 
@@ -134,12 +176,14 @@ HWND windowToPaint(HWND filter) {
         return w && isReallyVisible(*w) && needsPaint(*w) ? filter : nullptr;
     }
     HWND found = nullptr;
-    visitPaintOrder(ws().desktop, [&](Window& w) {
+    auto firstToPaint = [&found](Window& w) {
         if (!needsPaint(w))
             return true;
         found = w.handle;
         return false;
-    });
+    };
+    if (Window* desktop = findWindow(ws().desktop))
+        visitPaintOrder(*desktop, POINT{0, 0}, firstToPaint);
     return found;
 }
 
@@ -193,12 +237,12 @@ HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT paint) {
 
     POINT origin = clientOriginOnScreen(*w);
     RECT updateScreen = offset(update, origin.x, origin.y);
-    RECT painted = intersect(updateScreen, visibleClip(*w, false));
-    if (frame)
-        painted = unite(painted, visibleClip(*w, true));
+    // The DC clips to the update area within the window's visible client area.
+    RECT clip = intersect(updateScreen, visibleClip(*w, false));
+    RECT painted = frame ? unite(clip, visibleClip(*w, true)) : clip;
     invalidateAbove(hwnd, painted);
 
-    HDC hdc = makeDC(*w, false, &updateScreen);
+    HDC hdc = gdi::createSurfaceDC(screenSurface(), origin, clip, hwnd);
     ws().paintDCs.insert(hdc);
     *paint = PAINTSTRUCT{};
     paint->hdc = hdc;
@@ -254,13 +298,18 @@ BOOL UpdateWindow(HWND hwnd) {
         return FALSE;
     std::set<HWND> painted;
     for (;;) {
+        // A paint handler may change the tree: each window to paint is looked for afresh.
+        Window* w = findWindow(hwnd);
+        if (!w || !isReallyVisible(*w))
+            return TRUE;
         HWND next = nullptr;
-        visitPaintOrder(hwnd, [&](Window& w) {
-            if (!needsPaint(w) || painted.count(w.handle) || !isReallyVisible(w))
+        auto firstUnpainted = [&](Window& v) {
+            if (!needsPaint(v) || painted.count(v.handle))
                 return true;
-            next = w.handle;
+            next = v.handle;
             return false;
-        });
+        };
+        visitPaintOrder(*w, POINT{0, 0}, firstUnpainted);
         if (!next)
             return TRUE;
         painted.insert(next);
@@ -279,12 +328,12 @@ BOOL GetUpdateRect(HWND hwnd, LPRECT rect, BOOL erase) {
 
 HDC GetDC(HWND hwnd) {
     Window* w = windowOrError(hwnd ? hwnd : ws().desktop);
-    return w ? makeDC(*w, false, nullptr) : nullptr;
+    return w ? makeDC(*w, false) : nullptr;
 }
 
 HDC GetWindowDC(HWND hwnd) {
     Window* w = windowOrError(hwnd ? hwnd : ws().desktop);
-    return w ? makeDC(*w, true, nullptr) : nullptr;
+    return w ? makeDC(*w, true) : nullptr;
 }
 
 int ReleaseDC(HWND hwnd, HDC hdc) {

@@ -14,15 +14,18 @@ HWND WindowTable::add(std::unique_ptr<Window> window) {
 }
 
 Window* WindowTable::find(HWND hwnd) const {
+    // Only the user-interface thread changes the table, so its own reads need no lock.
     if (!hwnd)
         return nullptr;
-    std::lock_guard lock(m_mutex);
     auto it = m_windows.find(hwnd);
     return it == m_windows.end() ? nullptr : it->second.get();
 }
 
 bool WindowTable::contains(HWND hwnd) const {
-    return find(hwnd) != nullptr;
+    if (!hwnd)
+        return false;
+    std::lock_guard lock(m_mutex);
+    return m_windows.count(hwnd) != 0;
 }
 
 void WindowTable::remove(HWND hwnd) {

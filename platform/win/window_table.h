@@ -4,7 +4,8 @@
 //
 // Ownership: the table owns every window. Threading: contains() may be called from any
 // thread (PostMessage checks its target with it); everything else belongs to the
-// user-interface thread.
+// user-interface thread. add() and remove() hold the mutex against contains(); find() reads
+// without it, as nothing changes the table while the user-interface thread reads it.
 
 #include "platform/win/window.h"
 

@@ -296,6 +296,64 @@ TEST(GdiDib, UnscaledThirtyTwoBitCopiesTakeTheStoredRows) {
     }
 }
 
+// Bits cut off inside the image: exactly the rows whose pixel bytes are all there are drawn
+// (a bottom-up image stores its bottom row first), whether the rows are copied as stored,
+// gathered from packed indices or decoded.
+TEST(GdiDib, CutOffBitsDrawTheRowsThatAreThere) {
+    struct Case {
+        const char* name;
+        int bitCount;
+        bool topDown;
+        std::size_t bytes;
+        int firstDrawn, endDrawn; // top-down rows [first, end) are drawn
+    };
+    // 5 × 4 pixels: 20-byte rows at 32 bits, 16-byte rows at 24 bits, 4-byte rows (3 bytes
+    // of pixels) at 4 bits.
+    const Case cases[] = {
+        {"32 top-down, two rows and a half", 32, true, 50, 0, 2},
+        {"32 bottom-up, two rows and a half", 32, false, 50, 2, 4},
+        {"32 bottom-up, three rows", 32, false, 60, 1, 4},
+        {"32 top-down, less than a row", 32, true, 19, 0, 0},
+        {"24 top-down, one row and a half", 24, true, 24, 0, 1},
+        {"24 bottom-up, one row and a half", 24, false, 24, 3, 4},
+        {"4 top-down, last padding cut", 4, true, 11, 0, 3},
+        {"4 bottom-up, last padding cut", 4, false, 11, 1, 4},
+        {"4 bottom-up, a row short by a byte", 4, false, 10, 2, 4},
+    };
+    const int w = 5, h = 4;
+    for (const Case& c : cases) {
+        DibBuilder d = c.bitCount == 4 ? indexed(4, w, h) : DibBuilder{};
+        if (c.bitCount != 4) {
+            d.width = w;
+            d.height = h;
+            d.bitCount = c.bitCount;
+            for (int i = 0; i < w * h; ++i)
+                d.values.push_back(0xAB000000u | DWORD(i * 0x0A0B0C + 0x102030));
+        }
+        d.topDown = c.topDown;
+        auto info = d.info();
+        auto bits = d.bits();
+        MemoryDC whole(w, h);
+        ASSERT_EQ(StretchDIBits(whole.dc(), 0, 0, w, h, 0, 0, w, h, bits.data(),
+                                reinterpret_cast<const BITMAPINFO*>(info.data()), DIB_RGB_COLORS,
+                                SRCCOPY),
+                  h)
+            << c.name;
+        auto view = kavo::gdi::DibView::parse(info, std::span(bits).first(c.bytes));
+        ASSERT_TRUE(view) << c.name;
+        MemoryDC m(w, h);
+        m.fill(RGB(1, 2, 3));
+        EXPECT_EQ(kavo::gdi::stretchDib(m.dc(), 0, 0, w, h, 0, 0, w, h, *view, SRCCOPY), 0)
+            << c.name << ": a cut image reports failure";
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                bool drawn = y >= c.firstDrawn && y < c.endDrawn;
+                Pixel want = drawn ? whole.surface().at(x, y) : 0x010203;
+                ASSERT_EQ(m.surface().at(x, y), want) << c.name << " at " << x << "," << y;
+            }
+    }
+}
+
 TEST(GdiDib, MalformedInputStopsCleanly) {
     MemoryDC m(8, 8);
     // A colour index past the colour table draws black.

@@ -65,6 +65,81 @@ TEST_F(PaintTest, ParentErasesAndPaintsThenTheChildPaintsOverIt) {
     desktop.savePng("paint-parent-child");
 }
 
+// Painting goes bottom to top: each window before its children, lower siblings (later in
+// the z-order) before higher ones, whole subtrees at a time. What a window paints over, its
+// own children included, is painted again after it, in the same order.
+TEST_F(PaintTest, NestedWindowsPaintInOrderAndRepaintWhatALowerOnePaintedOver) {
+    HWND p = make("p", WS_POPUP | WS_VISIBLE, {0, 0, 300, 300});
+    HWND c1 = make("c1", WS_CHILD | WS_VISIBLE, {0, 0, 150, 150}, p, 1);
+    HWND g1 = make("g1", WS_CHILD | WS_VISIBLE, {0, 0, 50, 50}, c1, 2);
+    HWND c2 = make("c2", WS_CHILD | WS_VISIBLE, {100, 100, 250, 250}, p, 3);
+    HWND g2 = make("g2", WS_CHILD | WS_VISIBLE, {0, 0, 60, 60}, c2, 4);
+    HWND g3 = make("g3", WS_CHILD | WS_VISIBLE, {100, 100, 140, 140}, c2, 5);
+    HWND q = make("q", WS_POPUP | WS_VISIBLE, {120, 120, 200, 200});
+    HWND r = make("r", WS_POPUP | WS_VISIBLE, {400, 0, 500, 100});
+    for (HWND hwnd : {p, c1, g1, c2, g2, g3, q, r})
+        paintWith(hwnd, kRed);
+    ASSERT_EQ(GetWindow(p, GW_CHILD), c1) << "a new child goes below its siblings";
+    desktop.pump();
+    EXPECT_EQ(takeLog(), (Log{"p:WM_PAINT", "c2:WM_PAINT", "g3:WM_PAINT", "g2:WM_PAINT",
+                              "c1:WM_PAINT", "g1:WM_PAINT", "q:WM_PAINT", "r:WM_PAINT"}));
+
+    InvalidateRect(c2, nullptr, FALSE);
+    desktop.pump();
+    EXPECT_EQ(takeLog(),
+              (Log{"c2:WM_PAINT", "g3:WM_PAINT", "g2:WM_PAINT", "c1:WM_PAINT", "q:WM_PAINT"}))
+        << "its children, and the higher windows it overlaps, at every level";
+
+    InvalidateRect(p, nullptr, FALSE);
+    UpdateWindow(c2);
+    EXPECT_TRUE(takeLog().empty()) << "UpdateWindow paints only the window and its children";
+    UpdateWindow(p);
+    EXPECT_EQ(takeLog(), (Log{"p:WM_PAINT", "c2:WM_PAINT", "g3:WM_PAINT", "g2:WM_PAINT",
+                              "c1:WM_PAINT", "g1:WM_PAINT"}));
+    desktop.pump();
+    EXPECT_EQ(takeLog(), (Log{"q:WM_PAINT"})) << "the window above is left to the loop";
+}
+
+// A DC from GetDC may draw over every window above its own: each gets the overlap as its
+// update area, in its own client coordinates, however deep it sits and whatever frames its
+// ancestors have.
+TEST_F(PaintTest, DrawingThroughGetDCInvalidatesTheOverlapOfEachWindowAbove) {
+    HWND lower = make("lower", WS_POPUP | WS_VISIBLE, {180, 180, 400, 400});
+    HWND upper = make("upper", WS_POPUP | WS_VISIBLE | WS_BORDER, {150, 150, 350, 350});
+    HWND child = make("child", WS_CHILD | WS_VISIBLE | WS_BORDER, {10, 10, 110, 110}, upper, 1);
+    HWND grandchild = make("grandchild", WS_CHILD | WS_VISIBLE, {5, 5, 50, 50}, child, 2);
+    HWND apart = make("apart", WS_CHILD | WS_VISIBLE, {0, 0, 20, 20}, upper, 3);
+    HWND hidden = make("hidden", WS_POPUP, {0, 0, 640, 480});
+    desktop.pump();
+
+    HDC hdc = GetDC(lower);
+    ASSERT_TRUE(hdc);
+    ReleaseDC(lower, hdc);
+    struct Case {
+        const char* name;
+        HWND hwnd;
+        RECT update; // client coordinates; empty: none
+    };
+    const Case cases[] = {
+        {"a top-level window with a border", upper, {29, 29, 198, 198}},
+        {"its child with a border", child, {18, 18, 98, 98}},
+        {"a grandchild", grandchild, {13, 13, 45, 45}},
+        {"a child clear of the area", apart, {0, 0, 0, 0}},
+        {"a hidden window", hidden, {0, 0, 0, 0}},
+        {"the window drawn into", lower, {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        RECT update{};
+        BOOL any = GetUpdateRect(c.hwnd, &update, FALSE);
+        EXPECT_EQ(any, !IsRectEmpty(&c.update)) << c.name;
+        if (any) {
+            EXPECT_TRUE(EqualRect(&update, &c.update))
+                << c.name << ": " << update.left << "," << update.top << "," << update.right << ","
+                << update.bottom;
+        }
+    }
+}
+
 TEST_F(PaintTest, DefaultProcessingErasesWithTheClassBrush) {
     HWND w = make("w", WS_POPUP | WS_VISIBLE, {10, 10, 60, 60});
     HWND bordered = make("b", WS_POPUP | WS_VISIBLE | WS_BORDER, {100, 10, 150, 60});

@@ -1,7 +1,9 @@
 // The raster hot paths beside the physical floor: the panel background (a 536 × 132 4-bit
 // DIB stretched onto 800 × 163 with COLORONCOLOR, as every erase of the panel does it), a
-// 640 × 480 SRCCOPY BitBlt, and memcpy of the same bytes.
+// 640 × 480 SRCCOPY BitBlt, a 640 × 480 I420 frame converted into a DC as the player draws it,
+// and memcpy of the same bytes.
 
+#include "platform/gdi/yuv_image.h"
 #include "platform/win32.h"
 
 #include <benchmark/benchmark.h>
@@ -90,6 +92,28 @@ void MemcpyBlit(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * kBlitWidth * kBlitHeight * 4);
 }
 BENCHMARK(MemcpyBlit);
+
+// A frame as a decoder leaves it: three planes of varied bytes, BT.601 limited range.
+void YuvFrameToDC(benchmark::State& state) {
+    std::vector<std::uint8_t> luma(kBlitWidth * kBlitHeight), chroma(luma.size() / 2);
+    for (std::size_t i = 0; i < luma.size(); ++i)
+        luma[i] = std::uint8_t(16 + i * 7 % 220);
+    for (std::size_t i = 0; i < chroma.size(); ++i)
+        chroma[i] = std::uint8_t(16 + i * 13 % 225);
+    kavo::gdi::YuvImage frame;
+    frame.planes = {luma.data(), chroma.data(), chroma.data() + chroma.size() / 2};
+    frame.strides = {kBlitWidth, kBlitWidth / 2, kBlitWidth / 2};
+    frame.width = kBlitWidth;
+    frame.height = kBlitHeight;
+    frame.coefficients = kavo::gdi::yuvCoefficients(0.299, 0.114, false);
+    Target dst(kBlitWidth, kBlitHeight);
+    for (auto _ : state) {
+        kavo::gdi::drawYuvImage(dst.dc, 0, 0, frame);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * kBlitWidth * kBlitHeight * 4);
+}
+BENCHMARK(YuvFrameToDC);
 
 } // namespace
 

@@ -58,18 +58,27 @@ Pixel convertPixel(const YuvCoefficients& k, int y, int cb, int cr) {
 }
 
 #if defined(__x86_64__)
+// The coefficients in every 16-bit lane, set up once a row.
+struct SseCoefficients {
+    __m128i luma, lumaOffset, redFromCr, greenFromCb, greenFromCr, blueFromCb;
+
+    explicit SseCoefficients(const YuvCoefficients& k)
+        : luma(_mm_set1_epi16(k.luma)), lumaOffset(_mm_set1_epi16(k.lumaOffset)),
+          redFromCr(_mm_set1_epi16(k.redFromCr)), greenFromCb(_mm_set1_epi16(k.greenFromCb)),
+          greenFromCr(_mm_set1_epi16(k.greenFromCr)), blueFromCb(_mm_set1_epi16(k.blueFromCb)) {}
+};
+
 struct Channels16 {
     __m128i red, green, blue;
 };
 
-Channels16 convert8(const YuvCoefficients& k, __m128i y, __m128i cb, __m128i cr) {
-    const __m128i luma = _mm_sub_epi16(_mm_mulhi_epu16(y, _mm_set1_epi16(k.luma)),
-                                       _mm_set1_epi16(k.lumaOffset));
+Channels16 convert8(const SseCoefficients& k, __m128i y, __m128i cb, __m128i cr) {
+    const __m128i luma = _mm_sub_epi16(_mm_mulhi_epu16(y, k.luma), k.lumaOffset);
     Channels16 c;
-    c.red = _mm_adds_epi16(luma, _mm_mulhi_epi16(cr, _mm_set1_epi16(k.redFromCr)));
-    c.green = _mm_subs_epi16(_mm_subs_epi16(luma, _mm_mulhi_epi16(cb, _mm_set1_epi16(k.greenFromCb))),
-                             _mm_mulhi_epi16(cr, _mm_set1_epi16(k.greenFromCr)));
-    c.blue = _mm_adds_epi16(_mm_adds_epi16(luma, _mm_mulhi_epi16(cb, _mm_set1_epi16(k.blueFromCb))),
+    c.red = _mm_adds_epi16(luma, _mm_mulhi_epi16(cr, k.redFromCr));
+    c.green = _mm_subs_epi16(_mm_subs_epi16(luma, _mm_mulhi_epi16(cb, k.greenFromCb)),
+                             _mm_mulhi_epi16(cr, k.greenFromCr));
+    c.blue = _mm_adds_epi16(_mm_adds_epi16(luma, _mm_mulhi_epi16(cb, k.blueFromCb)),
                             _mm_srai_epi16(cb, 2));
     return c;
 }
@@ -81,7 +90,7 @@ __m128i toChannels8(__m128i low, __m128i high) {
 }
 
 // Sixteen pixels from an even column: sixteen luma bytes and eight of each chroma plane.
-void convert16(const YuvCoefficients& k, const BYTE* y, const BYTE* cb, const BYTE* cr,
+void convert16(const SseCoefficients& k, const BYTE* y, const BYTE* cb, const BYTE* cr,
                Pixel* out) {
     const __m128i zero = _mm_setzero_si128();
     const __m128i bias = _mm_set1_epi16(std::int16_t(0x8000));
@@ -90,12 +99,12 @@ void convert16(const YuvCoefficients& k, const BYTE* y, const BYTE* cb, const BY
     __m128i r = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(cr));
     b = _mm_unpacklo_epi8(b, b); // each chroma sample serves two columns
     r = _mm_unpacklo_epi8(r, r);
-    Channels16 low = convert8(k, _mm_unpacklo_epi8(zero, luma),
-                              _mm_xor_si128(_mm_unpacklo_epi8(zero, b), bias),
-                              _mm_xor_si128(_mm_unpacklo_epi8(zero, r), bias));
-    Channels16 high = convert8(k, _mm_unpackhi_epi8(zero, luma),
-                               _mm_xor_si128(_mm_unpackhi_epi8(zero, b), bias),
-                               _mm_xor_si128(_mm_unpackhi_epi8(zero, r), bias));
+    Channels16 low =
+        convert8(k, _mm_unpacklo_epi8(zero, luma), _mm_xor_si128(_mm_unpacklo_epi8(zero, b), bias),
+                 _mm_xor_si128(_mm_unpacklo_epi8(zero, r), bias));
+    Channels16 high =
+        convert8(k, _mm_unpackhi_epi8(zero, luma), _mm_xor_si128(_mm_unpackhi_epi8(zero, b), bias),
+                 _mm_xor_si128(_mm_unpackhi_epi8(zero, r), bias));
     __m128i red = toChannels8(low.red, high.red);
     __m128i green = toChannels8(low.green, high.green);
     __m128i blue = toChannels8(low.blue, high.blue);
@@ -109,33 +118,40 @@ void convert16(const YuvCoefficients& k, const BYTE* y, const BYTE* cb, const BY
     _mm_storeu_si128(o + 2, _mm_unpacklo_epi16(blueGreenHigh, redHigh));
     _mm_storeu_si128(o + 3, _mm_unpackhi_epi16(blueGreenHigh, redHigh));
 }
+
 // The same steps on thirty-two pixels from an even column. The byte unpacks work within each
 // 128-bit half, so the chroma halves are placed one per half first and the finished pixels
 // are put back in order when stored.
+struct Avx2Coefficients {
+    __m256i luma, lumaOffset, redFromCr, greenFromCb, greenFromCr, blueFromCb;
+};
+
+__attribute__((target("avx2"))) Avx2Coefficients avx2Coefficients(const YuvCoefficients& k) {
+    return {_mm256_set1_epi16(k.luma),        _mm256_set1_epi16(k.lumaOffset),
+            _mm256_set1_epi16(k.redFromCr),   _mm256_set1_epi16(k.greenFromCb),
+            _mm256_set1_epi16(k.greenFromCr), _mm256_set1_epi16(k.blueFromCb)};
+}
+
 struct Channels32 {
     __m256i red, green, blue;
 };
 
-__attribute__((target("avx2"))) Channels32 convert16x2(const YuvCoefficients& k, __m256i y,
-                                                        __m256i cb, __m256i cr) {
-    const __m256i luma = _mm256_sub_epi16(_mm256_mulhi_epu16(y, _mm256_set1_epi16(k.luma)),
-                                          _mm256_set1_epi16(k.lumaOffset));
+__attribute__((target("avx2"))) Channels32 convert16x2(const Avx2Coefficients& k, __m256i y,
+                                                       __m256i cb, __m256i cr) {
+    const __m256i luma = _mm256_sub_epi16(_mm256_mulhi_epu16(y, k.luma), k.lumaOffset);
     Channels32 c;
-    c.red = _mm256_adds_epi16(luma, _mm256_mulhi_epi16(cr, _mm256_set1_epi16(k.redFromCr)));
-    c.green = _mm256_subs_epi16(
-        _mm256_subs_epi16(luma, _mm256_mulhi_epi16(cb, _mm256_set1_epi16(k.greenFromCb))),
-        _mm256_mulhi_epi16(cr, _mm256_set1_epi16(k.greenFromCr)));
-    c.blue = _mm256_adds_epi16(
-        _mm256_adds_epi16(luma, _mm256_mulhi_epi16(cb, _mm256_set1_epi16(k.blueFromCb))),
-        _mm256_srai_epi16(cb, 2));
+    c.red = _mm256_adds_epi16(luma, _mm256_mulhi_epi16(cr, k.redFromCr));
+    c.green = _mm256_subs_epi16(_mm256_subs_epi16(luma, _mm256_mulhi_epi16(cb, k.greenFromCb)),
+                                _mm256_mulhi_epi16(cr, k.greenFromCr));
+    c.blue = _mm256_adds_epi16(_mm256_adds_epi16(luma, _mm256_mulhi_epi16(cb, k.blueFromCb)),
+                               _mm256_srai_epi16(cb, 2));
     return c;
 }
 
 __attribute__((target("avx2"))) __m256i toChannels8x2(__m256i low, __m256i high) {
     const __m256i rounding = _mm256_set1_epi16(kRounding);
-    return _mm256_packus_epi16(
-        _mm256_srai_epi16(_mm256_adds_epi16(low, rounding), kFractionBits),
-        _mm256_srai_epi16(_mm256_adds_epi16(high, rounding), kFractionBits));
+    return _mm256_packus_epi16(_mm256_srai_epi16(_mm256_adds_epi16(low, rounding), kFractionBits),
+                               _mm256_srai_epi16(_mm256_adds_epi16(high, rounding), kFractionBits));
 }
 
 // Sixteen chroma bytes, doubled so that each serves two columns: columns 0–15 in the low
@@ -146,8 +162,8 @@ __attribute__((target("avx2"))) __m256i doubledChroma(const BYTE* chroma) {
     return _mm256_unpacklo_epi8(halves, halves);
 }
 
-__attribute__((target("avx2"))) void convert32(const YuvCoefficients& k, const BYTE* y,
-                                                const BYTE* cb, const BYTE* cr, Pixel* out) {
+__attribute__((target("avx2"))) void convert32(const Avx2Coefficients& k, const BYTE* y,
+                                               const BYTE* cb, const BYTE* cr, Pixel* out) {
     const __m256i zero = _mm256_setzero_si256();
     const __m256i bias = _mm256_set1_epi16(std::int16_t(0x8000));
     __m256i luma = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(y));
@@ -198,6 +214,32 @@ void convertScalar(const YuvCoefficients& k, const RowPointers& row, int x0, int
     }
 }
 
+#if defined(__x86_64__)
+// Whole vector blocks of a row span starting on an even column; returns how many pixels
+// they covered.
+int convertSse2(const YuvCoefficients& coefficients, const RowPointers& row, int x0, int n,
+                Pixel* out) {
+    const SseCoefficients k(coefficients);
+    int i = 0;
+    for (; i + 16 <= n; i += 16) {
+        int x = x0 + i;
+        convert16(k, row.y + x, row.cb + x / 2, row.cr + x / 2, out + i);
+    }
+    return i;
+}
+
+__attribute__((target("avx2"))) int convertAvx2(const YuvCoefficients& coefficients,
+                                                const RowPointers& row, int x0, int n, Pixel* out) {
+    const Avx2Coefficients k = avx2Coefficients(coefficients);
+    int i = 0;
+    for (; i + 32 <= n; i += 32) {
+        int x = x0 + i;
+        convert32(k, row.y + x, row.cb + x / 2, row.cr + x / 2, out + i);
+    }
+    return i;
+}
+#endif
+
 } // namespace
 
 YuvCoefficients yuvCoefficients(double kr, double kb, bool fullRange) {
@@ -206,8 +248,8 @@ YuvCoefficients yuvCoefficients(double kr, double kb, bool fullRange) {
     const double chromaScale = fullRange ? 1.0 : kLimitedChromaScale;
     YuvCoefficients k;
     k.luma = coefficient(lumaScale);
-    k.lumaOffset = std::int16_t(
-        fullRange ? 0 : std::lround(kLumaBlack * lumaScale * (1 << kFractionBits)));
+    k.lumaOffset =
+        std::int16_t(fullRange ? 0 : std::lround(kLumaBlack * lumaScale * (1 << kFractionBits)));
     k.redFromCr = coefficient(2.0 * (1.0 - kr) * chromaScale);
     k.greenFromCb = coefficient(2.0 * kb * (1.0 - kb) / kg * chromaScale);
     k.greenFromCr = coefficient(2.0 * kr * (1.0 - kr) / kg * chromaScale);
@@ -229,14 +271,8 @@ void convertYuvRow(const YuvImage& image, int y, int x0, int n, Pixel* out) {
         i = 1;
     }
     if (hasAvx2())
-        for (; i + 32 <= n; i += 32) {
-            int x = x0 + i;
-            convert32(image.coefficients, row.y + x, row.cb + x / 2, row.cr + x / 2, out + i);
-        }
-    for (; i + 16 <= n; i += 16) {
-        int x = x0 + i;
-        convert16(image.coefficients, row.y + x, row.cb + x / 2, row.cr + x / 2, out + i);
-    }
+        i += convertAvx2(image.coefficients, row, x0 + i, n - i, out + i);
+    i += convertSse2(image.coefficients, row, x0 + i, n - i, out + i);
 #endif
     convertScalar(image.coefficients, row, x0 + i, n - i, out + i);
 }

@@ -297,9 +297,14 @@ void CControlPanelDlg::RepaintUnlessFullScreen(CSkinButton& button) {
 }
 
 bool CControlPanelDlg::IsSender(LPARAM lParam, int id) const {
+    // The sender's own parent and id rule out almost every item at once; the dialog's lookup
+    // then settles it (the first child with the id is the item).
+    auto sender = reinterpret_cast<HWND>(lParam);
+    if (!sender || ::GetParent(sender) != m_hWnd || ::GetDlgCtrlID(sender) != id)
+        return false;
     HWND item = nullptr;
     GetDlgItem(id, &item);
-    return item && reinterpret_cast<HWND>(lParam) == item;
+    return item == sender;
 }
 
 int CControlPanelDlg::SenderSpeed(LPARAM lParam) const {

@@ -294,15 +294,18 @@ void EditModel::scrollToCaret(const Extents& extents, int viewWidth) {
         return;
     }
     const int caretX = boundaryX(extents, m_caret);
-    const int textWidth = boundaryX(extents, int(m_text.size()));
     // The caret takes one pixel; it must lie in [scroll, scroll + viewWidth - 1].
     if (caretX < m_scrollX) {
         m_scrollX = caretX;
     } else if (caretX > m_scrollX + viewWidth - 1) {
         m_scrollX = caretX - viewWidth + 1;
     }
-    // Take back scrolling that the text no longer needs.
-    m_scrollX = std::max(0, std::min(m_scrollX, textWidth + 1 - viewWidth));
+    // Take back scrolling that the text no longer needs (at the left edge there is none, and
+    // the text need not be measured).
+    if (m_scrollX > 0) {
+        const int textWidth = boundaryX(extents, int(m_text.size()));
+        m_scrollX = std::max(0, std::min(m_scrollX, textWidth + 1 - viewWidth));
+    }
 }
 
 } // namespace kavo::controls

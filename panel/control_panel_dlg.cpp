@@ -326,12 +326,12 @@ BOOL CControlPanelDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
             m_pCtrl->GoToBookmark(k + 1);
     if (int speed = SenderSpeed(lParam); speed >= 0)
         SelectSpeedIndex(speed);
-    const CString moveTime = MoveTimeText();
-    const auto seconds = static_cast<SHORT>(std::atoi(moveTime));
+    // The jump length is read from its edit only when a jump button sent the command.
+    auto seconds = [this] { return static_cast<SHORT>(std::atoi(MoveTimeText())); };
     if (IsSender(lParam, kJumpBackId))
-        m_pCtrl->JumpBy(seconds, kavo::control::kJumpBackDirection);
+        m_pCtrl->JumpBy(seconds(), kavo::control::kJumpBackDirection);
     if (IsSender(lParam, kJumpForwardId))
-        m_pCtrl->JumpBy(seconds, kavo::control::kJumpForwardDirection);
+        m_pCtrl->JumpBy(seconds(), kavo::control::kJumpForwardDirection);
     if (IsSender(lParam, kMuteId))
         m_pCtrl->SetMute();
     for (int id : kFocusToBarIds)

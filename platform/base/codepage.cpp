@@ -6,6 +6,8 @@
 #include <map>
 #include <memory>
 #include <stdexcept>
+#include <string_view>
+#include <type_traits>
 #include <utility>
 
 namespace kavo {
@@ -77,26 +79,50 @@ template <typename Unit> std::basic_string<Unit> unitsFrom(const std::string& by
     return text;
 }
 
+// ASCII reads the same in every encoding here; it is most of what passes (times, numbers,
+// addresses), so it is copied unit by unit without the converter.
+template <typename Unit> bool isAscii(std::basic_string_view<Unit> text) {
+    for (Unit u : text)
+        if (static_cast<std::make_unsigned_t<Unit>>(u) >= 0x80)
+            return false;
+    return true;
+}
+
+template <typename To, typename From>
+std::basic_string<To> widened(std::basic_string_view<From> text) {
+    return std::basic_string<To>(text.begin(), text.end());
+}
+
 } // namespace
 
 std::u16string cp949ToUtf16(std::string_view text) {
+    if (isAscii(text))
+        return widened<char16_t>(text);
     return unitsFrom<char16_t>(converter("CP949", "UTF-16LE").run(text, {kReplacement16, 2}, 1));
 }
 
 std::u32string cp949ToUtf32(std::string_view text) {
+    if (isAscii(text))
+        return widened<char32_t>(text);
     return unitsFrom<char32_t>(converter("CP949", "UTF-32LE").run(text, {kReplacement32, 4}, 1));
 }
 
 std::string utf16ToCp949(std::u16string_view text) {
+    if (isAscii(text))
+        return widened<char>(text);
     std::string_view bytes(reinterpret_cast<const char*>(text.data()), text.size() * 2);
     return converter("UTF-16LE", "CP949").run(bytes, "?", 2);
 }
 
 std::string cp949ToUtf8(std::string_view text) {
+    if (isAscii(text))
+        return std::string(text);
     return converter("CP949", "UTF-8").run(text, kReplacement8, 1);
 }
 
 std::string utf8ToCp949(std::string_view text) {
+    if (isAscii(text))
+        return std::string(text);
     return converter("UTF-8", "CP949").run(text, "?", 1);
 }
 

@@ -34,3 +34,20 @@ TEST(Codepage, InvalidInputBecomesReplacement) {
     // A lone surrogate has no code-page-949 form.
     EXPECT_EQ(kavo::utf16ToCp949(u"x\xD800y"s), "x?y");
 }
+
+TEST(Codepage, AsciiPassesUnchangedAndMixedTextStillConverts) {
+    using namespace std::string_literals;
+    for (const std::string& ascii : {""s, "00:05"s, "[12:34/45:00] 7 %"s, "a\0b\x7F"s}) {
+        SCOPED_TRACE(ascii);
+        const std::u16string wide(ascii.begin(), ascii.end());
+        EXPECT_EQ(kavo::cp949ToUtf16(ascii), wide);
+        EXPECT_EQ(kavo::utf16ToCp949(wide), ascii);
+        EXPECT_EQ(kavo::cp949ToUtf32(ascii), std::u32string(ascii.begin(), ascii.end()));
+        EXPECT_EQ(kavo::cp949ToUtf8(ascii), ascii);
+        EXPECT_EQ(kavo::utf8ToCp949(ascii), ascii);
+    }
+    // One byte past ASCII anywhere sends the whole text through the converter.
+    EXPECT_EQ(kavo::cp949ToUtf16("12 " + kLectureCp949), u"12 " + kLectureUtf16);
+    EXPECT_EQ(kavo::utf16ToCp949(u"12 " + kLectureUtf16), "12 " + kLectureCp949);
+    EXPECT_EQ(kavo::cp949ToUtf16("1\x80"), u"1\uFFFD");
+}

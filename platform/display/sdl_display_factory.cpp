@@ -4,9 +4,8 @@
 
 #include <type_traits>
 
-extern "C" kavo::display::Display* kavoOpenWindowDisplay(int width, int height,
-                                                         const std::string& title,
-                                                         std::string& error) {
+extern "C" kavo::display::Display*
+kavoOpenWindowDisplay(int width, int height, const std::string& title, std::string& error) {
     return kavo::display::SdlDisplay::open(width, height, title, error).release();
 }
 

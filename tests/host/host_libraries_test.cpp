@@ -27,8 +27,7 @@ protected:
         for (const char* soname : kShadowedLibraries)
             m_folder.write("broken/" + std::string(soname), "not a shared object\n");
         const char* path = std::getenv("LD_LIBRARY_PATH");
-        m_folder.setVariable("LD_LIBRARY_PATH",
-                             path && *path ? m_broken + ":" + path : m_broken);
+        m_folder.setVariable("LD_LIBRARY_PATH", path && *path ? m_broken + ":" + path : m_broken);
         HostTest::SetUp();
     }
 

@@ -51,7 +51,8 @@ std::array<int, 3> exactRgb(int y, int cb, int cr, double kr, double kb, bool fu
     double ys = fullRange ? 1.0 : 255.0 / 219.0, cs = fullRange ? 1.0 : 255.0 / 224.0;
     double l = (y - (fullRange ? 0 : 16)) * ys, u = (cb - 128) * cs, v = (cr - 128) * cs;
     double kg = 1 - kr - kb;
-    double rgb[3] = {l + 2 * (1 - kr) * v, l - 2 * kb * (1 - kb) / kg * u - 2 * kr * (1 - kr) / kg * v,
+    double rgb[3] = {l + 2 * (1 - kr) * v,
+                     l - 2 * kb * (1 - kb) / kg * u - 2 * kr * (1 - kr) / kg * v,
                      l + 2 * (1 - kb) * u};
     std::array<int, 3> out{};
     for (int i = 0; i < 3; ++i)

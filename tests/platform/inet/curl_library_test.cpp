@@ -17,9 +17,8 @@ using kavo::inet::CurlLibrary;
 namespace {
 
 bool complete(const CurlLibrary& lib) {
-    return lib.globalInit && lib.easyInit && lib.easyCleanup && lib.easySetopt &&
-           lib.easyPerform && lib.easyGetinfo && lib.easyStrerror && lib.slistAppend &&
-           lib.slistFreeAll;
+    return lib.globalInit && lib.easyInit && lib.easyCleanup && lib.easySetopt && lib.easyPerform &&
+           lib.easyGetinfo && lib.easyStrerror && lib.slistAppend && lib.slistFreeAll;
 }
 
 std::string binFile(const std::string& name) {

@@ -189,9 +189,11 @@ bool GstVideoSink::lend(const std::function<void(const FrameView&)>& show) const
         }
     }
     GstBuffer* buffer = sample ? gst_sample_get_buffer(sample.get()) : nullptr;
+    if (!buffer) // without a sample, `info` is empty: not even its format can be read
+        return false;
     GstVideoFormat format = GST_VIDEO_INFO_FORMAT(&info);
     GstVideoFrame frame;
-    if (!buffer || (format != GST_VIDEO_FORMAT_BGRx && format != GST_VIDEO_FORMAT_I420) ||
+    if ((format != GST_VIDEO_FORMAT_BGRx && format != GST_VIDEO_FORMAT_I420) ||
         !gst_video_frame_map(&frame, &info, buffer, GST_MAP_READ))
         return false;
     show(viewOf(frame, coefficients));

@@ -61,12 +61,13 @@ Pixel convertPixel(const YuvCoefficients& k, int y, int cb, int cr) {
 // The coefficients in every 16-bit lane, set up once a row.
 struct SseCoefficients {
     __m128i luma, lumaOffset, redFromCr, greenFromCb, greenFromCr, blueFromCb;
-
-    explicit SseCoefficients(const YuvCoefficients& k)
-        : luma(_mm_set1_epi16(k.luma)), lumaOffset(_mm_set1_epi16(k.lumaOffset)),
-          redFromCr(_mm_set1_epi16(k.redFromCr)), greenFromCb(_mm_set1_epi16(k.greenFromCb)),
-          greenFromCr(_mm_set1_epi16(k.greenFromCr)), blueFromCb(_mm_set1_epi16(k.blueFromCb)) {}
 };
+
+SseCoefficients sseCoefficients(const YuvCoefficients& k) {
+    return {_mm_set1_epi16(k.luma),        _mm_set1_epi16(k.lumaOffset),
+            _mm_set1_epi16(k.redFromCr),   _mm_set1_epi16(k.greenFromCb),
+            _mm_set1_epi16(k.greenFromCr), _mm_set1_epi16(k.blueFromCb)};
+}
 
 struct Channels16 {
     __m128i red, green, blue;
@@ -219,7 +220,7 @@ void convertScalar(const YuvCoefficients& k, const RowPointers& row, int x0, int
 // they covered.
 int convertSse2(const YuvCoefficients& coefficients, const RowPointers& row, int x0, int n,
                 Pixel* out) {
-    const SseCoefficients k(coefficients);
+    const SseCoefficients k = sseCoefficients(coefficients);
     int i = 0;
     for (; i + 16 <= n; i += 16) {
         int x = x0 + i;

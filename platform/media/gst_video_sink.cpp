@@ -24,11 +24,18 @@ CapsPtr outputCaps(int width, int height) {
     return CapsPtr(gst_caps_from_string(text.c_str()));
 }
 
-// The conversion's coefficients for a stream's colour matrix and range; streams that name no
-// YUV matrix are taken as BT.601.
+// BT.601's luma weights, for streams that name no YUV matrix.
+constexpr gdouble kBt601Kr = 0.299;
+constexpr gdouble kBt601Kb = 0.114;
+
+// The conversion's coefficients for a stream's colour matrix and range.
 gdi::YuvCoefficients coefficientsOf(const GstVideoInfo& info) {
-    gdouble kr = 0.299, kb = 0.114;
-    gst_video_color_matrix_get_Kr_Kb(GST_VIDEO_INFO_COLORIMETRY(&info).matrix, &kr, &kb);
+    gdouble kr = kBt601Kr, kb = kBt601Kb;
+    // The weights are written only for a YUV matrix; otherwise they are left undefined.
+    if (!gst_video_color_matrix_get_Kr_Kb(GST_VIDEO_INFO_COLORIMETRY(&info).matrix, &kr, &kb)) {
+        kr = kBt601Kr;
+        kb = kBt601Kb;
+    }
     bool fullRange = GST_VIDEO_INFO_COLORIMETRY(&info).range == GST_VIDEO_COLOR_RANGE_0_255;
     return gdi::yuvCoefficients(kr, kb, fullRange);
 }

@@ -1,6 +1,7 @@
 #include "host/dispatch_bridge.h"
 
 #include "host/duk_native.h"
+#include "host/event_model.h"
 #include "host/js_text.h"
 #include "host/script_engine.h"
 #include "host/trace.h"
@@ -23,6 +24,7 @@ constexpr char kMemberName[] = DUK_HIDDEN_SYMBOL("memberName");
 constexpr char kMethodPrefix[] = "\xFF"
                                  "method:";
 constexpr UINT kProbeArguments = 40; // more than any dispatch method takes
+constexpr int kReadyStateComplete = 4;
 
 struct Member {
     DISPID id;
@@ -222,6 +224,8 @@ duk_ret_t getTrap(duk_context* ctx, NativeFailure& failure) {
         duk_push_c_function(ctx, guardedNative<objectText>, 0);
         return 1;
     }
+    if (pushEventMember(ctx, name))
+        return 1;
     std::string cacheKey = kMethodPrefix + name;
     if (duk_get_prop_lstring(ctx, 0, cacheKey.data(), cacheKey.size()))
         return 1;
@@ -230,6 +234,10 @@ duk_ret_t getTrap(duk_context* ctx, NativeFailure& failure) {
     if (!ref)
         return 0;
     std::optional<Member> member = findMember(*ref, name);
+    if (!member && name == "readyState") {
+        duk_push_int(ctx, kReadyStateComplete); // the control was created and is hosted
+        return 1;
+    }
     if (!member)
         return 0;
     std::string path = ref->path + "." + name;

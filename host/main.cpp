@@ -12,6 +12,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "kavo-host: %s\n%s", error.c_str(), kavo::host::usageText());
         return 2;
     }
+    if (options.help) {
+        std::fputs(kavo::host::usageText(), stdout);
+        return 0;
+    }
     if (options.page.empty())
         return kavo::host::runReportSink(options);
     return kavo::host::runPage(options);

@@ -13,6 +13,7 @@ namespace kavo::host {
 const char* usageText() {
     return "usage: kavo-host PAGE.html [options]\n"
            "       kavo-host --report-sink PORT [--run-for SECONDS]\n"
+           "       kavo-host --help\n"
            "  --headless             no window (the default without an X display)\n"
            "  --size WxH             screen size (1024x768)\n"
            "  --virtual-clock        time advances only as the run needs\n"
@@ -49,7 +50,10 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
             }
             return true;
         };
-        if (arg == "--headless") {
+        if (arg == "--help" || arg == "-h") {
+            options.help = true;
+            return true;
+        } else if (arg == "--headless") {
             options.headless = true;
         } else if (arg == "--virtual-clock") {
             options.virtualClock = true;

@@ -19,6 +19,7 @@ struct Options {
     std::optional<int> reportSink; // port; 0 picks a free one
     int scriptTimeoutMs = 5000;
     std::string charset; // forces the page's charset
+    bool help = false;   // --help: print the usage and do nothing else
 };
 
 // The largest --run-for (seconds) and --script-timeout (milliseconds): both become

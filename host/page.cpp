@@ -234,6 +234,7 @@ bool scanPage(const std::string& text, const std::string& path, Page& page, std:
             page.bodyOnloadLine = tag.line;
             page.bodyOnunload = attribute(tag, "onunload");
             page.bodyOnunloadLine = tag.line;
+            page.bodyOnbeforeunload = attribute(tag, "onbeforeunload");
         } else if (tag.name == "script") {
             page.scripts.push_back(readScript(tag, scanner, path));
         }

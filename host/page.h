@@ -42,6 +42,7 @@ struct Page {
     int bodyOnloadLine = 0;
     std::string bodyOnunload;
     int bodyOnunloadLine = 0;
+    std::string bodyOnbeforeunload;
 };
 
 // Scans page text; false with `error` when an object tag cannot be used. `path` names the

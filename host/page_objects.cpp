@@ -65,11 +65,10 @@ public:
         for (const auto& a : args)
             list += (list.empty() ? "" : ", ") + formatVariant(a.get());
         m_trace.line("event " + m_id + "." + eventName(id) + "(" + list + ")");
-        if (auto it = m_handlers.find(id); it != m_handlers.end()) {
-            std::vector<int> handlers = it->second; // a handler may bind more
-            for (int handler : handlers)
-                m_engine.callHandler(handler, args);
-        }
+        std::vector<int> handlers; // copied: a handler may bind more
+        if (auto it = m_handlers.find(id); it != m_handlers.end())
+            handlers = it->second;
+        m_engine.callEventHandlers(m_id, eventName(id), handlers, args);
         if (result)
             VariantInit(result);
         return S_OK;
@@ -116,10 +115,13 @@ bool PageObjects::create(const std::vector<PageObject>& objects, const std::stri
             m_rowHeight = 0;
         }
         auto site = std::make_unique<Site>();
-        if (!createOne(object, m_next, *site, error)) {
-            error = pagePath + ":" + std::to_string(object.line) + ": the object " + object.id +
-                    " (" + object.classId + ") cannot be created: " + error;
-            return false;
+        std::string reason;
+        if (!createOne(object, m_next, *site, reason)) {
+            if (error.empty())
+                error = pagePath + ":" + std::to_string(object.line) + ": the object " + object.id +
+                        " (" + object.classId + ") cannot be created: " + reason;
+            m_engine.defineObject(object.id, object.name, nullptr); // readyState 0
+            continue;
         }
         m_trace.line("create " + object.id + " " + object.classId + " " +
                      std::to_string(object.width) + "x" + std::to_string(object.height) + " at " +
@@ -129,7 +131,7 @@ bool PageObjects::create(const std::vector<PageObject>& objects, const std::stri
         m_next.x += object.width;
         m_rowHeight = std::max(m_rowHeight, object.height);
     }
-    return true;
+    return error.empty();
 }
 
 bool PageObjects::createOne(const PageObject& object, POINT at, Site& site, std::string& error) {

@@ -27,7 +27,8 @@ public:
     PageObjects& operator=(const PageObjects&) = delete;
 
     // Creates the objects (of the page, or of markup it wrote), placed after those that
-    // exist; false with `error` for the first one that fails.
+    // exist; false with `error` for the first one that fails. One that fails still gets its
+    // script object, which has readyState 0 and no members of the control.
     bool create(const std::vector<PageObject>& objects, const std::string& pagePath,
                 std::string& error);
     // Binds an event handler block to its object's event. Every handler of an event runs,

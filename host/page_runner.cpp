@@ -53,26 +53,24 @@ public:
         m_engine = &engine;
         m_objects = &objects;
         int status = 0;
-        if (!objects.create(m_page.page.objects, m_page.page.path, error)) {
-            status = m_session.fail(error);
-        } else {
-            loadPage();
-            if (engine.errorCount() > 0 || m_writeErrors > 0 ||
-                m_loader.errorCount() > m_loadErrorsBefore)
-                status = 1;
-            if (!m_next && !m_session.ending()) {
-                m_running = true;
-                win::MessageLoop().run();
-                m_running = false;
-            }
-            if (!m_next)
-                m_session.takeSnapshot();
-            unload();
-            engine.close();
-            trace.line("close");
-            objects.close();
-            win::MessageLoop().pump();
+        if (!objects.create(m_page.page.objects, m_page.page.path, error))
+            status = m_session.fail(error); // the page runs on, as a browser runs it
+        loadPage();
+        if (engine.errorCount() > 0 || m_writeErrors > 0 ||
+            m_loader.errorCount() > m_loadErrorsBefore)
+            status = 1;
+        if (!m_next && !m_session.ending()) {
+            m_running = true;
+            win::MessageLoop().run();
+            m_running = false;
         }
+        if (!m_next)
+            m_session.takeSnapshot();
+        unload();
+        engine.close();
+        trace.line("close");
+        objects.close();
+        win::MessageLoop().pump();
         m_engine = nullptr;
         m_objects = nullptr;
         return status;
@@ -194,11 +192,14 @@ private:
     void runWrittenMarkup(const std::string& markup, int line) {
         Page written;
         std::string error;
-        if (!m_loader.scanWritten(m_page, markup, line, written, error) ||
-            !m_objects->create(written.objects, m_page.page.path, error)) {
+        if (!m_loader.scanWritten(m_page, markup, line, written, error)) {
             m_session.fail(error);
             ++m_writeErrors;
             return;
+        }
+        if (!m_objects->create(written.objects, m_page.page.path, error)) {
+            m_session.fail(error);
+            ++m_writeErrors;
         }
         for (const PageScript& script : written.scripts)
             if (!script.forId.empty())
@@ -211,6 +212,7 @@ private:
     }
 
     void runWindowEvent(const char* event, const std::string& bodyCode, int bodyLine) {
+        ScriptEngine::EventScope scope(*m_engine, EventFacts{std::string(event).substr(2)});
         for (const auto* scripts : {&m_page.page.scripts, &m_writtenWindowHandlers})
             for (const PageScript& script : *scripts)
                 if (isWindowHandler(script) && !script.skipped && asciiLower(script.event) == event)
@@ -219,15 +221,19 @@ private:
             m_engine->run(bodyCode, m_page.page.path, bodyLine);
         else
             m_engine->callWindowHandler(event);
+        m_engine->runAttached(ScriptEngine::EventTarget::Window, event);
     }
 
     void runOnload() {
         runWindowEvent("onload", m_page.page.bodyOnload, m_page.page.bodyOnloadLine);
     }
 
-    // window.onunload (or the body's onunload, or its handler blocks) before the controls go.
+    // window.onbeforeunload, then window.onunload (or the body's attributes, or the handler
+    // blocks), before the controls go. What onbeforeunload answers cannot keep the page.
     void unload() {
         m_unloading = true;
+        runWindowEvent("onbeforeunload", m_page.page.bodyOnbeforeunload,
+                       m_page.page.bodyOnunloadLine);
         runWindowEvent("onunload", m_page.page.bodyOnunload, m_page.page.bodyOnunloadLine);
     }
 

@@ -1,8 +1,10 @@
 #include "host/script_engine.h"
 
+#include "host/ascii_text.h"
 #include "host/browser_objects.h"
 #include "host/dispatch_bridge.h"
 #include "host/duk_native.h"
+#include "host/jscript_compat.h"
 #include "host/message_window.h"
 #include "platform/base/clock.h"
 
@@ -21,6 +23,8 @@ std::atomic<bool> g_interrupted{false};
 constexpr char kTimerClass[] = "KavoHostTimers";
 constexpr char kCallbacks[] = "callbacks";
 constexpr char kObjects[] = "objects";
+constexpr char kTimerCode[] = "timer";       // the file name of code given to a timer as text
+constexpr char kEventStack[] = "eventStack"; // the window.event values of outer scopes
 
 [[noreturn]] void fatal(void*, const char* message) {
     std::fprintf(stderr, "kavo-host: script engine failure: %s\n", message ? message : "?");
@@ -89,23 +93,39 @@ std::string baseName(const std::string& path) {
     return std::filesystem::path(path).filename().string();
 }
 
-// Leaves "file\nline\ntext" for the error on top of the stack.
+// Leaves [file, line, message, text] for the error on top of the stack.
 duk_ret_t describeError(duk_context* ctx, void*) {
     // A safe call sees the caller's whole value stack: the error is the top value.
     duk_idx_t error = duk_get_top_index(ctx);
-    const char* file = "";
-    int line = 0;
-    if (duk_is_object(ctx, error)) {
-        duk_get_prop_string(ctx, error, "lineNumber");
-        line = duk_get_int(ctx, -1);
-        duk_pop(ctx);
-        duk_get_prop_string(ctx, error, "fileName");
-        file = duk_is_string(ctx, -1) ? duk_get_string(ctx, -1) : "";
+    duk_push_array(ctx);
+    duk_idx_t out = duk_get_top_index(ctx);
+    const char* names[] = {"fileName", "lineNumber", "message"};
+    for (duk_uarridx_t i = 0; i < 3; ++i) {
+        if (duk_is_object(ctx, error))
+            duk_get_prop_string(ctx, error, names[i]);
+        else
+            duk_push_undefined(ctx);
+        duk_put_prop_index(ctx, out, i);
     }
     duk_dup(ctx, error);
-    const char* text = duk_safe_to_string(ctx, -1);
-    duk_push_sprintf(ctx, "%s\n%d\n%s", file, line, text);
+    duk_safe_to_string(ctx, -1);
+    duk_put_prop_index(ctx, out, 3);
     return 1;
+}
+
+// Element `index` of the array on top as text (empty unless a string), or as a number.
+std::string arrayText(duk_context* ctx, duk_uarridx_t index) {
+    duk_get_prop_index(ctx, -1, index);
+    std::string text = duk_is_string(ctx, -1) ? duk_get_string(ctx, -1) : "";
+    duk_pop(ctx);
+    return text;
+}
+
+int arrayInt(duk_context* ctx, duk_uarridx_t index) {
+    duk_get_prop_index(ctx, -1, index);
+    int value = duk_is_number(ctx, -1) ? duk_get_int(ctx, -1) : 0;
+    duk_pop(ctx);
+    return value;
 }
 
 } // namespace
@@ -141,7 +161,7 @@ struct EngineNatives {
             delay = 2147483647.0;
         if (duk_is_string(ctx, 0)) {
             duk_dup(ctx, 0);
-            duk_push_string(ctx, "timer");
+            duk_push_string(ctx, kTimerCode);
             if (duk_pcompile(ctx, DUK_COMPILE_EVAL) != 0) {
                 g_engine->reportError();
                 return 0;
@@ -206,6 +226,8 @@ struct EngineNatives {
         duk_pop(ctx);
         installDispatchBridge(ctx);
         installBrowserObjects(ctx);
+        installEventModel(ctx);
+        installJscriptCompat(ctx);
         return 0;
     }
 };
@@ -276,13 +298,13 @@ void ScriptEngine::interrupt() {
 
 void ScriptEngine::reportError() {
     duk_safe_call(m_ctx, describeError, nullptr, 1, 1);
-    std::string described = duk_is_string(m_ctx, -1) ? duk_get_string(m_ctx, -1) : "\n0\nerror";
+    std::string file = baseName(arrayText(m_ctx, 0));
+    int line = arrayInt(m_ctx, 1);
+    std::string message = arrayText(m_ctx, 2);
+    std::string text = arrayText(m_ctx, 3);
     duk_pop(m_ctx);
-    std::size_t first = described.find('\n');
-    std::size_t second = described.find('\n', first + 1);
-    std::string file = baseName(described.substr(0, first));
-    int line = std::atoi(described.c_str() + first + 1);
-    std::string text = described.substr(second + 1);
+    if (text.empty())
+        text = "error";
     if (file.empty() || file == "input")
         file = m_currentFile.empty() ? "page" : m_currentFile;
     std::string where = file;
@@ -291,6 +313,37 @@ void ScriptEngine::reportError() {
     ++m_errors;
     m_trace.line("error " + where + ": " + text);
     std::fprintf(stderr, "kavo-host: %s: %s\n", where.c_str(), text.c_str());
+    callOnerror(message.empty() ? text : message, file, line);
+}
+
+// window.onerror(message, address, line) for each script error; an error inside it is
+// reported but does not call it again.
+void ScriptEngine::callOnerror(const std::string& message, const std::string& file, int line) {
+    if (m_inOnerror || m_closed)
+        return;
+    duk_get_global_string(m_ctx, "onerror");
+    if (!duk_is_function(m_ctx, -1)) {
+        duk_pop(m_ctx);
+        return;
+    }
+    std::string address = file;
+    duk_get_global_string(m_ctx, "location");
+    if (duk_is_object(m_ctx, -1) && duk_get_prop_string(m_ctx, -1, "href") &&
+        duk_is_string(m_ctx, -1)) {
+        std::string href = duk_get_string(m_ctx, -1);
+        std::size_t slash = href.rfind('/');
+        // Code given to a timer as text is the page's.
+        address = baseName(href) == file || file == kTimerCode || slash == std::string::npos
+                      ? href
+                      : href.substr(0, slash + 1) + file;
+    }
+    duk_pop_2(m_ctx);
+    duk_push_lstring(m_ctx, message.data(), message.size());
+    duk_push_lstring(m_ctx, address.data(), address.size());
+    duk_push_int(m_ctx, line);
+    m_inOnerror = true;
+    callTop(3);
+    m_inOnerror = false;
 }
 
 bool ScriptEngine::callTop(int args) {
@@ -300,6 +353,16 @@ bool ScriptEngine::callTop(int args) {
         return false;
     }
     duk_pop(m_ctx);
+    return true;
+}
+
+bool ScriptEngine::callMethodTop(int args) {
+    ScriptScope scope(*this);
+    if (duk_pcall_method(m_ctx, args) != DUK_EXEC_SUCCESS) {
+        reportError();
+        duk_push_undefined(m_ctx);
+        return false;
+    }
     return true;
 }
 
@@ -356,6 +419,131 @@ bool ScriptEngine::callWindowHandler(const char* name) {
     return callTop(0);
 }
 
+ScriptEngine::EventScope::EventScope(ScriptEngine& engine, const EventFacts& facts,
+                                     const std::string& sourceId)
+    : m_engine(engine) {
+    duk_context* ctx = engine.m_ctx;
+    pushStashObject(ctx, kEventStack); // an object with an explicit length
+    auto depth = duk_uarridx_t(duk_get_length(ctx, -1));
+    duk_get_global_string(ctx, "event");
+    duk_put_prop_index(ctx, -2, depth);
+    duk_push_uint(ctx, depth + 1);
+    duk_put_prop_string(ctx, -2, "length");
+    duk_pop(ctx);
+    int source = kNoSource;
+    if (!sourceId.empty()) {
+        pushStashObject(ctx, kObjects);
+        duk_get_prop_lstring(ctx, -1, sourceId.data(), sourceId.size());
+        duk_remove(ctx, -2);
+        source = -1;
+    }
+    pushEventObject(ctx, facts, source);
+    duk_put_global_string(ctx, "event");
+    if (source != kNoSource)
+        duk_pop(ctx);
+}
+
+ScriptEngine::EventScope::~EventScope() {
+    duk_context* ctx = m_engine.m_ctx;
+    pushStashObject(ctx, kEventStack);
+    duk_size_t depth = duk_get_length(ctx, -1);
+    if (depth > 0) {
+        duk_get_prop_index(ctx, -1, duk_uarridx_t(depth - 1));
+        duk_put_global_string(ctx, "event");
+        duk_push_uint(ctx, duk_uint_t(depth - 1));
+        duk_put_prop_string(ctx, -2, "length");
+    }
+    duk_pop(ctx);
+}
+
+void ScriptEngine::runAttached(EventTarget target, const std::string& key) {
+    if (m_closed)
+        return;
+    duk_push_global_object(m_ctx);
+    if (target == EventTarget::Document) {
+        duk_get_prop_string(m_ctx, -1, "document");
+        duk_remove(m_ctx, -2);
+    }
+    duk_idx_t self = duk_get_top_index(m_ctx);
+    pushHandlers(m_ctx, self, key, false);
+    for (duk_uarridx_t i = 0, n = duk_uarridx_t(duk_get_length(m_ctx, -1)); i < n; ++i) {
+        duk_get_prop_index(m_ctx, self + 1, i);
+        duk_dup(m_ctx, self);
+        callMethodTop(0);
+        duk_pop(m_ctx);
+    }
+    duk_pop_2(m_ctx);
+}
+
+bool ScriptEngine::fireEventAtTop(const EventFacts& facts) {
+    duk_idx_t node = duk_get_top_index(m_ctx);
+    pushEventObject(m_ctx, facts, node);
+    duk_idx_t event = duk_get_top_index(m_ctx);
+    duk_get_global_string(m_ctx, "event");
+    duk_idx_t outer = duk_get_top_index(m_ctx);
+    duk_dup(m_ctx, node);
+    bool cancelled = false;
+    const std::string key = "on" + facts.type;
+    for (int depth = 0; depth < 256 && duk_is_object(m_ctx, -1) && !m_closed; ++depth) {
+        duk_idx_t current = duk_get_top_index(m_ctx);
+        pushHandlers(m_ctx, current, key, true);
+        for (duk_uarridx_t i = 0, n = duk_uarridx_t(duk_get_length(m_ctx, -1)); i < n; ++i) {
+            duk_dup(m_ctx, event);
+            duk_put_global_string(m_ctx, "event");
+            duk_get_prop_index(m_ctx, current + 1, i);
+            duk_dup(m_ctx, current);
+            callMethodTop(0);
+            if (duk_is_boolean(m_ctx, -1) && !duk_get_boolean(m_ctx, -1))
+                cancelled = true;
+            duk_pop(m_ctx);
+        }
+        duk_pop(m_ctx);
+        duk_get_prop_string(m_ctx, event, "cancelBubble");
+        bool stop = duk_to_boolean(m_ctx, -1);
+        duk_pop(m_ctx);
+        if (stop)
+            break;
+        duk_get_prop_string(m_ctx, current, "parentNode");
+        duk_remove(m_ctx, current);
+    }
+    duk_pop(m_ctx);
+    duk_get_prop_string(m_ctx, event, "returnValue");
+    if (duk_is_boolean(m_ctx, -1) && !duk_get_boolean(m_ctx, -1))
+        cancelled = true;
+    duk_pop(m_ctx);
+    duk_dup(m_ctx, outer);
+    duk_put_global_string(m_ctx, "event");
+    duk_set_top(m_ctx, node);
+    return !cancelled;
+}
+
+void ScriptEngine::callEventHandlers(const std::string& sourceId, const std::string& eventName,
+                                     const std::vector<int>& keys,
+                                     const std::vector<ole::Variant>& args) {
+    if (m_closed)
+        return;
+    EventScope event(*this, EventFacts{eventName}, sourceId);
+    for (int key : keys)
+        callHandler(key, args);
+    if (sourceId.empty() || m_closed)
+        return;
+    pushStashObject(m_ctx, kObjects);
+    duk_get_prop_lstring(m_ctx, -1, sourceId.data(), sourceId.size());
+    duk_remove(m_ctx, -2);
+    duk_idx_t self = duk_get_top_index(m_ctx);
+    pushHandlers(m_ctx, self, asciiLower(eventName), false);
+    for (duk_uarridx_t i = 0, n = duk_uarridx_t(duk_get_length(m_ctx, -1)); i < n && !m_closed;
+         ++i) {
+        duk_get_prop_index(m_ctx, self + 1, i);
+        duk_dup(m_ctx, self);
+        for (const ole::Variant& v : args)
+            pushVariant(m_ctx, v.get(), sourceId);
+        callMethodTop(int(args.size()));
+        duk_pop(m_ctx);
+    }
+    duk_pop_2(m_ctx);
+}
+
 namespace {
 
 struct DefineArgs {
@@ -367,7 +555,16 @@ struct DefineArgs {
 
 duk_ret_t defineObjectSafely(duk_context* ctx, void* udata) {
     auto* args = static_cast<DefineArgs*>(udata);
-    pushDispatch(ctx, args->object, args->id);
+    if (args->object) {
+        pushDispatch(ctx, args->object, args->id);
+    } else {
+        duk_push_object(ctx); // the element of a control that could not be created
+        duk_push_int(ctx, 0);
+        duk_put_prop_string(ctx, -2, "readyState");
+        duk_push_lstring(ctx, args->id.data(), args->id.size());
+        duk_put_prop_string(ctx, -2, "id");
+        makeEventTarget(ctx, -1);
+    }
     duk_push_global_object(ctx);
     args->global =
         !args->id.empty() && !duk_has_prop_lstring(ctx, -1, args->id.data(), args->id.size());
@@ -445,6 +642,7 @@ void ScriptEngine::runTimer(int id) {
         KillTimer(m_timerWindow, UINT_PTR(id));
         m_timers.erase(it);
     }
+    EventScope event(*this, EventFacts{"timer"});
     int args = pushCallback(m_ctx, timer.key);
     if (args >= 0)
         callTop(args);

@@ -13,6 +13,7 @@
 // One engine at a time (one per page, a page after the other), on the user-interface thread.
 
 #include "host/address.h"
+#include "host/event_model.h"
 #include "host/page_hooks.h"
 #include "host/trace.h"
 #include "platform/ole/variant.h"
@@ -44,7 +45,8 @@ public:
 
     // Makes `object` the global `id` (unless the name is already the browser's or the
     // language's, as "window" is: then it is traced and left out), and `id` and `name` of
-    // document.getElementById and document.all.
+    // document.getElementById and document.all. A null `object` (a control that could not
+    // be created) gives an object with readyState 0 and nothing else of a control.
     void defineObject(const std::string& id, const std::string& name, IDispatch* object);
     void setLocation(const Address& address);
     // Runs a script block; false when it raised an error (already reported).
@@ -57,6 +59,33 @@ public:
     bool callHandler(int key, const std::vector<ole::Variant>& args);
     // Calls window.onload (or onunload, ...) when the page set it.
     bool callWindowHandler(const char* name);
+
+    // window.event for what runs while the scope lives: a new event of `facts` whose
+    // srcElement is the page object `sourceId` (none when empty). Scopes nest; leaving one
+    // brings the outer event (or null) back.
+    class EventScope {
+    public:
+        EventScope(ScriptEngine& engine, const EventFacts& facts, const std::string& sourceId = {});
+        ~EventScope();
+        EventScope(const EventScope&) = delete;
+        EventScope& operator=(const EventScope&) = delete;
+
+    private:
+        ScriptEngine& m_engine;
+    };
+    enum class EventTarget { Window, Document };
+    // Runs the handlers attachEvent gave `key` ("onload") on window or document, each as an
+    // entry into script of its own; the caller holds the EventScope.
+    void runAttached(EventTarget target, const std::string& key);
+    // Fires an event at the object on top of the stack (popped): its own on<type> property
+    // and attached handlers, then those of its parentNode and up, until a handler sets
+    // cancelBubble. False when a handler returned false or set returnValue to false.
+    bool fireEventAtTop(const EventFacts& facts);
+    // Runs the handlers of event `eventName` of the page object `sourceId`: the compiled
+    // handler blocks `keys`, then the functions attached to the object, all with `args` and
+    // with window.event telling the event.
+    void callEventHandlers(const std::string& sourceId, const std::string& eventName,
+                           const std::vector<int>& keys, const std::vector<ole::Variant>& args);
     // Number of errors reported so far.
     int errorCount() const { return m_errors; }
 
@@ -90,6 +119,9 @@ public:
 private:
     class ScriptScope;
     bool callTop(int args);
+    // Calls the function below `args` values with `this` below it; pushes its result.
+    bool callMethodTop(int args);
+    void callOnerror(const std::string& message, const std::string& file, int line);
 
     Trace& m_trace;
     std::chrono::milliseconds m_budget;
@@ -107,6 +139,7 @@ private:
     int m_errors = 0;
     bool m_budgetActive = false;
     bool m_closed = false;
+    bool m_inOnerror = false;
     std::chrono::steady_clock::time_point m_deadline;
 
     friend struct EngineNatives;

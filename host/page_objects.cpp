@@ -1,6 +1,7 @@
 #include "host/page_objects.h"
 
 #include "host/js_text.h"
+#include "host/kept_keys.h"
 #include "platform/ole/com_object.h"
 #include "platform/ole/typelib.h"
 #include "platform/win32.h"
@@ -100,10 +101,12 @@ PageObjects::PageObjects(Trace& trace, ScriptEngine& engine) : m_trace(trace), m
     wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
     wc.lpszClassName = kFrameClass;
     RegisterClass(&wc);
+    keepBrowserKeys(kFrameClass);
 }
 
 PageObjects::~PageObjects() {
     close();
+    keepBrowserKeys(nullptr);
 }
 
 bool PageObjects::create(const std::vector<PageObject>& objects, const std::string& pagePath,

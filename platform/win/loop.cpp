@@ -34,12 +34,18 @@ bool filterMessage(MSG& msg) {
     return filter && filter(msg);
 }
 
+void setContainerFilter(MessageFilterFunction filter) {
+    ws().containerFilter = std::move(filter);
+}
+
 void setIdleHandler(IdleHandler handler) {
     ws().idleHandler = std::move(handler);
 }
 
 void handleMessage(MSG& msg) {
     if (filterMessage(msg))
+        return;
+    if (auto& container = ws().containerFilter; container && container(msg))
         return;
     TranslateMessage(&msg);
     DispatchMessage(&msg);

@@ -4,7 +4,7 @@
 // message handler runs on the same thread and the same queue, as on Windows.
 //
 // Each handled message goes through the message filter (the class library's
-// pre-translation), then TranslateMessage and DispatchMessage.
+// pre-translation), the container's filter, then TranslateMessage and DispatchMessage.
 
 #include "platform/win/user.h"
 
@@ -37,6 +37,10 @@ void handleMessage(MSG& msg);
 using MessageFilterFunction = std::function<bool(MSG&)>;
 void setMessageFilter(MessageFilterFunction filter);
 bool filterMessage(MSG& msg);
+// The container's filter sees what the message filter left, before it is translated: a
+// browser keeps some keys for itself once the control's pre-translation has seen them.
+// Returning true means the container took the message and it is not dispatched.
+void setContainerFilter(MessageFilterFunction filter);
 
 // Called when a loop is about to sleep because nothing is ready. Returning true means the
 // handler made something happen (posted input or messages) and the loop looks again.

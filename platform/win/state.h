@@ -70,6 +70,7 @@ struct WindowSystem {
     std::optional<RECT> presentedCaret;
 
     MessageFilterFunction messageFilter;
+    MessageFilterFunction containerFilter;
     IdleHandler idleHandler;
     std::function<void(UINT)> beepObserver;
 

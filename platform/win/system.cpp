@@ -167,6 +167,7 @@ void resetWindowSystem() {
     system.cursor = nullptr;
     system.cursorPos = {0, 0};
     system.messageFilter = nullptr;
+    system.containerFilter = nullptr;
     system.idleHandler = nullptr;
     system.beepObserver = nullptr;
     if (Window* desktop = findWindow(system.desktop))

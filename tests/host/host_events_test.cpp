@@ -13,9 +13,9 @@ using kavo::test::object;
 
 TEST_F(HostTest, PagesOfTheOldEventModelRunTheirHandlersWithWindowEvent) {
     HostResult r = runPage(object("t", kTestControl) +
-                           "<object id=\"gone\" classid=\"clsid:{01234567-89AB-CDEF-0123-"
-                           "456789ABCDEF}\"></object>\n" +
-                           R"JS(<body onload="console.log('body', event.type)">
+                               "<object id=\"gone\" classid=\"clsid:{01234567-89AB-CDEF-0123-"
+                               "456789ABCDEF}\"></object>\n" +
+                               R"JS(<body onload="console.log('body', event.type)">
 <script for="t" event="TitleChanged(title)">
 console.log("block", title, window.event.type, event.srcElement === t);
 </script>
@@ -94,8 +94,7 @@ console.log(ScriptEngine(), ScriptEngineMajorVersion() + "." + ScriptEngineMinor
     EXPECT_TRUE(r.has("0.000 log 2027 99 0 1899")) << r.dump();
     EXPECT_TRUE(r.has("0.000 log Mon Jan 4 13:26:54 UTC+0900 2027")) << r.dump();
     EXPECT_TRUE(r.has("0.000 log true Mon Jan 4 2027 / 13:26:54 UTC+0900")) << r.dump();
-    EXPECT_TRUE(
-        r.has("0.000 log Mon, 4 Jan 2027 04:26:54 UTC / Mon, 4 Jan 2027 04:26:54 UTC"))
+    EXPECT_TRUE(r.has("0.000 log Mon, 4 Jan 2027 04:26:54 UTC / Mon, 4 Jan 2027 04:26:54 UTC"))
         << r.dump();
     EXPECT_TRUE(r.has("0.000 log 2027년 1월 4일 월요일 오후 1:26:54 / 오전 12:05:06")) << r.dump();
     EXPECT_TRUE(r.has("0.000 log NaN NaN")) << r.dump();

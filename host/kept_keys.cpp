@@ -9,7 +9,7 @@ namespace kavo::host {
 
 namespace {
 
-constexpr std::array<WPARAM, 8> kKeptKeys = {VK_LEFT, VK_RIGHT, VK_UP,   VK_DOWN,
+constexpr std::array<WPARAM, 8> kKeptKeys = {VK_LEFT, VK_RIGHT, VK_UP,    VK_DOWN,
                                              VK_HOME, VK_END,   VK_PRIOR, VK_NEXT};
 
 } // namespace

@@ -138,6 +138,7 @@ struct SdlDisplay::Sdl {
     Uint32 wakeEvent = 0;
     std::array<SDL_Cursor*, SDL_NUM_SYSTEM_CURSORS> cursors{};
     bool videoStarted = false;
+    bool goneReported = false;
 
     ~Sdl() {
         for (SDL_Cursor* c : cursors)
@@ -147,6 +148,7 @@ struct SdlDisplay::Sdl {
             SDL_DestroyWindow(window);
         if (videoStarted)
             SDL_VideoQuit();
+        unwatchX11Window();
         SDL_QuitSubSystem(SDL_INIT_EVENTS);
     }
 };
@@ -184,6 +186,7 @@ std::unique_ptr<SdlDisplay> SdlDisplay::open(int width, int height, const std::s
         display->m_screen = std::make_unique<gdi::Surface>(width, height);
     }
     sdl.wakeEvent = SDL_RegisterEvents(1);
+    watchX11Window(sdl.window);
     display->show({}, {display->m_screen->bounds()});
     return display;
 }
@@ -201,6 +204,8 @@ void SdlDisplay::present(const Overlay& overlay, std::span<const RECT> changed) 
 
 void SdlDisplay::show(const Overlay& overlay, std::vector<RECT> rects) {
     Sdl& sdl = *m_sdl;
+    if (x11WindowGone())
+        return; // destroyed from outside: nothing to show it in
     gdi::Surface& screen = *m_screen;
     const int w = screen.width(), h = screen.height();
     std::vector<SDL_Rect> areas;
@@ -280,6 +285,9 @@ void SdlDisplay::deliver(const void* raw) {
     case SDL_QUIT:
         reportQuit();
         return;
+    case SDL_SYSWMEVENT:
+        noteX11Event(&e);
+        return;
     default:
         return;
     }
@@ -293,6 +301,11 @@ bool SdlDisplay::pollInput() {
         if (e.type == m_sdl->wakeEvent)
             continue;
         deliver(&e);
+        any = true;
+    }
+    if (x11WindowGone() && !m_sdl->goneReported) {
+        m_sdl->goneReported = true; // the window was closed from outside
+        reportQuit();
         any = true;
     }
     return any;

@@ -23,6 +23,8 @@ namespace {
 
 constexpr char kSessionClass[] = "KavoHostRun";
 constexpr UINT_PTR kRunForTimer = 1;
+// The longest sleep while real media holds real time.
+constexpr std::int64_t kRealTimeSliceMs = 50;
 
 std::atomic<bool> g_stopRequested{false};
 
@@ -84,14 +86,15 @@ void Session::setUpDisplay() {
         std::shared_ptr<display::Display> window =
             display::openWindowDisplay(m_options.width, m_options.height, "kavo-host", error);
         if (window) {
+            m_display = window;
             win::installDisplay(window);
             return;
         }
         std::fprintf(stderr, "kavo-host: no window (%s); running headless\n", error.c_str());
         m_headless = true;
     }
-    win::installDisplay(
-        std::make_shared<display::HeadlessDisplay>(m_options.width, m_options.height));
+    m_display = std::make_shared<display::HeadlessDisplay>(m_options.width, m_options.height);
+    win::installDisplay(m_display);
 }
 
 bool Session::start(std::string& error) {
@@ -151,11 +154,34 @@ bool Session::onIdle() {
     printReports();
     if (!m_clock)
         return false;
+    if (realTimeHeld())
+        return followRealTime(win::nextScheduledTime());
+    m_realAnchor.reset();
     if (auto due = win::nextScheduledTime()) {
         m_clock->set(std::max(*due, m_clock->now()));
         return true;
     }
     PostQuitMessage(0); // nothing is left to happen: the page has ended
+    return true;
+}
+
+bool Session::followRealTime(std::optional<std::int64_t> due) {
+    using namespace std::chrono;
+    if (!m_realAnchor)
+        m_realAnchor = RealAnchor{steady_clock::now(), m_clock->now()};
+    auto following = [this] {
+        return m_realAnchor->virtualMs +
+               duration_cast<milliseconds>(steady_clock::now() - m_realAnchor->real).count();
+    };
+    std::int64_t now = following();
+    if (!due || *due > now) {
+        // Woken early by input or the media's own messages; a hold that ends is seen soon.
+        std::int64_t wait =
+            due ? std::min<std::int64_t>(*due - now, kRealTimeSliceMs) : kRealTimeSliceMs;
+        m_display->wait(int(wait));
+        now = following();
+    }
+    m_clock->set(now);
     return true;
 }
 

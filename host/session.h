@@ -3,7 +3,9 @@
 // window, or headless) and the clock (steady or virtual), the trace, the report sink, COM,
 // the registration of the project's own modules, the trace of HTTP requests, the idle
 // handler (which moves the virtual clock and prints arrived reports) and the end of the run
-// (--run-for, a stop signal, or nothing left to happen under the virtual clock).
+// (--run-for, a stop signal, or nothing left to happen under the virtual clock). The virtual
+// clock jumps to the next timer only while no real media opens or plays (RealTimeHold);
+// meanwhile it runs at the real rate.
 //
 // User-interface thread, except requestStop().
 
@@ -11,9 +13,13 @@
 #include "host/report_sink.h"
 #include "host/trace.h"
 #include "platform/base/clock.h"
+#include "platform/display/display.h"
 #include "platform/win32.h"
 
+#include <chrono>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace kavo::host {
@@ -46,11 +52,20 @@ private:
     static LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     void setUpDisplay();
     bool onIdle();
+    // While real media moves, the virtual clock follows real time from where it was when the
+    // media started to move; the loop sleeps until the next timer is due by it.
+    bool followRealTime(std::optional<std::int64_t> due);
 
     const Options& m_options;
     Trace m_trace;
     ReportSink m_sink;
     std::shared_ptr<VirtualClock> m_clock;
+    std::shared_ptr<display::Display> m_display;
+    struct RealAnchor {
+        std::chrono::steady_clock::time_point real;
+        std::int64_t virtualMs;
+    };
+    std::optional<RealAnchor> m_realAnchor;
     bool m_headless = true;
     bool m_comStarted = false;
     HWND m_window = nullptr;

@@ -14,6 +14,7 @@ std::int64_t steadyMs() {
 
 std::mutex g_clockMutex;
 std::shared_ptr<Clock> g_clock;
+std::atomic<int> g_realTimeHolds{0};
 
 } // namespace
 
@@ -27,6 +28,17 @@ void VirtualClock::set(std::int64_t ms) {
     std::int64_t current = m_now.load(std::memory_order_relaxed);
     if (ms > current)
         m_now.store(ms, std::memory_order_release);
+}
+
+void RealTimeHold::set(bool held) {
+    if (held == m_held)
+        return;
+    m_held = held;
+    g_realTimeHolds += held ? 1 : -1;
+}
+
+bool realTimeHeld() {
+    return g_realTimeHolds.load() > 0;
 }
 
 Clock& currentClock() {

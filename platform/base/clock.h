@@ -41,6 +41,24 @@ private:
     std::atomic<std::int64_t> m_now;
 };
 
+// Real media that is opening or playing holds real time: whoever moves a virtual clock moves
+// it at the real rate while any hold is set, and jumps ahead only when none is. The holder
+// sets and clears its hold as its media starts and stops moving; a hold goes with its holder.
+// User-interface thread.
+class RealTimeHold {
+public:
+    RealTimeHold() = default;
+    ~RealTimeHold() { set(false); }
+    RealTimeHold(const RealTimeHold&) = delete;
+    RealTimeHold& operator=(const RealTimeHold&) = delete;
+    void set(bool held);
+
+private:
+    bool m_held = false;
+};
+// Whether some real media holds real time now.
+bool realTimeHeld();
+
 // The clock in force. A SteadyClock is installed on first use when none was.
 Clock& currentClock();
 // Replaces the clock in force and returns the previous one.

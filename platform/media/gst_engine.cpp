@@ -99,6 +99,7 @@ GstEngine::GstEngine(std::string_view address, Wake wake, EngineOptions options)
         processEvents(); // an error message says why
         fail("cannot open " + uri);
     }
+    updateRealTimeHold();
 }
 
 GstEngine::~GstEngine() {
@@ -111,6 +112,11 @@ GstEngine::~GstEngine() {
 GstBusSyncReply GstEngine::onBusMessage(GstBus*, GstMessage*, gpointer self) {
     static_cast<GstEngine*>(self)->wake();
     return GST_BUS_PASS; // the message stays queued for processEvents()
+}
+
+void GstEngine::updateRealTimeHold() {
+    // Opening (prerolling) or playing on; ended, paused, stopped and failed media does not move.
+    m_realTime.set(!m_failed && (!m_prerolled || m_target == Target::Playing));
 }
 
 void GstEngine::wake() {
@@ -127,6 +133,7 @@ void GstEngine::fail(std::string reason) {
     if (m_pipeline)
         gst_element_set_state(m_pipeline.get(), GST_STATE_NULL);
     m_video->clear();
+    updateRealTimeHold();
 }
 
 void GstEngine::processEvents() {
@@ -139,6 +146,7 @@ void GstEngine::processEvents() {
             break;
         handle(message.get());
     }
+    updateRealTimeHold();
 }
 
 void GstEngine::handle(GstMessage* message) {
@@ -213,6 +221,7 @@ void GstEngine::onEndOfStream() {
     m_scan = 0;
     gst_element_set_state(m_pipeline.get(), GST_STATE_PAUSED);
     seek(0, 1);
+    updateRealTimeHold();
 }
 
 void GstEngine::onBuffering(int percent) {
@@ -227,6 +236,7 @@ void GstEngine::onBuffering(int percent) {
 // Moves the pipeline to what the owner asked for: playing only once prerolled and not
 // buffering, with a rate seek first when the rate to play at differs from the segment's.
 void GstEngine::follow() {
+    updateRealTimeHold();
     if (m_failed || !m_pipeline)
         return;
     forgetPosition();

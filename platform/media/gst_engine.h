@@ -9,6 +9,7 @@
 // Network streams buffer as players do: below 100 % a playing pipeline pauses and reports the
 // buffering state with the percentage; at 100 % it plays on.
 
+#include "platform/base/clock.h"
 #include "platform/media/engine.h"
 #include "platform/media/gst_ptr.h"
 #include "platform/media/gst_video_sink.h"
@@ -62,6 +63,8 @@ private:
 
     static GstBusSyncReply onBusMessage(GstBus* bus, GstMessage* message, gpointer self);
     void wake();
+    // Holds real time while the media opens or plays (clock.h).
+    void updateRealTimeHold();
     void fail(std::string reason);
     void handle(GstMessage* message);
     void onPrerolled();
@@ -103,6 +106,7 @@ private:
     int m_width = 0;
     int m_height = 0;
     int m_bandwidth = 0;
+    RealTimeHold m_realTime;
 };
 
 } // namespace kavo::media

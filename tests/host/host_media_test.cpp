@@ -1,0 +1,66 @@
+// kavo-host playing real clips in the lecture control: under the virtual clock, time runs at
+// the real rate while a real clip opens and plays, so the viewing report has the tenths the
+// clip reached.
+
+#include "host_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+using kavo::test::HostResult;
+using kavo::test::HostTest;
+using kavo::test::kLectureControl;
+using kavo::test::PageServer;
+
+namespace {
+
+// The 20-second test clip the build made.
+std::string clip() {
+    const char* path = std::getenv("KAVO_HOST_CLIP");
+    return path ? path : "";
+}
+
+bool lectureControlBuilt() {
+    return std::filesystem::exists(kavo::test::binFolder() + "/KAVOPLAYERVER20.OCX");
+}
+
+// A lecture page that reports to `report` and opens `address`.
+std::string lecturePage(const std::string& report, const std::string& address) {
+    return std::string("<body onload=\"start()\">\n<object id=\"kavo\" classid=\"") +
+           kLectureControl + "\" width=\"320\" height=\"403\"></object>\n<script>\n" +
+           "function start() {\n  kavo.InitPlayInfo(\"" + report +
+           "\", \"kim01\", \"R7\", \"LC1\", \"10.0.0.1\", 0);\n  kavo.FileOpen(\"" + address +
+           "\", \"U1\", 0, \"2026-12-18\");\n}\n</script>\n";
+}
+
+// The value of `field` in the query of a request line ("GET /rep.asp?A=1&B=2 HTTP/1.1").
+std::string field(const std::string& line, const std::string& name) {
+    std::size_t at = line.find("&" + name + "=");
+    if (at == std::string::npos)
+        at = line.find("?" + name + "=");
+    if (at == std::string::npos)
+        return {};
+    at += name.size() + 2;
+    return line.substr(at, line.find_first_of("& ", at) - at);
+}
+
+} // namespace
+
+TEST_F(HostTest, ARealClipPlaysOnRealTimeUnderTheVirtualClockAndReportsItsTenths) {
+    if (!lectureControlBuilt())
+        GTEST_SKIP() << "the lecture control is not built";
+    ASSERT_TRUE(std::filesystem::exists(clip())) << clip();
+    PageServer reports;
+    std::string report = "127.0.0.1:" + std::to_string(reports.port()) + "/rep.asp";
+    HostResult r = runPage(lecturePage(report, clip()), {"--run-for", "7"});
+    EXPECT_EQ(r.status, 0) << r.dump();
+    ASSERT_EQ(reports.lines().size(), 1u) << r.dump();
+    std::string line = reports.lines()[0];
+    // Tenths of 2 seconds: the first two were reached in 7 seconds, the last ones not.
+    EXPECT_EQ(field(line, "B1"), "1") << line << "\n" << r.dump();
+    EXPECT_EQ(field(line, "B2"), "1") << line;
+    EXPECT_EQ(field(line, "B10"), "0") << line;
+    EXPECT_GE(std::atoi(field(line, "ET").c_str()), 5) << line;
+}

@@ -6,6 +6,7 @@
 #include "host/js_text.h"
 #include "host/modal_answerer.h"
 #include "host/page_loader.h"
+#include "host/page_media.h"
 #include "host/page_objects.h"
 #include "host/report_sink.h"
 #include "host/script_engine.h"
@@ -49,6 +50,7 @@ public:
         ScriptEngine engine(trace, std::chrono::milliseconds(m_session.options().scriptTimeoutMs),
                             hooks());
         engine.setLocation(m_page.address);
+        PageMedia media(trace, m_page.address);
         PageObjects objects(trace, engine);
         m_engine = &engine;
         m_objects = &objects;

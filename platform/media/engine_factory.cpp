@@ -1,5 +1,8 @@
 #include "platform/media/engine.h"
 
+#include "platform/base/codepage.h"
+#include "platform/base/media_hooks.h"
+
 #include "platform/media/gst_engine.h"
 #include "platform/media/media_address.h"
 #include "platform/media/sim_address.h"
@@ -9,15 +12,19 @@ namespace kavo::media {
 
 std::unique_ptr<Engine> openEngine(std::string_view address, Engine::Wake wake,
                                    EngineOptions options) {
+    std::string error;
     if (isSimAddress(address)) {
-        std::string error;
         auto media = parseSimAddress(address, error);
+        if (!error.empty() && mediaHooks().error)
+            mediaHooks().error(cp949ToUtf8(address), error);
         return std::make_unique<SimEngine>(std::move(media), std::move(error));
     }
-    std::string error;
     auto uri = mediaUri(address, error);
-    if (!uri) // an engine that failed to open, in the error state with the reason
+    if (!uri) { // an engine that failed to open, in the error state with the reason
+        if (mediaHooks().error)
+            mediaHooks().error(cp949ToUtf8(address), error);
         return std::make_unique<SimEngine>(std::nullopt, std::move(error));
+    }
     return std::make_unique<GstEngine>(*uri, std::move(wake), options);
 }
 

@@ -1,5 +1,6 @@
 #include "platform/media/gst_engine.h"
 
+#include "platform/base/media_hooks.h"
 #include "platform/media/audio_output.h"
 #include "platform/media/play_state.h"
 
@@ -71,6 +72,7 @@ GstEngine::GstEngine(std::string_view address, Wake wake, EngineOptions options)
     : m_wake(std::move(wake)), m_options(options) {
     ensureGstreamer();
     std::string uri = uriFor(address);
+    m_uri = uri.empty() ? std::string(address) : uri;
     m_video = std::make_unique<GstVideoSink>([this] { this->wake(); }, options.realTime);
     GstElement* playbin = gst_element_factory_make("playbin", nullptr);
     if (!playbin || !m_video->bin() || uri.empty()) {
@@ -129,6 +131,8 @@ void GstEngine::fail(std::string reason) {
         return;
     m_failed = true;
     m_error = std::move(reason);
+    if (mediaHooks().error)
+        mediaHooks().error(m_uri, m_error);
     m_target = Target::Stopped;
     if (m_pipeline)
         gst_element_set_state(m_pipeline.get(), GST_STATE_NULL);

@@ -81,6 +81,7 @@ private:
     void forgetPosition() const { m_positionAt.reset(); }
 
     Wake m_wake;
+    std::string m_uri; // what the error hook names
     std::atomic<bool> m_wakePosted{false};
     EngineOptions m_options;
     std::unique_ptr<GstVideoSink> m_video;

@@ -1,6 +1,7 @@
 #include "platform/media/media_address.h"
 
 #include "platform/base/codepage.h"
+#include "platform/base/media_hooks.h"
 #include "platform/base/percent_encoding.h"
 #include "platform/media/gst_ptr.h"
 
@@ -51,7 +52,9 @@ std::optional<std::string> fileUri(const std::string& path, std::string& error) 
 } // namespace
 
 std::optional<std::string> mediaUri(std::string_view address, std::string& error) {
-    const std::string text = cp949ToUtf8(address);
+    std::string text = cp949ToUtf8(address);
+    if (!schemeOf(text) && !text.empty() && text[0] != '/' && mediaHooks().resolve)
+        text = mediaHooks().resolve(text);
     const auto scheme = schemeOf(text);
     if (scheme &&
         std::find(kPlayedSchemes.begin(), kPlayedSchemes.end(), *scheme) == kPlayedSchemes.end()) {

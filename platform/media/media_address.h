@@ -1,6 +1,8 @@
 #pragma once
 // The addresses GStreamer plays and the URI it gets for each. Addresses arrive as code page
 // 949 text, as the control holds them; GStreamer gets UTF-8, the file system's encoding.
+//   - a relative one (no scheme, not an absolute path): first resolved against the
+//     container's document when the container gives a resolver (media_hooks.h);
 //   - a local path (no scheme): made absolute and turned into a file: URI;
 //   - a file:, http:, https:, rtsp: or mms: URI, when GStreamer has a source for the scheme:
 //     its bytes outside printable ASCII percent-encoded;

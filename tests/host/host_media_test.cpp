@@ -64,3 +64,34 @@ TEST_F(HostTest, ARealClipPlaysOnRealTimeUnderTheVirtualClockAndReportsItsTenths
     EXPECT_EQ(field(line, "B10"), "0") << line;
     EXPECT_GE(std::atoi(field(line, "ET").c_str()), 5) << line;
 }
+
+TEST_F(HostTest, AClipAddressIsResolvedAgainstThePageAndAClipThatCannotOpenIsTraced) {
+    if (!lectureControlBuilt())
+        GTEST_SKIP() << "the lecture control is not built";
+    std::filesystem::create_directories(m_folder.file("lec"));
+    std::filesystem::copy_file(clip(), m_folder.file("lec/lecture1.webm"));
+    std::string page = std::string("<object id=\"kavo\" classid=\"") + kLectureControl +
+                       "\" width=\"320\" height=\"403\"></object>\n<script>\n"
+                       "kavo.FileOpen(\"lecture1.webm\", \"U1\", 0, \"2026-12-18\");\n"
+                       "setTimeout(function () {\n"
+                       "  kavo.FileOpen(\"missing.webm\", \"U2\", 0, \"2026-12-18\");\n"
+                       "}, 2000);\n</script>\n";
+    m_folder.write("lec/page.html", page);
+    // Run from the folder above the page's: the clip lies beside the page, not there.
+    HostResult local =
+        m_folder.run({"lec/page.html", "--headless", "--virtual-clock", "--run-for", "3"});
+    EXPECT_EQ(local.status, 0) << local.dump();
+    EXPECT_TRUE(local.has("1.000 event kavo.ChangeStatus(3)")) << local.dump(); // playing
+    std::string missing =
+        "file://" + std::filesystem::canonical(m_folder.path()).string() + "/lec/missing.webm";
+    EXPECT_TRUE(local.mentions("2.000 media error " + missing + ": ")) << local.dump();
+    EXPECT_EQ(local.find("media error"), local.find("media error " + missing)) << local.dump();
+
+    // Over HTTP the address is the page's URL's neighbour; the server has no clip there.
+    PageServer site;
+    site.serve("/lec/page.html", page);
+    HostResult remote = m_folder.run(
+        {site.url("/lec/page.html"), "--headless", "--virtual-clock", "--run-for", "1"});
+    EXPECT_TRUE(remote.mentions(" media error " + site.url("/lec/lecture1.webm") + ": "))
+        << remote.dump();
+}

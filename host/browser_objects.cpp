@@ -51,6 +51,9 @@ constexpr char kPrelude[] = R"JS(function (g, n) {
   Object.defineProperty(g, 'location', locationProperty);
   Object.defineProperty(doc, 'location', locationProperty);
   Object.defineProperty(doc, 'URL', { get: function () { return parts.href; } });
+  Object.defineProperty(doc, 'cookie', { enumerable: true,
+    get: function () { return n.cookie(); },
+    set: function (v) { n.setCookie(String(v)); } });
   g.navigator = {
     appCodeName: 'Mozilla', appName: 'Microsoft Internet Explorer',
     appVersion: '4.0 (compatible; MSIE 6.0; Windows NT 5.1)',
@@ -116,6 +119,21 @@ duk_ret_t writeNative(duk_context* ctx, NativeFailure&) {
     return 0;
 }
 
+duk_ret_t cookieNative(duk_context* ctx, NativeFailure&) {
+    std::string text;
+    if (const PageHooks& hooks = ScriptEngine::current().hooks(); hooks.readCookie)
+        text = hooks.readCookie();
+    duk_push_lstring(ctx, text.data(), text.size());
+    return 1;
+}
+
+duk_ret_t setCookieNative(duk_context* ctx, NativeFailure&) {
+    std::string text = argumentText(ctx, 0);
+    if (const PageHooks& hooks = ScriptEngine::current().hooks(); hooks.writeCookie)
+        hooks.writeCookie(text);
+    return 0;
+}
+
 duk_ret_t navigateNative(duk_context* ctx, NativeFailure&) {
     std::string reference = argumentText(ctx, 0);
     bool reload = duk_get_top(ctx) > 1 && duk_to_boolean(ctx, 1);
@@ -139,6 +157,8 @@ duk_ret_t runPrelude(duk_context* ctx, void*) {
     put("prompt", guardedNative<promptNative>, 2);
     put("write", guardedNative<writeNative>, 1);
     put("navigate", guardedNative<navigateNative>, 2);
+    put("cookie", guardedNative<cookieNative>, 0);
+    put("setCookie", guardedNative<setCookieNative>, 1);
     duk_call(ctx, 2);
     duk_push_global_stash(ctx);
     duk_swap_top(ctx, -2);

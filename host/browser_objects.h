@@ -3,8 +3,9 @@
 // browser uses them: document.all (by id and name, as a property and as a call, with item()),
 // document.getElementsByTagName("object"), document.write / writeln, confirm, prompt,
 // location (href, protocol, host, hostname, port, pathname, search, hash; assign, replace,
-// reload; assigning href or window.location leaves the page) and navigator (the values
-// such a browser reports, and ActiveXObject present). They call the engine's PageHooks.
+// reload; assigning href or window.location leaves the page), document.cookie and navigator
+// (the values such a browser reports, and ActiveXObject present). They call the engine's
+// PageHooks.
 
 #include "host/address.h"
 

@@ -1,6 +1,8 @@
 #include "host/fetch.h"
 
+#include "host/ascii_text.h"
 #include "host/bounded_file.h"
+#include "host/cookie_jar.h"
 #include "host/page_charset.h"
 #include "platform/base/percent_encoding.h"
 #include "platform/inet/curl_library.h"
@@ -14,10 +16,39 @@ namespace {
 
 constexpr long kMaxRedirects = 5;
 
+CookieJar* g_cookieJar = nullptr;
+
 struct Body {
     std::string bytes;
     bool tooLarge = false;
 };
+
+// What the header callback needs to store a response's cookies for its own address.
+struct HeaderSink {
+    const inet::CurlLibrary* lib;
+    CURL* curl;
+    Address requested;
+};
+
+size_t collectHeader(char* data, size_t size, size_t count, void* target) {
+    auto* sink = static_cast<HeaderSink*>(target);
+    std::string line(data, size * count);
+    constexpr std::string_view kSetCookie = "set-cookie:";
+    if (g_cookieJar && line.size() > kSetCookie.size() &&
+        asciiLower(line.substr(0, kSetCookie.size())) == kSetCookie) {
+        std::string value = line.substr(kSetCookie.size());
+        while (!value.empty() && (value.back() == '\r' || value.back() == '\n'))
+            value.pop_back();
+        char* current = nullptr; // the address of the response (redirects move it)
+        sink->lib->easyGetinfo(sink->curl, CURLINFO_EFFECTIVE_URL, &current);
+        Address from;
+        std::string ignored;
+        if (!current || !parseAddress(current, from, ignored))
+            from = sink->requested;
+        g_cookieJar->setFromHeader(from, value);
+    }
+    return size * count;
+}
 
 // The address as a request line may carry it, as a browser sends it.
 std::string requestTarget(const Address& address) {
@@ -78,6 +109,16 @@ bool fetchHttp(const Address& address, Fetched& fetched, std::string& error) {
     setopt(c, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(kMaxFileBytes));
     setopt(c, CURLOPT_WRITEFUNCTION, collectBody);
     setopt(c, CURLOPT_WRITEDATA, &body);
+    HeaderSink headers{lib, c, address};
+    setopt(c, CURLOPT_HEADERFUNCTION, collectHeader);
+    setopt(c, CURLOPT_HEADERDATA, &headers);
+    // A Cookie header of one's own is not sent on to another host or port by a redirect.
+    std::string cookie = g_cookieJar ? g_cookieJar->requestHeader(address) : "";
+    std::unique_ptr<curl_slist, decltype(lib->slistFreeAll)> headerList(nullptr, lib->slistFreeAll);
+    if (!cookie.empty()) {
+        headerList.reset(lib->slistAppend(nullptr, ("Cookie: " + cookie).c_str()));
+        setopt(c, CURLOPT_HTTPHEADER, headerList.get());
+    }
     CURLcode code = lib->easyPerform(c);
     if (code != CURLE_OK) {
         error = url + ": " + failureText(*lib, code, body);
@@ -103,6 +144,18 @@ bool fetchHttp(const Address& address, Fetched& fetched, std::string& error) {
 }
 
 } // namespace
+
+CookieFetching::CookieFetching(CookieJar* jar) {
+    g_cookieJar = jar;
+}
+
+CookieFetching::~CookieFetching() {
+    g_cookieJar = nullptr;
+}
+
+CookieJar* CookieFetching::jar() {
+    return g_cookieJar;
+}
 
 bool fetchAddress(const Address& address, Fetched& fetched, std::string& error) {
     if (address.isHttp())

@@ -22,4 +22,16 @@ struct Fetched {
 // the address gives no content.
 bool fetchAddress(const Address& address, Fetched& fetched, std::string& error);
 
+// While it lives, HTTP requests send the jar's cookies for their address and store the
+// responses' Set-Cookie headers in it (also those of redirects, each for its own address).
+class CookieJar;
+class CookieFetching {
+public:
+    explicit CookieFetching(CookieJar* jar);
+    ~CookieFetching();
+    CookieFetching(const CookieFetching&) = delete;
+    CookieFetching& operator=(const CookieFetching&) = delete;
+    static CookieJar* jar();
+};
+
 } // namespace kavo::host

@@ -1,6 +1,7 @@
 #pragma once
 // What the page's browser objects ask of the container: the message boxes of alert, confirm
-// and prompt, the markup of document.write, and leaving the page through location. Texts
+// and prompt, the markup of document.write, leaving the page through location, and
+// document.cookie. Texts
 // are UTF-8. Each hook runs on the user-interface thread, called from script.
 
 #include <functional>
@@ -21,6 +22,9 @@ struct PageHooks {
     std::function<bool(const std::string& markup)> write;
     // Leaves the page for `reference` (relative to the page); `reload` opens the page again.
     std::function<void(const std::string& reference, bool reload)> navigate;
+    // document.cookie read ("a=1; b=2") and written ("a=1; expires=...; path=/").
+    std::function<std::string()> readCookie;
+    std::function<void(const std::string& text)> writeCookie;
 };
 
 } // namespace kavo::host

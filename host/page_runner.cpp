@@ -2,6 +2,8 @@
 
 #include "host/ascii_text.h"
 #include "host/bounded_file.h"
+#include "host/cookie_jar.h"
+#include "host/fetch.h"
 #include "host/input_player.h"
 #include "host/js_text.h"
 #include "host/modal_answerer.h"
@@ -80,6 +82,7 @@ public:
 
     const std::optional<Address>& next() const { return m_next; }
     void setLoadErrorsBefore(int count) { m_loadErrorsBefore = count; }
+    void setCookies(CookieJar* cookies) { m_cookies = cookies; }
 
 private:
     PageHooks hooks() {
@@ -107,6 +110,13 @@ private:
         };
         h.navigate = [this](const std::string& reference, bool reload) {
             navigate(reference, reload);
+        };
+        h.readCookie = [this] {
+            return m_cookies ? m_cookies->documentCookie(m_page.address) : "";
+        };
+        h.writeCookie = [this](const std::string& text) {
+            if (m_cookies)
+                m_cookies->setFromDocument(m_page.address, text);
         };
         return h;
     }
@@ -242,6 +252,7 @@ private:
     Session& m_session;
     ModalAnswerer& m_answerer;
     PageLoader& m_loader;
+    CookieJar* m_cookies = nullptr;
     LoadedPage m_page;
     ScriptEngine* m_engine = nullptr;
     PageObjects* m_objects = nullptr;
@@ -257,6 +268,19 @@ private:
     std::optional<Address> m_next;
 };
 
+// The run's cookie jar beside the profile; one kept in memory only when the file cannot be
+// read (so that a damaged jar is not overwritten).
+std::unique_ptr<CookieJar> openCookieJar(Trace& trace) {
+    auto jar = std::make_unique<CookieJar>(CookieJar::defaultFile(), &trace);
+    std::string error;
+    if (jar->load(error))
+        return jar;
+    std::fprintf(stderr, "kavo-host: the cookie jar %s cannot be read: %s\n",
+                 CookieJar::defaultFile().c_str(), error.c_str());
+    trace.line("error cookie jar: " + error);
+    return std::make_unique<CookieJar>(std::string(), &trace);
+}
+
 int runPages(Session& session) {
     const Options& options = session.options();
     std::string error;
@@ -271,6 +295,8 @@ int runPages(Session& session) {
                            [&input](ModalAnswerer::Kind kind) { return input.willAnswer(kind); });
     input.start(answerer);
     PageLoader loader(session.trace(), options.charset);
+    std::unique_ptr<CookieJar> cookies = openCookieJar(session.trace());
+    CookieFetching fetchingCookies(cookies.get());
     int status = 0;
     std::string name = options.page;
     for (int visited = 0;; ++visited) {
@@ -281,6 +307,7 @@ int runPages(Session& session) {
         }
         PageVisit visit(session, answerer, loader);
         visit.setLoadErrorsBefore(loader.errorCount());
+        visit.setCookies(cookies.get());
         status = std::max(status, visit.run(address, name));
         if (!visit.next() || session.ending())
             break;

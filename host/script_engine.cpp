@@ -6,6 +6,7 @@
 #include "host/duk_native.h"
 #include "host/jscript_compat.h"
 #include "host/message_window.h"
+#include "host/page_time.h"
 #include "platform/base/clock.h"
 
 #include <atomic>
@@ -657,12 +658,7 @@ extern "C" int kavo_duktape_exec_timeout(void* udata) {
     return engine && engine->budgetExpired() ? 1 : 0;
 }
 
-// Milliseconds since 1970 for Date: the wall time when the platform clock started, advanced
-// by the platform clock.
+// Milliseconds since 1970 for Date, on the run's clock.
 extern "C" double kavo_duktape_now(void*) {
-    static const double origin = double(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                            std::chrono::system_clock::now().time_since_epoch())
-                                            .count()) -
-                                 double(kavo::currentClock().now());
-    return origin + double(kavo::currentClock().now());
+    return double(kavo::host::pageTimeMs());
 }

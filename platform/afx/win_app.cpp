@@ -29,7 +29,9 @@ std::string moduleName(HINSTANCE module) {
     return name.empty() ? std::string("kavo") : name;
 }
 
-std::string profileFolder() {
+} // namespace
+
+std::string kavo::afx::profileFolder() {
     if (const char* dir = std::getenv("KAVO_PROFILE_DIR"); dir && *dir)
         return dir;
     if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && *config)
@@ -37,6 +39,8 @@ std::string profileFolder() {
     const char* home = std::getenv("HOME");
     return std::string(home && *home ? home : ".") + "/.config/kavo";
 }
+
+namespace {
 
 std::string orEmpty(LPCSTR s) {
     return s ? s : "";
@@ -72,7 +76,7 @@ std::string CWinApp::profilePath() const {
     std::string name = orEmpty(m_pszProfileName);
     if (name.empty())
         name = m_exeName + ".ini";
-    return name[0] == '/' ? name : profileFolder() + "/" + name;
+    return name[0] == '/' ? name : kavo::afx::profileFolder() + "/" + name;
 }
 
 UINT CWinApp::GetProfileInt(LPCSTR lpszSection, LPCSTR lpszEntry, int nDefault) {

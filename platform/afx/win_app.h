@@ -18,6 +18,12 @@
 
 class CWnd;
 
+namespace kavo::afx {
+// The folder of the application profiles (see above); also where programs keep files beside
+// them.
+std::string profileFolder();
+} // namespace kavo::afx
+
 class CWinApp : public CCmdTarget {
     DECLARE_DYNAMIC(CWinApp)
 public:

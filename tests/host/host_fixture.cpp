@@ -48,6 +48,16 @@ void PageServer::serve(const std::string& path, const std::string& body, const s
     m_pages[path] = {type, body};
 }
 
+void PageServer::answerWith(const std::string& path, const std::string& headers) {
+    std::lock_guard lock(m_mutex);
+    m_headers[path] = headers;
+}
+
+std::vector<std::string> PageServer::requests() const {
+    std::lock_guard lock(m_mutex);
+    return m_requests;
+}
+
 std::vector<std::string> PageServer::lines() const {
     std::lock_guard lock(m_mutex);
     return m_lines;
@@ -81,15 +91,18 @@ void PageServer::answer(int connection) {
     std::string line = request.substr(0, request.find("\r\n"));
     std::size_t space = line.find(' ');
     std::string path = line.substr(space + 1, line.find(' ', space + 1) - space - 1);
-    std::string type, body;
+    std::string type, body, headers;
     {
         std::lock_guard lock(m_mutex);
         m_lines.push_back(line);
+        m_requests.push_back(request.substr(0, request.find("\r\n\r\n")));
         if (auto it = m_pages.find(path.substr(0, path.find('?'))); it != m_pages.end())
             std::tie(type, body) = it->second;
+        if (auto it = m_headers.find(path.substr(0, path.find('?'))); it != m_headers.end())
+            headers = it->second;
     }
     std::string answer = "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) +
-                         "\r\nConnection: close\r\n";
+                         "\r\nConnection: close\r\n" + headers;
     if (!type.empty())
         answer += "Content-Type: " + type + "\r\n";
     answer += "\r\n" + body;

@@ -47,8 +47,12 @@ public:
     // Serves `body` at `path` (whatever the query) with the Content-Type header `type`.
     void serve(const std::string& path, const std::string& body,
                const std::string& type = "text/html");
+    // Extra header lines ("Set-Cookie: a=1\r\n") of the answers at `path`.
+    void answerWith(const std::string& path, const std::string& headers);
     // The request lines seen so far ("GET /page.html HTTP/1.1").
     std::vector<std::string> lines() const;
+    // The requests' heads seen so far: request line and header lines.
+    std::vector<std::string> requests() const;
 
 private:
     void run();
@@ -59,7 +63,9 @@ private:
     std::atomic<bool> m_stop{false};
     mutable std::mutex m_mutex;
     std::map<std::string, std::pair<std::string, std::string>> m_pages;
+    std::map<std::string, std::string> m_headers;
     std::vector<std::string> m_lines;
+    std::vector<std::string> m_requests;
     std::thread m_thread;
 };
 

@@ -54,8 +54,8 @@ bool readTime(std::string_view token, int& h, int& m, int& s) {
 }
 
 std::optional<int> readMonth(std::string_view token) {
-    static constexpr std::array<const char*, 12> names = {
-        "jan", "feb", "mar", "apr", "may", "jun", "jul", "aug", "sep", "oct", "nov", "dec"};
+    static constexpr std::array<const char*, 12> names = {"jan", "feb", "mar", "apr", "may", "jun",
+                                                          "jul", "aug", "sep", "oct", "nov", "dec"};
     if (token.size() < 3)
         return std::nullopt;
     std::string lower;

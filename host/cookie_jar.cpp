@@ -69,8 +69,8 @@ bool pathMatches(const std::string& requested, const std::string& cookiePath) {
 }
 
 bool isAddressLiteral(const std::string& host) {
-    return !host.empty() && (host.front() == '[' ||
-                             host.find_first_not_of("0123456789.") == std::string::npos);
+    return !host.empty() &&
+           (host.front() == '[' || host.find_first_not_of("0123456789.") == std::string::npos);
 }
 
 bool domainMatches(const std::string& host, const std::string& domain) {
@@ -152,7 +152,8 @@ void CookieJar::enforceBounds(const std::string& host) {
     auto oldestOf = [this](const std::string* only) {
         auto oldest = m_cookies.end();
         for (auto it = m_cookies.begin(); it != m_cookies.end(); ++it)
-            if ((!only || it->host == *only) && (oldest == m_cookies.end() || it->order < oldest->order))
+            if ((!only || it->host == *only) &&
+                (oldest == m_cookies.end() || it->order < oldest->order))
                 oldest = it;
         return oldest;
     };
@@ -205,7 +206,8 @@ void CookieJar::set(const Address& origin, const std::string& text, bool fromHtt
     for (std::string part; std::getline(parts, part, ';');) {
         std::size_t eq = part.find('=');
         std::string key = asciiLower(trimmed(std::string_view(part).substr(0, eq)));
-        std::string value = eq == std::string::npos ? "" : trimmed(std::string_view(part).substr(eq + 1));
+        std::string value =
+            eq == std::string::npos ? "" : trimmed(std::string_view(part).substr(eq + 1));
         if (key == "expires") {
             if (auto when = parseCookieDate(value))
                 c.expiresMs = *when;
@@ -213,8 +215,9 @@ void CookieJar::set(const Address& origin, const std::string& text, bool fromHtt
             char* end = nullptr;
             long long seconds = std::strtoll(value.c_str(), &end, 10);
             if (!value.empty() && end && !*end)
-                maxAge = seconds <= 0 ? now - 1
-                                      : now + std::min<long long>(seconds, 100LL * 365 * 86400) * 1000;
+                maxAge = seconds <= 0
+                             ? now - 1
+                             : now + std::min<long long>(seconds, 100LL * 365 * 86400) * 1000;
         } else if (key == "path") {
             if (!value.empty() && value[0] == '/')
                 c.path = value;
@@ -294,20 +297,21 @@ std::vector<const CookieJar::Cookie*> CookieJar::matching(const Address& target,
     return found;
 }
 
-std::string CookieJar::documentCookie(const Address& page) {
+std::string CookieJar::listed(const Address& target, bool forScript) {
     std::lock_guard lock(m_mutex);
     std::string text;
-    for (const Cookie* c : matching(page, true))
-        text += (text.empty() ? "" : "; ") + (c->name.empty() ? c->value : c->name + "=" + c->value);
+    for (const Cookie* c : matching(target, forScript))
+        text +=
+            (text.empty() ? "" : "; ") + (c->name.empty() ? c->value : c->name + "=" + c->value);
     return text;
 }
 
+std::string CookieJar::documentCookie(const Address& page) {
+    return listed(page, true);
+}
+
 std::string CookieJar::requestHeader(const Address& target) {
-    std::lock_guard lock(m_mutex);
-    std::string text;
-    for (const Cookie* c : matching(target, false))
-        text += (text.empty() ? "" : "; ") + (c->name.empty() ? c->value : c->name + "=" + c->value);
-    return text;
+    return listed(target, false);
 }
 
 void CookieJar::save() {

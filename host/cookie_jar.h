@@ -66,6 +66,8 @@ private:
     };
     void set(const Address& origin, const std::string& text, bool fromHttp);
     std::vector<const Cookie*> matching(const Address& target, bool forScript);
+    // "a=1; b=2" of the matching cookies.
+    std::string listed(const Address& target, bool forScript);
     void dropExpired();
     void enforceBounds(const std::string& host);
     void save();

@@ -11,20 +11,11 @@
 #include <sys/stat.h>
 
 #include <filesystem>
-#include <fstream>
 
 using kavo::test::HostResult;
 using kavo::test::HostTest;
 using kavo::test::PageServer;
-
-namespace {
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-} // namespace
+using kavo::test::readFile;
 
 TEST_F(HostTest, DocumentCookiesLastAcrossPagesAndRunsAndExpireOnTheRunsClock) {
     m_folder.write("second.html", "<script>console.log('second', document.cookie);\n"

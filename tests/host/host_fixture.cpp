@@ -1,6 +1,7 @@
 #include "host_fixture.h"
 
 #include <arpa/inet.h>
+#include <filesystem>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -107,6 +108,10 @@ void PageServer::answer(int connection) {
         answer += "Content-Type: " + type + "\r\n";
     answer += "\r\n" + body;
     send(connection, answer.data(), answer.size(), MSG_NOSIGNAL);
+}
+
+bool lectureControlBuilt() {
+    return std::filesystem::exists(binFolder() + "/KAVOPLAYERVER20.OCX");
 }
 
 int closedPort() {

@@ -69,6 +69,9 @@ private:
     std::thread m_thread;
 };
 
+// Whether the build made the lecture control (KAVOPLAYERVER20.OCX).
+bool lectureControlBuilt();
+
 // A port on 127.0.0.1 that nobody listens on.
 int closedPort();
 

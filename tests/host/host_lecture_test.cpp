@@ -7,25 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 using kavo::test::HostResult;
 using kavo::test::HostTest;
 using kavo::test::kLectureControl;
+using kavo::test::lectureControlBuilt;
+using kavo::test::readFile;
 
 namespace {
-
-bool lectureControlBuilt() {
-    return std::filesystem::exists(kavo::test::binFolder() + "/KAVOPLAYERVER20.OCX");
-}
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // The lecture control in a 640 x 643 window at the screen's top-left corner; its panel's
 // jump-step edit is at (392, 526).

@@ -12,6 +12,7 @@
 using kavo::test::HostResult;
 using kavo::test::HostTest;
 using kavo::test::kLectureControl;
+using kavo::test::lectureControlBuilt;
 using kavo::test::PageServer;
 
 namespace {
@@ -20,10 +21,6 @@ namespace {
 std::string clip() {
     const char* path = std::getenv("KAVO_HOST_CLIP");
     return path ? path : "";
-}
-
-bool lectureControlBuilt() {
-    return std::filesystem::exists(kavo::test::binFolder() + "/KAVOPLAYERVER20.OCX");
 }
 
 // A lecture page that reports to `report` and opens `address`.

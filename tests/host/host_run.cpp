@@ -72,6 +72,11 @@ std::string HostResult::dump() const {
     return text + "-- stdout\n" + out + "-- stderr\n" + err;
 }
 
+std::string readFile(const std::string& path) {
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
 HostFolder::HostFolder() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string name = info ? std::string(info->test_suite_name()) + "." + info->name() : "host";

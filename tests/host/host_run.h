@@ -11,6 +11,8 @@
 namespace kavo::test {
 
 std::string binFolder();
+// The whole text of a file; empty when it cannot be read.
+std::string readFile(const std::string& path);
 
 struct HostResult {
     int status = -1;

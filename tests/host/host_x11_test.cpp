@@ -18,6 +18,7 @@ using kavo::test::HostFolder;
 using kavo::test::kTestControl;
 using kavo::test::object;
 using kavo::test::PageServer;
+using kavo::test::readFile;
 using kavo::test::XvfbServer;
 
 namespace {
@@ -34,11 +35,6 @@ int waitFor(pid_t pid, int seconds) {
     kill(pid, SIGKILL);
     waitpid(pid, &status, 0);
     return -1;
-}
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path);
-    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 } // namespace

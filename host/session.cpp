@@ -181,7 +181,8 @@ bool Session::followRealTime(std::optional<std::int64_t> due) {
         m_display->wait(int(wait));
         now = following();
     }
-    m_clock->set(now);
+    // A timer that real time has reached runs at its own time, as under the jumping clock.
+    m_clock->set(due ? std::min(now, *due) : now);
     return true;
 }
 

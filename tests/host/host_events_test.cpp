@@ -4,6 +4,10 @@
 
 #include "host_fixture.h"
 
+#include "host/duk_native.h"
+#include "host/event_model.h"
+#include "host/script_engine.h"
+
 #include <gtest/gtest.h>
 
 using kavo::test::HostResult;
@@ -106,4 +110,55 @@ TEST_F(HostTest, HelpPrintsTheUsage) {
     EXPECT_EQ(r.status, 0) << r.dump();
     EXPECT_NE(r.out.find("usage: kavo-host PAGE.html [options]"), std::string::npos) << r.dump();
     EXPECT_TRUE(r.err.empty()) << r.dump();
+}
+
+namespace {
+
+// The global `name` of the engine's heap as text.
+std::string globalText(kavo::host::ScriptEngine& engine, const char* name) {
+    duk_get_global_string(engine.context(), name);
+    std::string text = kavo::host::safeText(engine.context(), -1);
+    duk_pop(engine.context());
+    return text;
+}
+
+} // namespace
+
+TEST(HostEventModel, AnElementsEventBubblesAlongParentNodeUntilAHandlerStopsIt) {
+    kavo::host::Trace trace;
+    kavo::host::ScriptEngine engine(trace, std::chrono::milliseconds(5000), {});
+    duk_context* ctx = engine.context();
+    ASSERT_TRUE(engine.run("var seen = [], outer = {id: 'outer'}, "
+                           "inner = {id: 'inner', parentNode: outer};",
+                           "t.js", 1));
+    for (const char* name : {"inner", "outer"}) {
+        duk_get_global_string(ctx, name);
+        kavo::host::makeEventTarget(ctx, -1);
+        duk_pop(ctx);
+    }
+    ASSERT_TRUE(engine.run(R"JS(
+inner.onclick = function () {
+  seen.push("own " + event.type + " " + event.srcElement.id + " " + (this === inner));
+};
+inner.attachEvent("onclick", function () { seen.push("attached " + event.keyCode); });
+outer.attachEvent("onclick", function () {
+  seen.push("outer " + event.srcElement.id + " " + (this === outer));
+  event.returnValue = false;
+});
+)JS",
+                           "t.js", 1));
+    duk_get_global_string(ctx, "inner");
+    EXPECT_FALSE(engine.fireEventAtTop({"click", 13})); // returnValue false cancels it
+    ASSERT_TRUE(engine.run("seen.push(String(window.event));\n"
+                           "inner.attachEvent('onclick', function () {\n"
+                           "  event.cancelBubble = true; return false; });\n"
+                           "var first = seen.join(', '); seen = [];",
+                           "t.js", 1));
+    duk_get_global_string(ctx, "inner");
+    EXPECT_FALSE(engine.fireEventAtTop({"click", 0})); // the handler returned false
+    ASSERT_TRUE(engine.run("var second = seen.join(', ');", "t.js", 1));
+    EXPECT_EQ(globalText(engine, "first"),
+              "own click inner true, attached 13, outer inner true, null");
+    EXPECT_EQ(globalText(engine, "second"), "own click inner true, attached 0");
+    EXPECT_EQ(duk_get_top(ctx), 0);
 }

@@ -219,8 +219,9 @@ void CookieJar::set(const Address& origin, const std::string& text, bool fromHtt
                              ? now - 1
                              : now + std::min<long long>(seconds, 100LL * 365 * 86400) * 1000;
         } else if (key == "path") {
-            if (!value.empty() && value[0] == '/')
-                c.path = value;
+            if (!value.empty() && value[0] == '/' && value.size() <= kMaxCookiePathBytes &&
+                !hasControl(value))
+                c.path = value; // else the default path
         } else if (key == "domain") {
             std::string domain = asciiLower(value);
             if (!domain.empty() && domain[0] == '.')

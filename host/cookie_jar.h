@@ -5,11 +5,12 @@
 // in a file beside the profile across runs; session cookies last for the run. Expiry follows
 // the run's clock (page_time.h), virtual or real.
 //
-// Bounds: a cookie's name and value together at most kMaxCookieBytes; at most
-// kMaxCookiesPerHost per host (the oldest goes) and kMaxCookies in all; a jar file larger
-// than kMaxFileBytes is not read. What goes beyond a bound is traced as a `skip cookie` line.
-// The file is written whole to a temporary file, flushed to the disk, and renamed over the
-// old one, so that a crash leaves the old jar or the new one.
+// Bounds: a cookie's name and value together at most kMaxCookieBytes, its path at most
+// kMaxCookiePathBytes (a longer Path attribute, or one with control characters, is ignored); at
+// most kMaxCookiesPerHost per host (the oldest goes) and kMaxCookies in all; a jar file larger than
+// kMaxFileBytes is not read. What goes beyond a bound is traced as a `skip cookie` line. The file
+// is written whole to a temporary file, flushed to the disk, and renamed over the old one, so that
+// a crash leaves the old jar or the new one.
 //
 // A local page's cookies belong to the host "" (local files) and their folder path.
 // The user-interface thread and the fetching thread may both call it: every member locks.
@@ -26,6 +27,7 @@
 namespace kavo::host {
 
 constexpr std::size_t kMaxCookieBytes = 4096;
+constexpr std::size_t kMaxCookiePathBytes = 1024; // a longer Path attribute is ignored
 constexpr std::size_t kMaxCookiesPerHost = 50;
 constexpr std::size_t kMaxCookies = 300;
 

@@ -80,6 +80,7 @@ TEST_F(HostTest, AHostilePageMeetsTheCookieBounds) {
 document.cookie = "big=" + new Array(5000).join("x") + "; max-age=999";
 for (var i = 0; i < 60; ++i) document.cookie = "c" + i + "=" + i + "; max-age=999";
 document.cookie = "bad=a\u0001b";
+document.cookie = "c59=59; max-age=999; path=/x\nhidden\t1";
 var names = document.cookie.split("; ");
 console.log(names.length, names[0], names[49]);
 </script>)JS");
@@ -93,6 +94,7 @@ console.log(names.length, names[0], names[49]);
     std::string jar = readFile(m_folder.file("profile/kavo-host.cookies"));
     EXPECT_EQ(jar.find("big"), std::string::npos);
     EXPECT_EQ(jar.find("c9\t"), std::string::npos) << jar;
+    EXPECT_EQ(jar.find("hidden"), std::string::npos) << jar;
 
     // A damaged jar is read as far as it can be, never past its bounds.
     m_folder.write("profile/kavo-host.cookies",

@@ -8,6 +8,10 @@
 
 #include <filesystem>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 using kavo::test::HostFolder;
 using kavo::test::HostResult;
 
@@ -82,6 +86,46 @@ TEST(HostOutbox, AReportNoCollectorTookArrivesFirstAtTheNextRunsCollector) {
     for (const auto& entry :
          std::filesystem::directory_iterator(folder.file("profile/KAVOPLAYERVER20.outbox")))
         EXPECT_NE(entry.path().extension(), ".report") << entry.path() << " still waits";
+}
+
+// Under a file-size limit of 0 the report that cannot be delivered cannot be kept either: the
+// player tells the viewer and goes on as on a full disk, and leaves no temporary file.
+TEST(HostOutbox, AFileSizeLimitIsLikeAFullDisk) {
+    HostFolder folder;
+    if (!std::filesystem::exists(kavo::test::binFolder() + "/KAVOPLAYERVER20.OCX"))
+        GTEST_SKIP() << "the lecture control is not built";
+    const std::string address = "127.0.0.1:" + std::to_string(kavo::test::closedPort()) + "/r";
+    folder.write("page.html", lecturePage(address, {"U1", "U2"}, 2));
+    // Registered before, as registration writes the registry.
+    for (const char* module : {"KAVOPLAYERVER20.OCX", "kavoplayer7.so", "kavoplayer64.so"})
+        ASSERT_TRUE(folder.registerModule(module)) << module;
+    // The limit is this process's for the moment of the start only; the player inherits it.
+    // Its trace goes to a pipe, which the limit does not bound.
+    rlimit before{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    rlimit none = before;
+    none.rlim_cur = 0;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &none), 0);
+    int out = -1;
+    const pid_t pid = folder.start({folder.file("page.html"), "--headless", "--virtual-clock",
+                                    "--run-for", "4", "--trace", "-"},
+                                   out);
+    setrlimit(RLIMIT_FSIZE, &before);
+    ASSERT_GT(pid, 0);
+    std::string trace;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(out, buffer, sizeof buffer)) > 0;)
+        trace.append(buffer, std::size_t(n));
+    ::close(out);
+    int status = -1;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status) << "\n" << trace;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << trace;
+    EXPECT_NE(trace.find("Send Error"), std::string::npos) << trace;
+    std::error_code error;
+    for (const auto& entry :
+         std::filesystem::recursive_directory_iterator(folder.file("profile"), error))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 #pragma once
 // The lock of an outbox folder, shared by every control of every process that uses the
 // folder: an exclusive lock on the file "lock" in it, held while the object lives. A lock
-// is taken by one holder at a time, also by two holders in one process.
+// is taken by one holder at a time, also by two holders in one process. The file is opened
+// without following links; an entry "lock" that is not a regular file is replaced by one.
 
 #include <chrono>
 #include <filesystem>

@@ -195,6 +195,43 @@ TEST_F(Http, RequestsThatWouldSplitAreRefused) {
     EXPECT_FALSE(InternetCloseHandle(session));
 }
 
+// A server name is a host and an optional port; no text of it reaches libcurl as user
+// information, a path or a query that would send the request elsewhere.
+TEST_F(Http, AServerNameIsAHostWithAnOptionalPort) {
+    Listener server(kNotFound);
+    const std::string port = std::to_string(server.port());
+    const std::string refused[] = {
+        "evil@127.0.0.1:" + port,
+        "user:secret@127.0.0.1:" + port,
+        "127.0.0.1:" + port + "?@127.0.0.2:8",
+        "127.0.0.1:" + port + "#@127.0.0.2:8",
+        "127.0.0.1:" + port + "/x",
+        "127.0.0.1:" + port + ":" + port,
+        "127.0.0.1%3a" + port,
+        "127.0.0.1\\@x:" + port,
+        "[::1:" + port,
+        "[]:" + port,
+        "[::1]x:" + port,
+    };
+    for (const std::string& name : refused) {
+        Result r = get(name, "/r?ID=a");
+        EXPECT_FALSE(r.sent) << name;
+        EXPECT_EQ(r.error, ERROR_INTERNET_INVALID_URL) << name;
+    }
+    EXPECT_TRUE(server.requests().empty());
+
+    std::vector<std::string> urls;
+    kavo::inet::setRequestObserver(
+        [&](const kavo::inet::RequestRecord& r) { urls.push_back(r.url); });
+    for (const std::string& name : {"127.0.0.1:" + port, "localhost:" + port})
+        EXPECT_TRUE(get(name, "/r?ID=a").sent) << name;
+    EXPECT_EQ(urls, (std::vector<std::string>{"http://127.0.0.1:" + port + "/r?ID=a",
+                                              "http://localhost:" + port + "/r?ID=a"}));
+    EXPECT_EQ(server.requests().size(), 2u);
+    // An IPv6 address in brackets is a server name (nothing listens there).
+    EXPECT_NE(get("[::1]:" + std::to_string(closedPort()), "/r").error, ERROR_INTERNET_INVALID_URL);
+}
+
 namespace {
 
 // The largest resident set the process has had so far, in bytes.

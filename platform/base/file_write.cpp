@@ -43,8 +43,8 @@ bool syncFolder(const std::filesystem::path& folder) {
     return ::close(descriptor) == 0 && ok;
 }
 
-bool replaceFileDurably(const std::filesystem::path& target,
-                        const std::filesystem::path& temporary, std::string_view bytes) {
+bool replaceFileDurably(const std::filesystem::path& target, const std::filesystem::path& temporary,
+                        std::string_view bytes) {
     std::error_code error;
     bool ok = writeFileDurably(temporary, bytes);
     if (ok) {

@@ -20,7 +20,7 @@ bool syncFolder(const std::filesystem::path& folder);
 // Replaces `target` by a file holding `bytes`, written first to `temporary` (beside the
 // target), renamed into place, then the folder synced. False when a step fails; the
 // temporary is then removed and the target is as it was before.
-bool replaceFileDurably(const std::filesystem::path& target,
-                        const std::filesystem::path& temporary, std::string_view bytes);
+bool replaceFileDurably(const std::filesystem::path& target, const std::filesystem::path& temporary,
+                        std::string_view bytes);
 
 } // namespace kavo

@@ -110,7 +110,8 @@ TEST(DurableWrite, EachWriterSyncsTheFolderAfterItsRename) {
         while (std::getline(lines, line)) {
             std::smatch match;
             if (line.find("rename") != std::string::npos &&
-                line.find(dir.string() + "/") != std::string::npos && line.find(" = 0") != std::string::npos) {
+                line.find(dir.string() + "/") != std::string::npos &&
+                line.find(" = 0") != std::string::npos) {
                 renamed = true;
                 synced = false;
                 folderDescriptor.clear();
@@ -138,7 +139,8 @@ TEST(DurableWrite, AFileSizeLimitIsAFailureThatLeavesNoTemporary) {
         const std::string before =
             fs::is_regular_file(target) ? readFile(target) : std::string("(a folder)");
         setenv("KAVO_DURABLE_EXPECT_FAILURE", "1", 1);
-        EXPECT_EQ(runChild(writer, {"sh", "-c", "ulimit -f 0; trap '' XFSZ; exec \"$0\" \"$@\""}), 0)
+        EXPECT_EQ(runChild(writer, {"sh", "-c", "ulimit -f 0; trap '' XFSZ; exec \"$0\" \"$@\""}),
+                  0)
             << writer.name << ": the write failed and said so";
         unsetenv("KAVO_DURABLE_EXPECT_FAILURE");
         EXPECT_EQ(temporaries(folder), std::vector<std::string>{}) << writer.name;

@@ -91,6 +91,25 @@ TEST(OutboxRecordText, EveryCutAndEveryChangedByteReadsAsDamaged) {
     EXPECT_FALSE(OutboxRecordText::read(std::string(4096, '\0')));
 }
 
+// A record whose lines are sound but not as a record is written (a number spelled another
+// way), with a check that matches, is not read either: a record has one text.
+TEST(OutboxRecordText, OnlyTheTextARecordIsWrittenAsReads) {
+    const auto withCheck = [](const std::string& body) {
+        std::uint32_t hash = 2166136261u;
+        for (unsigned char byte : body)
+            hash = (hash ^ byte) * 16777619u;
+        char check[16];
+        std::snprintf(check, sizeof check, "%08x", hash);
+        return body + "check " + check + "\n";
+    };
+    const std::string tail = "address 127.0.0.1:80/r\nquery ID=a\n";
+    EXPECT_TRUE(OutboxRecordText::read(withCheck("kavo-report 1\nfailed 7\n" + tail)));
+    for (const char* failed : {"-0", "007", "+7", " 7", "7 ", "", "0x7"})
+        EXPECT_FALSE(OutboxRecordText::read(
+            withCheck("kavo-report 1\nfailed " + std::string(failed) + "\n" + tail)))
+            << failed;
+}
+
 TEST_F(OutboxTest, TheOutboxLivesBesideTheProfile) {
     EXPECT_EQ(ReportOutbox::folderBeside("/home/u/.config/kavo/KAVOPLAYERVER20.ini"),
               fs::path("/home/u/.config/kavo/KAVOPLAYERVER20.outbox"));

@@ -74,7 +74,8 @@ std::optional<OutboxRecord> OutboxRecordText::read(std::string_view text) {
     const auto failed = takeLine(body, kFailed);
     const auto address = takeLine(body, kAddress);
     const auto query = takeLine(body, kQuery);
-    if (!failed || !address || !query || !body.empty())
+    if (!failed || !address || !query || !body.empty() || holdsLineBreak(*address) ||
+        holdsLineBreak(*query))
         return std::nullopt;
     OutboxRecord record{std::string(*address), std::string(*query), 0};
     const auto [end, error] =

@@ -108,6 +108,11 @@ TEST(OutboxRecordText, OnlyTheTextARecordIsWrittenAsReads) {
         EXPECT_FALSE(OutboxRecordText::read(
             withCheck("kavo-report 1\nfailed " + std::string(failed) + "\n" + tail)))
             << failed;
+    // No record holds a carriage return (none is written), in either value.
+    EXPECT_FALSE(OutboxRecordText::read(
+        withCheck("kavo-report 1\nfailed 7\naddress 127.0.0.1:80/r\r\nquery ID=a\n")));
+    EXPECT_FALSE(OutboxRecordText::read(
+        withCheck("kavo-report 1\nfailed 7\naddress 127.0.0.1:80/r\nquery ID=\ra\n")));
 }
 
 TEST_F(OutboxTest, TheOutboxLivesBesideTheProfile) {

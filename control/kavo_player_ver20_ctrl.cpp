@@ -239,6 +239,7 @@ void CKavoPlayerVer20Ctrl::ShowMessage(const char* utf8Text) {
 void CKavoPlayerVer20Ctrl::OnDestroy() {
     if (HasReportAddress())
         SendReport();
+    m_queuedOpens.clear(); // no unit opens in a window that goes
     if (CWinApp* app = AfxGetApp())
         app->WriteProfileInt(kProfileSection, kProfileMoveTime, m_nMoveTime);
     ReleaseModuleValues();

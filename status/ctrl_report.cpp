@@ -60,6 +60,10 @@ void CKavoPlayerVer20Ctrl::SendReport() {
     if (!m_pPlayInfo)
         return;
     const PendingReport report{m_pPlayInfo->szReportUrl, ReportText(ReportValues::QueryEncoded)};
+    // The report is taken before its delivery, which may run the message loop; a FileOpen
+    // from there waits until the delivery is done.
+    m_bReportDue = FALSE;
+    m_bReporting = TRUE;
     std::optional<ReportRound> round = outboxRound();
     const ReportDelivery delivery =
         round ? round->deliver(report).current : ReportRequest::send(report.address, report.query);
@@ -67,6 +71,7 @@ void CKavoPlayerVer20Ctrl::SendReport() {
         MessageBox(kSendErrorText, nullptr, MB_OK);
     // Whatever the status timer counted while the message was shown belongs to this report.
     m_bReportDue = FALSE;
+    m_bReporting = FALSE;
 }
 
 void CKavoPlayerVer20Ctrl::SendWaitingReports() {

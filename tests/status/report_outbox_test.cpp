@@ -6,6 +6,7 @@
 #include "tests/support/control_fixture.h"
 
 #include "panel/panel_items.h"
+#include "status/report_outbox.h"
 
 namespace kavo::test {
 namespace {
@@ -151,6 +152,34 @@ TEST_F(ReportOutboxTest, AServerErrorKeepsTheReportWithoutTellingTheViewer) {
     EXPECT_EQ(units(site), (std::vector<std::string>{"U01", "U01", "U01"}));
     EXPECT_TRUE(m_container.messageBoxTexts().empty());
     EXPECT_EQ(waitingCount(), 0u);
+}
+
+// With the site down, the page's FileOpen of U02 shows "Send Error"; a page timer opens U03
+// while the box is open. That open waits for the first to finish and then comes last: U01 is
+// kept once, U02 (left before a tick) has nothing to report, and U03 is reported once.
+TEST_F(ReportOutboxTest, AFileOpenWhileTheSendErrorBoxIsOpenWaitsItsTurn) {
+    const int port = freePort();
+    createControl();
+    openUnit(address(port), 100, "U01");
+    tick(3);
+    bool reopened = false;
+    m_container.desktop().setResponder([&](const win::ModalEvent& event) -> std::optional<INT_PTR> {
+        if (!reopened && event.text == "Send Error\n") {
+            reopened = true;
+            EXPECT_TRUE(textOf(call("FileOpen",
+                                    {"sim:lecture?duration=100", "U03", 1, "20261218"})) != "0");
+        }
+        return IDOK;
+    });
+    call("FileOpen", {"sim:lecture?duration=100", "U02", 1, "20261218"});
+    EXPECT_TRUE(reopened);
+    EXPECT_NE(resultData().find("&UCD=U03&"), std::string::npos) << "the later open came last";
+    tick(3);
+    destroyControl();
+    std::vector<std::string> kept;
+    for (const auto& waiting : status::ReportOutbox(outboxFolder()).waiting())
+        kept.push_back(unitOf(waiting.record.query));
+    EXPECT_EQ(kept, (std::vector<std::string>{"U01", "U03"}));
 }
 
 // What a control destroyed while the site was down left goes once a later control plays,

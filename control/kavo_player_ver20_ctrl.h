@@ -196,11 +196,15 @@ private:
     void RunQueuedOpens();
     std::string ReportText(kavo::status::ReportValues values);
     bool HasReportAddress() const;
-    // Delivers the reports waiting in the outbox and then the current one; "Send Error" when
-    // the current one's request did not go through.
+    // Delivers the reports waiting in the outbox for the current report's server and then the
+    // current one, within one request's time bound; "Send Error" when the current one's
+    // request did not go through.
     void SendReport();
-    // Delivers the reports waiting in the outbox, telling the viewer nothing.
+    // Starts the delivery of the reports waiting in the outbox on the resender's thread,
+    // telling the viewer nothing; playback does not wait for it.
     void SendWaitingReports();
+    // Stops that delivery (a request in progress is cancelled and its report waits).
+    void StopSendingWaitingReports();
     // The panel: made, docked and shown at window creation, deleted with the control.
     void CreatePanel();
     void DestroyPanel();
@@ -250,6 +254,8 @@ private:
     // A unit is being opened, or a report delivered (either may show a message box).
     BOOL m_bOpening = FALSE;
     BOOL m_bReporting = FALSE;
+    // The window is being destroyed.
+    BOOL m_bClosing = FALSE;
     struct QueuedOpen {
         std::string path;
         std::string unitCode;

@@ -49,7 +49,8 @@ int openLockFile(const std::filesystem::path& folder) {
 
 } // namespace
 
-OutboxLock::OutboxLock(const std::filesystem::path& folder, std::chrono::milliseconds wait) {
+OutboxLock::OutboxLock(const std::filesystem::path& folder, std::chrono::milliseconds wait,
+                       const std::atomic<bool>* stop) {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     const int descriptor = openLockFile(folder);
@@ -63,7 +64,7 @@ OutboxLock::OutboxLock(const std::filesystem::path& folder, std::chrono::millise
         }
         if (errno != EWOULDBLOCK && errno != EINTR)
             break;
-        if (std::chrono::steady_clock::now() >= deadline)
+        if (std::chrono::steady_clock::now() >= deadline || (stop && stop->load()))
             break;
         std::this_thread::sleep_for(kRetryPeriod);
     }

@@ -157,6 +157,14 @@ std::vector<WaitingReport> ReportOutbox::waiting() const {
     return reports;
 }
 
+std::vector<OutboxRecord> ReportOutbox::peek() const {
+    std::vector<OutboxRecord> records;
+    for (const auto& entry : reportFiles(m_folder))
+        if (auto record = readRecord(entry))
+            records.push_back(std::move(*record));
+    return records;
+}
+
 bool ReportOutbox::add(const OutboxRecord& record) const {
     const auto text = OutboxRecordText::write(record);
     std::error_code error;

@@ -339,4 +339,13 @@ Timeouts timeouts() {
     return g_timeouts;
 }
 
+RequestScope::RequestScope(std::optional<std::chrono::steady_clock::time_point> deadline,
+                           const std::atomic<bool>* cancel) {
+    threadBounds() = ThreadBounds{deadline, cancel};
+}
+
+RequestScope::~RequestScope() {
+    threadBounds() = ThreadBounds{};
+}
+
 } // namespace kavo::inet

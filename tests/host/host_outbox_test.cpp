@@ -4,10 +4,15 @@
 
 #include "host_fixture.h"
 
+#include "status/report_outbox.h"
+#include "tests/platform/inet/listener.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <thread>
 
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -126,6 +131,52 @@ TEST(HostOutbox, AFileSizeLimitIsLikeAFullDisk) {
     for (const auto& entry :
          std::filesystem::recursive_directory_iterator(folder.file("profile"), error))
         EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+}
+
+// A report waits for a server that accepts and never answers. The player plays, and at
+// SIGTERM it sends the viewer's report to the live site and ends without waiting for the
+// other; that one stays in the outbox.
+TEST(HostOutbox, SigtermDoesNotWaitForAWaitingReport) {
+    HostFolder folder;
+    if (!std::filesystem::exists(kavo::test::binFolder() + "/KAVOPLAYERVER20.OCX"))
+        GTEST_SKIP() << "the lecture control is not built";
+    Listener silent("", false);
+    Listener live("HTTP/1.1 200 OK\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+    const std::string outbox = folder.file("profile/KAVOPLAYERVER20.outbox");
+    const std::string waiting = "127.0.0.1:" + std::to_string(silent.port()) + "/rep.asp";
+    ASSERT_TRUE(kavo::status::ReportOutbox(outbox).add({waiting, "ID=waiting", 1}));
+    folder.write("page.html",
+                 lecturePage("127.0.0.1:" + std::to_string(live.port()) + "/rep.asp", {"U1"}, 3));
+    for (const char* module : {"KAVOPLAYERVER20.OCX", "kavoplayer7.so", "kavoplayer64.so"})
+        ASSERT_TRUE(folder.registerModule(module)) << module;
+    int out = -1;
+    const pid_t pid = folder.start({folder.file("page.html"), "--headless"}, out);
+    ASSERT_GT(pid, 0);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (silent.requests().empty() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_FALSE(silent.requests().empty()) << "the waiting report is being sent";
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const auto signalled = std::chrono::steady_clock::now();
+    kill(pid, SIGTERM);
+    int status = -1;
+    while (waitpid(pid, &status, WNOHANG) == 0 &&
+           std::chrono::steady_clock::now() - signalled < std::chrono::seconds(10))
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const auto took = std::chrono::steady_clock::now() - signalled;
+    if (waitpid(pid, &status, WNOHANG) == 0) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+    }
+    ::close(out);
+    EXPECT_LT(took, std::chrono::seconds(5));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    ASSERT_EQ(live.requests().size(), 1u);
+    EXPECT_NE(live.requests()[0].find("&UCD=U1&"), std::string::npos);
+    std::vector<std::string> kept;
+    for (const auto& report : kavo::status::ReportOutbox(outbox).waiting())
+        kept.push_back(report.record.query);
+    EXPECT_EQ(kept, std::vector<std::string>{"ID=waiting"});
 }
 
 } // namespace

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 #include <sys/resource.h>
 
@@ -230,6 +233,48 @@ TEST_F(Http, AServerNameIsAHostWithAnOptionalPort) {
     EXPECT_EQ(server.requests().size(), 2u);
     // An IPv6 address in brackets is a server name (nothing listens there).
     EXPECT_NE(get("[::1]:" + std::to_string(closedPort()), "/r").error, ERROR_INTERNET_INVALID_URL);
+}
+
+// A thread's request scope ends a request to a server that never answers: by its deadline,
+// or as soon as another thread sets its cancel flag, long before the platform's own bounds.
+TEST_F(Http, ARequestScopeEndsARequestByItsDeadlineOrACancel) {
+    kavo::inet::setTimeouts({20000, 20000});
+    Listener silent("", false);
+    const std::string server = "127.0.0.1:" + std::to_string(silent.port());
+    struct Case {
+        const char* name;
+        bool cancel;
+        DWORD error;
+    } cases[] = {{"deadline", false, ERROR_INTERNET_TIMEOUT},
+                 {"cancel", true, ERROR_INTERNET_OPERATION_CANCELLED}};
+    for (const Case& c : cases) {
+        std::atomic<bool> cancel{false};
+        const auto start = std::chrono::steady_clock::now();
+        const auto deadline =
+            c.cancel ? start + std::chrono::seconds(60) : start + std::chrono::milliseconds(300);
+        std::thread canceller([&] {
+            if (!c.cancel)
+                return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            cancel = true;
+        });
+        Result r;
+        {
+            const kavo::inet::RequestScope scope(deadline, &cancel);
+            r = get(server, "/r");
+        }
+        canceller.join();
+        EXPECT_FALSE(r.sent) << c.name;
+        EXPECT_EQ(r.error, c.error) << c.name;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << c.name;
+    }
+    // Past its scope the thread's requests have their usual bounds again; a deadline that
+    // has passed fails at once, before anything is sent.
+    {
+        const kavo::inet::RequestScope scope(std::chrono::steady_clock::now(), nullptr);
+        EXPECT_EQ(get(server, "/r").error, ERROR_INTERNET_TIMEOUT);
+    }
+    EXPECT_EQ(silent.requests().size(), 2u);
 }
 
 namespace {

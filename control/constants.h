@@ -41,6 +41,8 @@ constexpr int kPlayButtonPaused = 2;
 constexpr UINT kWmpPlayerId = 1000;
 constexpr UINT kMediaPlayerId = 100;
 constexpr UINT_PTR kStatusTimerId = 10;
+// FileOpen calls that wait their turn behind one in progress, at most, in one chain.
+constexpr std::size_t kMaxChainedOpens = 64;
 constexpr UINT kStatusTimerPeriod = 1000;
 
 // Resources.

@@ -19,13 +19,56 @@ constexpr char kNotInitialised[] = "초기화가 되지 않아 시작할 수 없
 constexpr char kNoPlayerClock[] = "00:00:00";
 constexpr double kNoPlayerTime = -1.0;
 
+// Sets a flag for the life of the object.
+class FlagScope {
+public:
+    explicit FlagScope(BOOL& flag) : m_flag(flag) { m_flag = TRUE; }
+    ~FlagScope() { m_flag = FALSE; }
+    FlagScope(const FlagScope&) = delete;
+    FlagScope& operator=(const FlagScope&) = delete;
+
+private:
+    BOOL& m_flag;
+};
+
 } // namespace
 
 BOOL CKavoPlayerVer20Ctrl::FileOpen(const char* strPath, const char* strUnit_CD,
                                     SHORT nLec_His_Flag, const char* strTime) {
+    if (m_bOpening || m_bReporting) {
+        // A page that opens again from every open's own events would never end.
+        if (m_nChainedOpens + m_queuedOpens.size() >= kMaxChainedOpens) {
+            OutputDebugStringA("FileOpen: too many opens in a row from inside an open; refused\n");
+            return FALSE;
+        }
+        m_queuedOpens.push_back({strPath ? strPath : "", strUnit_CD ? strUnit_CD : "",
+                                 nLec_His_Flag, strTime ? strTime : ""});
+        return TRUE;
+    }
+    m_nChainedOpens = 0;
+    const BOOL opened = OpenUnit(strPath, strUnit_CD, nLec_His_Flag, strTime);
+    RunQueuedOpens();
+    return opened;
+}
+
+void CKavoPlayerVer20Ctrl::RunQueuedOpens() {
+    while (!m_queuedOpens.empty() && !m_bOpening && !m_bReporting) {
+        const QueuedOpen next = std::move(m_queuedOpens.front());
+        m_queuedOpens.pop_front();
+        ++m_nChainedOpens;
+        OpenUnit(next.path.c_str(), next.unitCode.c_str(), next.lecHisFlag, next.time.c_str());
+    }
+}
+
+BOOL CKavoPlayerVer20Ctrl::OpenUnit(const char* strPath, const char* strUnit_CD,
+                                    SHORT nLec_His_Flag, const char* strTime) {
+    const FlagScope opening(m_bOpening);
     // A page moving on by itself reports the unit it leaves, as a unit switch does; after a
-    // switch, which has just reported it, nothing is due.
-    if (m_bReportDue && HasReportAddress())
+    // switch, which has just reported it, nothing is due. The report due is taken before
+    // the delivery, which may run the message loop.
+    const BOOL reportDue = m_bReportDue;
+    m_bReportDue = FALSE;
+    if (reportDue && HasReportAddress())
         SendReport();
     // Without InitPlayInfo the record is made empty here: playback works, no report is due.
     if (!m_pPlayInfo)

@@ -237,8 +237,11 @@ void CKavoPlayerVer20Ctrl::ShowMessage(const char* utf8Text) {
 }
 
 void CKavoPlayerVer20Ctrl::OnDestroy() {
+    m_bClosing = TRUE;
     if (HasReportAddress())
         SendReport();
+    StopSendingWaitingReports(); // what still waits stays in the outbox for the next run
+    m_queuedOpens.clear();       // no unit opens in a window that goes
     if (CWinApp* app = AfxGetApp())
         app->WriteProfileInt(kProfileSection, kProfileMoveTime, m_nMoveTime);
     ReleaseModuleValues();

@@ -13,6 +13,7 @@
 #include "control/play_info.h"
 #include "control/wmp_player4.h"
 
+#include <deque>
 #include <memory>
 #include <string>
 
@@ -80,6 +81,9 @@ public:
                       const char* strLec_CD, const char* strSer_IP, SHORT nKind);
     BOOL SetCtrlName(const char* strTname, const char* strKName, const char* strDName,
                      const char* strDLName);
+    // A FileOpen that arrives while another one or a report's delivery is in progress (a page
+    // timer running inside a message box) waits its turn: it runs once they are done, in the
+    // order the calls came, and returns TRUE meanwhile.
     BOOL FileOpen(const char* strPath, const char* strUnit_CD, SHORT nLec_His_Flag,
                   const char* strTime);
     void AboutBox();
@@ -186,13 +190,21 @@ private:
     void GoToBookmarkItem(UINT id);
     void StepVolume(int step);
     void ApplyDisplaySizeFromMenu(SHORT mode);
+    // FileOpen's work for one unit, and the opens that waited their turn.
+    BOOL OpenUnit(const char* strPath, const char* strUnit_CD, SHORT nLec_His_Flag,
+                  const char* strTime);
+    void RunQueuedOpens();
     std::string ReportText(kavo::status::ReportValues values);
     bool HasReportAddress() const;
-    // Delivers the reports waiting in the outbox and then the current one; "Send Error" when
-    // the current one's request did not go through.
+    // Delivers the reports waiting in the outbox for the current report's server and then the
+    // current one, within one request's time bound; "Send Error" when the current one's
+    // request did not go through.
     void SendReport();
-    // Delivers the reports waiting in the outbox, telling the viewer nothing.
+    // Starts the delivery of the reports waiting in the outbox on the resender's thread,
+    // telling the viewer nothing; playback does not wait for it.
     void SendWaitingReports();
+    // Stops that delivery (a request in progress is cancelled and its report waits).
+    void StopSendingWaitingReports();
     // The panel: made, docked and shown at window creation, deleted with the control.
     void CreatePanel();
     void DestroyPanel();
@@ -239,6 +251,20 @@ private:
     BOOL m_bReportDue = FALSE;
     // The outbox was tried once playback first ran.
     BOOL m_bOutboxTried = FALSE;
+    // A unit is being opened, or a report delivered (either may show a message box).
+    BOOL m_bOpening = FALSE;
+    BOOL m_bReporting = FALSE;
+    // The window is being destroyed.
+    BOOL m_bClosing = FALSE;
+    struct QueuedOpen {
+        std::string path;
+        std::string unitCode;
+        SHORT lecHisFlag;
+        std::string time;
+    };
+    std::deque<QueuedOpen> m_queuedOpens;
+    // Opens run from the queue since the outermost FileOpen began; at most kMaxChainedOpens.
+    std::size_t m_nChainedOpens = 0;
     CString m_strBookmark[10];
     CString m_strCtrlName[4];
     // The procedure this control replaced on its own player window.

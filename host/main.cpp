@@ -3,9 +3,13 @@
 #include "host/options.h"
 #include "host/page_runner.h"
 
+#include <csignal>
 #include <cstdio>
 
 int main(int argc, char** argv) {
+    // A file-size limit makes a write fail with EFBIG, which every writer checks (as it checks
+    // a full disk), instead of ending the process.
+    std::signal(SIGXFSZ, SIG_IGN);
     kavo::host::Options options;
     std::string error;
     if (!kavo::host::parseOptions(argc, argv, options, error)) {

@@ -18,6 +18,8 @@ BOOL CKavoPlayerVer20Ctrl::SetDanWonList(const char* strCode, const char* strDan
 void CKavoPlayerVer20Ctrl::OnUnitSelected(const char* code) {
     if (HasReportAddress())
         SendReport();
+    m_nChainedOpens = 0;
+    RunQueuedOpens();
     FireEvent(Kavo::DKavoPlayerVer20Events::SelectDanwonList.id, code);
 }
 

@@ -3,12 +3,15 @@
 
 #include "control/kavo_player_ver20_ctrl.h"
 
+#include "status/report_address.h"
 #include "status/report_request.h"
+#include "status/report_resender.h"
 #include "status/report_round.h"
 #include "status/report_text.h"
 
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 
 using namespace kavo::status;
@@ -17,16 +20,14 @@ namespace {
 
 constexpr char kSendErrorText[] = "Send Error\n";
 
-// The round of the outbox beside the module's profile; it waits for the outbox as long as
-// one request may take. The module's own application, also when a caller outside the module
-// (a unit switch from the panel or a container) got here.
-std::optional<ReportRound> outboxRound() {
+// The outbox beside the module's profile. The module's own application, also when a caller
+// outside the module (a unit switch from the panel or a container) got here.
+std::optional<std::filesystem::path> outboxFolder() {
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
     CWinApp* app = AfxGetApp();
     if (!app)
         return std::nullopt;
-    return ReportRound(ReportOutbox(ReportOutbox::folderBeside(app->profilePath())),
-                       std::chrono::milliseconds(kavo::inet::timeouts().totalMs));
+    return ReportOutbox::folderBeside(app->profilePath());
 }
 
 } // namespace
@@ -56,20 +57,47 @@ bool CKavoPlayerVer20Ctrl::HasReportAddress() const {
     return m_pPlayInfo && m_pPlayInfo->szReportUrl[0] != '\0';
 }
 
+// The current report costs the user-interface thread at most one request's time bound: the
+// resender's round is stopped first (its request to another server cancelled at once, one to
+// this report's server allowed to finish within that bound, as this report comes after it),
+// then the waiting reports to this report's server and this report go within what is left.
 void CKavoPlayerVer20Ctrl::SendReport() {
     if (!m_pPlayInfo)
         return;
     const PendingReport report{m_pPlayInfo->szReportUrl, ReportText(ReportValues::QueryEncoded)};
-    std::optional<ReportRound> round = outboxRound();
-    const ReportDelivery delivery =
-        round ? round->deliver(report).current : ReportRequest::send(report.address, report.query);
+    // The report is taken before its delivery, which may run the message loop; a FileOpen
+    // from there waits until the delivery is done.
+    m_bReportDue = FALSE;
+    m_bReporting = TRUE;
+    const long boundMs = kavo::inet::timeouts().totalMs;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(boundMs);
+    ReportResender::instance().stop(ReportAddress::split(report.address).host, deadline);
+    ReportDelivery delivery = ReportDelivery::Sent;
+    if (const auto folder = outboxFolder()) {
+        RoundLimits limits;
+        limits.deadline = deadline;
+        delivery = ReportRound(ReportOutbox(*folder), std::chrono::milliseconds(boundMs),
+                               std::move(limits))
+                       .deliver(report)
+                       .current;
+    } else {
+        delivery = ReportRequest::send(report.address, report.query);
+    }
     if (ReportRequest::showsSendError(delivery))
         MessageBox(kSendErrorText, nullptr, MB_OK);
     // Whatever the status timer counted while the message was shown belongs to this report.
     m_bReportDue = FALSE;
+    m_bReporting = FALSE;
+    // The reports to other servers go on waiting for the resender, while the control lives.
+    if (m_bOutboxTried && !m_bClosing)
+        SendWaitingReports();
 }
 
 void CKavoPlayerVer20Ctrl::SendWaitingReports() {
-    if (std::optional<ReportRound> round = outboxRound())
-        round->deliver(std::nullopt);
+    if (const auto folder = outboxFolder())
+        ReportResender::instance().start(*folder);
+}
+
+void CKavoPlayerVer20Ctrl::StopSendingWaitingReports() {
+    ReportResender::instance().stop({}, std::chrono::steady_clock::now());
 }

@@ -74,12 +74,15 @@ std::optional<OutboxRecord> OutboxRecordText::read(std::string_view text) {
     const auto failed = takeLine(body, kFailed);
     const auto address = takeLine(body, kAddress);
     const auto query = takeLine(body, kQuery);
-    if (!failed || !address || !query || !body.empty())
+    if (!failed || !address || !query || !body.empty() || holdsLineBreak(*address) ||
+        holdsLineBreak(*query))
         return std::nullopt;
     OutboxRecord record{std::string(*address), std::string(*query), 0};
     const auto [end, error] =
         std::from_chars(failed->data(), failed->data() + failed->size(), record.failedAt);
-    if (error != std::errc() || end != failed->data() + failed->size())
+    // Only the number as write() gives it: "-0" or "007" is not what any record holds.
+    if (error != std::errc() || end != failed->data() + failed->size() ||
+        std::to_string(record.failedAt) != *failed)
         return std::nullopt;
     return record;
 }

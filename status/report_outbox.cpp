@@ -1,5 +1,6 @@
 #include "status/report_outbox.h"
 
+#include "platform/base/file_write.h"
 #include "platform/win32.h"
 
 #include <fcntl.h>
@@ -7,10 +8,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -28,20 +31,60 @@ constexpr std::uintmax_t kMaxFileBytes = 64 * 1024;
 // A temporary file this old belongs to a writer that did not finish.
 constexpr auto kStaleTemporary = std::chrono::minutes(1);
 
+constexpr int kStampDigits = 16;
+constexpr long long kLastStamp = 9999999999999999LL;
+
 std::atomic<unsigned> g_sequence{0};
+std::mutex g_stampMutex;
+long long g_lastStamp = 0; // the last stamp this process gave; guarded by g_stampMutex
 
 void debugLine(const std::string& text) {
     OutputDebugStringA(("Report outbox: " + text + "\n").c_str());
 }
 
-// "<milliseconds since 1970, 16 digits>-<process>-<sequence>": names sort oldest first.
-std::string newName() {
-    const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
-                         std::chrono::system_clock::now().time_since_epoch())
-                         .count();
+// The stamp a file name starts with: its 16 leading digits, or nothing.
+std::optional<long long> stampOf(const std::string& name) {
+    if (name.size() <= std::size_t(kStampDigits) || name[kStampDigits] != '-')
+        return std::nullopt;
+    long long stamp = 0;
+    const auto [end, error] = std::from_chars(name.data(), name.data() + kStampDigits, stamp);
+    if (error != std::errc() || end != name.data() + kStampDigits)
+        return std::nullopt;
+    return stamp;
+}
+
+// The highest stamp of the reports (kept or being written) in `folder`.
+long long highestStamp(const fs::path& folder) {
+    long long highest = 0;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(folder, error)) {
+        const auto extension = entry.path().extension();
+        if (extension != kReportExtension && extension != kTemporaryExtension)
+            continue;
+        if (const auto stamp = stampOf(entry.path().filename().string()))
+            highest = std::max(highest, *stamp);
+    }
+    return highest;
+}
+
+// "<stamp, 16 digits>-<process>-<sequence>": names sort oldest first. The stamp is the
+// wall clock in milliseconds, but never below one past the highest stamp in the folder or
+// the last one this process gave, so a clock that steps back cannot put a later report
+// before an earlier one.
+std::string newName(const fs::path& folder) {
+    const long long now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                              std::chrono::system_clock::now().time_since_epoch())
+                              .count();
+    long long stamp = 0;
+    {
+        const std::lock_guard lock(g_stampMutex);
+        const long long floor = std::max(highestStamp(folder), g_lastStamp);
+        stamp = std::min(std::max(now, floor + 1), kLastStamp);
+        g_lastStamp = stamp;
+    }
     char name[64];
-    std::snprintf(name, sizeof name, "%016lld-%d-%06u", static_cast<long long>(now),
-                  static_cast<int>(::getpid()), g_sequence++ % 1000000u);
+    std::snprintf(name, sizeof name, "%016lld-%d-%06u", stamp, static_cast<int>(::getpid()),
+                  g_sequence++ % 1000000u);
     return name;
 }
 
@@ -94,16 +137,6 @@ void setAside(const fs::path& file) {
               " and not sent");
 }
 
-// Writes `text` to `file` and makes it durable before the caller renames it.
-bool writeDurably(const fs::path& file, const std::string& text) {
-    const int descriptor = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (descriptor < 0)
-        return false;
-    bool ok = ::write(descriptor, text.data(), text.size()) == ssize_t(text.size());
-    ok = ::fsync(descriptor) == 0 && ok;
-    return ::close(descriptor) == 0 && ok;
-}
-
 } // namespace
 
 fs::path ReportOutbox::folderBeside(const fs::path& profilePath) {
@@ -124,22 +157,24 @@ std::vector<WaitingReport> ReportOutbox::waiting() const {
     return reports;
 }
 
+std::vector<OutboxRecord> ReportOutbox::peek() const {
+    std::vector<OutboxRecord> records;
+    for (const auto& entry : reportFiles(m_folder))
+        if (auto record = readRecord(entry))
+            records.push_back(std::move(*record));
+    return records;
+}
+
 bool ReportOutbox::add(const OutboxRecord& record) const {
     const auto text = OutboxRecordText::write(record);
     std::error_code error;
     fs::create_directories(m_folder, error);
-    const std::string name = newName();
+    const std::string name = newName(m_folder);
     const fs::path temporary = m_folder / (name + kTemporaryExtension);
     const fs::path target = m_folder / (name + kReportExtension);
-    bool ok = text && writeDurably(temporary, *text);
-    if (ok) {
-        fs::rename(temporary, target, error);
-        ok = !error;
-    }
-    if (!ok) {
-        fs::remove(temporary, error);
+    const bool ok = text && replaceFileDurably(target, temporary, *text);
+    if (!ok)
         debugLine("a report could not be kept in " + m_folder.string());
-    }
     return ok;
 }
 

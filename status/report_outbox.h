@@ -36,6 +36,8 @@ public:
     const std::filesystem::path& folder() const { return m_folder; }
     // The sound reports, oldest first; damaged files are set aside on the way.
     std::vector<WaitingReport> waiting() const;
+    // The sound reports, oldest first, read without changing the folder (no lock needed).
+    std::vector<OutboxRecord> peek() const;
     // Writes the report in (creating the folder); false when it cannot be written.
     bool add(const OutboxRecord& record) const;
     void remove(const WaitingReport& report) const;

@@ -4,6 +4,7 @@
 #include "status/outbox_lock.h"
 #include "status/report_address.h"
 
+#include <algorithm>
 #include <ctime>
 
 namespace kavo::status {
@@ -33,19 +34,46 @@ std::string ReportRound::resentHeader(std::int64_t failedAt) {
     return kResentHeader + std::string(text);
 }
 
+std::chrono::milliseconds ReportRound::lockWait() const {
+    if (!m_limits.deadline)
+        return m_lockWait;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        *m_limits.deadline - std::chrono::steady_clock::now());
+    return std::max(std::chrono::milliseconds(0), std::min(m_lockWait, left));
+}
+
+bool ReportRound::waitsFor(const std::string& server) const {
+    for (const OutboxRecord& record : m_outbox.peek())
+        if (serverOf(record.address) == server)
+            return true;
+    return false;
+}
+
+bool ReportRound::mayStart(const std::string& server) const {
+    if ((m_limits.stop && m_limits.stop->load()) || (m_limits.cancel && m_limits.cancel->load()))
+        return false;
+    return !m_limits.beforeRequest || m_limits.beforeRequest(server);
+}
+
 RoundResult ReportRound::deliver(const std::optional<PendingReport>& current) {
     RoundResult result;
     std::error_code error;
     if (!current && !std::filesystem::exists(m_outbox.folder(), error))
         return result; // nothing waits, and nothing is made
-    const OutboxLock lock(m_outbox.folder(), m_lockWait);
+    const OutboxLock lock(m_outbox.folder(), lockWait(), m_limits.stop);
+    const kavo::inet::RequestScope bounds(m_limits.deadline, m_limits.cancel);
     FailedServers failed;
+    const std::optional<std::string> server =
+        current ? std::optional(serverOf(current->address)) : std::nullopt;
     if (lock.held())
-        sendWaiting(result, failed);
+        sendWaiting(result, failed, server);
     if (!current)
         return result;
-    if (const auto stopped = failed.find(serverOf(current->address)); stopped != failed.end()) {
+    if (const auto stopped = failed.find(*server); stopped != failed.end()) {
         result.current = stopped->second;
+    } else if (!lock.held() && waitsFor(*server)) {
+        // Older reports to its server wait and cannot be sent now: it must not overtake them.
+        result.current = ReportDelivery::SendFailed;
     } else {
         result.currentReached = true;
         result.current = ReportRequest::send(current->address, current->query);
@@ -55,12 +83,15 @@ RoundResult ReportRound::deliver(const std::optional<PendingReport>& current) {
     return result;
 }
 
-void ReportRound::sendWaiting(RoundResult& result, FailedServers& failed) {
+void ReportRound::sendWaiting(RoundResult& result, FailedServers& failed,
+                              const std::optional<std::string>& only) {
     for (const WaitingReport& waiting : m_outbox.waiting()) {
         const OutboxRecord& record = waiting.record;
         const std::string server = serverOf(record.address);
-        if (failed.count(server))
+        if (failed.count(server) || (only && server != *only))
             continue;
+        if (!mayStart(server))
+            return;
         const ReportDelivery delivery =
             ReportRequest::send(record.address, record.query, resentHeader(record.failedAt));
         if (ReportRequest::worthRetrying(delivery)) {

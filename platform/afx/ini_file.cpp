@@ -1,6 +1,7 @@
 #include "platform/afx/ini_file.h"
 
 #include "platform/base/file_read.h"
+#include "platform/base/file_write.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -107,21 +108,10 @@ bool writeLines(const std::string& path, const std::vector<std::string>& lines) 
         fs::create_directories(target.parent_path(), error);
     fs::path temporary = target;
     temporary += ".tmp" + std::to_string(::getpid());
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        for (const std::string& line : lines)
-            out << line << '\n';
-        if (!out.flush()) {
-            fs::remove(temporary, error);
-            return false;
-        }
-    }
-    fs::rename(temporary, target, error);
-    if (error) {
-        fs::remove(temporary, error);
-        return false;
-    }
-    return true;
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + '\n';
+    return kavo::replaceFileDurably(target, temporary, text);
 }
 
 } // namespace

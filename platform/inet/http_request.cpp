@@ -44,11 +44,18 @@ DWORD errorOf(CURLcode code) {
     case CURLE_RECV_ERROR:
     case CURLE_SEND_ERROR:
         return ERROR_INTERNET_CONNECTION_RESET;
+    case CURLE_ABORTED_BY_CALLBACK:
+        return ERROR_INTERNET_OPERATION_CANCELLED;
     case CURLE_WEIRD_SERVER_REPLY:
         return ERROR_HTTP_INVALID_SERVER_RESPONSE;
     default:
         return ERROR_INTERNET_INTERNAL_ERROR;
     }
+}
+
+// Ends the transfer once the thread's cancel flag is set.
+int checkCancel(void* flag, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return static_cast<const std::atomic<bool>*>(flag)->load() ? 1 : 0;
 }
 
 // Holds the easy handle and the header list of one transfer.
@@ -69,6 +76,11 @@ struct Transfer {
 
 } // namespace
 
+ThreadBounds& threadBounds() {
+    thread_local ThreadBounds bounds;
+    return bounds;
+}
+
 std::string HttpRequest::urlOf(const RequestParams& params) {
     return "http://" + params.host + ":" + std::to_string(params.port) + params.object;
 }
@@ -85,6 +97,23 @@ DWORD HttpRequest::perform(const RequestParams& params, Response& response) {
     const auto setopt = lib->easySetopt;
     std::string url = urlOf(params);
     Timeouts bounds = timeouts();
+    const ThreadBounds& scope = threadBounds();
+    if (scope.cancel && scope.cancel->load())
+        return ERROR_INTERNET_OPERATION_CANCELLED;
+    if (scope.deadline) {
+        const long left = long(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                   *scope.deadline - std::chrono::steady_clock::now())
+                                   .count());
+        if (left <= 0)
+            return ERROR_INTERNET_TIMEOUT;
+        bounds.totalMs = std::min(bounds.totalMs, left);
+        bounds.connectMs = std::min(bounds.connectMs, left);
+    }
+    if (scope.cancel) {
+        setopt(c, CURLOPT_XFERINFOFUNCTION, checkCancel);
+        setopt(c, CURLOPT_XFERINFODATA, scope.cancel);
+        setopt(c, CURLOPT_NOPROGRESS, 0L);
+    }
     setopt(c, CURLOPT_URL, url.c_str());
     setopt(c, CURLOPT_PATH_AS_IS, 1L);
     setopt(c, CURLOPT_NOSIGNAL, 1L);

@@ -3,6 +3,9 @@
 
 #include "platform/base/types.h"
 
+#include <atomic>
+#include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +31,13 @@ struct Response {
     std::string headers;
     std::string body;
 };
+
+// The bounds a RequestScope sets for the requests of the calling thread.
+struct ThreadBounds {
+    std::optional<std::chrono::steady_clock::time_point> deadline;
+    const std::atomic<bool>* cancel = nullptr;
+};
+ThreadBounds& threadBounds();
 
 class HttpRequest {
 public:

@@ -82,24 +82,53 @@ bool isClean(const std::string& text) {
                         [](char c) { return (unsigned char)c <= 0x20 || c == 0x7F; });
 }
 
-// Splits "name:port" when the port argument leaves it open.
-bool hostAndPort(const std::string& server, INTERNET_PORT port, std::string& host, int& resolved) {
-    host = server;
-    resolved = port == INTERNET_INVALID_PORT_NUMBER ? INTERNET_DEFAULT_HTTP_PORT : port;
-    size_t colon = server.rfind(':');
-    if (colon == std::string::npos)
-        return isClean(host) && !host.empty();
-    host = server.substr(0, colon);
-    std::string digits = server.substr(colon + 1);
+bool isNameCharacter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+           c == '.' || c == '_';
+}
+
+bool isAddress6Character(char c) {
+    return (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F') || (c >= '0' && c <= '9') || c == ':' ||
+           c == '.';
+}
+
+// A port number 1..65535 in decimal digits.
+bool parsePort(const std::string& digits, int& port) {
     if (digits.empty() || digits.size() > 5 ||
         !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return false;
-    int number = std::stoi(digits);
-    if (number < 1 || number > 65535)
+    port = std::stoi(digits);
+    return port >= 1 && port <= 65535;
+}
+
+// Splits a server name into its host and port: a host name (letters, digits, "-", "." and
+// "_") or an IPv6 address in brackets, then optionally ":" and the port, which counts when
+// the port argument leaves it open. Anything else (user information, a path, a query, a
+// second colon) is no server name, so no text of it can change where the request goes.
+bool hostAndPort(const std::string& server, INTERNET_PORT port, std::string& host, int& resolved) {
+    resolved = port == INTERNET_INVALID_PORT_NUMBER ? INTERNET_DEFAULT_HTTP_PORT : port;
+    std::size_t hostEnd = 0;
+    if (!server.empty() && server.front() == '[') {
+        hostEnd = server.find(']');
+        if (hostEnd == std::string::npos || hostEnd == 1 ||
+            !std::all_of(server.begin() + 1, server.begin() + long(hostEnd), isAddress6Character))
+            return false;
+        ++hostEnd;
+    } else {
+        hostEnd = std::min(server.find(':'), server.size());
+        if (hostEnd == 0 ||
+            !std::all_of(server.begin(), server.begin() + long(hostEnd), isNameCharacter))
+            return false;
+    }
+    host = server.substr(0, hostEnd);
+    if (hostEnd == server.size())
+        return true;
+    int number = 0;
+    if (server[hostEnd] != ':' || !parsePort(server.substr(hostEnd + 1), number))
         return false;
     if (port == INTERNET_INVALID_PORT_NUMBER)
         resolved = number;
-    return isClean(host) && !host.empty();
+    return true;
 }
 
 // "Name: value" lines of extra headers; false when one would split the request.
@@ -308,6 +337,15 @@ void setTimeouts(Timeouts t) {
 Timeouts timeouts() {
     std::lock_guard lock(g_settingsMutex);
     return g_timeouts;
+}
+
+RequestScope::RequestScope(std::optional<std::chrono::steady_clock::time_point> deadline,
+                           const std::atomic<bool>* cancel) {
+    threadBounds() = ThreadBounds{deadline, cancel};
+}
+
+RequestScope::~RequestScope() {
+    threadBounds() = ThreadBounds{};
 }
 
 } // namespace kavo::inet

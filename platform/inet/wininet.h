@@ -14,8 +14,11 @@
 #include "platform/base/types.h"
 #include "platform/kernel/system.h"
 
+#include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 
 using INTERNET_PORT = WORD;
@@ -44,6 +47,7 @@ constexpr DWORD ERROR_INTERNET_TIMEOUT = 12002;
 constexpr DWORD ERROR_INTERNET_INTERNAL_ERROR = 12004;
 constexpr DWORD ERROR_INTERNET_INVALID_URL = 12005;
 constexpr DWORD ERROR_INTERNET_NAME_NOT_RESOLVED = 12007;
+constexpr DWORD ERROR_INTERNET_OPERATION_CANCELLED = 12017;
 constexpr DWORD ERROR_INTERNET_INCORRECT_HANDLE_TYPE = 12018;
 constexpr DWORD ERROR_INTERNET_CANNOT_CONNECT = 12029;
 constexpr DWORD ERROR_INTERNET_CONNECTION_ABORTED = 12030;
@@ -98,5 +102,19 @@ struct Timeouts {
 // The bounds of every later request (tests shorten them).
 void setTimeouts(Timeouts timeouts);
 Timeouts timeouts();
+
+// Narrows the requests the calling thread makes while the object lives: none runs past
+// `deadline` (one that would start after it fails at once with ERROR_INTERNET_TIMEOUT), and
+// while `*cancel` is true, set from any thread, the request in progress ends within about a
+// second and fails with ERROR_INTERNET_OPERATION_CANCELLED (what was sent may have arrived).
+// The flag must outlive the object. Scopes do not nest.
+class RequestScope {
+public:
+    RequestScope(std::optional<std::chrono::steady_clock::time_point> deadline,
+                 const std::atomic<bool>* cancel);
+    ~RequestScope();
+    RequestScope(const RequestScope&) = delete;
+    RequestScope& operator=(const RequestScope&) = delete;
+};
 
 } // namespace kavo::inet

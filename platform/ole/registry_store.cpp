@@ -1,5 +1,6 @@
 #include "platform/ole/registry_store.h"
 
+#include "platform/base/file_write.h"
 #include "platform/ole/registry.h"
 
 #include <cstdio>
@@ -237,10 +238,14 @@ void RegistryStore::load(const std::string& path) {
         }
         // Kept aside before the next change replaces it, so that nothing is lost.
         std::string kept = path + ".damaged";
-        std::ofstream(kept, std::ios::binary | std::ios::trunc) << text.str();
-        complainOnce(
-            path,
-            ("is damaged; it reads as an empty registry (a copy is in " + kept + ")").c_str());
+        if (kavo::writeFileDurably(kept, text.str()))
+            complainOnce(
+                path,
+                ("is damaged; it reads as an empty registry (a copy is in " + kept + ")").c_str());
+        else
+            complainOnce(path, ("is damaged, and no copy of it could be written to " + kept +
+                                "; it reads as an empty registry")
+                                   .c_str());
     }
 }
 
@@ -314,15 +319,8 @@ bool RegistryStore::save() {
              at = m_path.find('/', at + 1))
             ::mkdir(m_path.substr(0, at).c_str(), 0700);
     }
-    std::string temporary = m_path + ".tmp." + std::to_string(::getpid());
-    FILE* f = std::fopen(temporary.c_str(), "wb");
-    bool ok = f && std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    ok = f && std::fflush(f) == 0 && ::fsync(fileno(f)) == 0 && ok;
-    if (f)
-        ok = std::fclose(f) == 0 && ok;
-    ok = ok && std::rename(temporary.c_str(), m_path.c_str()) == 0;
-    if (!ok) {
-        std::remove(temporary.c_str());
+    const std::string temporary = m_path + ".tmp." + std::to_string(::getpid());
+    if (!kavo::replaceFileDurably(m_path, temporary, text)) {
         complainOnce(m_path, "cannot be written");
         return false;
     }

@@ -140,7 +140,7 @@ TEST(DisplayLayout, RectanglesOfTheModes) {
 
 TEST(PlayInfoFields, CutToCapacityWithoutSplittingACharacter) {
     PlayInfo info;
-    std::memset(&info, 'x', sizeof info);
+    std::memset(static_cast<void*>(&info), 'x', sizeof info);
     copyField(info.szLecCode, "ABCDEFGHIJ");
     EXPECT_STREQ(info.szLecCode, "ABCDEF");
     EXPECT_EQ(info.szUnitCode[0], 'x') << "the next field is untouched";

@@ -1,6 +1,7 @@
 // The outbox and the delivery round against a site on 127.0.0.1 that is down, then up, or
 // failing: what is kept, what is sent, in which order, and that damaged files, two processes
 // at once and the bound lose nothing sound.
+#include "status/outbox_lock.h"
 #include "status/outbox_record.h"
 #include "status/report_outbox.h"
 #include "status/report_round.h"
@@ -12,6 +13,8 @@
 #include "platform/win32.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -86,6 +89,30 @@ TEST(OutboxRecordText, EveryCutAndEveryChangedByteReadsAsDamaged) {
     }
     EXPECT_FALSE(OutboxRecordText::read(text + "x"));
     EXPECT_FALSE(OutboxRecordText::read(std::string(4096, '\0')));
+}
+
+// A record whose lines are sound but not as a record is written (a number spelled another
+// way), with a check that matches, is not read either: a record has one text.
+TEST(OutboxRecordText, OnlyTheTextARecordIsWrittenAsReads) {
+    const auto withCheck = [](const std::string& body) {
+        std::uint32_t hash = 2166136261u;
+        for (unsigned char byte : body)
+            hash = (hash ^ byte) * 16777619u;
+        char check[16];
+        std::snprintf(check, sizeof check, "%08x", hash);
+        return body + "check " + check + "\n";
+    };
+    const std::string tail = "address 127.0.0.1:80/r\nquery ID=a\n";
+    EXPECT_TRUE(OutboxRecordText::read(withCheck("kavo-report 1\nfailed 7\n" + tail)));
+    for (const char* failed : {"-0", "007", "+7", " 7", "7 ", "", "0x7"})
+        EXPECT_FALSE(OutboxRecordText::read(
+            withCheck("kavo-report 1\nfailed " + std::string(failed) + "\n" + tail)))
+            << failed;
+    // No record holds a carriage return (none is written), in either value.
+    EXPECT_FALSE(OutboxRecordText::read(
+        withCheck("kavo-report 1\nfailed 7\naddress 127.0.0.1:80/r\r\nquery ID=a\n")));
+    EXPECT_FALSE(OutboxRecordText::read(
+        withCheck("kavo-report 1\nfailed 7\naddress 127.0.0.1:80/r\nquery ID=\ra\n")));
 }
 
 TEST_F(OutboxTest, TheOutboxLivesBesideTheProfile) {
@@ -259,6 +286,61 @@ TEST_F(OutboxTest, BeyondTheBoundTheOldestAreDroppedAndDebugOutputSaysSo) {
             << bound.name << ": " << debug;
     }
     unsetenv("KAVO_DEBUG");
+}
+
+// A report kept after the wall clock stepped back (here: one kept "in the future") still
+// comes after the reports kept before it.
+TEST_F(OutboxTest, OrderSurvivesTheClockSteppingBack) {
+    ASSERT_TRUE(outbox().add({address(1), "ID=now", 1}));
+    const auto kept = outbox().waiting();
+    ASSERT_EQ(kept.size(), 1u);
+    // The same report, as a clock one hour ahead named it; the clock has now stepped back.
+    const long long ahead = std::stoll(kept[0].file.filename().string().substr(0, 16)) + 3600000;
+    char name[64];
+    std::snprintf(name, sizeof name, "%016lld-1-000000.report", ahead);
+    fs::rename(kept[0].file, m_folder / name);
+    ASSERT_TRUE(outbox().add({address(1), "ID=after-the-step", 2}));
+    ASSERT_TRUE(outbox().add({address(1), "ID=later", 3}));
+    EXPECT_EQ(waitingQueries(),
+              (std::vector<std::string>{"ID=now", "ID=after-the-step", "ID=later"}));
+}
+
+// Whatever stands where the lock file belongs, the lock is taken on a regular file of the
+// folder itself, and nothing outside the folder is made or changed.
+TEST_F(OutboxTest, ALockEntryThatIsNotARegularFileIsReplaced) {
+    const fs::path outside = m_folder.parent_path() / (m_folder.filename().string() + "-outside");
+    struct Entry {
+        const char* name;
+        void (*make)(const fs::path& lock, const fs::path& outside);
+    } entries[] = {
+        {"a folder",
+         [](const fs::path& lock, const fs::path&) { fs::create_directories(lock / "x"); }},
+        {"a dangling link",
+         [](const fs::path& lock, const fs::path& outside) { fs::create_symlink(outside, lock); }},
+        {"a link to a file",
+         [](const fs::path& lock, const fs::path& outside) {
+             writeFile(outside, "keep");
+             fs::create_symlink(outside, lock);
+         }},
+        {"a pipe",
+         [](const fs::path& lock, const fs::path&) { ASSERT_EQ(::mkfifo(lock.c_str(), 0600), 0); }},
+    };
+    for (const Entry& entry : entries) {
+        fs::remove_all(m_folder);
+        fs::remove(outside);
+        fs::create_directories(m_folder);
+        const fs::path lock = m_folder / "lock";
+        entry.make(lock, outside);
+        {
+            const OutboxLock taken(m_folder, std::chrono::milliseconds(100));
+            EXPECT_TRUE(taken.held()) << entry.name;
+            EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(lock))) << entry.name;
+            // Taken for real: a second holder has to wait.
+            EXPECT_FALSE(OutboxLock(m_folder, std::chrono::milliseconds(50)).held()) << entry.name;
+        }
+        EXPECT_TRUE(!fs::exists(outside) || readFile(outside) == "keep") << entry.name;
+    }
+    fs::remove(outside);
 }
 
 // Two processes that deliver at the same moment take turns: each waiting report arrives

@@ -2,10 +2,16 @@
 // up: kept when they fail, sent again first at the next delivery, once each; the unit a page
 // leaves by its own FileOpen is reported, and a pick in the panel's unit list reports once;
 // a later control sends what an earlier one left.
+#include "tests/platform/inet/listener.h"
 #include "tests/status/report_site.h"
 #include "tests/support/control_fixture.h"
 
 #include "panel/panel_items.h"
+#include "status/report_outbox.h"
+
+#include <chrono>
+#include <functional>
+#include <thread>
 
 namespace kavo::test {
 namespace {
@@ -55,6 +61,16 @@ protected:
         GetWindowRect(rows, &area);
         const int height = int(SendMessage(list, CB_GETITEMHEIGHT, 0, 0));
         m_container.desktop().click({area.left + 20, area.top + 1 + index * height + height / 2});
+    }
+    // Whether `done` becomes true within a few seconds (it is asked every 10 ms).
+    static bool eventually(const std::function<bool()>& done) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > end)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return true;
     }
     static std::vector<std::string> units(ReportSite& site) {
         std::vector<std::string> found;
@@ -153,6 +169,87 @@ TEST_F(ReportOutboxTest, AServerErrorKeepsTheReportWithoutTellingTheViewer) {
     EXPECT_EQ(waitingCount(), 0u);
 }
 
+// A report waits for a server that accepts and never answers. Neither playback nor the
+// close waits for it: the viewer's report to the live site arrives at once, and the waiting
+// one stays in the outbox for a later run.
+TEST_F(ReportOutboxTest, NeitherPlaybackNorTheCloseWaitsForAWaitingReport) {
+    kavo::inet::setTimeouts({5000, 10000});
+    Listener silent("", false);
+    const std::string hanging = address(silent.port());
+    ASSERT_TRUE(status::ReportOutbox(outboxFolder()).add({hanging, "ID=waiting", 1}));
+    ReportSite site;
+    createControl();
+    openUnit(address(site.port()), 100, "U01");
+    using Clock = std::chrono::steady_clock;
+    const auto playing = Clock::now();
+    tick(5);
+    EXPECT_LT(Clock::now() - playing, std::chrono::seconds(4)) << "playback waited";
+    EXPECT_TRUE(eventually([&] { return !silent.requests().empty(); })) << "it is being sent";
+    const auto closing = Clock::now();
+    destroyControl();
+    EXPECT_LT(Clock::now() - closing, std::chrono::seconds(4)) << "the close waited";
+    EXPECT_EQ(units(site), (std::vector<std::string>{"U01"}));
+    EXPECT_TRUE(m_container.messageBoxTexts().empty());
+    std::vector<std::string> waiting;
+    for (const auto& report : status::ReportOutbox(outboxFolder()).waiting())
+        waiting.push_back(report.record.query);
+    EXPECT_EQ(waiting, std::vector<std::string>{"ID=waiting"});
+}
+
+// Reports wait for a slow site while the viewer switches units: the switch's report comes
+// after them, and each arrives once.
+TEST_F(ReportOutboxTest, TheCurrentReportComesAfterTheOnesWaitingForItsServer) {
+    ReportSite site;
+    site.delayAnswers(200);
+    for (int n = 0; n < 3; ++n)
+        ASSERT_TRUE(status::ReportOutbox(outboxFolder())
+                        .add({address(site.port()), "ID=w" + std::to_string(n), n}));
+    createControl();
+    answerSwitchesWithFileOpen();
+    openUnit(address(site.port()), 100, "U01");
+    tick(2);
+    EXPECT_TRUE(eventually([&] { return !site.requests().empty(); })) << "the resender runs";
+    m_probe->selectUnit("U02");
+    tick(2);
+    destroyControl();
+    EXPECT_EQ(units(site), (std::vector<std::string>{"?", "?", "?", "U01", "U02"}));
+    const auto queries = site.queries();
+    ASSERT_EQ(queries.size(), 5u);
+    EXPECT_EQ(queries[0], "ID=w0");
+    EXPECT_EQ(queries[1], "ID=w1");
+    EXPECT_EQ(queries[2], "ID=w2");
+    EXPECT_TRUE(m_container.messageBoxTexts().empty());
+    EXPECT_EQ(waitingCount(), 0u);
+}
+
+// With the site down, the page's FileOpen of U02 shows "Send Error"; a page timer opens U03
+// while the box is open. That open waits for the first to finish and then comes last: U01 is
+// kept once, U02 (left before a tick) has nothing to report, and U03 is reported once.
+TEST_F(ReportOutboxTest, AFileOpenWhileTheSendErrorBoxIsOpenWaitsItsTurn) {
+    const int port = freePort();
+    createControl();
+    openUnit(address(port), 100, "U01");
+    tick(3);
+    bool reopened = false;
+    m_container.desktop().setResponder([&](const win::ModalEvent& event) -> std::optional<INT_PTR> {
+        if (!reopened && event.text == "Send Error\n") {
+            reopened = true;
+            EXPECT_TRUE(textOf(call("FileOpen",
+                                    {"sim:lecture?duration=100", "U03", 1, "20261218"})) != "0");
+        }
+        return IDOK;
+    });
+    call("FileOpen", {"sim:lecture?duration=100", "U02", 1, "20261218"});
+    EXPECT_TRUE(reopened);
+    EXPECT_NE(resultData().find("&UCD=U03&"), std::string::npos) << "the later open came last";
+    tick(3);
+    destroyControl();
+    std::vector<std::string> kept;
+    for (const auto& waiting : status::ReportOutbox(outboxFolder()).waiting())
+        kept.push_back(unitOf(waiting.record.query));
+    EXPECT_EQ(kept, (std::vector<std::string>{"U01", "U03"}));
+}
+
 // What a control destroyed while the site was down left goes once a later control plays,
 // not while it is being created, and without a message.
 TEST_F(ReportOutboxTest, ALaterControlSendsWhatWaitedOncePlaybackStarts) {
@@ -174,9 +271,10 @@ TEST_F(ReportOutboxTest, ALaterControlSendsWhatWaitedOncePlaybackStarts) {
     call("FileOpen", {"sim:lecture?duration=100", "U02", 1, "20261218"});
     EXPECT_TRUE(site.requests().empty());
     tick(3);
+    // Sent on the resender's thread, while playback goes on.
+    EXPECT_TRUE(eventually([&] { return waitingCount() == 0; }));
     ASSERT_EQ(site.queries(), (std::vector<std::string>{left}));
     EXPECT_FALSE(site.requests()[0].resent.empty());
-    EXPECT_EQ(waitingCount(), 0u);
     tick(3);
     EXPECT_EQ(site.requests().size(), 1u);
     EXPECT_EQ(m_container.messageBoxTexts().size(), 1u);

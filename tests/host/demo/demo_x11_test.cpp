@@ -8,10 +8,12 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -141,6 +143,17 @@ TEST(DemoLecture, PlaysTheFirstUnitInARealWindow) {
     setenv("DISPLAY", server.display().c_str(), 1);
     setenv("KAVO_DEMO_DIR", demoDir.c_str(), 1);
     unsetenv("KAVO_REGISTRY"); // demo/run keeps its own beside the page
+    // The user's own profile, with a report waiting in its outbox: the demo leaves it be.
+    const std::filesystem::path userProfile = std::filesystem::absolute(output / "user-profile");
+    std::filesystem::remove_all(userProfile);
+    std::filesystem::create_directories(userProfile / "KAVOPLAYERVER20.outbox");
+    std::ofstream(userProfile / "KAVOPLAYERVER20.outbox" / "0000000000000001-1-000000.report")
+        << "kept by the user's player";
+    setenv("KAVO_PROFILE_DIR", userProfile.c_str(), 1);
+    // A report an earlier demo run kept: its collector is gone, so it is not tried again.
+    const std::filesystem::path earlier = demoDir / "profile" / "KAVOPLAYERVER20.outbox";
+    std::filesystem::create_directories(earlier);
+    std::ofstream(earlier / "0000000000000001-1-000000.report") << "kept by an earlier demo";
     pid_t demo = spawn({envOr("KAVO_DEMO_RUN", "demo/run"), bin + "/..", "--run-for", "30"});
     ASSERT_GT(demo, 0) << "demo/run cannot be started";
 
@@ -164,6 +177,16 @@ TEST(DemoLecture, PlaysTheFirstUnitInARealWindow) {
                                 << "% lit, green " << seen.green << ", magenta " << seen.magenta;
     EXPECT_EQ(status, 0) << "kavo-host did not close the page cleanly";
     EXPECT_TRUE(std::filesystem::exists(demoDir / "U01.webm"));
+    unsetenv("KAVO_PROFILE_DIR");
+    std::vector<std::string> userFiles;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(userProfile))
+        userFiles.push_back(std::filesystem::relative(entry.path(), userProfile).string());
+    std::sort(userFiles.begin(), userFiles.end());
+    EXPECT_EQ(userFiles, (std::vector<std::string>{
+                             "KAVOPLAYERVER20.outbox",
+                             "KAVOPLAYERVER20.outbox/0000000000000001-1-000000.report"}));
+    EXPECT_FALSE(std::filesystem::exists(earlier / "0000000000000001-1-000000.report"));
+    EXPECT_TRUE(std::filesystem::exists(demoDir / "profile"));
 }
 
 // The panel of the demo page in the real window, used with real X input: play/pause, a seek by

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 #include <sys/resource.h>
 
@@ -193,6 +196,85 @@ TEST_F(Http, RequestsThatWouldSplitAreRefused) {
     EXPECT_EQ(GetLastError(), ERROR_INTERNET_INCORRECT_HANDLE_TYPE);
     EXPECT_TRUE(InternetCloseHandle(session));
     EXPECT_FALSE(InternetCloseHandle(session));
+}
+
+// A server name is a host and an optional port; no text of it reaches libcurl as user
+// information, a path or a query that would send the request elsewhere.
+TEST_F(Http, AServerNameIsAHostWithAnOptionalPort) {
+    Listener server(kNotFound);
+    const std::string port = std::to_string(server.port());
+    const std::string refused[] = {
+        "evil@127.0.0.1:" + port,
+        "user:secret@127.0.0.1:" + port,
+        "127.0.0.1:" + port + "?@127.0.0.2:8",
+        "127.0.0.1:" + port + "#@127.0.0.2:8",
+        "127.0.0.1:" + port + "/x",
+        "127.0.0.1:" + port + ":" + port,
+        "127.0.0.1%3a" + port,
+        "127.0.0.1\\@x:" + port,
+        "[::1:" + port,
+        "[]:" + port,
+        "[::1]x:" + port,
+    };
+    for (const std::string& name : refused) {
+        Result r = get(name, "/r?ID=a");
+        EXPECT_FALSE(r.sent) << name;
+        EXPECT_EQ(r.error, ERROR_INTERNET_INVALID_URL) << name;
+    }
+    EXPECT_TRUE(server.requests().empty());
+
+    std::vector<std::string> urls;
+    kavo::inet::setRequestObserver(
+        [&](const kavo::inet::RequestRecord& r) { urls.push_back(r.url); });
+    for (const std::string& name : {"127.0.0.1:" + port, "localhost:" + port})
+        EXPECT_TRUE(get(name, "/r?ID=a").sent) << name;
+    EXPECT_EQ(urls, (std::vector<std::string>{"http://127.0.0.1:" + port + "/r?ID=a",
+                                              "http://localhost:" + port + "/r?ID=a"}));
+    EXPECT_EQ(server.requests().size(), 2u);
+    // An IPv6 address in brackets is a server name (nothing listens there).
+    EXPECT_NE(get("[::1]:" + std::to_string(closedPort()), "/r").error, ERROR_INTERNET_INVALID_URL);
+}
+
+// A thread's request scope ends a request to a server that never answers: by its deadline,
+// or as soon as another thread sets its cancel flag, long before the platform's own bounds.
+TEST_F(Http, ARequestScopeEndsARequestByItsDeadlineOrACancel) {
+    kavo::inet::setTimeouts({20000, 20000});
+    Listener silent("", false);
+    const std::string server = "127.0.0.1:" + std::to_string(silent.port());
+    struct Case {
+        const char* name;
+        bool cancel;
+        DWORD error;
+    } cases[] = {{"deadline", false, ERROR_INTERNET_TIMEOUT},
+                 {"cancel", true, ERROR_INTERNET_OPERATION_CANCELLED}};
+    for (const Case& c : cases) {
+        std::atomic<bool> cancel{false};
+        const auto start = std::chrono::steady_clock::now();
+        const auto deadline =
+            c.cancel ? start + std::chrono::seconds(60) : start + std::chrono::milliseconds(300);
+        std::thread canceller([&] {
+            if (!c.cancel)
+                return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            cancel = true;
+        });
+        Result r;
+        {
+            const kavo::inet::RequestScope scope(deadline, &cancel);
+            r = get(server, "/r");
+        }
+        canceller.join();
+        EXPECT_FALSE(r.sent) << c.name;
+        EXPECT_EQ(r.error, c.error) << c.name;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << c.name;
+    }
+    // Past its scope the thread's requests have their usual bounds again; a deadline that
+    // has passed fails at once, before anything is sent.
+    {
+        const kavo::inet::RequestScope scope(std::chrono::steady_clock::now(), nullptr);
+        EXPECT_EQ(get(server, "/r").error, ERROR_INTERNET_TIMEOUT);
+    }
+    EXPECT_EQ(silent.requests().size(), 2u);
 }
 
 namespace {

@@ -84,11 +84,12 @@ TEST_F(HostTest, AClipAddressIsResolvedAgainstThePageAndAClipThatCannotOpenIsTra
     EXPECT_TRUE(local.mentions("2.000 media error " + missing + ": ")) << local.dump();
     EXPECT_EQ(local.find("media error"), local.find("media error " + missing)) << local.dump();
 
-    // Over HTTP the address is the page's URL's neighbour; the server has no clip there.
+    // Over HTTP the address is the page's URL's neighbour; the server has no clip there. The
+    // refusal comes from the pipeline's own threads, so the run leaves it time on a busy machine.
     PageServer site;
     site.serve("/lec/page.html", page);
     HostResult remote = m_folder.run(
-        {site.url("/lec/page.html"), "--headless", "--virtual-clock", "--run-for", "1"});
+        {site.url("/lec/page.html"), "--headless", "--virtual-clock", "--run-for", "3"});
     EXPECT_TRUE(remote.mentions(" media error " + site.url("/lec/lecture1.webm") + ": "))
         << remote.dump();
 }

@@ -78,6 +78,8 @@ constexpr CLSID kMediaPlayerClsid = kavo::ole::guid("{22D6F312-B0F6-11D0-94AB-00
 constexpr int kVolumeMin = -3000;
 constexpr int kVolumeMax = 0;
 constexpr int kVolumeStep = 30;
+// The panel's volume slider counts 0..1000: one slider step is three levels.
+constexpr int kVolumeSliderScale = 3;
 
 // Text colour codes of the idle screen, by index.
 constexpr COLORREF kTextColors[] = {RGB(0, 0, 0), RGB(255, 255, 255), RGB(255, 0, 0),

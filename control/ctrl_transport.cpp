@@ -96,8 +96,12 @@ BOOL CKavoPlayerVer20Ctrl::OpenUnit(const char* strPath, const char* strUnit_CD,
     Player()->open(strPath);
     SetFocus();
     FilePlay();
-    SetVolumeLev(0);
+    SetVolumeLev(kVolumeMax);
+    PanelSetVolumePosition(volumeSliderPosition(kVolumeMax));
+    // The player keeps its own mute across addresses: it is unmuted with the flag, so that
+    // the speaker, the sound and the next click agree.
     m_bMute = FALSE;
+    Player()->setMute(FALSE);
     PanelUpdateMuteButton();
     PanelSelectSpeed(1.0);
     return TRUE;

@@ -12,6 +12,10 @@ std::optional<int> playerVolume(int level) {
     return (level - kVolumeMin) / kVolumeStep;
 }
 
+int volumeSliderPosition(int level) {
+    return (level - kVolumeMin) / kVolumeSliderScale;
+}
+
 double wholeSeconds(double seconds) {
     // Out-of-range times (negative after a reverse scan, NaN) keep the defined 32-bit pattern.
     std::int64_t whole = (seconds == seconds && seconds > -9.2e18 && seconds < 9.2e18)

@@ -11,6 +11,8 @@ namespace kavo::control {
 
 // The player's volume 0..100 of a control level -3000..0; nothing for a level outside it.
 std::optional<int> playerVolume(int level);
+// The panel's volume slider position 0..1000 of a control level -3000..0.
+int volumeSliderPosition(int level);
 // A player time as the control reports it: truncated to 32 bits, read as unsigned.
 double wholeSeconds(double seconds);
 // Closes the slots of the tenths before `position` and opens the rest, for a media of

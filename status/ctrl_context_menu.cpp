@@ -4,6 +4,7 @@
 
 #include "control/constants.h"
 #include "control/display_layout.h"
+#include "control/transport_math.h"
 #include "status/context_menu.h"
 #include "status/context_menu_items.h"
 #include "status/status_values.h"
@@ -14,7 +15,6 @@ using namespace kavo::status;
 namespace {
 
 constexpr int kVolumeMenuStep = 300;
-constexpr int kVolumeSliderScale = 3; // the panel's volume slider counts 0..1000
 
 } // namespace
 
@@ -88,7 +88,7 @@ void CKavoPlayerVer20Ctrl::StepVolume(int step) {
     if (m_bMute)
         return;
     const int level = m_nVolume + step;
-    PanelSetVolumePosition((level - kVolumeMin) / kVolumeSliderScale);
+    PanelSetVolumePosition(volumeSliderPosition(level));
     SetVolumeLev(level);
 }
 

@@ -354,6 +354,34 @@ TEST_F(PanelTest, VolumeSliderSetsTheLevelUnlessMuted) {
     EXPECT_EQ(m_probe->volume(), -1500) << "but the volume stays while muted";
 }
 
+// Opening the next unit plays it at full volume and unmuted: the speaker, the player's own
+// mute setting and the volume thumb all say so, and the next click on the speaker mutes.
+TEST_F(PanelTest, OpeningAUnitUnmutesThePlayerAndPutsTheVolumeThumbAtFull) {
+    constexpr DISPID kSettings = 5;
+    constexpr DISPID kPlayerMute = 104;
+    createPanel();
+    openUnit(600, 1000);
+    desktop().click(pointOf(kVolumeSliderId, 69, 5));
+    desktop().key(VK_HOME);
+    ASSERT_EQ(sliderPosition(kVolumeSliderId), 0);
+    click(kMuteId);
+    ASSERT_TRUE(m_probe->mute());
+    ASSERT_NE(playerLong(kPlayerMute, kSettings), 0);
+
+    openUnit(300, 1000);
+    EXPECT_FALSE(m_probe->mute());
+    EXPECT_EQ(playerLong(kPlayerMute, kSettings), 0) << "the player is unmuted too";
+    EXPECT_EQ(m_probe->volume(), 0);
+    EXPECT_EQ(sliderPosition(kVolumeSliderId), 1000) << "the thumb shows the full volume";
+    desktop().moveTo({10, 10});
+    desktop().pump();
+    EXPECT_TRUE(shows(kMuteId, 288)) << "the plain speaker";
+
+    click(kMuteId);
+    EXPECT_TRUE(m_probe->mute());
+    EXPECT_NE(playerLong(kPlayerMute, kSettings), 0) << "one click mutes";
+}
+
 TEST_F(PanelTest, NamesLabelTheLinesAndAnEmptyFourthHidesTheUnitList) {
     createPanel();
     control->call("SetCtrlName", {"강사", "강좌", "", "단원"});

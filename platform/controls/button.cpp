@@ -37,7 +37,6 @@ LRESULT Button::dialogCode() const {
     case BS_GROUPBOX:
         return DLGC_STATIC;
     case BS_PUSHBUTTON:
-    case BS_OWNERDRAW:
         return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
     default:
         return DLGC_BUTTON;

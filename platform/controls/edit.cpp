@@ -34,6 +34,10 @@ bool Edit::readOnly() const {
     return (styleOf(m_hwnd) & ES_READONLY) != 0;
 }
 
+bool Edit::password() const {
+    return (styleOf(m_hwnd) & ES_PASSWORD) != 0;
+}
+
 RECT Edit::viewRect() const {
     RECT r = clientRect(m_hwnd);
     r.left += kMargin;
@@ -144,7 +148,8 @@ LRESULT Edit::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         copy();
         return 0;
     case WM_CUT:
-        if (!readOnly() && m_model.hasSelection()) {
+        // A password edit copies nothing, so it cuts nothing either.
+        if (!readOnly() && !password() && m_model.hasSelection()) {
             copy();
             m_model.clearSelection();
             textChanged();
@@ -203,8 +208,7 @@ LRESULT Edit::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case EM_GETLIMITTEXT:
         return LRESULT(m_model.limit());
     case EM_REPLACESEL:
-        m_model.replaceSelection(lParam ? reinterpret_cast<const char*>(lParam) : "");
-        textChanged();
+        replaceSelection(lParam ? reinterpret_cast<const char*>(lParam) : "");
         return 0;
     case EM_GETMODIFY:
         return m_modified ? TRUE : FALSE;
@@ -295,6 +299,16 @@ void Edit::limitReached() {
     notifyParent(m_hwnd, EN_MAXTEXT);
 }
 
+void Edit::replaceSelection(std::string_view text) {
+    const EditModel::Input result = m_model.replaceSelection(text);
+    if (result == EditModel::Input::Inserted || result == EditModel::Input::Truncated) {
+        textChanged();
+    }
+    if (result == EditModel::Input::Truncated || result == EditModel::Input::Refused) {
+        limitReached();
+    }
+}
+
 LRESULT Edit::keyDown(WPARAM key) {
     const bool shift = shiftDown();
     bool moved = false;
@@ -368,8 +382,8 @@ void Edit::contextMenu(POINT point) {
     const Item items[] = {
         {WM_UNDO, "실행 취소(&U)", false},
         {0, nullptr, false},
-        {WM_CUT, "잘라내기(&T)", writable && selection},
-        {WM_COPY, "복사(&C)", selection},
+        {WM_CUT, "잘라내기(&T)", writable && selection && !password()},
+        {WM_COPY, "복사(&C)", selection && !password()},
         {WM_PASTE, "붙여넣기(&P)", writable && !clipboardText().empty()},
         {WM_CLEAR, "삭제(&D)", writable && selection},
         {0, nullptr, false},
@@ -400,7 +414,7 @@ void Edit::contextMenu(POINT point) {
 }
 
 void Edit::copy() const {
-    if (m_model.hasSelection() && !(styleOf(m_hwnd) & ES_PASSWORD)) {
+    if (m_model.hasSelection() && !password()) {
         setClipboardText(m_model.selectedText());
     }
 }

@@ -29,6 +29,8 @@ private:
     void setFocus(bool focused);
     LRESULT getSel(WPARAM startOut, LPARAM endOut) const;
     void limitReached();
+    // EM_REPLACESEL: what the limit leaves room for goes in.
+    void replaceSelection(std::string_view text);
 
     // After the text changed: scroll, caret, repaint, EN_UPDATE and EN_CHANGE.
     void textChanged();
@@ -38,6 +40,7 @@ private:
     void paint(HDC hdc);
 
     bool readOnly() const;
+    bool password() const;
     RECT viewRect() const;
     int textLeft();
     int offsetAt(POINT point);

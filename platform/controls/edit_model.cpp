@@ -139,11 +139,20 @@ EditModel::Input EditModel::insert(std::string_view text, bool cutToFit) {
     if (accepted.empty()) {
         return text.empty() ? Input::Ignored : Input::Refused;
     }
-    replaceSelection(accepted);
+    putInSelection(accepted);
     return accepted.size() == text.size() ? Input::Inserted : Input::Truncated;
 }
 
-void EditModel::replaceSelection(std::string_view text) {
+EditModel::Input EditModel::replaceSelection(std::string_view text) {
+    m_pendingLead = -1;
+    if (text.empty()) {
+        putInSelection({});
+        return Input::Inserted;
+    }
+    return insert(text, true);
+}
+
+void EditModel::putInSelection(std::string_view text) {
     const int start = selStart();
     m_text.replace(std::size_t(start), std::size_t(selEnd() - start), text);
     m_caret = m_anchor = start + int(text.size());
@@ -175,7 +184,7 @@ bool EditModel::clearSelection() {
     if (!hasSelection()) {
         return false;
     }
-    replaceSelection({});
+    putInSelection({});
     return true;
 }
 

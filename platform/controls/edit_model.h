@@ -64,8 +64,9 @@ public:
     // Replaces the selection with `text`, as a paste does: it is cut at its first line break
     // and to what the limit leaves room for, on a character boundary.
     Input paste(std::string_view text);
-    // Replaces the selection with `text` without any limit (EM_REPLACESEL).
-    void replaceSelection(std::string_view text);
+    // Replaces the selection with `text` (EM_REPLACESEL): all of it, or what the limit
+    // leaves room for, on a character boundary.
+    Input replaceSelection(std::string_view text);
 
     // Backspace and Delete remove the selection, or the one character before or after the
     // caret. Each returns whether the text changed.
@@ -107,6 +108,8 @@ private:
     int roomLeft() const;
     bool moveCaret(int offset, bool extend);
     Input insert(std::string_view text, bool cutToFit);
+    // Puts `text` in place of the selection, whatever the limit.
+    void putInSelection(std::string_view text);
 
     std::string m_text;
     int m_caret = 0;

@@ -37,19 +37,23 @@ int ProgressModel::setStep(int step) {
     return previous;
 }
 
+// A step past either end wraps around by the range's length. A reversed range wraps the
+// same way with its negative length, so its position keeps moving as well.
 int ProgressModel::stepIt() {
     const int previous = m_pos;
-    const long long next = (long long)m_pos + m_step;
+    long long next = (long long)m_pos + m_step;
     const long long span = (long long)m_high - m_low;
-    if (span <= 0) {
-        m_pos = m_low;
-    } else if (next > m_high) {
-        m_pos = int(m_low + (next - m_low) % span);
-    } else if (next < m_low) {
-        m_pos = int(m_high - (m_low - next) % span);
+    if (span == 0) {
+        next = m_low;
     } else {
-        m_pos = int(next);
+        if (next > m_high) {
+            next = (next - m_low) % span + m_low;
+        }
+        if (next < m_low) {
+            next = (next - m_low) % span + m_high;
+        }
     }
+    m_pos = int(std::clamp<long long>(next, INT32_MIN, INT32_MAX));
     return previous;
 }
 

@@ -14,6 +14,7 @@ constexpr int kMinThumbLength = 4;
 constexpr int kThumbInset = 6; // the thumb keeps this much of the height free around it
 constexpr int kChannelThickness = 4;
 constexpr int kChannelMargin = 3; // between the thumb at either end and the client edge
+constexpr int kFollowRange = -1;  // the page size that follows the range again
 
 } // namespace
 
@@ -23,7 +24,7 @@ void TrackbarModel::setRange(int minimum, int maximum) {
     m_min = minimum;
     m_max = maximum;
     if (!m_pageSizeSet) {
-        m_pageSize = std::max(1, (m_max - m_min) / 5);
+        m_pageSize = defaultPageSize();
     }
     m_pos = clamp(m_pos);
 }
@@ -42,10 +43,14 @@ bool TrackbarModel::setPosition(int position) {
     return changed;
 }
 
+int TrackbarModel::defaultPageSize() const {
+    return std::max(1, (m_max - m_min) / 5);
+}
+
 int TrackbarModel::setPageSize(int size) {
     const int previous = m_pageSize;
-    m_pageSize = size;
-    m_pageSizeSet = true;
+    m_pageSizeSet = size != kFollowRange;
+    m_pageSize = m_pageSizeSet ? size : defaultPageSize();
     return previous;
 }
 

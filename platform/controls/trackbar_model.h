@@ -26,7 +26,7 @@ public:
     // Clamps into the range; returns whether the position changed.
     bool setPosition(int position);
     // Until a page size is set explicitly it follows the range: a fifth of it, at least 1.
-    // Both return the previous size.
+    // A size of -1 makes it follow the range again. Both return the previous size.
     int setPageSize(int size);
     int setLineSize(int size);
 
@@ -55,6 +55,7 @@ private:
     int thumbCentre(int position) const;
     int travel() const;
     int clamp(int position) const;
+    int defaultPageSize() const;
 
     int m_min = 0;
     int m_max = 100;

@@ -86,6 +86,27 @@ TEST_F(ButtonTest, OwnerDrawnButtonsTakeTheParentsBrushAndReportDoubleClicks) {
     EXPECT_FALSE(SendMessage(button, BM_GETSTATE, 0, 0) & BST_PUSHED);
 }
 
+// What each kind of button tells the dialog manager. An owner-drawn button is no push button
+// to it: Enter on it goes to the default button.
+TEST_F(ButtonTest, DialogCodesByButtonType) {
+    struct Case {
+        DWORD type;
+        LRESULT code;
+    };
+    const Case cases[] = {
+        {BS_PUSHBUTTON, DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON},
+        {BS_DEFPUSHBUTTON, DLGC_BUTTON | DLGC_DEFPUSHBUTTON},
+        {BS_AUTOCHECKBOX, DLGC_BUTTON},
+        {BS_GROUPBOX, DLGC_STATIC},
+        {BS_OWNERDRAW, DLGC_BUTTON},
+    };
+    int id = 10;
+    for (const Case& c : cases) {
+        HWND button = create(WC_BUTTON, "B", c.type, 20, 20, 75, 23, id++);
+        EXPECT_EQ(SendMessage(button, WM_GETDLGCODE, 0, 0), c.code) << "type " << c.type;
+    }
+}
+
 TEST_F(ButtonTest, StyleStateAndDialogCodes) {
     HWND button = create(WC_BUTTON, "OK", BS_PUSHBUTTON, 20, 20, 75, 23, 1);
     EXPECT_EQ(SendMessage(button, WM_GETDLGCODE, 0, 0), DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON);

@@ -91,6 +91,39 @@ TEST_F(EditTest, LimitTextHoldsBackTypingAndPaste) {
     EXPECT_EQ(SendMessage(edit, EM_GETLIMITTEXT, 0, 0), 0x7FFFFFFE);
 }
 
+TEST_F(EditTest, ReplaceSelHonoursTheLimit) {
+    HWND edit = makeEdit();
+    SendMessage(edit, EM_LIMITTEXT, 5, 0);
+    SetWindowText(edit, "abc");
+    SendMessage(edit, EM_SETSEL, 3, 3);
+    SendMessage(edit, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>("12345"));
+    EXPECT_EQ(textOf(edit), "abc12") << "only what fits goes in";
+    EXPECT_EQ(s_log.count(EN_MAXTEXT), 1);
+    SendMessage(edit, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>("z"));
+    EXPECT_EQ(textOf(edit), "abc12") << "a full edit takes nothing more";
+    EXPECT_EQ(s_log.count(EN_MAXTEXT), 2);
+    SendMessage(edit, EM_SETSEL, 0, 3);
+    SendMessage(edit, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>("xyzw"));
+    EXPECT_EQ(textOf(edit), "xyz12") << "the replaced selection makes room";
+    SendMessage(edit, EM_SETSEL, 0, 3);
+    SendMessage(edit, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(""));
+    EXPECT_EQ(textOf(edit), "12") << "an empty text removes the selection";
+}
+
+// A password edit copies nothing: cutting would lose the text it refused to copy.
+TEST_F(EditTest, APasswordEditNeitherCopiesNorCuts) {
+    HWND edit = makeEdit(ES_AUTOHSCROLL | ES_PASSWORD);
+    SetWindowText(edit, "secret");
+    SetFocus(edit);
+    setClipboardText("before");
+    SendMessage(edit, EM_SETSEL, 0, -1);
+    m_desktop.chord(VK_CONTROL, 'C');
+    m_desktop.chord(VK_CONTROL, 'X');
+    SendMessage(edit, WM_CUT, 0, 0);
+    EXPECT_EQ(textOf(edit), "secret");
+    EXPECT_EQ(clipboardText(), "before");
+}
+
 TEST_F(EditTest, PasteComesThroughWmCharAndASubclassCanBlockIt) {
     HWND edit = makeEdit();
     SetFocus(edit);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace kavo::controls {
 namespace {
 
@@ -41,6 +43,31 @@ TEST(ProgressModel, StepItCountsRound) {
     bar.setStep(-10);
     bar.stepIt();
     EXPECT_EQ(bar.position(), 95);
+}
+
+// A step past an end wraps by the range's length, also for a reversed range, whose position
+// keeps moving (it used to stay at the lower bound); an empty range holds its one value.
+TEST(ProgressModel, StepItWrapsAlsoInAReversedRange) {
+    struct Case {
+        int low, high, step;
+        std::vector<int> positions; // after each PBM_STEPIT, from the position `low`
+    };
+    const Case cases[] = {
+        {3, 15, 5, {8, 13, 6, 11}}, {3, 15, -5, {10, 5, 12, 7}},      {3, 15, 50, {5, 7, 9}},
+        {-15, 15, 5, {-10, -5, 0}}, {-3, -2, -5, {-2, -2}},           {5, 5, 1, {5, 5}},
+        {0, 0, -1, {0, 0}},         {10, 5, 2, {12, 14, 11, 13, 10}},
+    };
+    for (const Case& c : cases) {
+        ProgressModel bar;
+        bar.setRange(c.low, c.high);
+        bar.setPosition(c.low);
+        bar.setStep(c.step);
+        for (std::size_t i = 0; i < c.positions.size(); ++i) {
+            bar.stepIt();
+            EXPECT_EQ(bar.position(), c.positions[i])
+                << c.low << ".." << c.high << " by " << c.step << ", step " << i + 1;
+        }
+    }
 }
 
 TEST(ProgressModel, ColoursStartAsTheSystemsAndReturnThePrevious) {

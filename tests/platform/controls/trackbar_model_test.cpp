@@ -29,6 +29,31 @@ TEST(TrackbarModel, PageSizeFollowsTheRangeUntilSet) {
     EXPECT_EQ(bar.lineSize(), 5);
 }
 
+// A page size of -1 returns to the default, which follows the range again; 0 and other
+// negative sizes are kept as given.
+TEST(TrackbarModel, PageSizeMinusOneFollowsTheRangeAgain) {
+    struct Step {
+        int min, max; // the range set before the page size
+        int set;      // the page size set (none when 0x7fff)
+        int previous; // what setting it returns
+        int size;     // the page size afterwards
+    };
+    constexpr int kNone = 0x7fff;
+    const Step steps[] = {
+        {0, 100, kNone, 0, 20}, {0, 65, kNone, 0, 13}, {10, 65, kNone, 0, 11}, {10, 50, 10, 8, 10},
+        {0, 30, kNone, 0, 10},  {5, 40, -1, 10, 7},    {5, 100, kNone, 0, 19}, {5, 100, 0, 19, 0},
+        {5, 100, -1, 0, 19},    {5, 100, -2, 19, -2},
+    };
+    TrackbarModel bar;
+    for (const Step& s : steps) {
+        bar.setRange(s.min, s.max);
+        if (s.set != kNone) {
+            EXPECT_EQ(bar.setPageSize(s.set), s.previous) << s.min << ".." << s.max << " " << s.set;
+        }
+        EXPECT_EQ(bar.pageSize(), s.size) << s.min << ".." << s.max << " " << s.set;
+    }
+}
+
 TEST(TrackbarModel, PositionStaysInsideTheRange) {
     TrackbarModel bar;
     bar.setRange(0, 10000);

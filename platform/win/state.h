@@ -104,6 +104,9 @@ void activateWindow(HWND hwnd, WORD how);
 void relinkZOrder(Window& w, HWND insertAfter);
 HWND rootWindow(HWND hwnd);
 bool isDescendant(HWND ancestor, HWND hwnd); // true also when they are the same window
+// Whether `hwnd` is `window` or lies under it through parents and owners (true also when
+// they are the same window).
+bool ownsOrContains(HWND window, HWND hwnd);
 // The deepest visible window under the screen point by geometry alone, passing over the
 // windows in `passed` (and everything inside them).
 HWND hitWindow(POINT screenPoint, const std::vector<HWND>& passed = {});

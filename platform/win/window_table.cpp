@@ -40,6 +40,11 @@ void WindowTable::remove(HWND hwnd) {
     }
 }
 
+std::size_t WindowTable::size() const {
+    std::lock_guard lock(m_mutex);
+    return m_windows.size();
+}
+
 std::vector<HWND> WindowTable::handles() const {
     std::vector<HWND> result;
     {

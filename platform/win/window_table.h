@@ -23,6 +23,7 @@ public:
     void remove(HWND hwnd);
     // Every handle in the table, in creation order.
     std::vector<HWND> handles() const;
+    std::size_t size() const;
 
 private:
     mutable std::mutex m_mutex;

@@ -105,6 +105,17 @@ HWND rootWindow(HWND hwnd) {
     return rootOf(hwnd);
 }
 
+bool ownsOrContains(HWND window, HWND hwnd) {
+    // A walk longer than the number of windows has met a cycle; it cannot lead anywhere new.
+    std::size_t steps = ws().windows.size() + 1;
+    for (Window* w = findWindow(hwnd); w && steps > 0; --steps) {
+        if (w->handle == window)
+            return true;
+        w = findWindow(w->parent && w->parent != ws().desktop ? w->parent : w->owner);
+    }
+    return false;
+}
+
 bool isDescendant(HWND ancestor, HWND hwnd) {
     for (Window* w = findWindow(hwnd); w; w = findWindow(w->parent))
         if (w->handle == ancestor)
@@ -261,7 +272,9 @@ HWND SetParent(HWND child, HWND newParent) {
     Window* parent = w ? windowOrError(newParent) : nullptr;
     if (!w || !parent)
         return nullptr;
-    if (child == system.desktop || isDescendant(child, newParent)) {
+    // A window can be placed neither inside itself nor under a window it owns: the root
+    // owner of either would lead back to the other.
+    if (child == system.desktop || ownsOrContains(child, newParent)) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
@@ -290,8 +303,9 @@ HWND GetAncestor(HWND hwnd, UINT flags) {
         return rootOf(hwnd);
     case GA_ROOTOWNER: {
         HWND root = rootOf(hwnd);
+        std::size_t steps = system.windows.size();
         while (Window* r = findWindow(root)) {
-            if (!r->owner)
+            if (!r->owner || steps-- == 0)
                 break;
             root = rootOf(r->owner);
         }

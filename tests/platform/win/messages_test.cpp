@@ -319,6 +319,28 @@ TEST_F(WindowTest, GeometryOfFramesClientAreasAndCoordinates) {
     EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), 480);
 }
 
+// A window cannot move under a window it owns (or inside itself): its root owner would lead
+// back to it. A popup made with a child window as parent is owned by that child's top-level
+// window.
+TEST_F(WindowTest, SetParentRefusesAWindowsOwnPopups) {
+    HWND top = make("top", WS_OVERLAPPEDWINDOW, {100, 100, 300, 300});
+    HWND child = make("child", WS_CHILD, {0, 0, 50, 50}, top, 1);
+    HWND popup = make("popup", WS_POPUP, {0, 0, 50, 50}, child);
+    HWND inPopup = make("inPopup", WS_CHILD, {0, 0, 20, 20}, popup, 2);
+    ASSERT_EQ(GetWindow(popup, GW_OWNER), top);
+    for (HWND newParent : {popup, inPopup, top, child}) {
+        SetLastError(0);
+        EXPECT_EQ(SetParent(top, newParent), nullptr) << nameOf(newParent);
+        EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_PARAMETER)) << nameOf(newParent);
+    }
+    ASSERT_EQ(GetAncestor(top, GA_PARENT), GetDesktopWindow()) << "nothing moved";
+    EXPECT_EQ(GetAncestor(inPopup, GA_ROOTOWNER), top);
+    EXPECT_EQ(GetAncestor(inPopup, GA_ROOT), popup);
+    HWND other = make("other", WS_OVERLAPPEDWINDOW, {0, 0, 100, 100});
+    EXPECT_EQ(SetParent(child, other), top) << "a move elsewhere still works";
+    EXPECT_EQ(GetAncestor(popup, GA_ROOTOWNER), top);
+}
+
 TEST_F(WindowTest, ZOrderOfChildrenAndTopLevelWindows) {
     HWND parent = make("parent", WS_POPUP | WS_VISIBLE, {0, 0, 300, 300});
     HWND first = make("first", WS_CHILD | WS_VISIBLE, {0, 0, 100, 100}, parent, 1);

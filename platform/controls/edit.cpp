@@ -11,6 +11,7 @@ namespace kavo::controls {
 namespace {
 
 constexpr int kMargin = 1; // pixels between the client edge and the text, left and right
+constexpr int kOwnFrameWidth = 1;
 
 bool shiftDown() {
     return GetKeyState(VK_SHIFT) < 0;
@@ -28,6 +29,10 @@ Edit::Edit(HWND hwnd, const CREATESTRUCT& create) : m_hwnd(hwnd) {
     if (!(create.style & ES_AUTOHSCROLL)) {
         m_model.setFitCheck([this](std::string_view text) { return fits(text); });
     }
+    if ((create.style & WS_BORDER) && !(create.dwExStyle & WS_EX_CLIENTEDGE)) {
+        m_ownFrame = true;
+        SetWindowLongPtr(hwnd, GWL_STYLE, LONG_PTR(create.style & ~WS_BORDER));
+    }
 }
 
 bool Edit::readOnly() const {
@@ -40,6 +45,8 @@ bool Edit::password() const {
 
 RECT Edit::viewRect() const {
     RECT r = clientRect(m_hwnd);
+    const int frame = m_ownFrame ? kOwnFrameWidth : 0;
+    InflateRect(&r, -frame, -frame);
     r.left += kMargin;
     r.right -= kMargin;
     return r;
@@ -464,7 +471,7 @@ void Edit::selectionChanged() {
 
 void Edit::placeCaret() {
     if (m_focused) {
-        SetCaretPos(textLeft() + m_model.boundaryX(extents(), m_model.caret()), 0);
+        SetCaretPos(textLeft() + m_model.boundaryX(extents(), m_model.caret()), viewRect().top);
     }
 }
 
@@ -475,13 +482,16 @@ void Edit::paint(HDC hdc) {
         requestColors(m_hwnd, hdc, readOnly() || !enabled ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT);
     const RECT client = clientRect(m_hwnd);
     FillRect(hdc, &client, brush);
+    if (m_ownFrame) {
+        drawFrame(hdc, client, COLOR_WINDOWFRAME);
+    }
     if (!enabled) {
         SetTextColor(hdc, GetSysColor(COLOR_GRAYTEXT));
     }
     const std::string& text = m_model.text();
     const RECT view = viewRect();
     const int left = textLeft();
-    ExtTextOutA(hdc, left, 0, ETO_CLIPPED, &view, text.data(), UINT(text.size()), nullptr);
+    ExtTextOutA(hdc, left, view.top, ETO_CLIPPED, &view, text.data(), UINT(text.size()), nullptr);
     const bool showSelection = m_focused || (styleOf(m_hwnd) & ES_NOHIDESEL);
     if (!showSelection || !m_model.hasSelection()) {
         return;
@@ -493,8 +503,8 @@ void Edit::paint(HDC hdc) {
     SetTextColor(hdc, GetSysColor(COLOR_HIGHLIGHTTEXT));
     SetBkColor(hdc, GetSysColor(COLOR_HIGHLIGHT));
     const std::string selected = m_model.selectedText();
-    ExtTextOutA(hdc, x0, 0, ETO_CLIPPED | ETO_OPAQUE, &band, selected.data(), UINT(selected.size()),
-                nullptr);
+    ExtTextOutA(hdc, x0, view.top, ETO_CLIPPED | ETO_OPAQUE, &band, selected.data(),
+                UINT(selected.size()), nullptr);
 }
 
 } // namespace kavo::controls

@@ -53,6 +53,9 @@ private:
     bool m_focused = false;
     bool m_selecting = false;
     bool m_modified = false;
+    // Made with WS_BORDER and no client edge: the edit draws that one-pixel frame itself,
+    // inside its client area, and the window has no border of its own.
+    bool m_ownFrame = false;
 };
 
 } // namespace kavo::controls

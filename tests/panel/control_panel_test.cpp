@@ -128,6 +128,13 @@ TEST_F(PanelTest, Screenshots640x480IdleAndPlaying) {
         POINT inside = pointOf(id, 1, 1);
         EXPECT_EQ(desktop().color(inside.x, inside.y), kPanelColor) << id;
     }
+    // The jump-step field of 30 x 16 has the sunken two-pixel edge of a dialog item made
+    // with WS_BORDER, around a 26 x 12 text area.
+    RECT field{};
+    GetClientRect(item(kMoveTimeEditId), &field);
+    EXPECT_EQ(field.right, 26);
+    EXPECT_EQ(field.bottom, 12);
+    EXPECT_TRUE(GetWindowLongPtr(item(kMoveTimeEditId), GWL_EXSTYLE) & WS_EX_CLIENTEDGE);
     openUnit(600, 5000);
     desktop().moveTo({10, 10});
     desktop().savePng("panel_640x480_playing");

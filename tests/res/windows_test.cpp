@@ -135,10 +135,14 @@ TEST_F(ResourceWindows, ControlPanelBuildsEveryItemAndStartsHidden) {
         HWND item = GetDlgItem(panel, expected.id);
         ASSERT_NE(item, nullptr);
         EXPECT_EQ(className(item), expected.windowClass);
-        // A combo box hands its scroll-bar styles to its list and drops them itself.
+        // A combo box hands its scroll-bar styles to its list and drops them itself; a
+        // dialog item's WS_BORDER becomes its client edge.
         DWORD handedOn =
             expected.windowClass == std::string("ComboBox") ? WS_VSCROLL | WS_HSCROLL : 0;
-        EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(item, GWL_STYLE)), expected.style & ~handedOn);
+        EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(item, GWL_STYLE)),
+                  expected.style & ~(handedOn | WS_BORDER));
+        EXPECT_EQ((GetWindowLongA(item, GWL_EXSTYLE) & WS_EX_CLIENTEDGE) != 0,
+                  (expected.style & WS_BORDER) != 0);
     }
     DestroyWindow(panel);
 }

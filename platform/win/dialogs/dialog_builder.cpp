@@ -80,17 +80,32 @@ RECT placeDialog(const kernel::DialogTemplate& t, SIZE units, HWND owner, DWORD 
     return r;
 }
 
+// A dialog item is a child: WS_POPUP is dropped, and WS_BORDER becomes the sunken
+// WS_EX_CLIENTEDGE of the three-dimensional look that every dialog has.
+struct ItemStyles {
+    DWORD style;
+    DWORD exStyle;
+};
+
+ItemStyles itemStyles(const kernel::DialogItemTemplate& item) {
+    ItemStyles styles{(item.style & ~(WS_POPUP | WS_BORDER)) | WS_CHILD,
+                      item.exStyle | WS_EX_NOPARENTNOTIFY};
+    if (item.style & WS_BORDER)
+        styles.exStyle |= WS_EX_CLIENTEDGE;
+    return styles;
+}
+
 bool createItems(HWND dialog, HINSTANCE instance, const kernel::DialogTemplate& t,
                  const DialogFont& font) {
     for (const kernel::DialogItemTemplate& item : t.items) {
+        const ItemStyles styles = itemStyles(item);
         RECT r = toPixels(font.baseUnits, item.x, item.y, item.cx, item.cy);
         std::string className = classOf(item.windowClass), text = textOf(item.text);
         void* data =
             item.creationData.empty() ? nullptr : const_cast<BYTE*>(item.creationData.data());
-        HWND control =
-            CreateWindowEx(item.exStyle | WS_EX_NOPARENTNOTIFY, className.c_str(), text.c_str(),
-                           item.style | WS_CHILD, r.left, r.top, r.right - r.left, r.bottom - r.top,
-                           dialog, reinterpret_cast<HMENU>(UINT_PTR(item.id)), instance, data);
+        HWND control = CreateWindowEx(styles.exStyle, className.c_str(), text.c_str(), styles.style,
+                                      r.left, r.top, r.right - r.left, r.bottom - r.top, dialog,
+                                      reinterpret_cast<HMENU>(UINT_PTR(item.id)), instance, data);
         if (!IsWindow(dialog))
             return false;
         if (!control) {

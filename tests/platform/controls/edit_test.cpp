@@ -91,6 +91,44 @@ TEST_F(EditTest, LimitTextHoldsBackTypingAndPaste) {
     EXPECT_EQ(SendMessage(edit, EM_GETLIMITTEXT, 0, 0), 0x7FFFFFFE);
 }
 
+// WS_BORDER alone: the edit keeps the whole window as its client area and draws the frame
+// there itself, one pixel in the window-frame colour, with the text inside it. With a client
+// edge both are the window's own frame, outside the client area (1 + 2 pixels a side).
+TEST_F(EditTest, ABorderedEditDrawsItsFrameInsideItsClientArea) {
+    struct Case {
+        DWORD exStyle;
+        SIZE client;
+        int frameOffset; // where the edit's own frame is drawn, on the screen from the window
+    };
+    const Case cases[] = {{0, {60, 20}, 0}, {WS_EX_CLIENTEDGE, {54, 14}, -1}};
+    int id = 300;
+    int top = 20;
+    for (const Case& c : cases) {
+        HWND edit =
+            CreateWindowEx(c.exStyle, WC_EDIT, "Text", WS_CHILD | WS_VISIBLE | WS_BORDER, 20, top,
+                           60, 20, m_parent, HMENU(INT_PTR(id++)), nullptr, nullptr);
+        ASSERT_TRUE(edit);
+        RECT client{};
+        GetClientRect(edit, &client);
+        EXPECT_EQ(client.right, c.client.cx) << c.exStyle;
+        EXPECT_EQ(client.bottom, c.client.cy) << c.exStyle;
+        EXPECT_EQ((GetWindowLongPtr(edit, GWL_STYLE) & WS_BORDER) != 0, c.exStyle != 0)
+            << "without a client edge the window has no border of its own";
+        m_desktop.pump();
+        POINT origin{0, 0};
+        ClientToScreen(edit, &origin);
+        if (c.frameOffset == 0) {
+            EXPECT_EQ(m_desktop.color(origin.x, origin.y), GetSysColor(COLOR_WINDOWFRAME));
+            EXPECT_EQ(m_desktop.color(origin.x + 59, origin.y + 19),
+                      GetSysColor(COLOR_WINDOWFRAME));
+            EXPECT_EQ(m_desktop.color(origin.x + 1, origin.y + 1), GetSysColor(COLOR_WINDOW))
+                << "the text area starts inside the frame";
+        }
+        top += 40;
+    }
+    m_desktop.savePng("controls_edit_borders");
+}
+
 TEST_F(EditTest, ReplaceSelHonoursTheLimit) {
     HWND edit = makeEdit();
     SendMessage(edit, EM_LIMITTEXT, 5, 0);

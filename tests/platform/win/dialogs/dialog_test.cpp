@@ -344,6 +344,64 @@ TEST_F(DialogTest, TemplatesThatCannotBeBuiltFailCleanly) {
     EXPECT_EQ(EndDialog(owner, 1), FALSE) << "not a dialog";
 }
 
+// Dialog items are children: WS_POPUP goes, and WS_BORDER becomes a sunken client edge two
+// pixels wide (the three-dimensional look), so an item of 30 x 16 has a 26 x 12 client area.
+TEST_F(DialogTest, ItemsDropPopupAndTurnTheirBorderIntoAClientEdge) {
+    kavo::kernel::DialogTemplate t;
+    t.style = WS_POPUP | WS_VISIBLE;
+    t.cx = 200;
+    t.cy = 100;
+    struct Item {
+        int id;
+        WORD windowClass;
+        DWORD style;
+        DWORD expectedStyle;
+        DWORD expectedExStyle;
+        SIZE client;
+    };
+    constexpr DWORD kVisibleChild = WS_CHILD | WS_VISIBLE;
+    const Item items[] = {
+        {207,
+         kavo::kernel::kClassEdit,
+         kVisibleChild | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL,
+         kVisibleChild | WS_TABSTOP | ES_AUTOHSCROLL,
+         WS_EX_CLIENTEDGE,
+         {26, 12}},
+        {208, kavo::kernel::kClassStatic, WS_POPUP | WS_VISIBLE, kVisibleChild, 0, {30, 16}},
+        {209,
+         kavo::kernel::kClassButton,
+         kVisibleChild | BS_OWNERDRAW,
+         kVisibleChild | BS_OWNERDRAW,
+         0,
+         {30, 16}},
+    };
+    for (const Item& item : items) {
+        kavo::kernel::DialogItemTemplate entry;
+        entry.style = item.style;
+        entry.id = WORD(item.id);
+        entry.windowClass.id = item.windowClass;
+        t.items.push_back(entry);
+    }
+    std::vector<BYTE> bytes = kavo::kernel::encodeDialogTemplate(t);
+    HWND dialog = CreateDialogIndirectParamA(
+        instance(), reinterpret_cast<LPCDLGTEMPLATEA>(bytes.data()), owner, dialogProc, 0);
+    ASSERT_TRUE(dialog);
+    for (const Item& item : items) {
+        HWND control = GetDlgItem(dialog, item.id);
+        ASSERT_TRUE(control) << item.id;
+        MoveWindow(control, 10, 10, 30, 16, FALSE);
+        EXPECT_EQ(DWORD(GetWindowLongPtr(control, GWL_STYLE)), item.expectedStyle) << item.id;
+        EXPECT_EQ(DWORD(GetWindowLongPtr(control, GWL_EXSTYLE)),
+                  item.expectedExStyle | WS_EX_NOPARENTNOTIFY)
+            << item.id;
+        RECT client{};
+        GetClientRect(control, &client);
+        EXPECT_EQ(client.right, item.client.cx) << item.id;
+        EXPECT_EQ(client.bottom, item.client.cy) << item.id;
+    }
+    DestroyWindow(dialog);
+}
+
 TEST_F(DialogTest, TemplateInMemory) {
     kavo::kernel::DialogTemplate t;
     t.style = WS_POPUP | WS_CAPTION | DS_SETFONT | DS_MODALFRAME;

@@ -2,13 +2,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace kavo::media {
 
 namespace {
 
+// The scale the size asks for before the window limits it.
 double scaleOf(PictureSize size) {
     switch (size) {
+    case PictureSize::Fit:
+        return std::numeric_limits<double>::infinity();
     case PictureSize::Half:
         return 0.5;
     case PictureSize::Double:

@@ -10,6 +10,10 @@ using ole::dispatchProperty;
 
 namespace {
 
+// The display sizes as this player documents them without automatic sizing: its own, half
+// and double size centred (shrunk with their proportions kept where they do not fit), and
+// "fit to size" the size of the control itself, stretched. The sizes relative to the screen
+// (5 to 7) are not modelled and stretch as well.
 PictureSize pictureSizeOf(int displaySize) {
     switch (displaySize) {
     case kOwnSize:

@@ -60,8 +60,12 @@ constexpr DISPID kBuffering = described::Network::buffering;
 class Player7Control
     : public ole::ComObject<Player7Control, RememberingDispatch<Player7Control>, HostedPlayer> {
 public:
-    // The picture keeps its own size until stretchToFit is put.
-    Player7Control() { playerWindow().setPictureSize(PictureSize::Own); }
+    // The picture keeps its own size until stretchToFit is put; stretched, in full screen
+    // too, it keeps its proportions, with black bars beside or above and below it.
+    Player7Control() {
+        playerWindow().setPictureSize(PictureSize::Own);
+        playerWindow().setFullScreenPictureSize(PictureSize::Fit);
+    }
     static const ole::DispatchTable<Player7Control>& dispatchTable();
 
     // The remembered values of the sub-object handed out for `kind` (controls, settings, ...).
@@ -80,9 +84,9 @@ public:
     void setEnableContextMenu(bool on) { m_enableContextMenu = on; }
     std::string uiMode() const { return m_uiMode; }
     void setUiMode(const std::string& mode) { m_uiMode = mode; }
-    bool stretchToFit() { return playerWindow().pictureSize() == PictureSize::Fill; }
+    bool stretchToFit() { return playerWindow().pictureSize() == PictureSize::Fit; }
     void setStretchToFit(bool on) {
-        playerWindow().setPictureSize(on ? PictureSize::Fill : PictureSize::Own);
+        playerWindow().setPictureSize(on ? PictureSize::Fit : PictureSize::Own);
     }
 
 private:

@@ -236,7 +236,7 @@ void PlayerWindow::updateOutputSize() {
     RECT client{};
     if (!m_player || !hwnd || !GetClientRect(hwnd, &client))
         return;
-    PictureSize size = m_fullScreen ? PictureSize::Fill : m_pictureSize;
+    PictureSize size = m_fullScreen ? m_fullScreenSize : m_pictureSize;
     RECT picture = pictureRect(size, client.right, client.bottom, m_player->pictureWidth(),
                                m_player->pictureHeight());
     m_player->setOutputSize(widthOf(picture), heightOf(picture));
@@ -249,7 +249,7 @@ void PlayerWindow::paint(HWND hwnd) {
     GetClientRect(hwnd, &client);
     RECT picture{0, 0, 0, 0};
     if (m_player && hwnd == shownWindow()) {
-        PictureSize size = hwnd == m_fullScreen ? PictureSize::Fill : m_pictureSize;
+        PictureSize size = hwnd == m_fullScreen ? m_fullScreenSize : m_pictureSize;
         picture = pictureRect(size, client.right, client.bottom, m_player->pictureWidth(),
                               m_player->pictureHeight());
     }

@@ -43,6 +43,8 @@ public:
 
     void setPictureSize(PictureSize size);
     PictureSize pictureSize() const { return m_pictureSize; }
+    // How the picture lies on the full screen (stretched over it unless set otherwise).
+    void setFullScreenPictureSize(PictureSize size) { m_fullScreenSize = size; }
     // Shows the picture over the whole screen in a window of its own, or back in the child.
     void setFullScreen(bool on);
     bool fullScreen() const { return m_fullScreen != nullptr; }
@@ -63,6 +65,7 @@ private:
     std::atomic<HWND> m_hwnd{nullptr};
     HWND m_fullScreen = nullptr;
     PictureSize m_pictureSize = PictureSize::Fill;
+    PictureSize m_fullScreenSize = PictureSize::Fill;
     std::uint64_t m_shownSerial = 0;
     bool m_timerRunning = false;
     std::unique_ptr<gdi::Surface> m_frame;

@@ -20,6 +20,12 @@ TEST(PictureLayout, SizesAreCentredAndShrunkToFit) {
         {PictureSize::Own, 640, 317, 0, 0, {0, 0, 640, 317}},
         {PictureSize::Own, 0, 0, 320, 240, {0, 0, 0, 0}},
         {PictureSize::Fill, -5, 10, 320, 240, {0, 0, 0, 10}},
+        // Fit: as large as the window allows, proportions kept, centred (letterboxed).
+        {PictureSize::Fit, 400, 300, 640, 360, {0, 37, 400, 262}},
+        {PictureSize::Fit, 400, 300, 160, 90, {0, 37, 400, 262}},
+        {PictureSize::Fit, 640, 317, 320, 240, {108, 0, 531, 317}},
+        {PictureSize::Fit, 400, 300, 300, 400, {87, 0, 312, 300}},
+        {PictureSize::Fit, 400, 300, 0, 0, {0, 0, 400, 300}},
     };
     for (const Case& c : cases) {
         RECT r = pictureRect(c.size, c.width, c.height, c.pictureWidth, c.pictureHeight);

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -244,8 +245,11 @@ TEST_F(PlayerControlTest, WindowShowsThePictureInTheLayoutAskedFor) {
 
     put(control.get(), player7::kStretchToFit, Variant(true));
     UpdateWindow(window);
-    EXPECT_EQ(screenAt(2, 2), colour);
-    EXPECT_EQ(screenAt(637, 314), colour);
+    // Stretched with its proportions kept: 423 x 317 from x = 108, black bars beside it.
+    EXPECT_EQ(screenAt(110, 2), colour);
+    EXPECT_EQ(screenAt(529, 314), colour);
+    EXPECT_EQ(screenAt(2, 2), 0u);
+    EXPECT_EQ(screenAt(637, 314), 0u);
     EXPECT_EQ(kavo::gdi::writePng(kavo::win::screenSurface(), outputPath("player7_stretched.png")),
               "");
 
@@ -258,6 +262,94 @@ TEST_F(PlayerControlTest, WindowShowsThePictureInTheLayoutAskedFor) {
     put(control.get(), player7::kFullScreen, Variant(false));
     EXPECT_EQ(asInt(get(control.get(), player7::kFullScreen)), 0);
     DestroyWindow(host);
+}
+
+// The bounding box of the pixels of `colour` inside `area` of the screen.
+RECT boundsOf(kavo::gdi::Pixel colour, RECT area) {
+    RECT box{area.right, area.bottom, area.left, area.top};
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x)
+            if (screenAt(x, y) == colour) {
+                box.left = std::min<LONG>(box.left, x);
+                box.top = std::min<LONG>(box.top, y);
+                box.right = std::max<LONG>(box.right, x + 1);
+                box.bottom = std::max<LONG>(box.bottom, y + 1);
+            }
+    return box;
+}
+
+// A 16:9 picture in a 4:3 area and on the 800 x 600 screen, as each player documents its
+// sizes: the newer one's stretchToFit and full screen keep the proportions (black bars above
+// and below); the older one centres its own, half and double size (shrunk with the
+// proportions kept where they do not fit) and stretches "fit to size" over the control.
+TEST_F(PlayerControlTest, EachPlayerShapesAWidePictureAsItDocuments) {
+    struct Case {
+        const char* name;
+        bool newer;
+        DISPID property;
+        LONG value;
+        RECT expected; // on the screen
+    };
+    const Case cases[] = {
+        {"7 own size", true, player7::kStretchToFit, 0, {40, 60, 360, 240}},
+        {"7 stretchToFit", true, player7::kStretchToFit, 1, {0, 37, 400, 262}},
+        {"7 full screen", true, player7::kFullScreen, 1, {0, 75, 800, 525}},
+        {"6.4 own size", false, player64::kDisplaySize, 0, {40, 60, 360, 240}},
+        {"6.4 half size", false, player64::kDisplaySize, 1, {120, 105, 280, 195}},
+        {"6.4 double size", false, player64::kDisplaySize, 2, {0, 37, 400, 262}},
+        {"6.4 fit to size", false, player64::kDisplaySize, 4, {0, 0, 400, 300}},
+        {"6.4 full screen", false, player64::kDisplaySize, 3, {0, 0, 800, 600}},
+    };
+    const char* clip = "sim:wide?duration=600&width=320&height=180";
+    const kavo::gdi::Pixel colour = colourForName("wide");
+    double seconds = 0;
+    for (const Case& c : cases) {
+        // A fresh, black screen for each case.
+        kavo::win::resetWindowSystem();
+        kavo::win::installDisplay(std::make_shared<kavo::display::HeadlessDisplay>(800, 600));
+        HWND host = makeHost();
+        HostedPlayer* hosted = nullptr;
+        ComPtr<IDispatch> control;
+        if (c.newer) {
+            auto* raw = new Player7Control;
+            hosted = raw;
+            control = ComPtr<IDispatch>::adopt(raw->primary());
+        } else {
+            auto* raw = new Player64Control;
+            hosted = raw;
+            control = ComPtr<IDispatch>::adopt(raw->primary());
+        }
+        HWND window = nullptr;
+        ASSERT_EQ(hosted->CreateControlWindow(host, RECT{0, 0, 400, 300}, 7, WS_VISIBLE, &window),
+                  S_OK);
+        if (c.newer) {
+            put(control.get(), player7::kUrl, Variant(clip));
+            call(part(control.get(), player7::kControls).get(), player7::kPlay);
+        } else {
+            put(control.get(), player64::kAddress, Variant(clip));
+            call(control.get(), player64::kPlay);
+        }
+        at(seconds += 10);
+        put(control.get(), c.property, Variant(c.value));
+        InvalidateRect(window, nullptr, FALSE);
+        UpdateWindow(window);
+        if (HWND focus = GetFocus())
+            UpdateWindow(focus); // the full-screen window
+        RECT box = boundsOf(colour, {0, 0, 800, 600});
+        EXPECT_EQ(box.left, c.expected.left) << c.name;
+        EXPECT_EQ(box.top, c.expected.top) << c.name;
+        EXPECT_EQ(box.right, c.expected.right) << c.name;
+        EXPECT_EQ(box.bottom, c.expected.bottom) << c.name;
+        std::string file = std::string("picture_shape_") + c.name + ".png";
+        std::replace(file.begin(), file.end(), ' ', '_');
+        EXPECT_EQ(kavo::gdi::writePng(kavo::win::screenSurface(), outputPath(file)), "");
+        if (c.property == player7::kFullScreen && c.newer)
+            put(control.get(), player7::kFullScreen, Variant(false));
+        if (c.property == player64::kDisplaySize && !c.newer)
+            put(control.get(), player64::kDisplaySize, Variant(0));
+        control.reset();
+        DestroyWindow(host);
+    }
 }
 
 // Simulated media never wakes the window, so a timer polls it, but only while it moves on:

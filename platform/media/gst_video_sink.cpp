@@ -14,14 +14,19 @@ namespace {
 
 // The decoder's own planar YUV is taken as it comes (the conversion to pixels happens on the
 // way to the screen); anything else is converted to BGRx here.
-CapsPtr outputCaps(int width, int height) {
-    std::string size;
+// The size the scaler gives, in any format: the size is set right behind the scaler, so that
+// a new size renegotiates only the scaler and the converter passes it on as it comes.
+CapsPtr sizeCaps(int width, int height) {
+    std::string text = "video/x-raw";
     // A fixed square pixel shape makes videoscale stretch instead of keeping the aspect ratio.
     if (width > 0 && height > 0)
-        size = ",width=" + std::to_string(width) + ",height=" + std::to_string(height) +
-               ",pixel-aspect-ratio=1/1";
-    std::string text = "video/x-raw,format=I420" + size + ";video/x-raw,format=BGRx" + size;
+        text += ",width=" + std::to_string(width) + ",height=" + std::to_string(height) +
+                ",pixel-aspect-ratio=1/1";
     return CapsPtr(gst_caps_from_string(text.c_str()));
+}
+
+CapsPtr formatCaps() {
+    return CapsPtr(gst_caps_from_string("video/x-raw,format=I420;video/x-raw,format=BGRx"));
 }
 
 // BT.601's luma weights, for streams that name no YUV matrix.
@@ -106,9 +111,10 @@ GstVideoSink::GstVideoSink(std::function<void()> onFrame, bool sync)
     GstElement* convert = gst_element_factory_make("videoconvert", nullptr);
     GstElement* scale = gst_element_factory_make("videoscale", nullptr);
     m_capsFilter = gst_element_factory_make("capsfilter", nullptr);
+    GstElement* formatFilter = gst_element_factory_make("capsfilter", nullptr);
     GstElement* sink = gst_element_factory_make("appsink", nullptr);
-    if (!convert || !scale || !m_capsFilter || !sink) {
-        for (GstElement* e : {convert, scale, m_capsFilter, sink})
+    if (!convert || !scale || !m_capsFilter || !formatFilter || !sink) {
+        for (GstElement* e : {convert, scale, m_capsFilter, formatFilter, sink})
             if (e)
                 gst_object_unref(gst_object_ref_sink(e));
         m_capsFilter = nullptr;
@@ -117,14 +123,16 @@ GstVideoSink::GstVideoSink(std::function<void()> onFrame, bool sync)
     }
     m_sink = sink;
     g_object_set(scale, "add-borders", FALSE, nullptr);
-    CapsPtr caps = outputCaps(0, 0);
-    g_object_set(m_capsFilter, "caps", caps.get(), nullptr);
+    CapsPtr size = sizeCaps(0, 0);
+    g_object_set(m_capsFilter, "caps", size.get(), nullptr);
+    CapsPtr formats = formatCaps();
+    g_object_set(formatFilter, "caps", formats.get(), nullptr);
     g_object_set(sink, "sync", sync ? TRUE : FALSE, "enable-last-sample", FALSE, "max-buffers", 1u,
                  "drop", FALSE, nullptr);
     // Scaling comes first, in the decoder's own format (fewer bytes per pixel than BGRx), so
     // that the conversion works on the output size only.
-    gst_bin_add_many(GST_BIN(bin), scale, convert, m_capsFilter, sink, nullptr);
-    gst_element_link_many(scale, convert, m_capsFilter, sink, nullptr);
+    gst_bin_add_many(GST_BIN(bin), scale, m_capsFilter, convert, formatFilter, sink, nullptr);
+    gst_element_link_many(scale, m_capsFilter, convert, formatFilter, sink, nullptr);
     PadPtr target(gst_element_get_static_pad(scale, "sink"));
     gst_element_add_pad(bin, gst_ghost_pad_new("sink", target.get()));
 
@@ -166,7 +174,7 @@ void GstVideoSink::store(GstSample* sample) {
 void GstVideoSink::setOutputSize(int width, int height) {
     if (!m_capsFilter)
         return;
-    CapsPtr caps = outputCaps(width, height);
+    CapsPtr caps = sizeCaps(width, height);
     g_object_set(m_capsFilter, "caps", caps.get(), nullptr);
 }
 

@@ -55,7 +55,7 @@ private:
 
     std::function<void()> m_onFrame;
     ElementPtr m_bin;
-    GstElement* m_capsFilter = nullptr; // owned by m_bin
+    GstElement* m_capsFilter = nullptr; // the output size; owned by m_bin
     GstElement* m_sink = nullptr;       // owned by m_bin
     mutable std::mutex m_mutex;
     SamplePtr m_sample;

@@ -158,11 +158,26 @@ void GstEngine::handle(GstMessage* message) {
     case GST_MESSAGE_ERROR: {
         GError* error = nullptr;
         gst_message_parse_error(message, &error, nullptr);
-        fail(error ? error->message : "playback failed");
+        // A server that refuses a seek only shows that the stream cannot be sought: it is
+        // opened again from its start and goes on as it was asked to.
+        if (error && m_hadPreroll &&
+            g_error_matches(error, GST_RESOURCE_ERROR, GST_RESOURCE_ERROR_SEEK)) {
+            m_serverTakesRanges = false;
+            m_seekable = false;
+            restart();
+            follow();
+        } else {
+            fail(error ? error->message : "playback failed");
+        }
         if (error)
             g_error_free(error);
         break;
     }
+    case GST_MESSAGE_ELEMENT:
+        if (const GstStructure* s = gst_message_get_structure(message);
+            s && gst_structure_has_name(s, "http-headers"))
+            onHttpHeaders(s);
+        break;
     case GST_MESSAGE_ASYNC_DONE:
         m_seekTarget.reset();
         forgetPosition();
@@ -188,6 +203,8 @@ void GstEngine::handle(GstMessage* message) {
 
 void GstEngine::onPrerolled() {
     m_prerolled = true;
+    m_hadPreroll = true;
+    m_seekable = readSeekable();
     readMediaFacts();
     if (m_seekTarget)
         seek(*m_seekTarget, m_segmentRate);
@@ -212,6 +229,45 @@ void GstEngine::readMediaFacts() {
     if (source && m_duration > 0 && gst_element_query_duration(source, GST_FORMAT_BYTES, &bytes) &&
         bytes > 0)
         m_bandwidth = static_cast<int>(std::min(double(bytes) * 8 / m_duration, 2e9));
+}
+
+bool GstEngine::readSeekable() const {
+    GstQuery* query = gst_query_new_seeking(GST_FORMAT_TIME);
+    gboolean seekable = TRUE;
+    if (gst_element_query(m_pipeline.get(), query))
+        gst_query_parse_seeking(query, nullptr, &seekable, nullptr, nullptr);
+    gst_query_unref(query);
+    return seekable != FALSE && m_serverTakesRanges.value_or(true);
+}
+
+// An HTTP reply tells whether its server takes range requests: "Accept-Ranges: bytes".
+// Without it a seek would ask for a range the server answers with the whole stream.
+void GstEngine::onHttpHeaders(const GstStructure* message) {
+    const GValue* value = gst_structure_get_value(message, "response-headers");
+    if (!value || !GST_VALUE_HOLDS_STRUCTURE(value))
+        return;
+    const GstStructure* headers = gst_value_get_structure(value);
+    bool ranges = false;
+    for (int i = 0, n = gst_structure_n_fields(headers); i < n; ++i) {
+        const char* name = gst_structure_nth_field_name(headers, i);
+        const char* text = gst_structure_get_string(headers, name);
+        if (!name || !text || g_ascii_strcasecmp(name, "Accept-Ranges") != 0)
+            continue;
+        std::string units(text);
+        std::transform(units.begin(), units.end(), units.begin(),
+                       [](unsigned char c) { return char(g_ascii_tolower(char(c))); });
+        ranges = ranges || units.find("bytes") != std::string::npos;
+    }
+    m_serverTakesRanges = m_serverTakesRanges.value_or(false) || ranges;
+}
+
+void GstEngine::restart() {
+    m_rewindPending = false;
+    m_prerolled = false;
+    m_seekTarget.reset();
+    m_segmentRate = 1;
+    forgetPosition();
+    gst_element_set_state(m_pipeline.get(), GST_STATE_READY);
 }
 
 // The end leaves the pipeline playing; it is rewound and paused, so that play() starts again
@@ -244,6 +300,8 @@ void GstEngine::follow() {
     if (m_failed || !m_pipeline)
         return;
     forgetPosition();
+    if (m_rewindPending && m_target == Target::Playing)
+        restart();
     bool play = m_target == Target::Playing && m_prerolled && !m_buffering;
     if (play && effectiveRate() != m_segmentRate)
         seek(queryPosition(), effectiveRate());
@@ -257,6 +315,13 @@ void GstEngine::seek(double seconds, double rate) {
     forgetPosition();
     if (!m_prerolled)
         return; // done once prerolled
+    if (!m_seekable) {
+        // Such a stream only plays on at its own rate; back to the start it is opened anew.
+        m_seekTarget.reset();
+        if (seconds <= 0 && rate > 0)
+            m_rewindPending = true;
+        return;
+    }
     m_segmentRate = rate;
     auto flags = GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE);
     if (rate > 0)
@@ -360,6 +425,8 @@ double GstEngine::position() {
         return 0;
     if (m_endPending)
         return m_endPosition;
+    if (m_rewindPending)
+        return 0;
     return queryPosition();
 }
 
@@ -394,8 +461,10 @@ int GstEngine::playState() {
     if (m_failed)
         return state::kUndefined;
     bool waitingToPlay = m_target == Target::Playing && m_buffering;
-    if (!m_prerolled)
+    if (!m_hadPreroll)
         return waitingToPlay ? state::kBuffering : state::kConnecting;
+    // Opened anew from its start, a stream already known waits to play as a buffering one.
+    waitingToPlay = waitingToPlay || (m_target == Target::Playing && !m_prerolled);
     if (m_endPending) {
         m_endPending = false;
         return state::kMediaEnded;

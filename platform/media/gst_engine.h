@@ -73,6 +73,11 @@ private:
     void readMediaFacts();
     void follow();
     void seek(double seconds, double rate);
+    // A stream that cannot be sought (an HTTP server without range requests) starts again
+    // from its beginning by opening it anew.
+    void restart();
+    bool readSeekable() const;
+    void onHttpHeaders(const GstStructure* message);
     double effectiveRate() const { return m_scan != 0 ? m_scan * kScanRate : m_rate; }
     double queryPosition() const;
     // The pipeline's position, asked again only when the last answer is older than
@@ -94,6 +99,10 @@ private:
     double m_rate = 1;
     double m_segmentRate = 1; // the rate of the last seek
     bool m_prerolled = false;
+    bool m_hadPreroll = false;    // prerolled once: its figures are known even while it reopens
+    bool m_seekable = true;       // as the prerolled pipeline answers the seeking query
+    bool m_rewindPending = false; // not seekable: the next play opens it again
+    std::optional<bool> m_serverTakesRanges; // known once an HTTP reply came
     bool m_failed = false;
     std::string m_error;
     bool m_buffering = false; // a network stream is below 100 %

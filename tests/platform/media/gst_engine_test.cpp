@@ -376,6 +376,38 @@ TEST_F(GstEngineTest, PlaysOverHttpWithRangeRequests) {
     EXPECT_EQ(engine->playState(), state::kStopped);
 }
 
+// A server without range requests answers every request with the whole file: the clip
+// cannot be sought, yet it plays to its end, reports that end and keeps its duration.
+TEST_F(GstEngineTest, AClipFromAServerWithoutRangesEndsAndKeepsItsDuration) {
+    std::size_t size = std::filesystem::file_size(clipPath());
+    kavo::test::HttpFileServer server(clipPath(), size / 3,
+                                      kavo::test::HttpFileServer::Ranges::Ignored);
+    auto engine = openReady(server.url());
+    EXPECT_NEAR(engine->duration(), kClipSeconds, 0.1);
+    engine->play();
+    ASSERT_TRUE(waitUntil(*engine, [&] { return engine->position() > 1; }));
+    engine->setPosition(3); // cannot be done: the stream plays on
+    run(*engine, 200ms);
+    EXPECT_EQ(engine->errorText(), "");
+    int seen = state::kPlaying;
+    ASSERT_TRUE(waitUntil(
+        *engine,
+        [&] {
+            seen = engine->playState();
+            return seen != state::kPlaying && seen != state::kBuffering;
+        },
+        20))
+        << engine->errorText();
+    EXPECT_EQ(seen, state::kMediaEnded) << engine->errorText();
+    EXPECT_EQ(engine->errorText(), "");
+    EXPECT_NEAR(engine->duration(), kClipSeconds, 0.1) << "the end keeps the duration";
+    EXPECT_EQ(engine->playState(), state::kStopped);
+    // Played again it starts from the beginning, as after the end of any clip.
+    engine->play();
+    ASSERT_TRUE(waitForState(*engine, state::kPlaying)) << engine->errorText();
+    EXPECT_LT(engine->position(), 2.0);
+}
+
 TEST_F(GstEngineTest, ASlowStreamBuffersWithRisingPercentages) {
     std::size_t size = std::filesystem::file_size(clipPath());
     // The whole clip in about four seconds.
@@ -514,7 +546,8 @@ TEST_F(GstEngineTest, APlayerWindowIsWokenAndPaintsRealFrames) {
     }
     EXPECT_GT(wakes, 5);
     EXPECT_TRUE(pictureShown());
-    EXPECT_EQ(raw->playState(), state::kPlaying);
+    EXPECT_EQ(raw->playState(), state::kPlaying)
+        << (raw->player().engine() ? raw->player().engine()->errorText() : "");
     EXPECT_EQ(kavo::gdi::writePng(kavo::win::screenSurface(),
                                   (outputDir() / "player_window_real_frame.png").string()),
               "");

@@ -55,8 +55,8 @@ Range parseRange(const std::string& request, std::size_t size) {
 
 } // namespace
 
-HttpFileServer::HttpFileServer(const std::string& path, std::size_t bytesPerSecond)
-    : m_bytesPerSecond(bytesPerSecond) {
+HttpFileServer::HttpFileServer(const std::string& path, std::size_t bytesPerSecond, Ranges ranges)
+    : m_bytesPerSecond(bytesPerSecond), m_ranges(ranges) {
     std::ifstream file(path, std::ios::binary);
     if (!file)
         throw std::runtime_error("cannot read " + path);
@@ -168,6 +168,8 @@ void HttpFileServer::serve(int socket) {
         Range range = parseRange(request, m_content.size());
         if (range.given)
             ++m_rangeRequests;
+        if (m_ranges == Ranges::Ignored)
+            range = Range{0, m_content.empty() ? 0 : m_content.size() - 1, false, true};
         std::ostringstream header;
         if (!range.valid) {
             header << "HTTP/1.1 416 Range Not Satisfiable\r\nContent-Range: bytes */"
@@ -179,8 +181,9 @@ void HttpFileServer::serve(int socket) {
         }
         std::size_t length = m_content.empty() ? 0 : range.last - range.first + 1;
         header << (range.given ? "HTTP/1.1 206 Partial Content\r\n" : "HTTP/1.1 200 OK\r\n")
-               << "Content-Type: video/webm\r\nAccept-Ranges: bytes\r\nContent-Length: " << length
-               << "\r\n";
+               << "Content-Type: video/webm\r\n"
+               << (m_ranges == Ranges::Served ? "Accept-Ranges: bytes\r\n" : "")
+               << "Content-Length: " << length << "\r\n";
         if (range.given)
             header << "Content-Range: bytes " << range.first << "-" << range.last << "/"
                    << m_content.size() << "\r\n";

@@ -268,6 +268,9 @@ void GstEngine::restart() {
     m_segmentRate = 1;
     forgetPosition();
     gst_element_set_state(m_pipeline.get(), GST_STATE_READY);
+    // What the old run still had to say (its errors from the refused seek, its end) is past.
+    gst_bus_set_flushing(m_bus.get(), TRUE);
+    gst_bus_set_flushing(m_bus.get(), FALSE);
 }
 
 // The end leaves the pipeline playing; it is rewound and paused, so that play() starts again

@@ -377,35 +377,40 @@ TEST_F(GstEngineTest, PlaysOverHttpWithRangeRequests) {
 }
 
 // A server without range requests answers every request with the whole file: the clip
-// cannot be sought, yet it plays to its end, reports that end and keeps its duration.
+// cannot be sought, yet it plays to its end, reports that end and keeps its duration. A
+// server that says nothing of ranges is not asked for one; one that claims them and then
+// refuses a seek has the stream opened anew.
 TEST_F(GstEngineTest, AClipFromAServerWithoutRangesEndsAndKeepsItsDuration) {
-    std::size_t size = std::filesystem::file_size(clipPath());
-    kavo::test::HttpFileServer server(clipPath(), size / 3,
-                                      kavo::test::HttpFileServer::Ranges::Ignored);
-    auto engine = openReady(server.url());
-    EXPECT_NEAR(engine->duration(), kClipSeconds, 0.1);
-    engine->play();
-    ASSERT_TRUE(waitUntil(*engine, [&] { return engine->position() > 1; }));
-    engine->setPosition(3); // cannot be done: the stream plays on
-    run(*engine, 200ms);
-    EXPECT_EQ(engine->errorText(), "");
-    int seen = state::kPlaying;
-    ASSERT_TRUE(waitUntil(
-        *engine,
-        [&] {
-            seen = engine->playState();
-            return seen != state::kPlaying && seen != state::kBuffering;
-        },
-        20))
-        << engine->errorText();
-    EXPECT_EQ(seen, state::kMediaEnded) << engine->errorText();
-    EXPECT_EQ(engine->errorText(), "");
-    EXPECT_NEAR(engine->duration(), kClipSeconds, 0.1) << "the end keeps the duration";
-    EXPECT_EQ(engine->playState(), state::kStopped);
-    // Played again it starts from the beginning, as after the end of any clip.
-    engine->play();
-    ASSERT_TRUE(waitForState(*engine, state::kPlaying)) << engine->errorText();
-    EXPECT_LT(engine->position(), 2.0);
+    using Ranges = kavo::test::HttpFileServer::Ranges;
+    for (Ranges ranges : {Ranges::Ignored, Ranges::Claimed}) {
+        SCOPED_TRACE(ranges == Ranges::Ignored ? "ranges not offered" : "ranges claimed");
+        kavo::test::HttpFileServer server(clipPath(), 0, ranges);
+        auto engine = openReady(server.url());
+        EXPECT_NEAR(engine->duration(), kClipSeconds, 0.1);
+        engine->play();
+        ASSERT_TRUE(waitUntil(*engine, [&] { return engine->position() > 1; }));
+        engine->setPosition(3); // cannot be done
+        run(*engine, 200ms);
+        EXPECT_EQ(engine->errorText(), "");
+        int seen = state::kPlaying;
+        ASSERT_TRUE(waitUntil(
+            *engine,
+            [&] {
+                seen = engine->playState();
+                return seen != state::kPlaying && seen != state::kBuffering;
+            },
+            20))
+            << engine->errorText();
+        EXPECT_EQ(seen, state::kMediaEnded) << engine->errorText();
+        EXPECT_EQ(engine->errorText(), "");
+        EXPECT_NEAR(engine->duration(), kClipSeconds, 0.1) << "the end keeps the duration";
+        EXPECT_EQ(engine->playState(), state::kStopped);
+        EXPECT_EQ(engine->position(), 0) << "rewound, as any clip after its end";
+        // Played again it starts from the beginning.
+        engine->play();
+        ASSERT_TRUE(waitForState(*engine, state::kPlaying)) << engine->errorText();
+        EXPECT_LT(engine->position(), 2.0);
+    }
 }
 
 TEST_F(GstEngineTest, ASlowStreamBuffersWithRisingPercentages) {

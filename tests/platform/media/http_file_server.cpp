@@ -168,7 +168,7 @@ void HttpFileServer::serve(int socket) {
         Range range = parseRange(request, m_content.size());
         if (range.given)
             ++m_rangeRequests;
-        if (m_ranges == Ranges::Ignored)
+        if (m_ranges != Ranges::Served)
             range = Range{0, m_content.empty() ? 0 : m_content.size() - 1, false, true};
         std::ostringstream header;
         if (!range.valid) {
@@ -182,7 +182,7 @@ void HttpFileServer::serve(int socket) {
         std::size_t length = m_content.empty() ? 0 : range.last - range.first + 1;
         header << (range.given ? "HTTP/1.1 206 Partial Content\r\n" : "HTTP/1.1 200 OK\r\n")
                << "Content-Type: video/webm\r\n"
-               << (m_ranges == Ranges::Served ? "Accept-Ranges: bytes\r\n" : "")
+               << (m_ranges != Ranges::Ignored ? "Accept-Ranges: bytes\r\n" : "")
                << "Content-Length: " << length << "\r\n";
         if (range.given)
             header << "Content-Range: bytes " << range.first << "-" << range.last << "/"

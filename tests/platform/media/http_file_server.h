@@ -18,7 +18,9 @@ namespace kavo::test {
 
 class HttpFileServer {
 public:
-    enum class Ranges { Served, Ignored };
+    // Ignored: every reply is the whole file, without "Accept-Ranges"; Claimed: the same,
+    // though each reply says "Accept-Ranges: bytes".
+    enum class Ranges { Served, Ignored, Claimed };
     // `bytesPerSecond` 0 sends as fast as the socket takes. Throws std::runtime_error when
     // the file cannot be read or no listening socket can be opened.
     explicit HttpFileServer(const std::string& path, std::size_t bytesPerSecond = 0,

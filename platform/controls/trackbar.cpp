@@ -152,7 +152,7 @@ void Trackbar::mouseDown(POINT point) {
     m_pressPoint = point;
     if (m_model.hitsThumb(point)) {
         m_press = Press::Thumb;
-        m_model.beginDrag(point.x);
+        m_model.beginDrag();
         moved();
         return;
     }

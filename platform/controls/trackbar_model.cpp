@@ -11,7 +11,7 @@ namespace {
 
 constexpr int kMaxThumbLength = 21;
 constexpr int kMinThumbLength = 4;
-constexpr int kThumbInset = 6; // the thumb keeps this much of the height free around it
+constexpr int kThumbInset = 5; // the thumb keeps this much of the height free around it
 constexpr int kChannelThickness = 4;
 constexpr int kChannelMargin = 3; // between the thumb at either end and the client edge
 constexpr int kFollowRange = -1;  // the page size that follows the range again
@@ -104,23 +104,23 @@ RECT TrackbarModel::channelRect() const {
 
 int TrackbarModel::travel() const {
     const RECT channel = channelRect();
-    return std::max(0, int(channel.right - channel.left) - 1);
+    return std::max(0, int(channel.right - channel.left) - thumbWidth());
 }
 
-int TrackbarModel::thumbCentre(int position) const {
+int TrackbarModel::thumbLeft(int position) const {
     const int range = m_max - m_min;
     const int left = channelRect().left;
     if (range <= 0) {
         return left;
     }
-    return left + int(std::llround(double(travel()) * double(position - m_min) / double(range)));
+    return left + int((long long)travel() * (position - m_min) / range);
 }
 
 RECT TrackbarModel::thumbRect() const {
     const int width = thumbWidth();
     const int length = thumbLength();
     RECT r{};
-    r.left = thumbCentre(m_pos) - width / 2;
+    r.left = thumbLeft(m_pos);
     r.right = r.left + width;
     r.top = (m_height - length) / 2;
     r.bottom = r.top + length;
@@ -134,7 +134,9 @@ int TrackbarModel::positionFromX(int x) const {
         return m_min;
     }
     const double offset = double(x - channelRect().left);
-    return clamp(m_min + int(std::llround(offset * double(range) / double(span))));
+    const double position = double(m_min) + offset * double(range) / double(span);
+    // The first position whose thumb (placed by truncation) starts at x.
+    return clamp(int(std::ceil(std::clamp(position, double(m_min), double(m_max)) - 1e-9)));
 }
 
 bool TrackbarModel::hitsThumb(POINT point) const {
@@ -142,16 +144,15 @@ bool TrackbarModel::hitsThumb(POINT point) const {
     return point.x >= r.left && point.x < r.right && point.y >= r.top && point.y < r.bottom;
 }
 
-void TrackbarModel::beginDrag(int x) {
+void TrackbarModel::beginDrag() {
     m_dragging = true;
-    m_dragOffset = x - thumbCentre(m_pos);
 }
 
 bool TrackbarModel::dragTo(int x) {
     if (!m_dragging) {
         return false;
     }
-    return setPosition(positionFromX(x - m_dragOffset));
+    return setPosition(positionFromX(x));
 }
 
 } // namespace kavo::controls

@@ -2,7 +2,9 @@
 // The state and the geometry of a horizontal trackbar, apart from its window and its
 // painting: the range, the position (always inside the range), the line and page sizes, the
 // scroll actions of the keys and the mouse, and where the channel and the thumb lie in the
-// client rectangle for a trackbar with TBS_BOTH or TBS_NOTICKS.
+// client rectangle for a trackbar with TBS_BOTH or TBS_NOTICKS, as Windows lays them out: the
+// thumb moves inside the channel, its left edge at the channel's left end for the minimum
+// and its right edge at the channel's right end for the maximum.
 
 #include "platform/base/types.h"
 
@@ -40,19 +42,19 @@ public:
     int thumbWidth() const;
     RECT channelRect() const;
     RECT thumbRect() const;
-    // The position whose thumb centre lies nearest to x, clamped into the range.
+    // The first position whose thumb's left edge lies at x, clamped into the range.
     int positionFromX(int x) const;
 
-    // Dragging: a press on the thumb at x starts a drag that keeps the grab point under the
-    // mouse; each move returns whether the position changed.
+    // Dragging: a press on the thumb starts a drag in which the mouse's x places the thumb's
+    // left edge, as Windows maps it; each move returns whether the position changed.
     bool hitsThumb(POINT point) const;
-    void beginDrag(int x);
+    void beginDrag();
     bool dragTo(int x);
     void endDrag() { m_dragging = false; }
     bool dragging() const { return m_dragging; }
 
 private:
-    int thumbCentre(int position) const;
+    int thumbLeft(int position) const;
     int travel() const;
     int clamp(int position) const;
     int defaultPageSize() const;
@@ -66,7 +68,6 @@ private:
     int m_width = 0;
     int m_height = 0;
     bool m_dragging = false;
-    int m_dragOffset = 0;
 };
 
 } // namespace kavo::controls

@@ -253,6 +253,46 @@ TEST_F(SkinSliderTest, PressesHeldOnTheSkinnedThumbDragAndNeverPage) {
     }
 }
 
+// Where the drawn thumb is while the seek thumb is dragged: the standard control places its
+// own thumb's left edge under the mouse (as Windows does), and the skinned thumb is drawn
+// from that position by the slider's own geometry (406 pixels: left edge 10 + 379 f). Its
+// centre runs from 7.5 pixels right of the mouse at the left end to half a pixel left of it
+// at the right end; the release then sets the position by the slider's own mapping, and the
+// thumb moves three to four pixels to the left.
+TEST_F(SkinSliderTest, TheDraggedSeekThumbStaysNearThePointer) {
+    attachSeek(m_seek, 20, 20);
+    m_seek.SetThumbPos(0);
+    auto centreOf = [&] {
+        const RECT thumb = thumbOf(m_seek);
+        return (thumb.left + thumb.right) / 2.0;
+    };
+    const int pressX = 13; // the middle of the drawn thumb at the start
+    m_desktop.press(screenPoint(m_seek, pressX, kChannelRow));
+    double nearest = 1e9, farthest = -1e9;
+    for (int x = 6; x <= 393; ++x) {
+        m_desktop.moveTo(screenPoint(m_seek, x, kChannelRow));
+        const double offset = centreOf() - x;
+        nearest = std::min(nearest, offset);
+        farthest = std::max(farthest, offset);
+        if (x == 200)
+            m_desktop.savePng("skin_seek_drag_at_200");
+    }
+    EXPECT_DOUBLE_EQ(farthest, 7.5) << "at the left end";
+    EXPECT_DOUBLE_EQ(nearest, -0.5) << "at the right end";
+    m_desktop.release(screenPoint(m_seek, 393, kChannelRow));
+
+    for (const int x : {10, 200, 393}) {
+        m_seek.SetThumbPos(0);
+        m_desktop.press(screenPoint(m_seek, pressX, kChannelRow));
+        m_desktop.moveTo(screenPoint(m_seek, x, kChannelRow));
+        const double dragged = centreOf();
+        m_desktop.release(screenPoint(m_seek, x, kChannelRow));
+        const double jump = centreOf() - dragged;
+        EXPECT_LE(jump, -3) << "x = " << x;
+        EXPECT_GE(jump, -4) << "x = " << x;
+    }
+}
+
 TEST_F(SkinSliderTest, TrackingTooltipShowsThePositionUnderTheThumb) {
     attachSeek(m_seek, 20, 20, kPanelOptions | SKIN_TRACKTIP);
     m_seek.SetThumbPos(0);

@@ -113,7 +113,7 @@ TEST(TrackbarModel, KeysUseTheSizesSet) {
 TEST(TrackbarModel, LaysOutChannelAndThumbFromTheClientSize) {
     TrackbarModel bar;
     bar.setClientSize(406, 20);
-    EXPECT_EQ(bar.thumbLength(), 14);
+    EXPECT_EQ(bar.thumbLength(), 15);
     EXPECT_EQ(bar.thumbWidth(), 7);
     const RECT channel = bar.channelRect();
     EXPECT_EQ(channel.left, 6);
@@ -123,14 +123,14 @@ TEST(TrackbarModel, LaysOutChannelAndThumbFromTheClientSize) {
 
     bar.setRange(0, 10000);
     RECT thumb = bar.thumbRect();
-    EXPECT_EQ(thumb.left, 3);
-    EXPECT_EQ(thumb.right, 10);
-    EXPECT_EQ(thumb.top, 3);
+    EXPECT_EQ(thumb.left, 6) << "the minimum puts the thumb's left edge at the channel's start";
+    EXPECT_EQ(thumb.right, 13);
+    EXPECT_EQ(thumb.top, 2);
     EXPECT_EQ(thumb.bottom, 17);
     bar.setPosition(10000);
     thumb = bar.thumbRect();
-    EXPECT_EQ(thumb.left, 396) << "the thumb's centre reaches the channel's last pixel";
-    EXPECT_EQ(thumb.right, 403);
+    EXPECT_EQ(thumb.left, 393);
+    EXPECT_EQ(thumb.right, 400) << "the maximum puts its right edge at the channel's end";
 
     TrackbarModel tall;
     tall.setClientSize(150, 30);
@@ -147,8 +147,7 @@ TEST(TrackbarModel, PixelsMapBackToPositions) {
     for (int pos = 0; pos <= 1000; pos += 1) {
         bar.setPosition(pos);
         const RECT thumb = bar.thumbRect();
-        const int centre = thumb.left + bar.thumbWidth() / 2;
-        const int back = bar.positionFromX(centre);
+        const int back = bar.positionFromX(thumb.left);
         // Many positions share a pixel; the pixel must map back to a position whose thumb
         // sits on the same pixel.
         bar.setPosition(back);
@@ -158,21 +157,28 @@ TEST(TrackbarModel, PixelsMapBackToPositions) {
     EXPECT_EQ(bar.positionFromX(500), 1000);
 }
 
-TEST(TrackbarModel, DraggingKeepsTheGrabPointUnderTheMouse) {
+// As on Windows, the mouse's x during a drag is where the thumb's left edge goes, wherever
+// the thumb was pressed: a thumb pressed at its middle moves right by half its width at the
+// first move.
+TEST(TrackbarModel, DraggingPutsTheThumbsLeftEdgeUnderTheMouse) {
     TrackbarModel bar;
-    bar.setClientSize(212, 20); // a travel of 199 pixels: one position per pixel
-    bar.setRange(0, 199);
+    bar.setClientSize(212, 20); // a channel of 6..206 and a travel of 193 pixels
+    bar.setRange(0, 193);       // one position per pixel
     bar.setPosition(50);
     const RECT thumb = bar.thumbRect();
-    const POINT grab{thumb.left + 1, 10};
+    EXPECT_EQ(thumb.left, 56);
+    const POINT grab{thumb.left + 3, 10};
     ASSERT_TRUE(bar.hitsThumb(grab));
     EXPECT_FALSE(bar.hitsThumb(POINT{thumb.right, 10}));
     EXPECT_FALSE(bar.hitsThumb(POINT{grab.x, 0}));
 
-    bar.beginDrag(grab.x);
-    EXPECT_FALSE(bar.dragTo(grab.x)) << "no movement, no change";
+    bar.beginDrag();
+    EXPECT_EQ(bar.position(), 50) << "the press alone moves nothing";
+    EXPECT_TRUE(bar.dragTo(grab.x));
+    EXPECT_EQ(bar.position(), 53);
+    EXPECT_EQ(bar.thumbRect().left, grab.x);
     EXPECT_TRUE(bar.dragTo(grab.x + 10));
-    EXPECT_EQ(bar.position(), 60);
+    EXPECT_EQ(bar.position(), 63);
     bar.dragTo(-100);
     EXPECT_EQ(bar.position(), 0);
     bar.endDrag();

@@ -46,14 +46,14 @@ TEST_F(TrackbarTest, RangeAndPositionAreClamped) {
     EXPECT_EQ(channel.left, 6);
     EXPECT_EQ(channel.right, 206);
     EXPECT_EQ(thumb.right - thumb.left, 7);
-    EXPECT_EQ(thumb.right, 206 + 3)
-        << "at the maximum the thumb centres on the channel's last pixel";
+    EXPECT_EQ(thumb.right, 206) << "at the maximum the thumb ends with the channel";
 }
 
 // TBS_BOTH | TBS_NOTICKS without TBS_FIXEDLENGTH: the thumb is a rectangle centred across
-// the height, as long as the height allows (at most the standard 21 pixels) and half as wide,
-// odd; the channel is inset from either edge by half the thumb's width and a margin, so the
-// thumb's centre runs from the channel's first pixel to its last. Resizing re-derives both.
+// the height, five pixels shorter than it (15 of a 20-pixel trackbar, from y 2, as Windows
+// has it; at most the standard 21 pixels) and half as wide, odd; the channel is inset from
+// either edge by half the thumb's width and a margin, and the thumb moves inside it, from its
+// left end at the minimum to its right end at the maximum. Resizing re-derives both.
 TEST_F(TrackbarTest, ThumbAndChannelFollowTheControlsSize) {
     struct Case {
         int width;
@@ -63,15 +63,15 @@ TEST_F(TrackbarTest, ThumbAndChannelFollowTheControlsSize) {
         RECT channel;
     };
     const Case cases[] = {
-        {406, 20, {3, 3, 10, 17}, {396, 3, 403, 17}, {6, 8, 400, 12}}, // the seek slider
-        {83, 20, {3, 3, 10, 17}, {73, 3, 80, 17}, {6, 8, 77, 12}},     // the volume slider
+        {406, 20, {6, 2, 13, 17}, {393, 2, 400, 17}, {6, 8, 400, 12}}, // the seek slider
+        {83, 20, {6, 2, 13, 17}, {70, 2, 77, 17}, {6, 8, 77, 12}},     // the volume slider
         {150,
          30,
-         {3, 4, 14, 25},
-         {136, 4, 147, 25},
+         {8, 4, 19, 25},
+         {131, 4, 142, 25},
          {8, 13, 142, 17}}, // room for the standard thumb
-        {150, 40, {3, 9, 14, 30}, {136, 9, 147, 30}, {8, 18, 142, 22}}, // no longer than standard
-        {100, 8, {3, 2, 6, 6}, {94, 2, 97, 6}, {4, 2, 96, 6}},          // the shortest thumb
+        {150, 40, {8, 9, 19, 30}, {131, 9, 142, 30}, {8, 18, 142, 22}}, // no longer than standard
+        {100, 8, {4, 2, 7, 6}, {93, 2, 96, 6}, {4, 2, 96, 6}},          // the shortest thumb
     };
     for (const Case& c : cases) {
         HWND bar =
@@ -134,11 +134,12 @@ TEST_F(TrackbarTest, KeysMoveByLineAndPageAndNotify) {
 
 TEST_F(TrackbarTest, DraggingTheThumbAndPagingOnTheChannel) {
     HWND bar = makeTrackbar();
-    SendMessage(bar, TBM_SETRANGE, FALSE, MAKELPARAM(0, 199)); // one position per pixel
+    SendMessage(bar, TBM_SETRANGE, FALSE, MAKELPARAM(0, 193)); // one position per pixel
     SendMessage(bar, TBM_SETPOS, TRUE, 50);
     RECT thumb{};
     SendMessage(bar, TBM_GETTHUMBRECT, 0, reinterpret_cast<LPARAM>(&thumb));
-    const POINT grab = screenPoint(bar, (thumb.left + thumb.right) / 2, 10);
+    // Pressed at its middle: from the first move on, the mouse places the thumb's left edge.
+    const POINT grab = screenPoint(bar, thumb.left + 3, 10);
 
     m_desktop.press(grab);
     EXPECT_EQ(GetCapture(), bar);
@@ -146,21 +147,21 @@ TEST_F(TrackbarTest, DraggingTheThumbAndPagingOnTheChannel) {
     m_desktop.moveTo({grab.x + 30, grab.y});
     m_desktop.moveTo({grab.x + 40, grab.y + 15}); // leaving the bar vertically keeps dragging
     m_desktop.release({grab.x + 40, grab.y + 15});
-    EXPECT_EQ(SendMessage(bar, TBM_GETPOS, 0, 0), 90);
+    EXPECT_EQ(SendMessage(bar, TBM_GETPOS, 0, 0), 93);
     ASSERT_EQ(s_log.scrolls.size(), 4u);
     EXPECT_EQ(s_log.scrolls[0].code, TB_THUMBTRACK);
-    EXPECT_EQ(s_log.scrolls[0].position, 80);
+    EXPECT_EQ(s_log.scrolls[0].position, 83);
     EXPECT_EQ(s_log.scrolls[1].code, TB_THUMBTRACK);
-    EXPECT_EQ(s_log.scrolls[1].position, 90);
+    EXPECT_EQ(s_log.scrolls[1].position, 93);
     EXPECT_EQ(s_log.scrolls[2].code, TB_THUMBPOSITION);
-    EXPECT_EQ(s_log.scrolls[2].position, 90);
+    EXPECT_EQ(s_log.scrolls[2].position, 93);
     EXPECT_EQ(s_log.scrolls[3].code, TB_ENDTRACK);
     EXPECT_EQ(GetCapture(), nullptr);
 
     SendMessage(bar, TBM_SETPAGESIZE, 0, 20);
     s_log.scrolls.clear();
     m_desktop.click(screenPoint(bar, 180, 10));
-    EXPECT_EQ(SendMessage(bar, TBM_GETPOS, 0, 0), 110);
+    EXPECT_EQ(SendMessage(bar, TBM_GETPOS, 0, 0), 113);
     EXPECT_EQ(scrollCodes(), (std::vector<WORD>{TB_PAGEDOWN, TB_ENDTRACK}));
 
     s_log.scrolls.clear();

@@ -1,7 +1,8 @@
 #pragma once
 // Decodes the rows of a DIB into 32-bit pixels for the blitter. Colour indices past the
 // colour table give black. Bit-field channels narrower than 8 bits are widened by repeating
-// their bits (5 bits abcde become abcdeabc), wider ones keep their top 8 bits.
+// their bits (5 bits abcde become abcdeabc), wider ones keep their top 8 bits; a channel
+// whose mask is zero is 0.
 
 #include "platform/gdi/dib.h"
 #include "platform/gdi/rle.h"
@@ -38,8 +39,9 @@ private:
         DWORD mask = 0;
         int shift = 0;
         int bits = 0;
-        // Channels narrower than 8 bits only; entries [0, 2^bits) are filled.
-        std::array<BYTE, 256> widen;
+        // Channels narrower than 8 bits only; entries [0, 2^bits) are filled. A zero mask has
+        // no bits and reads entry 0, which stays 0.
+        std::array<BYTE, 256> widen{};
         Pixel value(DWORD raw) const;
     };
 

@@ -150,6 +150,36 @@ TEST(GdiDib, TrueColourFormatsAndBitFields) {
     expectDrawn(s, want565, "rgb16_565_v5td");
 }
 
+// A bit-field mask of zero has no bits: its channel is 0 in every pixel, whatever the
+// pixel's bits and whatever the other masks are.
+TEST(GdiDib, ZeroBitFieldMasksGiveZeroInTheirChannel) {
+    struct Case {
+        const char* name;
+        int bitCount;
+        DWORD masks[3];
+        DWORD value;
+        Pixel want;
+    };
+    const Case cases[] = {
+        {"16, red and green of 8 bits, no blue", 16, {0xFF00, 0x00FF, 0}, 0xFFFF, 0xFFFF00},
+        {"16, no red", 16, {0, 0x07E0, 0x001F}, 0xFFFF, 0x00FFFF},
+        {"16, only red of 5 bits", 16, {0xF800, 0, 0}, 0xFFFF, 0xFF0000},
+        {"16, no masks at all", 16, {0, 0, 0}, 0xFFFF, 0},
+        {"32, no green", 32, {0xFF0000, 0, 0xFF}, 0xFFFFFFFF, 0xFF00FF},
+        {"32, only blue of 4 bits", 32, {0, 0, 0xF}, 0xFFFFFFFF, 0x0000FF},
+    };
+    for (const Case& c : cases) {
+        DibBuilder d;
+        d.width = 3;
+        d.height = 2;
+        d.bitCount = c.bitCount;
+        d.compression = BI_BITFIELDS;
+        std::memcpy(d.masks, c.masks, sizeof d.masks);
+        d.values.assign(6, c.value);
+        expectDrawn(d, std::vector<Pixel>(6, c.want), c.name);
+    }
+}
+
 TEST(GdiDib, RunLengthEncodedFormats) {
     // RLE8, 6 × 3, rows bottom-up: a run, an absolute run, a delta and an early end of line.
     DibBuilder d;

@@ -1,6 +1,8 @@
 #include "platform/gdi/png.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <png.h>
 #include <vector>
@@ -50,6 +52,11 @@ std::string writePng(const Surface& surface, const std::string& path) {
     }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
+    // The last buffered bytes reach the file only now: a full disk shows here.
+    if (std::fflush(file.get()) != 0 || std::ferror(file.get()))
+        return "cannot write " + path + ": " + std::strerror(errno);
+    if (std::fclose(file.release()) != 0)
+        return "cannot write " + path + ": " + std::strerror(errno);
     return {};
 }
 

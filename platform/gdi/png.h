@@ -7,7 +7,8 @@
 
 namespace kavo::gdi {
 
-// Returns an empty string on success, else the reason the file could not be written.
+// Returns an empty string once every byte is written and the file is closed without error,
+// else the reason the file could not be written (a file cut short may then be left).
 std::string writePng(const Surface& surface, const std::string& path);
 
 } // namespace kavo::gdi

@@ -56,7 +56,7 @@ protected:
 TEST_F(BmpSuite, GoodFilesLoadAndDrawAsAnIndependentDecoderReadsThem) {
     auto folder = kavo::gdi::test::bmpSuiteFolder("g");
     if (!folder)
-        GTEST_SKIP() << "KAVO_TESTDATA/bmpsuite/g is missing: the suite comparison is skipped";
+        return kavo::gdi::test::reportMissingBmpSuite("g");
     if (!fs::exists("/usr/bin/convert"))
         GTEST_SKIP()
             << "/usr/bin/convert (ImageMagick) is missing: the suite comparison is skipped";
@@ -138,7 +138,7 @@ TEST_F(BmpSuite, BadAndQuestionableFilesAreRefusedOrDrawnSafely) {
     auto bad = kavo::gdi::test::bmpSuiteFolder("b");
     auto questionable = kavo::gdi::test::bmpSuiteFolder("q");
     if (!bad || !questionable)
-        GTEST_SKIP() << "KAVO_TESTDATA/bmpsuite is missing: the bad-file run is skipped";
+        return kavo::gdi::test::reportMissingBmpSuite(bad ? "q" : "b");
     using namespace kavo::skin;
     const std::map<std::string, std::string> refused = {
         {"badbitcount.bmp", kBadBitCount},

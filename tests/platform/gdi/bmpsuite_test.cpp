@@ -69,7 +69,7 @@ std::array<int, 3> channelBits(const DibView& dib) {
 TEST(GdiBmpSuite, GoodFilesMatchAnIndependentDecoder) {
     auto folder = kavo::gdi::test::bmpSuiteFolder("g");
     if (!folder)
-        GTEST_SKIP() << "KAVO_TESTDATA/bmpsuite/g is missing: the suite comparison is skipped";
+        return kavo::gdi::test::reportMissingBmpSuite("g");
     if (!fs::exists("/usr/bin/convert"))
         GTEST_SKIP()
             << "/usr/bin/convert (ImageMagick) is missing: the suite comparison is skipped";
@@ -136,7 +136,7 @@ TEST(GdiBmpSuite, GoodFilesMatchAnIndependentDecoder) {
 TEST(GdiBmpSuite, BadFilesGoThroughEveryDibPathSafely) {
     auto folder = kavo::gdi::test::bmpSuiteFolder("b");
     if (!folder)
-        GTEST_SKIP() << "KAVO_TESTDATA/bmpsuite/b is missing: the bad-file run is skipped";
+        return kavo::gdi::test::reportMissingBmpSuite("b");
     // Files whose header no DIB call accepts.
     const std::set<std::string> refused = {"badbitcount.bmp",    "badheadersize.bmp",
                                            "badpalettesize.bmp", "badplanes.bmp",

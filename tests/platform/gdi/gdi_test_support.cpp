@@ -3,10 +3,13 @@
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/png.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 namespace kavo::gdi::test {
 
@@ -53,6 +56,21 @@ std::optional<std::filesystem::path> bmpSuiteFolder(const char* which) {
     if (!std::filesystem::is_directory(folder))
         return std::nullopt;
     return folder;
+}
+
+void reportMissingBmpSuite(const char* which) {
+    const char* data = std::getenv("KAVO_TESTDATA");
+    const std::string message =
+        std::string("the BMP suite folder bmpsuite/") + which + " is missing from KAVO_TESTDATA (" +
+        (data && *data ? data : "not set") +
+        "): put the suite in ../shared/testdata beside the clone, or point at another folder "
+        "with cmake -DKAVO_TESTDATA=FOLDER (or KAVO_TESTDATA=FOLDER when running the test "
+        "program by hand)";
+    const char* ci = std::getenv("CI");
+    if (ci && std::string(ci) == "true")
+        ADD_FAILURE() << message << "; under CI=true the suite is required";
+    else
+        GTEST_SKIP() << message;
 }
 
 std::vector<BYTE> imageMagickRgba(const std::string& path) {

@@ -37,6 +37,10 @@ std::string savePng(const Surface& surface, const std::string& name);
 
 // The folder bmpsuite/<which> of $KAVO_TESTDATA, when it exists.
 std::optional<std::filesystem::path> bmpSuiteFolder(const char* which);
+// For a test that found bmpsuite/<which> missing, before it returns: under CI (CI=true) the
+// missing suite fails the test, elsewhere the test is skipped with a word on where to put the
+// suite or how to point at it.
+void reportMissingBmpSuite(const char* which);
 
 // ImageMagick's reading of an image file (/usr/bin/convert) as top-down RGBA bytes, 4 per
 // pixel; empty when it cannot read it.

@@ -16,7 +16,8 @@ inline constexpr char kNotADib[] = "Error:Unexpected file type, not a DIB\n";
 inline constexpr char kNotInfoHeader[] = "Error:OS2 PM BMP Format not supported\n";
 inline constexpr char kNotABitmap[] = "Error:Not a bitmap\n";
 inline constexpr char kShortFile[] = "Error:File is shorter than its header says\n";
-inline constexpr char kNoRows[] = "Error:Bitmap data offset lies beyond the file size\n";
+inline constexpr char kSizeNotPastOffset[] =
+    "Error:File size (bfSize) is not larger than the bitmap data offset (bfOffBits)\n";
 inline constexpr char kShortRows[] = "Error:Bitmap data is shorter than the image needs\n";
 inline constexpr char kBadSize[] = "Error:Bitmap width or height out of range\n";
 inline constexpr char kBadBitCount[] = "Error:Unsupported number of bits per pixel\n";

@@ -6,10 +6,11 @@
 // entries the info block holds (after the masks of a bit-field image), dimensions that are
 // zero, negative or over 65535, and bit counts the draw calls do not know. The compression
 // field is kept as read: compressed rows go to the draw calls, which check the stream
-// themselves.
+// themselves; a compressed image without its stream's length takes the rows' length.
 
 #include "skin/dib_image.h"
 
+#include "platform/base/regular_file.h"
 #include "skin/dib_error.h"
 
 #include <cstdint>
@@ -78,9 +79,12 @@ template <class Block> void allocate(Block& block, std::size_t bytes, const char
 } // namespace
 
 BOOL CDibImage::Load(LPCSTR lpszFileName) {
-    CFile file;
-    if (!file.Open(lpszFileName, CFile::modeRead))
+    // Only a regular file is read: a pipe or a device would block the reader or feed it
+    // without end, and counts as a file that cannot be opened.
+    const kavo::RegularFile opened = kavo::RegularFile::open(lpszFileName ? lpszFileName : "");
+    if (opened.kind() != kavo::RegularFile::Kind::Regular)
         return FALSE;
+    CFile file(opened.fd());
     return ReadFrom(file);
 }
 
@@ -88,7 +92,16 @@ BOOL CDibImage::Save(LPCSTR lpszFileName) {
     CFile file;
     if (!file.Open(lpszFileName, CFile::modeCreate | CFile::modeWrite))
         return FALSE;
-    return WriteTo(file);
+    if (!WriteTo(file))
+        return FALSE;
+    // The last of the data may only fail to reach the disk when the file is closed.
+    try {
+        file.Close();
+    } catch (CException* error) {
+        error->Delete();
+        return FALSE;
+    }
+    return TRUE;
 }
 
 BOOL CDibImage::ReadFrom(CFile& file) {
@@ -136,11 +149,17 @@ void CDibImage::readBmp(CFile& file) {
     file.Read(m_info.data() + kInfoHeaderBytes, UINT(after));
 
     if (fileHeader.bfSize <= fileHeader.bfOffBits)
-        throw DibError{kavo::skin::kNoRows};
+        throw DibError{kavo::skin::kSizeNotPastOffset};
     const std::uint64_t end = start + fileHeader.bfSize;
     if (end > file.GetLength() || end > kMaxFileOffset)
         throw DibError{kavo::skin::kShortFile};
     const std::size_t rows = fileHeader.bfSize - fileHeader.bfOffBits;
+    // A compressed image that does not give its stream's length (biSizeImage 0) takes all the
+    // rows as its stream, so that the draw calls read it and a copy writes it.
+    if (isRle(infoHeader) && infoHeader.biSizeImage == 0) {
+        infoHeader.biSizeImage = DWORD(rows);
+        std::memcpy(m_info.data(), &infoHeader, kInfoHeaderBytes);
+    }
     const std::size_t needed = isRle(infoHeader) ? infoHeader.biSizeImage : imageBytes();
     if (rows < needed)
         throw DibError{kavo::skin::kShortRows};

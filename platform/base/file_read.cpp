@@ -1,25 +1,22 @@
 #include "platform/base/file_read.h"
+#include "platform/base/regular_file.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace kavo {
 
 FileContents readRegularFile(const std::string& path, std::size_t limit) {
     FileContents contents;
-    // Without O_NONBLOCK, opening a pipe with no writer would wait for one.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0)
+    const RegularFile file = RegularFile::open(path);
+    if (file.kind() == RegularFile::Kind::Missing)
         return contents;
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (file.kind() == RegularFile::Kind::NotRegular) {
         contents.kind = FileContents::Kind::NotRegular;
-        ::close(fd);
         return contents;
     }
+    const int fd = file.fd();
     contents.kind = FileContents::Kind::Regular;
     char buffer[64 * 1024];
     for (;;) {
@@ -35,7 +32,6 @@ FileContents readRegularFile(const std::string& path, std::size_t limit) {
         if (std::size_t(n) > room)
             break; // more than the limit: the rest is not read
     }
-    ::close(fd);
     return contents;
 }
 

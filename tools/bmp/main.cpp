@@ -1,155 +1,86 @@
 // kavo-bmp: BMP skin images through the control's own bitmap loader (CDibImage), for skin
-// makers and tests.
-//   kavo-bmp info FILE.bmp                 header fields and whether the loader accepts it
-//   kavo-bmp render FILE.bmp OUT.png [WxH] the image drawn with StretchDraw, at its own size
-//                                          or the given one
-//   kavo-bmp copy IN.bmp OUT.bmp           read by the loader, written again with WriteTo
-// Exit status 0 on success (for info: only when the loader accepts the file), 1 when the
-// loader refuses the file or an output cannot be written, 2 for a wrong command line.
+// makers and tests. `kavo-bmp --help` describes the verbs, the exit status and the limits.
 
-#include "platform/gdi/bitmap.h"
-#include "platform/gdi/object.h"
-#include "platform/gdi/png.h"
-#include "skin/dib_image.h"
-#include "tools/bmp/header_dump.h"
+#include "tools/bmp/verbs.h"
 
-#include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <iostream>
-#include <optional>
 #include <string>
-#include <vector>
 
 namespace {
 
-constexpr int kUsage = 2;
-constexpr int kRefused = 1;
-constexpr int kMaxRenderSide = 16384;
-// The file header and the 40-byte info header.
-constexpr std::size_t kHeaderBytes = 14 + 40;
+using kavo::bmp::ImagePath;
+
+constexpr char kUsageLines[] = "usage: kavo-bmp info [--resource] FILE.bmp\n"
+                               "       kavo-bmp render [--resource] FILE.bmp OUT.png "
+                               "[WIDTHxHEIGHT]\n"
+                               "       kavo-bmp copy [--resource] IN.bmp OUT.bmp\n"
+                               "       kavo-bmp --help\n";
 
 int usage() {
-    std::cerr << "usage: kavo-bmp info FILE.bmp\n"
-                 "       kavo-bmp render FILE.bmp OUT.png [WIDTHxHEIGHT]\n"
-                 "       kavo-bmp copy IN.bmp OUT.bmp\n";
-    return kUsage;
+    std::cerr << kUsageLines;
+    return kavo::bmp::kUsage;
 }
 
-// The loader's error texts end in a newline of their own.
-void reportRefusal(const char* path, const CDibImage& image) {
-    std::cerr << "kavo-bmp: " << path << " is refused: " << image.GetLoadError();
-}
-
-// Loads `path`; false (after saying why) when the file cannot be opened or is refused.
-bool load(const char* path, CDibImage& image) {
-    if (image.Load(path))
-        return true;
-    if (image.GetLoadError().empty())
-        std::cerr << "kavo-bmp: " << path << " cannot be opened\n";
-    else
-        reportRefusal(path, image);
-    return false;
-}
-
-int info(const char* path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        std::cerr << "kavo-bmp: " << path << " cannot be opened\n";
-        return kRefused;
-    }
-    // Only the two headers are shown: their bytes are read, never the whole file.
-    std::vector<unsigned char> headers(kHeaderBytes);
-    in.read(reinterpret_cast<char*>(headers.data()), std::streamsize(headers.size()));
-    headers.resize(std::size_t(in.gcount()));
-    in.clear();
-    in.seekg(0, std::ios::end);
-    std::cout << path << ": " << std::streamoff(in.tellg()) << " bytes\n";
-    kavo::bmp::dumpHeaders(headers, std::cout);
-    CDibImage image;
-    if (!image.Load(path)) {
-        std::cout << "loader: refused: " << image.GetLoadError();
-        return kRefused;
-    }
-    std::cout << "loader: accepted, " << image.GetWidth() << " x " << image.GetHeight() << ", "
-              << image.GetBitCount() << " bits per pixel, ";
-    if (image.GetPalette())
-        std::cout << "palette of " << image.GetPaletteSize() << " entries\n";
-    else
-        std::cout << "no palette\n";
-    return 0;
-}
-
-std::optional<SIZE> parseSize(const char* text) {
-    int width = 0, height = 0;
-    char end = 0;
-    if (std::sscanf(text, "%dx%d%c", &width, &height, &end) != 2 || width <= 0 || height <= 0 ||
-        width > kMaxRenderSide || height > kMaxRenderSide)
-        return std::nullopt;
-    return SIZE{width, height};
-}
-
-int render(const char* path, const char* png, const char* sizeText) {
-    std::optional<SIZE> size;
-    if (sizeText && !(size = parseSize(sizeText))) {
-        std::cerr << "kavo-bmp: the size must be WIDTHxHEIGHT, each 1 to " << kMaxRenderSide
-                  << "\n";
-        return kUsage;
-    }
-    CDibImage image;
-    if (!load(path, image))
-        return kRefused;
-    if (!size)
-        size = SIZE{image.GetWidth(), image.GetHeight()};
-    if (size->cx > kMaxRenderSide || size->cy > kMaxRenderSide) {
-        std::cerr << "kavo-bmp: " << path << " is larger than " << kMaxRenderSide
-                  << " pixels: give a smaller size\n";
-        return kUsage;
-    }
-    HDC dc = CreateCompatibleDC(nullptr);
-    HBITMAP bitmap = CreateBitmap(size->cx, size->cy, 1, 32, nullptr);
-    if (!dc || !bitmap) {
-        std::cerr << "kavo-bmp: no room for a " << size->cx << " x " << size->cy << " picture\n";
-        DeleteObject(bitmap);
-        DeleteDC(dc);
-        return kRefused;
-    }
-    HGDIOBJ old = SelectObject(dc, bitmap);
-    image.StretchDraw(CDC::FromHandle(dc), 0, 0, size->cx, size->cy);
-    SelectObject(dc, old);
-    std::string error =
-        kavo::gdi::writePng(kavo::gdi::lookup<kavo::gdi::Bitmap>(bitmap)->surface(), png);
-    DeleteObject(bitmap);
-    DeleteDC(dc);
-    if (!error.empty()) {
-        std::cerr << "kavo-bmp: " << png << " cannot be written: " << error << "\n";
-        return kRefused;
-    }
-    return 0;
-}
-
-int copy(const char* from, const char* to) {
-    CDibImage image;
-    if (!load(from, image))
-        return kRefused;
-    if (!image.Save(to)) {
-        std::cerr << "kavo-bmp: " << to << " cannot be written\n";
-        return kRefused;
-    }
-    return 0;
+int help() {
+    std::cout
+        << "kavo-bmp: BMP skin images through the control's own bitmap loader.\n\n"
+        << kUsageLines
+        << "\nverbs:\n"
+           "  info    the file's length and headers, and whether each way of loading it\n"
+           "          accepts it: \"loader\" is the file reader (CDibImage::Load), \"resource\"\n"
+           "          the way the panel loads its bitmaps (the resource packer, then LoadImage\n"
+           "          and the copy of CDibImage::LoadFromResource)\n"
+           "  render  the image drawn with StretchDraw into OUT.png, at its own size or at\n"
+           "          WIDTHxHEIGHT\n"
+           "  copy    the image written again as a BMP file with Save (WriteTo)\n"
+           "  --resource  load the image the resource way instead of with the file reader;\n"
+           "              for info, the exit status then follows the resource verdict\n"
+           "\nexit status:\n"
+           "  0  done (info: the file is accepted)\n"
+           "  1  the file cannot be opened, is not a regular file, is refused by the loader\n"
+           "     or by the draw call, or an output cannot be written in full\n"
+           "  2  a wrong command line, or a render larger than the limits\n"
+           "\nlimits:\n"
+           "  input   a regular file (not a folder, pipe or device); width 1 to 65535, height\n"
+           "          1 to 65535 (bottom-up or top-down), 1, 4, 8, 16, 24 or 32 bits per\n"
+           "          pixel, at most 256 colour-table entries; the file reader takes only the\n"
+           "          40-byte BITMAPINFOHEADER, the resource way also OS/2 and V4/V5 headers\n"
+           "  render  each side 1 to "
+        << kavo::bmp::kMaxRenderSide << " pixels and at most " << kavo::bmp::kMaxRenderPixels
+        << " pixels in all\n";
+    return std::cout.flush() ? kavo::bmp::kDone : kavo::bmp::kRefused;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0))
+        return help();
     if (argc < 2)
         return usage();
     const std::string verb = argv[1];
-    if (verb == "info" && argc == 3)
-        return info(argv[2]);
-    if (verb == "render" && (argc == 4 || argc == 5))
-        return render(argv[2], argv[3], argc == 5 ? argv[4] : nullptr);
-    if (verb == "copy" && argc == 4)
-        return copy(argv[2], argv[3]);
+    int first = 2;
+    ImagePath how = ImagePath::File;
+    if (argc > 2 && std::strcmp(argv[2], "--resource") == 0) {
+        how = ImagePath::Resource;
+        first = 3;
+    }
+    const int operands = argc - first;
+    char** operand = argv + first;
+    if (verb == "info" && operands == 1)
+        return kavo::bmp::info(operand[0], how);
+    if (verb == "render" && (operands == 2 || operands == 3)) {
+        std::optional<kavo::bmp::RenderSize> size;
+        if (operands == 3 && !(size = kavo::bmp::parseRenderSize(operand[2]))) {
+            std::cerr << "kavo-bmp: the size must be WIDTHxHEIGHT, each side 1 to "
+                      << kavo::bmp::kMaxRenderSide << " and at most " << kavo::bmp::kMaxRenderPixels
+                      << " pixels in all\n";
+            return kavo::bmp::kUsage;
+        }
+        return kavo::bmp::render(operand[0], how, operand[1], size);
+    }
+    if (verb == "copy" && operands == 2)
+        return kavo::bmp::copy(operand[0], how, operand[1]);
     return usage();
 }

@@ -171,6 +171,15 @@ TEST_F(HostTest, TheSnapshotShowsThePlayersPicture) {
     EXPECT_EQ(signature[1], 'P');
 }
 
+// A snapshot that cannot be written in full (a full disk) is said on standard error and
+// never traced as taken.
+TEST_F(HostTest, ASnapshotOnAFullDiskIsNotTracedAsTaken) {
+    HostResult r = runPage(object("p", kPlayer7), {"--run-for", "1", "--snapshot", "/dev/full"});
+    EXPECT_FALSE(r.mentions("snapshot")) << r.dump();
+    EXPECT_NE(r.err.find("kavo-host: the snapshot cannot be written"), std::string::npos)
+        << r.dump();
+}
+
 TEST_F(HostTest, KeysReachTheControlWithTheFocus) {
     m_folder.write("input.txt", "@1 click 10 10\n@2 key F5\n@2 type aB\n");
     HostResult r =

@@ -50,8 +50,7 @@ LoadOutcome loadFile(const std::string& path, CDibImage& image) {
 class PackedResource {
 public:
     explicit PackedResource(const std::vector<BYTE>& packed)
-        : m_entry{nullptr, kBitmapType, nullptr, kResourceId, packed.data(),
-                  DWORD(packed.size())} {
+        : m_entry{nullptr, kBitmapType, nullptr, kResourceId, packed.data(), DWORD(packed.size())} {
         kernel::registerResources(AfxGetInstanceHandle(), &m_entry, 1);
     }
     ~PackedResource() { kernel::unregisterResources(AfxGetInstanceHandle(), &m_entry); }
@@ -72,8 +71,7 @@ LoadOutcome loadResource(const std::string& path, CDibImage& image) {
         return refusal("larger than " + std::to_string(kMaxResourceFileBytes) + " bytes");
     std::vector<BYTE> packed;
     try {
-        packed = respack::readBitmap(std::vector<BYTE>(file.bytes.begin(), file.bytes.end()),
-                                     path);
+        packed = respack::readBitmap(std::vector<BYTE>(file.bytes.begin(), file.bytes.end()), path);
     } catch (const respack::SourceError& error) {
         // The packer names the file in front of its reason.
         std::string text = error.what();

@@ -49,12 +49,14 @@ int help() {
            "  render  each side 1 to "
         << kavo::bmp::kMaxRenderSide << " pixels and at most " << kavo::bmp::kMaxRenderPixels
         << " pixels in all\n";
-    return std::cout.flush() ? kavo::bmp::kDone : kavo::bmp::kRefused;
+    return kavo::bmp::kDone;
 }
 
 } // namespace
 
-int main(int argc, char** argv) {
+namespace {
+
+int run(int argc, char** argv) {
     if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0))
         return help();
     if (argc < 2)
@@ -83,4 +85,16 @@ int main(int argc, char** argv) {
     if (verb == "copy" && operands == 2)
         return kavo::bmp::copy(operand[0], how, operand[1]);
     return usage();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const int status = run(argc, argv);
+    // What info and --help print is an output too: a full disk under it is a failure.
+    if (!std::cout.flush()) {
+        std::cerr << "kavo-bmp: the standard output cannot be written\n";
+        return kavo::bmp::kRefused;
+    }
+    return status;
 }

@@ -50,9 +50,8 @@ void verdict(ImagePath how, const std::string& path, std::ostream& out, bool& ac
 std::string drawRefusal(const CDibImage& image) {
     std::string why;
     const BITMAPINFO* info = image.GetInfo();
-    if (info && !kavo::gdi::DibView::parse({reinterpret_cast<const BYTE*>(info),
-                                            image.GetInfoSize()},
-                                           {}, &why))
+    if (info && !kavo::gdi::DibView::parse(
+                    {reinterpret_cast<const BYTE*>(info), image.GetInfoSize()}, {}, &why))
         return why;
     return "the image cannot be drawn";
 }

@@ -377,6 +377,12 @@ TEST(BmpTool, OutputsToAFullDiskFail) {
         EXPECT_EQ(r.status, 1) << command << "\n" << r.output;
         EXPECT_TRUE(has(r, "/dev/full cannot be written")) << command << "\n" << r.output;
     }
+    for (const std::string& command : {"info " + quoted(kPanelBitmap), std::string("--help")}) {
+        Outcome r = runCommand("('" + std::string(std::getenv("KAVO_BIN")) + "/kavo-bmp' " +
+                               command + " >/dev/full)");
+        EXPECT_EQ(r.status, 1) << command << "\n" << r.output;
+        EXPECT_TRUE(has(r, "the standard output cannot be written")) << command << r.output;
+    }
 }
 
 TEST(BmpTool, WrongCommandLinesShowTheUsage) {

@@ -197,9 +197,9 @@ int CDibImage::DrawRect(CDC* pDC, const RECT& rcDest, const RECT& rcSrc) {
             return 0;
         const int height = GetHeight();
         const int srcHeight = rcSrc.bottom - rcSrc.top;
-        // The source is given top-down; a bottom-up DIB counts its rows from the bottom.
-        const bool topDown = header()->biHeight < 0;
-        const int ySrc = topDown ? rcSrc.top : height - rcSrc.top - srcHeight;
+        // The source is given top-down; SetDIBitsToDevice counts scan lines from the bottom
+        // of either kind of DIB.
+        const int ySrc = height - rcSrc.top - srcHeight;
         return SetDIBitsToDevice(pDC->GetSafeHdc(), rcDest.left, rcDest.top,
                                  DWORD(rcDest.right - rcDest.left),
                                  DWORD(rcDest.bottom - rcDest.top), rcSrc.left, ySrc, 0,

@@ -97,9 +97,13 @@ int Bitmap::describe(int size, void* buffer) const {
     } else {
         bm.bmWidthBytes = LONG(((std::int64_t(width()) * m_bitsPerPixel + 15) / 16) * 2);
     }
-    if (m_section && (!buffer || size >= int(sizeof(DIBSECTION)))) {
-        if (!buffer)
-            return sizeof(DIBSECTION);
+    // Without a buffer the answer is the size of a BITMAP, for a section too; a buffer too
+    // small for a BITMAP gets nothing.
+    if (!buffer)
+        return sizeof bm;
+    if (size < int(sizeof bm))
+        return 0;
+    if (m_section && size >= int(sizeof(DIBSECTION))) {
         DIBSECTION ds{};
         ds.dsBm = bm;
         ds.dsBmih.biSize = sizeof(BITMAPINFOHEADER);
@@ -115,11 +119,8 @@ int Bitmap::describe(int size, void* buffer) const {
         std::memcpy(buffer, &ds, sizeof ds);
         return sizeof ds;
     }
-    if (!buffer)
-        return sizeof bm;
-    int n = std::clamp<int>(size, 0, sizeof bm);
-    std::memcpy(buffer, &bm, std::size_t(n));
-    return n;
+    std::memcpy(buffer, &bm, sizeof bm);
+    return sizeof bm;
 }
 
 } // namespace kavo::gdi

@@ -4,10 +4,12 @@
 #include "platform/gdi/dib_decoder.h"
 #include "platform/gdi/dib_draw.h"
 #include "platform/gdi/dib_encoder.h"
+#include "platform/gdi/dib_palette_colors.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/rop.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <cstring>
 
@@ -15,16 +17,41 @@ namespace kavo::gdi {
 
 namespace {
 
-// Views the DIB behind bare Windows-style pointers, trusting the sizes its header announces.
-std::optional<DibView> viewOf(const BITMAPINFO* info, const void* bits, UINT usage) {
-    if (!info || usage != DIB_RGB_COLORS)
-        return std::nullopt;
-    std::size_t infoBytes = DibView::infoSize(info, SIZE_MAX);
-    if (infoBytes == 0)
-        return std::nullopt;
-    std::size_t bitsBytes = bits ? DibView::bitsSize(info, SIZE_MAX) : 0;
-    return DibView::parse({reinterpret_cast<const BYTE*>(info), infoBytes},
-                          {static_cast<const BYTE*>(bits), bitsBytes});
+// A DIB behind bare Windows-style pointers, viewed trusting the sizes its header announces.
+// A DIB_PAL_COLORS header is viewed through its DIB_RGB_COLORS equivalent, which the holder
+// keeps.
+class DibArgument {
+public:
+    DibArgument(const BITMAPINFO* info, const void* bits, UINT usage, HDC hdc) {
+        if (!info || (usage != DIB_RGB_COLORS && usage != DIB_PAL_COLORS))
+            return;
+        if (usage == DIB_PAL_COLORS) {
+            auto converted = paletteColorsToRgb(info, hdc);
+            if (!converted)
+                return;
+            m_info = std::move(*converted);
+            info = reinterpret_cast<const BITMAPINFO*>(m_info.data());
+        }
+        const std::size_t infoBytes =
+            DibView::infoSize(info, m_info.empty() ? SIZE_MAX : m_info.size());
+        if (infoBytes == 0)
+            return;
+        const std::size_t bitsBytes = bits ? DibView::bitsSize(info, SIZE_MAX) : 0;
+        m_view = DibView::parse({reinterpret_cast<const BYTE*>(info), infoBytes},
+                                {static_cast<const BYTE*>(bits), bitsBytes});
+    }
+
+    const std::optional<DibView>& view() const { return m_view; }
+
+private:
+    std::vector<BYTE> m_info;
+    std::optional<DibView> m_view;
+};
+
+// Windows' DIB sections and SetDIBits take no bit-field mask of zero.
+bool hasZeroMask(const DibFormat& f) {
+    return f.compression == BI_BITFIELDS &&
+           std::find(f.masks.begin(), f.masks.end(), 0u) != f.masks.end();
 }
 
 HBITMAP registerBitmap(std::unique_ptr<Bitmap> bitmap) {
@@ -44,8 +71,16 @@ void drawInto(Bitmap& bitmap, DibDecoder& decoder, int yDest) {
     blit(bitmap.surface(), bitmap.surface().bounds(), &decoder, request);
 }
 
-int drawDib(HDC hdc, int x, int y, int w, int h, int xs, int ys, int ws, int hs, const DibView& dib,
-            DWORD rop, bool useStretchMode) {
+// Rows `ys` of a DIB counted from its bottom, `hs` of them, as a top-down row, clamped far
+// outside any image.
+int topDownRow(const DibFormat& f, std::int64_t ys, std::int64_t hs) {
+    return int(std::clamp<std::int64_t>(std::int64_t(f.height) - ys - hs, -(std::int64_t(1) << 30),
+                                        std::int64_t(1) << 30));
+}
+
+// Draws the DIB's source rectangle whose top is top-down row `ysTopDown`.
+int drawDib(HDC hdc, int x, int y, int w, int h, int xs, int ysTopDown, int ws, int hs,
+            const DibView& dib, DWORD rop, bool useStretchMode) {
     DeviceContext* dc = lookupDC(hdc);
     if (!dc || !dc->surface)
         return 0;
@@ -55,14 +90,7 @@ int drawDib(HDC hdc, int x, int y, int w, int h, int xs, int ys, int ws, int hs,
     request.width = w;
     request.height = h;
     request.xSrc = xs;
-    // A bottom-up DIB counts ySrc from its bottom row: convert to top-down rows.
-    request.ySrc =
-        dib.format().topDown
-            ? ys
-            : toSurface(
-                  int(std::clamp<std::int64_t>(std::int64_t(dib.format().height) - ys - hs,
-                                               -(std::int64_t(1) << 30), std::int64_t(1) << 30)),
-                  0);
+    request.ySrc = toSurface(ysTopDown, 0);
     request.widthSrc = ws;
     request.heightSrc = hs;
     request.rop = rop;
@@ -87,14 +115,18 @@ int drawDib(HDC hdc, int x, int y, int w, int h, int xs, int ys, int ws, int hs,
 
 int stretchDib(HDC hdc, int x, int y, int width, int height, int xs, int ys, int ws, int hs,
                const DibView& dib, DWORD rop) {
-    return drawDib(hdc, x, y, width, height, xs, ys, ws, hs, dib, rop, true);
+    const DibFormat& f = dib.format();
+    const int top = f.topDown ? ys : topDownRow(f, ys, hs);
+    return drawDib(hdc, x, y, width, height, xs, top, ws, hs, dib, rop, true);
 }
 
 int setDibToDevice(HDC hdc, int x, int y, int width, int height, int xs, int ys,
                    const DibView& dib) {
     if (width < 0 || height < 0)
         return 0;
-    int drawn = drawDib(hdc, x, y, width, height, xs, ys, width, height, dib, SRCCOPY, false);
+    // Scan lines count from the bottom of the image, however its rows are stored.
+    const int top = topDownRow(dib.format(), ys, height);
+    int drawn = drawDib(hdc, x, y, width, height, xs, top, width, height, dib, SRCCOPY, false);
     return drawn ? dib.format().height : 0;
 }
 
@@ -146,32 +178,66 @@ int StretchDIBits(HDC hdc, int x, int y, int width, int height, int xs, int ys, 
         // No source: the operation is a pattern blit of the destination rectangle.
         return PatBlt(hdc, x, y, width, height, rop) ? std::abs(hs) : 0;
     }
-    auto dib = viewOf(info, bits, usage);
-    if (!dib || !bits)
+    // A source rectangle of negative extent draws nothing.
+    if (ws < 0 || hs < 0)
         return 0;
-    return stretchDib(hdc, x, y, width, height, xs, ys, ws, hs, *dib, rop);
+    const DibArgument dib(info, bits, usage, hdc);
+    if (!dib.view() || !bits)
+        return 0;
+    const DibFormat& f = dib.view()->format();
+    const bool unscaled = width == ws && height == hs;
+    int top = topDownRow(f, ys, hs);
+    int yDest = y;
+    if (f.topDown) {
+        // A top-down source: an unscaled copy counts ySrc from the top row, any other from
+        // the bottom one as for a bottom-up DIB; a mirrored height keeps the destination rows
+        // [y, y + |height|).
+        if (unscaled)
+            top = ys;
+        if (height < 0)
+            yDest = int(std::clamp<std::int64_t>(std::int64_t(y) - height, INT_MIN, INT_MAX));
+    }
+    const int drawn =
+        drawDib(hdc, x, yDest, width, height, xs, top, ws, hs, *dib.view(), rop, true);
+    // An unscaled copy counts the source rectangle's lines, a stretch the image's.
+    return drawn && !unscaled ? f.height : drawn;
 }
 
 int SetDIBitsToDevice(HDC hdc, int x, int y, DWORD width, DWORD height, int xs, int ys,
                       UINT startScan, UINT lines, const void* bits, const BITMAPINFO* info,
                       UINT usage) {
-    auto dib = viewOf(info, bits, usage);
-    if (!dib || !bits || width > 0x7FFFFFFF || height > 0x7FFFFFFF)
+    const DibArgument dib(info, bits, usage, hdc);
+    if (!dib.view() || !bits || width > 0x7FFFFFFF || height > 0x7FFFFFFF)
         return 0;
-    const DibFormat& f = dib->format();
+    const DibFormat& f = dib.view()->format();
     if (f.isRle())
-        return setDibToDevice(hdc, x, y, int(width), int(height), xs, ys, *dib);
-    // The bits hold scan lines [startScan, startScan + lines) only: view that band.
+        return setDibToDevice(hdc, x, y, int(width), int(height), xs, ys, *dib.view());
     if (startScan >= UINT(f.height) || lines == 0)
         return 0;
+    // Scan lines count from the bottom of the image however its rows are stored; the bits
+    // hold scan lines [startScan, startScan + lines), those inside the image are drawn.
+    // Destination row y + height - 1 - (s - ys) shows scan line s.
+    const int held = int(std::min<std::int64_t>(lines, std::int64_t(f.height) - startScan));
     DibFormat band = f;
-    band.height = int(std::min<std::int64_t>(lines, std::int64_t(f.height) - startScan));
-    std::size_t bytes = std::size_t(band.imageBytes());
-    auto bandView =
-        DibView::fromFormat(band, dib->colors(), {static_cast<const BYTE*>(bits), bytes});
-    int drawn =
-        setDibToDevice(hdc, x, y, int(width), int(height), xs, ys - int(startScan), bandView);
-    return drawn ? band.height : 0;
+    band.height = held;
+    const std::size_t stride = std::size_t(f.stride());
+    // Stored top-down, the band's first rows are the scan lines above the image.
+    const BYTE* first = static_cast<const BYTE*>(bits) + (f.topDown ? (lines - held) * stride : 0);
+    const DibView bandView =
+        DibView::fromFormat(band, dib.view()->colors(), {first, stride * std::size_t(held)});
+    const std::int64_t bandTop = std::int64_t(startScan) + held - ys - std::int64_t(height);
+    const int top =
+        int(std::clamp<std::int64_t>(bandTop, -(std::int64_t(1) << 30), std::int64_t(1) << 30));
+    if (!drawDib(hdc, x, y, int(width), int(height), xs, top, int(width), int(height), bandView,
+                 SRCCOPY, false))
+        return 0;
+    if (f.topDown)
+        return int(lines);
+    // A bottom-up band reports the scan lines that lie below the source rectangle's top.
+    const std::int64_t below =
+        std::min<std::int64_t>(std::int64_t(startScan) + held, std::int64_t(ys) + height) -
+        std::int64_t(startScan);
+    return int(std::clamp<std::int64_t>(below, 0, held));
 }
 
 HBITMAP CreateDIBSection(HDC hdc, const BITMAPINFO* info, UINT usage, void** bits, HANDLE section,
@@ -180,10 +246,10 @@ HBITMAP CreateDIBSection(HDC hdc, const BITMAPINFO* info, UINT usage, void** bit
         *bits = nullptr;
     if (section || (hdc && !lookupDC(hdc)))
         return nullptr; // file-mapping sections are not offered
-    auto dib = viewOf(info, nullptr, usage);
-    if (!dib || dib->format().isRle())
+    const DibArgument dib(info, nullptr, usage, hdc);
+    if (!dib.view() || dib.view()->format().isRle() || hasZeroMask(dib.view()->format()))
         return nullptr;
-    auto bitmap = Bitmap::createSection(dib->format(), dib->colors());
+    auto bitmap = Bitmap::createSection(dib.view()->format(), dib.view()->colors());
     if (!bitmap)
         return nullptr;
     if (bits)
@@ -194,29 +260,35 @@ HBITMAP CreateDIBSection(HDC hdc, const BITMAPINFO* info, UINT usage, void** bit
 int SetDIBits(HDC hdc, HBITMAP handle, UINT start, UINT lines, const void* bits,
               const BITMAPINFO* info, UINT usage) {
     Bitmap* bitmap = lookup<Bitmap>(handle);
-    auto dib = viewOf(info, bits, usage);
-    if (!bitmap || !dib || !bits)
+    const DibArgument dib(info, bits, usage, hdc);
+    if (!bitmap || !dib.view() || !bits || lines == 0)
         return 0;
-    const DibFormat& f = dib->format();
-    if (f.width != bitmap->width() || f.height != bitmap->height() || start >= UINT(f.height))
+    const DibFormat& f = dib.view()->format();
+    if (hasZeroMask(f))
         return 0;
+    // The image's top row lands on the bitmap's top row, whatever the two sizes; what falls
+    // outside the bitmap is cut.
     bitmap->refresh();
     int count;
     if (f.isRle()) {
-        DibDecoder decoder(*dib);
+        // A compressed image is set whole: the start and the line count do not apply.
+        DibDecoder decoder(*dib.view());
         if (!decoder.ok())
             return 0;
         drawInto(*bitmap, decoder, 0);
         count = decoder.complete() ? f.height : 0;
     } else {
+        if (start >= UINT(f.height))
+            return 0;
+        // The bits hold scan lines [start, start + lines), counted from the image's bottom
+        // however its rows are stored; more lines than the image has count as its height.
         DibFormat band = f;
-        band.height = int(std::min<std::int64_t>(lines, std::int64_t(f.height) - start));
-        auto bandView = DibView::fromFormat(
-            band, dib->colors(), {static_cast<const BYTE*>(bits), std::size_t(band.imageBytes())});
+        band.height = int(std::min<std::int64_t>(lines, f.height));
+        auto bandView =
+            DibView::fromFormat(band, dib.view()->colors(),
+                                {static_cast<const BYTE*>(bits), std::size_t(band.imageBytes())});
         DibDecoder decoder(bandView);
-        // Scan line `start` (counted from the image's origin row) is the band's first row.
-        int top = f.topDown ? int(start) : f.height - int(start) - band.height;
-        drawInto(*bitmap, decoder, top);
+        drawInto(*bitmap, decoder, f.height - int(start) - band.height);
         count = band.height;
     }
     bitmap->commit();
@@ -226,6 +298,10 @@ int SetDIBits(HDC hdc, HBITMAP handle, UINT start, UINT lines, const void* bits,
 HBITMAP CreateDIBitmap(HDC hdc, const BITMAPINFOHEADER* header, DWORD init, const void* bits,
                        const BITMAPINFO* info, UINT usage) {
     if (!header || header->biWidth <= 0 || header->biHeight == 0)
+        return nullptr;
+    // JPEG and PNG images are for printers, never for a bitmap.
+    if (header->biSize >= sizeof(BITMAPINFOHEADER) &&
+        (header->biCompression == BI_JPEG || header->biCompression == BI_PNG))
         return nullptr;
     int height = header->biHeight < 0 ? -header->biHeight : header->biHeight;
     HBITMAP handle = CreateCompatibleBitmap(hdc ? hdc : nullptr, header->biWidth, height);
@@ -240,6 +316,9 @@ int GetDIBits(HDC hdc, HBITMAP handle, UINT start, UINT lines, LPVOID bits, LPBI
     if (!bitmap || !info || usage != DIB_RGB_COLORS || info->bmiHeader.biSize < 40)
         return 0;
     BITMAPINFOHEADER& h = info->bmiHeader;
+    // The format is asked for only without a buffer; with one, a bit count of 0 is an error.
+    if (h.biBitCount == 0 && bits)
+        return 0;
     if (h.biBitCount == 0) {
         // Describe the bitmap's own format; no colour table is written.
         h.biWidth = bitmap->width();

@@ -345,7 +345,9 @@ TEST_F(DibImageTest, TopDownFileDrawsUpright) {
     EXPECT_EQ(down.Draw(CDC::FromHandle(b.dc()), 0, 0), 4);
     c.fill(RGB(9, 9, 9));
     d.fill(RGB(9, 9, 9));
-    EXPECT_EQ(up.DrawRect(CDC::FromHandle(c.dc()), CRect(1, 1, 4, 3), CRect(2, 1, 5, 3)), 4);
+    // SetDIBitsToDevice's count: for a bottom-up image the scan lines up to the source
+    // rectangle's top (rows 3 to 1 from the bottom), for a top-down one all it was given.
+    EXPECT_EQ(up.DrawRect(CDC::FromHandle(c.dc()), CRect(1, 1, 4, 3), CRect(2, 1, 5, 3)), 3);
     EXPECT_EQ(down.DrawRect(CDC::FromHandle(d.dc()), CRect(1, 1, 4, 3), CRect(2, 1, 5, 3)), 4);
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 6; ++x) {

@@ -306,9 +306,9 @@ TEST(GdiDib, UnscaledThirtyTwoBitCopiesTakeTheStoredRows) {
         const int rowsHeld = h;
         MemoryDC m(12, 10);
         m.fill(RGB(1, 2, 3));
-        // Either call takes the source rectangle in the DIB's own coordinates: from the
-        // bottom for a bottom-up DIB.
-        const int ySrc = c.topDown ? c.ySrc : rowsHeld - c.ySrc - c.height;
+        // SetDIBitsToDevice counts ySrc from the bottom of either kind of DIB; an unscaled
+        // StretchDIBits counts it from the top of a top-down one.
+        const int ySrc = c.topDown && c.stretchCall ? c.ySrc : rowsHeld - c.ySrc - c.height;
         if (c.stretchCall)
             StretchDIBits(m.dc(), c.xDest, c.yDest, c.width, c.height, c.xSrc, ySrc, c.width,
                           c.height, bits.data(), bmi, DIB_RGB_COLORS, SRCCOPY);
@@ -455,7 +455,7 @@ TEST(GdiDib, MalformedInputStopsCleanly) {
     EXPECT_EQ(m.surface().at(3, 1), pixelOf(r.colors[1]));
     EXPECT_EQ(m.surface().at(0, 0), 0x010203u) << "pixels the stream never reached stay";
 
-    // A top-down RLE image is refused; DIB_PAL_COLORS is not offered.
+    // A top-down RLE image is refused; so is a colour-table use other than RGB or palette.
     r.topDown = true;
     ri = r.info();
     EXPECT_FALSE(kavo::gdi::DibView::parse(ri, r.rle));
@@ -464,7 +464,7 @@ TEST(GdiDib, MalformedInputStopsCleanly) {
                             SRCCOPY),
               0);
     EXPECT_EQ(StretchDIBits(m.dc(), 0, 0, 1, 1, 0, 0, 1, 1, bits.data(),
-                            reinterpret_cast<const BITMAPINFO*>(info.data()), DIB_PAL_COLORS,
+                            reinterpret_cast<const BITMAPINFO*>(info.data()), DIB_PAL_COLORS + 2,
                             SRCCOPY),
               0);
 }

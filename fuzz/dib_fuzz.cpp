@@ -1,7 +1,8 @@
 // Fuzzes the bitmap loader and the DIB draw calls. The input is, by its first byte, either a
 // BMP file read with CDibImage::ReadFrom and drawn every way the image offers (scaled, at
-// its size, partly), or an RLE stream handed with a small header to StretchDIBits,
-// SetDIBitsToDevice and SetDIBits.
+// its size, partly), a band of 8-bit scan lines ("S") handed to SetDIBitsToDevice and
+// SetDIBits with a start, a source position and a target of their own, or an RLE stream
+// handed with a small header to StretchDIBits, SetDIBitsToDevice and SetDIBits.
 #include "skin/dib_image.h"
 
 #include <sys/mman.h>
@@ -96,14 +97,55 @@ void fuzzRle(const std::uint8_t* data, std::size_t size) {
     DeleteObject(target);
 }
 
+// Byte 1 picks the row order, bytes 2 to 7 the image's width and height, the band's start,
+// the source position and the target's size; the rest are the band's rows (as many whole
+// rows as there are), after a fixed 256-entry colour table.
+void fuzzBand(const std::uint8_t* data, std::size_t size) {
+    if (size < 8)
+        return;
+    const bool topDown = data[1] & 1;
+    const int width = 1 + data[2] % 32, height = 1 + data[3] % 32;
+    const UINT start = data[4] % 40;
+    const int xSrc = int(data[5] % 40) - 4, ySrc = int(data[6] % 40) - 4;
+    const int targetSize = 1 + data[7] % 40;
+    const std::size_t stride = (std::size_t(width) + 3) / 4 * 4;
+    const UINT lines = UINT((size - 8) / stride);
+    std::vector<BYTE> info(sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD));
+    auto* h = reinterpret_cast<BITMAPINFOHEADER*>(info.data());
+    h->biSize = sizeof(BITMAPINFOHEADER);
+    h->biWidth = width;
+    h->biHeight = topDown ? -height : height;
+    h->biPlanes = 1;
+    h->biBitCount = 8;
+    auto* table = reinterpret_cast<RGBQUAD*>(info.data() + sizeof(BITMAPINFOHEADER));
+    for (int i = 0; i < 256; ++i)
+        table[i] = RGBQUAD{BYTE(i), BYTE(255 - i), BYTE(i * 7), 0};
+    // The rows in a block of exactly their size, so that a read past them is seen.
+    std::vector<BYTE> rows(data + 8, data + 8 + stride * lines);
+    if (rows.empty())
+        return;
+    const auto* bmi = reinterpret_cast<const BITMAPINFO*>(info.data());
+    Canvas canvas;
+    SetDIBitsToDevice(canvas.dc(), 3, -2, DWORD(width), DWORD(height), xSrc, ySrc, start, lines,
+                      rows.data(), bmi, DIB_RGB_COLORS);
+    SetDIBitsToDevice(canvas.dc(), -5, 7, DWORD(width + 9), DWORD(height / 2 + 1), xSrc, ySrc,
+                      start, lines, rows.data(), bmi, DIB_RGB_COLORS);
+    HBITMAP target = CreateBitmap(targetSize, targetSize / 2 + 1, 1, 32, nullptr);
+    SetDIBits(canvas.dc(), target, start, lines, rows.data(), bmi, DIB_RGB_COLORS);
+    DeleteObject(target);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0)
         return 0;
-    // A BMP file starts with "B"; every other first byte selects the RLE path.
+    // A BMP file starts with "B", a band with "S"; every other first byte selects the RLE
+    // path.
     if (data[0] == 'B')
         fuzzBmpFile(data, size);
+    else if (data[0] == 'S')
+        fuzzBand(data, size);
     else
         fuzzRle(data, size);
     // The temporary DC wrappers of CDC::FromHandle, which a message loop would free.

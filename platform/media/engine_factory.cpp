@@ -2,11 +2,13 @@
 
 #include "platform/base/codepage.h"
 #include "platform/base/media_hooks.h"
-
 #include "platform/media/gst_engine.h"
+#include "platform/media/local_media.h"
 #include "platform/media/media_address.h"
 #include "platform/media/sim_address.h"
 #include "platform/media/sim_engine.h"
+
+#include <glib.h>
 
 namespace kavo::media {
 
@@ -20,6 +22,12 @@ std::unique_ptr<Engine> openEngine(std::string_view address, Engine::Wake wake,
         return std::make_unique<SimEngine>(std::move(media), std::move(error));
     }
     auto uri = mediaUri(address, error);
+    if (uri && g_ascii_strncasecmp(uri->c_str(), "file:", 5) == 0) {
+        const std::string path = localPathOfUri(*uri);
+        error = path.empty() ? *uri + ": not a file of this machine" : refusalOfLocalMedia(path);
+        if (!error.empty())
+            uri.reset();
+    }
     if (!uri) { // an engine that failed to open, in the error state with the reason
         if (mediaHooks().error)
             mediaHooks().error(cp949ToUtf8(address), error);

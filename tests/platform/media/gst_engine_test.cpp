@@ -20,8 +20,10 @@
 #include "platform/win/window_system.h"
 
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <gst/audio/streamvolume.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -515,6 +517,54 @@ TEST_F(GstEngineTest, AddressesBecomeTheURIsGStreamerOpens) {
         EXPECT_EQ(uri, c.uri) << c.address << ": " << error;
         EXPECT_EQ(error.empty(), c.uri.has_value()) << c.address << ": " << error;
     }
+}
+
+// GStreamer's file source would block the user-interface thread in its open() of a FIFO, and
+// would read standard input or any file the process holds open: a local path is played only
+// when it names a regular file outside /dev and /proc, however it is spelled.
+TEST_F(GstEngineTest, LocalPathsThatAreNotRegularFilesOrTheProcesssOwnAreRefused) {
+    const std::filesystem::path folder = outputDir() / "not_regular";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::string fifo = (folder / "fifo.webm").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const int writer = open(fifo.c_str(), O_RDWR | O_NONBLOCK); // an open that cannot block
+    ASSERT_GE(writer, 0);
+    std::filesystem::create_symlink("/proc/self", folder / "self");
+    std::filesystem::create_symlink("/dev/stdin", folder / "input.webm");
+    std::filesystem::create_symlink("input.webm", folder / "link-to-link.webm");
+    // Standard input is the clip itself, so that only the refusal keeps it from playing.
+    const int savedInput = dup(0);
+    const int clip = open(clipPath().c_str(), O_RDONLY);
+    ASSERT_GE(clip, 0);
+    dup2(clip, 0);
+    close(clip);
+    const std::string addresses[] = {
+        fifo,
+        "file://" + fifo,
+        "/dev/stdin",
+        "/proc/self/fd/0",
+        "/dev/fd/0",
+        "file:///dev/stdin",
+        "file://localhost/proc/self/fd/0",
+        "/tmp/../dev/stdin",
+        (folder / "self" / "fd" / "0").string(),
+        (folder / "link-to-link.webm").string(),
+        folder.string(),
+        "/dev/zero",
+    };
+    for (const std::string& address : addresses) {
+        auto engine = openEngine(address);
+        EXPECT_EQ(engine->playState(), state::kUndefined) << address;
+        EXPECT_FALSE(engine->errorText().empty()) << address;
+    }
+    dup2(savedInput, 0);
+    close(savedInput);
+    close(writer);
+    // The clip itself, through a link of the folder, still plays.
+    std::filesystem::create_symlink(clipPath(), folder / "clip.webm");
+    auto engine = openReady((folder / "clip.webm").string());
+    EXPECT_EQ(engine->errorText(), "");
 }
 
 // The whole path of a real picture: streaming threads wake the player window with a posted

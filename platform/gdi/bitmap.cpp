@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 namespace kavo::gdi {
 
@@ -23,16 +24,29 @@ bool isDirect32(const DibFormat& f) {
 std::unique_ptr<Bitmap> Bitmap::createDevice(int width, int height, int bitsPerPixel) {
     if (!sizeAllowed(width, height) || (bitsPerPixel != 1 && bitsPerPixel != 32))
         return nullptr;
-    std::unique_ptr<Bitmap> bitmap(new Bitmap);
-    bitmap->m_bitsPerPixel = bitsPerPixel;
-    bitmap->m_surface = std::make_unique<Surface>(width, height);
-    return bitmap;
+    try {
+        std::unique_ptr<Bitmap> bitmap(new Bitmap);
+        bitmap->m_bitsPerPixel = bitsPerPixel;
+        bitmap->m_surface = std::make_unique<Surface>(width, height);
+        return bitmap;
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
 }
 
 std::unique_ptr<Bitmap> Bitmap::createSection(const DibFormat& format,
                                               std::span<const RGBQUAD> colors) {
     if (!sizeAllowed(format.width, format.height) || format.isRle())
         return nullptr;
+    try {
+        return makeSection(format, colors);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+std::unique_ptr<Bitmap> Bitmap::makeSection(const DibFormat& format,
+                                            std::span<const RGBQUAD> colors) {
     std::unique_ptr<Bitmap> bitmap(new Bitmap);
     bitmap->m_bitsPerPixel = format.bitCount;
     bitmap->m_section = true;

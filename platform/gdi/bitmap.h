@@ -25,9 +25,11 @@ public:
     // The largest bitmap that is made, in pixels; larger requests fail as out of memory.
     static constexpr std::int64_t kMaxPixels = std::int64_t(1) << 26;
 
-    // A device bitmap of 1 or 32 bits per pixel, all black; nullptr for a bad size or depth.
+    // A device bitmap of 1 or 32 bits per pixel, all black; nullptr for a bad size or depth,
+    // or when its memory cannot be had (the creating call fails, as on Windows).
     static std::unique_ptr<Bitmap> createDevice(int width, int height, int bitsPerPixel);
-    // A DIB section of the uncompressed `format` with `colors` as colour table, all bits 0.
+    // A DIB section of the uncompressed `format` with `colors` as colour table, all bits 0;
+    // nullptr as createDevice.
     static std::unique_ptr<Bitmap> createSection(const DibFormat& format,
                                                  std::span<const RGBQUAD> colors);
 
@@ -58,6 +60,8 @@ public:
 
 private:
     Bitmap() : GdiObject(Kind) {}
+    static std::unique_ptr<Bitmap> makeSection(const DibFormat& format,
+                                               std::span<const RGBQUAD> colors);
     // A section whose bits are not the surface itself.
     bool hasShadow() const { return m_section && m_sectionPixels.empty(); }
 

@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <sys/resource.h>
+#include <unistd.h>
 
 using kavo::gdi::test::MemoryDC;
 
@@ -268,4 +271,48 @@ TEST(GdiObjects, StockFontsComeFromTheTextLayerAndNewDCsHoldOne) {
     EXPECT_EQ(SelectObject(dc, gui), font);
     EXPECT_TRUE(DeleteObject(font));
     DeleteDC(dc);
+}
+
+// Bitmaps whose memory the process cannot have are not made: the creating call fails, as on
+// Windows, instead of the process ending. Address space is limited in a child process (the
+// address sanitizer reserves far more than any such limit, so it is left out there).
+namespace {
+
+// In the child: 0 when every huge bitmap is refused and a small one still made.
+int makeBitmapsWithLittleAddressSpace() {
+    long pages = 0;
+    std::FILE* statm = std::fopen("/proc/self/statm", "r");
+    if (!statm || std::fscanf(statm, "%ld", &pages) != 1)
+        return 2;
+    std::fclose(statm);
+    const rlim_t room = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + (rlim_t(64) << 20);
+    const rlimit limit{room, room};
+    if (setrlimit(RLIMIT_AS, &limit) != 0)
+        return 3;
+    HDC dc = CreateCompatibleDC(nullptr);
+    constexpr int kSide = 8192; // 256 MB at 32 bits per pixel
+    bool refused = CreateCompatibleBitmap(dc, kSide, kSide) == nullptr &&
+                   CreateBitmap(kSide, kSide, 1, 32, nullptr) == nullptr;
+    for (WORD bits : {WORD(32), WORD(8)}) {
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof info.bmiHeader;
+        info.bmiHeader.biWidth = kSide;
+        info.bmiHeader.biHeight = kSide;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = bits;
+        void* pixels = nullptr;
+        refused =
+            refused && CreateDIBSection(dc, &info, DIB_RGB_COLORS, &pixels, nullptr, 0) == nullptr;
+    }
+    HBITMAP small = CreateCompatibleBitmap(dc, 16, 16);
+    return refused && small ? 0 : 1;
+}
+
+} // namespace
+
+TEST(GdiObjects, ABitmapWhoseMemoryCannotBeHadIsNotMade) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer cannot run with limited address space";
+#endif
+    EXPECT_EXIT(_exit(makeBitmapsWithLittleAddressSpace()), ::testing::ExitedWithCode(0), "");
 }

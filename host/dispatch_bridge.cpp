@@ -85,12 +85,9 @@ Outcome invoke(DispatchRef& ref, DISPID id, WORD flags, std::vector<ole::Variant
     Outcome outcome;
     EXCEPINFO info{};
     UINT argError = 0;
-    {
-        ScriptEngine::NativeScope outside;
-        ole::ComPtr<IDispatch> hold = ref.object;
-        outcome.hr = hold->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, flags, &params,
-                                  outcome.value.put(), &info, &argError);
-    }
+    ole::ComPtr<IDispatch> hold = ref.object;
+    outcome.hr = hold->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, flags, &params,
+                              outcome.value.put(), &info, &argError);
     if (FAILED(outcome.hr))
         outcome.error = describe(outcome.hr, info);
     SysFreeString(info.bstrSource);
@@ -130,11 +127,7 @@ std::optional<Member> findMember(DispatchRef& ref, const std::string& name) {
         return cached->second;
     DISPID id = DISPID_UNKNOWN;
     std::optional<Member> member;
-    HRESULT hr;
-    {
-        ScriptEngine::NativeScope outside;
-        hr = ole::memberId(ref.object.get(), utf8ToUtf16(name), id, LOCALE_USER_DEFAULT);
-    }
+    HRESULT hr = ole::memberId(ref.object.get(), utf8ToUtf16(name), id, LOCALE_USER_DEFAULT);
     if (SUCCEEDED(hr)) {
         std::optional<bool> method = methodFromTypeInfo(ref, id);
         if (!method) {
@@ -164,6 +157,8 @@ std::string argumentList(const std::vector<ole::Variant>& args) {
 }
 
 duk_ret_t callMethod(duk_context* ctx, NativeFailure& failure) {
+    if (stopsInstead(failure))
+        return 0;
     duk_idx_t count = duk_get_top(ctx);
     duk_push_current_function(ctx);
     duk_get_prop_string(ctx, -1, kTarget);
@@ -231,7 +226,7 @@ duk_ret_t getTrap(duk_context* ctx, NativeFailure& failure) {
         return 1;
     duk_pop(ctx);
     DispatchRef* ref = refOf(ctx, 0);
-    if (!ref)
+    if (!ref || stopsInstead(failure))
         return 0;
     std::optional<Member> member = findMember(*ref, name);
     if (!member && name == "readyState") {
@@ -278,6 +273,8 @@ duk_ret_t setTrap(duk_context* ctx, NativeFailure& failure) {
         duk_push_false(ctx);
         return 1;
     }
+    if (stopsInstead(failure))
+        return 0;
     std::string path = ref->path + "." + name;
     std::optional<Member> member = findMember(*ref, name);
     std::vector<ole::Variant> args;

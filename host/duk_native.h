@@ -2,7 +2,8 @@
 // Native functions called from script. Duktape unwinds an error with longjmp, which skips
 // C++ destructors, so a native function is written as `duk_ret_t f(duk_context*, NativeFailure&)`:
 // it uses only calls that cannot raise, records a failure in the slot, and returns. The
-// wrapper raises the error after f has returned, when f's C++ objects are gone.
+// wrapper raises the error after f has returned, when f's C++ objects are gone; it also stops
+// the running script there when its time is up (scriptStopDue), however long f took.
 
 #include <duktape.h>
 
@@ -21,11 +22,31 @@ struct NativeFailure {
     }
 };
 
+// The error Duktape raises for a script stopped by its budget.
+inline constexpr char kExecutionTimeout[] = "execution timeout";
+
+// Whether the running script is to stop now: its budget is spent, the run has ended, or it was
+// interrupted (script_engine.cpp).
+bool scriptStopDue();
+
+// For a native about to call out of script: true, with the failure set, when the script is to
+// stop instead.
+inline bool stopsInstead(NativeFailure& failure) {
+    if (!scriptStopDue())
+        return false;
+    failure.set(DUK_ERR_RANGE_ERROR, kExecutionTimeout);
+    return true;
+}
+
 template <duk_ret_t (*F)(duk_context*, NativeFailure&)> duk_ret_t guardedNative(duk_context* ctx) {
     NativeFailure failure;
     duk_ret_t result = F(ctx, failure);
-    if (failure.code)
-        return duk_error(ctx, failure.code, "%s", failure.message);
+    if (scriptStopDue())
+        failure.set(DUK_ERR_RANGE_ERROR, kExecutionTimeout);
+    if (failure.code) { // blamed on the calling script's line, not on this file
+        duk_error_raw(ctx, failure.code, nullptr, 0, "%s", failure.message);
+        return 0; // not reached
+    }
     return result;
 }
 

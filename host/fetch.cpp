@@ -4,10 +4,13 @@
 #include "host/bounded_file.h"
 #include "host/cookie_jar.h"
 #include "host/page_charset.h"
+#include "host/run_end.h"
+#include "platform/base/clock.h"
 #include "platform/base/percent_encoding.h"
 #include "platform/inet/curl_library.h"
 #include "platform/inet/wininet.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace kavo::host {
@@ -55,6 +58,12 @@ std::string requestTarget(const Address& address) {
     return percentEncodeUnsafe(address.path + address.query);
 }
 
+// libcurl's progress callback, called about once a second at least: a nonzero answer ends
+// the transfer.
+int abandonAtRunEnd(void*, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return runEnded() ? 1 : 0;
+}
+
 size_t collectBody(char* data, size_t size, size_t count, void* target) {
     auto* body = static_cast<Body*>(target);
     if (body->bytes.size() + size * count > kMaxFileBytes) {
@@ -75,7 +84,9 @@ std::string failureText(const inet::CurlLibrary& lib, CURLcode code, const Body&
     case CURLE_COULDNT_RESOLVE_PROXY:
         return "name not resolved";
     case CURLE_OPERATION_TIMEDOUT:
-        return "timeout";
+        return runEnded() ? "the run has ended" : "timeout";
+    case CURLE_ABORTED_BY_CALLBACK:
+        return "the run has ended";
     default:
         return lib.easyStrerror(code);
     }
@@ -97,6 +108,9 @@ bool fetchHttp(const Address& address, Fetched& fetched, std::string& error) {
     CURL* c = curl.get();
     const auto setopt = lib->easySetopt;
     inet::Timeouts bounds = inet::timeouts();
+    // The request waits no longer than the run (virtual time does not pass while it waits).
+    if (auto left = runMsLeft(); left && !currentClock().isVirtual())
+        bounds.totalMs = long(std::clamp<std::int64_t>(*left, 1, bounds.totalMs));
     Body body;
     setopt(c, CURLOPT_URL, url.c_str());
     setopt(c, CURLOPT_NOSIGNAL, 1L);
@@ -119,6 +133,8 @@ bool fetchHttp(const Address& address, Fetched& fetched, std::string& error) {
         headerList.reset(lib->slistAppend(nullptr, ("Cookie: " + cookie).c_str()));
         setopt(c, CURLOPT_HTTPHEADER, headerList.get());
     }
+    setopt(c, CURLOPT_XFERINFOFUNCTION, abandonAtRunEnd);
+    setopt(c, CURLOPT_NOPROGRESS, 0L);
     CURLcode code = lib->easyPerform(c);
     if (code != CURLE_OK) {
         error = url + ": " + failureText(*lib, code, body);

@@ -21,14 +21,18 @@ class EventSink;
 
 class PageObjects {
 public:
+    // A page (its own markup and what it writes) holds at most this many objects.
+    static constexpr std::size_t kMaxObjectsPerPage = 64;
+
     PageObjects(Trace& trace, ScriptEngine& engine);
     ~PageObjects();
     PageObjects(const PageObjects&) = delete;
     PageObjects& operator=(const PageObjects&) = delete;
 
     // Creates the objects (of the page, or of markup it wrote), placed after those that
-    // exist; false with `error` for the first one that fails. One that fails still gets its
-    // script object, which has readyState 0 and no members of the control.
+    // exist; false with `error` for the first one that fails, or, creating none, when they
+    // would be more than kMaxObjectsPerPage. One that fails still gets its script object,
+    // which has readyState 0 and no members of the control.
     bool create(const std::vector<PageObject>& objects, const std::string& pagePath,
                 std::string& error);
     // Binds an event handler block to its object's event. Every handler of an event runs,

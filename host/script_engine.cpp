@@ -7,6 +7,7 @@
 #include "host/jscript_compat.h"
 #include "host/message_window.h"
 #include "host/page_time.h"
+#include "host/run_end.h"
 #include "platform/base/clock.h"
 
 #include <atomic>
@@ -235,33 +236,63 @@ struct EngineNatives {
 
 class ScriptEngine::ScriptScope {
 public:
-    explicit ScriptScope(ScriptEngine& engine)
-        : m_engine(engine), m_active(engine.m_budgetActive), m_deadline(engine.m_deadline) {
-        if (!m_active)
+    explicit ScriptScope(ScriptEngine& engine) : m_engine(engine), m_outer(engine.pauseBudget()) {
+        if (engine.m_depth == 0)
             g_interrupted = false; // an interruption stops the script that was running then
+        ++engine.m_depth;
         engine.m_budgetActive = true;
-        engine.m_deadline = std::chrono::steady_clock::now() + engine.m_budget;
+        engine.m_endsWithRun = !runEnded(); // what runs while the page closes runs on
+        engine.m_deadline = engine.deadlineAfter(engine.m_budget);
     }
     ~ScriptScope() {
-        m_engine.m_budgetActive = m_active;
-        m_engine.m_deadline = m_deadline;
+        --m_engine.m_depth;
+        m_engine.resumeBudget(m_outer);
     }
 
 private:
     ScriptEngine& m_engine;
-    bool m_active;
-    std::chrono::steady_clock::time_point m_deadline;
+    BudgetLeft m_outer;
 };
 
-ScriptEngine::NativeScope::NativeScope() : m_active(g_engine->m_budgetActive) {
-    m_left = g_engine->m_deadline - std::chrono::steady_clock::now();
-    g_engine->m_budgetActive = false;
-}
+ScriptEngine::NativeScope::NativeScope() : m_paused(g_engine->pauseBudget()) {}
 
 ScriptEngine::NativeScope::~NativeScope() {
-    if (m_active) {
-        g_engine->m_budgetActive = true;
-        g_engine->m_deadline = std::chrono::steady_clock::now() + m_left;
+    g_engine->resumeBudget(m_paused);
+}
+
+ScriptEngine::BudgetLeft ScriptEngine::pauseBudget() {
+    BudgetLeft paused{m_deadline - std::chrono::steady_clock::now(), m_budgetActive, m_endsWithRun};
+    m_budgetActive = false;
+    return paused;
+}
+
+void ScriptEngine::resumeBudget(const BudgetLeft& paused) {
+    m_budgetActive = paused.active;
+    m_endsWithRun = paused.endsWithRun;
+    if (paused.active)
+        m_deadline = deadlineAfter(paused.left);
+}
+
+std::chrono::steady_clock::time_point
+ScriptEngine::deadlineAfter(std::chrono::steady_clock::duration left) const {
+    const auto now = std::chrono::steady_clock::now();
+    if (!m_endsWithRun)
+        return now + left;
+    if (runEnded())
+        return now;
+    auto deadline = now + left;
+    // Virtual time does not pass while script runs: its end comes only between scripts.
+    if (auto end = runMsLeft(); end && !currentClock().isVirtual())
+        deadline = std::min(deadline, now + std::chrono::milliseconds(*end));
+    return deadline;
+}
+
+void ScriptEngine::onModalWait(bool waiting) {
+    if (waiting) {
+        m_modalPauses.push_back(pauseBudget());
+    } else if (!m_modalPauses.empty()) {
+        resumeBudget(m_modalPauses.back());
+        m_modalPauses.pop_back();
     }
 }
 
@@ -276,9 +307,12 @@ ScriptEngine::ScriptEngine(Trace& trace, std::chrono::milliseconds budget, PageH
     duk_safe_call(m_ctx, EngineNatives::install, nullptr, 0, 1);
     duk_pop(m_ctx);
     m_timerWindow = createMessageWindow(kTimerClass, timerProc, this);
+    m_previousModalObserver =
+        win::setModalWaitObserver([this](bool waiting) { onModalWait(waiting); });
 }
 
 ScriptEngine::~ScriptEngine() {
+    win::setModalWaitObserver(std::move(m_previousModalObserver));
     if (m_timerWindow)
         DestroyWindow(m_timerWindow);
     duk_destroy_heap(m_ctx);
@@ -295,6 +329,10 @@ bool ScriptEngine::budgetExpired() const {
 
 void ScriptEngine::interrupt() {
     g_interrupted = true;
+}
+
+bool scriptStopDue() {
+    return g_engine && g_engine->budgetExpired();
 }
 
 void ScriptEngine::reportError() {
@@ -347,7 +385,19 @@ void ScriptEngine::callOnerror(const std::string& message, const std::string& fi
     m_inOnerror = false;
 }
 
+bool ScriptEngine::refusedTooDeep(int values) {
+    if (m_depth < kMaxScriptDepth)
+        return false;
+    duk_pop_n(m_ctx, values);
+    duk_push_error_object_raw(m_ctx, DUK_ERR_RANGE_ERROR, nullptr, 0,
+                              "scripts nested more than %d deep", kMaxScriptDepth);
+    reportError();
+    return true;
+}
+
 bool ScriptEngine::callTop(int args) {
+    if (refusedTooDeep(args + 1))
+        return false;
     ScriptScope scope(*this);
     if (duk_pcall(m_ctx, args) != DUK_EXEC_SUCCESS) {
         reportError();
@@ -358,6 +408,10 @@ bool ScriptEngine::callTop(int args) {
 }
 
 bool ScriptEngine::callMethodTop(int args) {
+    if (refusedTooDeep(args + 2)) {
+        duk_push_undefined(m_ctx);
+        return false;
+    }
     ScriptScope scope(*this);
     if (duk_pcall_method(m_ctx, args) != DUK_EXEC_SUCCESS) {
         reportError();

@@ -6,9 +6,13 @@
 //
 // Every entry into script is a protected call: a script error is reported (file, line and
 // message, on standard error and in the trace) and the page goes on. A script that runs longer
-// than its budget (time spent in script itself, not in calls out of it) is stopped with an
-// execution-timeout error. Duktape unwinds errors with longjmp, so native functions convert
-// to plain values first and raise errors only after their C++ objects are gone.
+// than its budget (time in script and in the calls it makes, but not while modal UI waits for
+// its answer), or past the run's end (run_end.h), is stopped with an execution-timeout error,
+// checked every few thousand instructions and after every native call. Script entered from
+// inside a call out of script (an event handler of a control the script called, a timer in a
+// message box's loop) nests at most kMaxScriptDepth deep. Duktape unwinds errors with longjmp,
+// so native functions convert to plain values first and raise errors only after their C++
+// objects are gone.
 //
 // One engine at a time (one per page, a page after the other), on the user-interface thread.
 
@@ -17,6 +21,7 @@
 #include "host/page_hooks.h"
 #include "host/trace.h"
 #include "platform/ole/variant.h"
+#include "platform/win/modal.h"
 #include "platform/win32.h"
 
 #include <chrono>
@@ -32,6 +37,10 @@ namespace kavo::host {
 
 class ScriptEngine {
 public:
+    // Script entered while this many scripts are running (each inside a call out of the one
+    // before) raises an error instead of running.
+    static constexpr int kMaxScriptDepth = 64;
+
     // The hooks answer alert, confirm, prompt, document.write and navigation.
     ScriptEngine(Trace& trace, std::chrono::milliseconds budget, PageHooks hooks);
     ~ScriptEngine();
@@ -89,17 +98,24 @@ public:
     // Number of errors reported so far.
     int errorCount() const { return m_errors; }
 
-    // The script budget: entering script starts a fresh budget; calls out of script (into a
-    // control, a message box) pause the caller's budget.
+    // What is left of a paused budget.
+    struct BudgetLeft {
+        std::chrono::steady_clock::duration left{};
+        bool active = false;
+        bool endsWithRun = false; // entered before the run's end, so stopped by it
+    };
+    // The script budget: entering script starts a fresh budget and pauses the budget of the
+    // script it was entered from; a NativeScope (the page's own questions: alert, confirm,
+    // prompt) and modal UI waiting for its answer pause it too.
     class NativeScope {
     public:
         NativeScope();
         ~NativeScope();
 
     private:
-        std::chrono::steady_clock::duration m_left;
-        bool m_active;
+        BudgetLeft m_paused;
     };
+    // Whether the running script is to stop: its budget is spent, or it was interrupted.
     bool budgetExpired() const;
     // Any thread: stops the script running now (as its budget would); a later script runs.
     static void interrupt();
@@ -118,10 +134,20 @@ public:
 
 private:
     class ScriptScope;
+    // Script entered kMaxScriptDepth deep: pops the `values` of the call, reports the error
+    // and says so.
+    bool refusedTooDeep(int values);
     bool callTop(int args);
     // Calls the function below `args` values with `this` below it; pushes its result.
     bool callMethodTop(int args);
     void callOnerror(const std::string& message, const std::string& file, int line);
+    BudgetLeft pauseBudget();
+    void resumeBudget(const BudgetLeft& paused);
+    // When the running script, with `left` to run from now, must stop: then, or at the run's
+    // end if sooner and the script began before it.
+    std::chrono::steady_clock::time_point
+    deadlineAfter(std::chrono::steady_clock::duration left) const;
+    void onModalWait(bool waiting);
 
     Trace& m_trace;
     std::chrono::milliseconds m_budget;
@@ -138,9 +164,13 @@ private:
     int m_nextKey = 1;
     int m_errors = 0;
     bool m_budgetActive = false;
+    bool m_endsWithRun = false; // of the running script: see BudgetLeft
     bool m_closed = false;
     bool m_inOnerror = false;
+    int m_depth = 0; // scripts running, each entered from inside a call out of the one before
     std::chrono::steady_clock::time_point m_deadline;
+    std::vector<BudgetLeft> m_modalPauses; // one per modal UI waiting, innermost last
+    win::ModalWaitObserver m_previousModalObserver;
 
     friend struct EngineNatives;
 };

@@ -3,6 +3,7 @@
 #include "host/host_modules.h"
 #include "host/js_text.h"
 #include "host/message_window.h"
+#include "host/run_end.h"
 #include "host/script_engine.h"
 #include "platform/display/headless_display.h"
 #include "platform/display/window_display.h"
@@ -13,7 +14,6 @@
 #include "platform/win/window_system.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 
@@ -25,8 +25,6 @@ constexpr char kSessionClass[] = "KavoHostRun";
 constexpr UINT_PTR kRunForTimer = 1;
 // The longest sleep while real media holds real time.
 constexpr std::int64_t kRealTimeSliceMs = 50;
-
-std::atomic<bool> g_stopRequested{false};
 
 std::string hostOf(const std::string& url) {
     std::size_t scheme = url.find("://");
@@ -117,8 +115,12 @@ bool Session::start(std::string& error) {
     });
     win::setIdleHandler([this] { return onIdle(); });
     m_window = createMessageWindow(kSessionClass, windowProc, this);
-    if (m_options.runFor)
-        SetTimer(m_window, kRunForTimer, UINT(std::max(*m_options.runFor * 1000.0, 1.0)), nullptr);
+    if (m_options.runFor) {
+        // The timer ends the page's loop; the deadline stops whatever runs or waits then.
+        const UINT ms = UINT(std::max(*m_options.runFor * 1000.0, 1.0));
+        endRunAt(currentClock().now() + ms);
+        SetTimer(m_window, kRunForTimer, ms, nullptr);
+    }
     return true;
 }
 
@@ -134,11 +136,11 @@ LRESULT CALLBACK Session::windowProc(HWND hwnd, UINT message, WPARAM wParam, LPA
 }
 
 bool Session::ending() const {
-    return m_timeUp || g_stopRequested;
+    return m_timeUp || runEnded();
 }
 
 void Session::requestStop() {
-    g_stopRequested = true;
+    endRunNow();
     ScriptEngine::interrupt();
     PostQuitMessage(0);
     win::MessageLoop::wake();

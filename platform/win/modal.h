@@ -33,4 +33,19 @@ using ModalResponder = std::function<std::optional<INT_PTR>(const ModalEvent&)>;
 ModalResponder setModalResponder(ModalResponder responder);
 std::optional<INT_PTR> reportModal(const ModalEvent& event);
 
+// Hears modal UI start waiting for its answer (true) and stop (false); waits nest, and each
+// one that starts also stops, innermost first.
+using ModalWaitObserver = std::function<void(bool waiting)>;
+// Replaces the observer and returns the previous one.
+ModalWaitObserver setModalWaitObserver(ModalWaitObserver observer);
+
+// Held by modal UI while its nested loop waits for the answer.
+class ModalWait {
+public:
+    ModalWait();
+    ~ModalWait();
+    ModalWait(const ModalWait&) = delete;
+    ModalWait& operator=(const ModalWait&) = delete;
+};
+
 } // namespace kavo::win

@@ -58,22 +58,25 @@ INT_PTR runModalDialog(HWND dialog, HWND owner, ModalEvent event) {
     event.caption = caption;
     if (auto answer = reportModal(event); answer && IsWindow(dialog))
         EndDialog(dialog, *answer);
-    for (;;) {
-        DialogState* s = findDialogState(dialog);
-        if (!s || s->ended || !IsWindow(dialog))
-            break;
-        MSG msg{};
-        if (!GetMessage(&msg, nullptr, 0, 0)) {
-            PostQuitMessage(int(msg.wParam));
-            break;
-        }
-        // The loop's message filter sees each message first, as the message-filter hook of a
-        // modal dialog does on Windows (the class library pre-translates through it).
-        if (filterMessage(msg))
-            continue;
-        if (!IsDialogMessageA(dialog, &msg)) {
-            TranslateMessage(&msg);
-            DispatchMessage(&msg);
+    {
+        ModalWait waiting;
+        for (;;) {
+            DialogState* s = findDialogState(dialog);
+            if (!s || s->ended || !IsWindow(dialog))
+                break;
+            MSG msg{};
+            if (!GetMessage(&msg, nullptr, 0, 0)) {
+                PostQuitMessage(int(msg.wParam));
+                break;
+            }
+            // The loop's message filter sees each message first, as the message-filter hook of a
+            // modal dialog does on Windows (the class library pre-translates through it).
+            if (filterMessage(msg))
+                continue;
+            if (!IsDialogMessageA(dialog, &msg)) {
+                TranslateMessage(&msg);
+                DispatchMessage(&msg);
+            }
         }
     }
     INT_PTR result = 0;

@@ -49,6 +49,7 @@ BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, LPTPMPAR
             event.resourceId = menuTable().find(menu)->resourceId;
             if (auto answer = reportModal(event))
                 tracker.finish(UINT(*answer));
+            ModalWait waiting;
             command = tracker.run();
         }
         g_tracker = nullptr;

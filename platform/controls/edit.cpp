@@ -3,8 +3,11 @@
 #include "platform/base/codepage.h"
 #include "platform/controls/controls.h"
 #include "platform/controls/paint.h"
+#include "platform/gdi/text/cp949chars.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string_view>
 
 namespace kavo::controls {
 
@@ -18,6 +21,34 @@ bool shiftDown() {
 }
 bool controlDown() {
     return GetKeyState(VK_CONTROL) < 0;
+}
+
+// The end of the last character of `text` that ends at or before byte `n`, but at least the
+// end of the first character.
+std::size_t characterEnd(std::string_view text, std::size_t n) {
+    std::size_t end = 0;
+    for (const gdi::TextChar& c : gdi::splitCp949(text.substr(0, n + 1))) {
+        const std::size_t next = std::size_t(c.offset + c.bytes);
+        if (next > n && end > 0)
+            break;
+        end = next;
+    }
+    return std::min(end, text.size());
+}
+
+// How much of `text` covers the first `width` pixels of its line: a prefix at least that
+// wide, on a character boundary. It is measured in growing steps, so that painting the part
+// of a long text that is in view does not lay out the whole text.
+std::size_t coveringLength(HDC hdc, std::string_view text, int width) {
+    std::size_t n = std::size_t(std::max(width, 0)) + 1; // most characters are a pixel or wider
+    while (n < text.size()) {
+        n = characterEnd(text, n);
+        SIZE size{};
+        if (GetTextExtentPoint32A(hdc, text.data(), int(n), &size) && size.cx > width)
+            return n;
+        n *= 2;
+    }
+    return text.size();
 }
 
 } // namespace
@@ -77,8 +108,11 @@ bool Edit::fits(std::string_view text) const {
 int Edit::textLeft() {
     const RECT view = viewRect();
     const int viewWidth = view.right - view.left;
-    const int textWidth = m_model.boundaryX(extents(), int(m_model.text().size()));
     const DWORD style = styleOf(m_hwnd);
+    if (!(style & (ES_CENTER | ES_RIGHT))) {
+        return view.left - m_model.scrollX();
+    }
+    const int textWidth = m_model.boundaryX(extents(), int(m_model.text().size()));
     if (textWidth < viewWidth && (style & ES_CENTER)) {
         return view.left + (viewWidth - textWidth) / 2;
     }
@@ -491,7 +525,8 @@ void Edit::paint(HDC hdc) {
     const std::string& text = m_model.text();
     const RECT view = viewRect();
     const int left = textLeft();
-    ExtTextOutA(hdc, left, view.top, ETO_CLIPPED, &view, text.data(), UINT(text.size()), nullptr);
+    const std::size_t shown = coveringLength(hdc, text, int(view.right - left));
+    ExtTextOutA(hdc, left, view.top, ETO_CLIPPED, &view, text.data(), UINT(shown), nullptr);
     const bool showSelection = m_focused || (styleOf(m_hwnd) & ES_NOHIDESEL);
     if (!showSelection || !m_model.hasSelection()) {
         return;

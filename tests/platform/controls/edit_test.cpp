@@ -1,4 +1,8 @@
 #include "tests/platform/controls/control_fixture.h"
+#include "tests/support/address_space.h"
+
+#include <string>
+#include <vector>
 
 namespace kavo::controls::testing {
 namespace {
@@ -347,6 +351,65 @@ TEST_F(EditDragTest, DraggingSelects) {
     m_desktop.doubleClick(screenPoint(edit, SHORT(LOWORD(seventh)) + 1, 8));
     EXPECT_EQ(SendMessage(edit, EM_GETSEL, 0, 0), LRESULT(MAKELONG(5, 11)))
         << "a double click selects the word";
+}
+
+} // namespace
+} // namespace kavo::controls::testing
+
+namespace kavo::controls::testing {
+namespace {
+
+class LongEditTest : public ControlTest {
+protected:
+    // Paints a single-line edit holding `text` and gives back its pixels.
+    std::vector<gdi::Pixel> painted(const std::string& text) {
+        HWND edit = create(WC_EDIT, "", ES_AUTOHSCROLL, 20, 20, 120, 16, 12);
+        SetWindowTextA(edit, text.c_str());
+        UpdateWindow(edit);
+        m_desktop.pump();
+        std::vector<gdi::Pixel> pixels;
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 120; ++x) {
+                const POINT at = screenPoint(edit, x, y);
+                pixels.push_back(m_desktop.pixel(at.x, at.y));
+            }
+        DestroyWindow(edit);
+        return pixels;
+    }
+};
+
+// An edit draws the part of its text that is in view: a line of 16 MB paints as its first
+// characters do, without laying out the rest.
+TEST_F(LongEditTest, AVeryLongLinePaintsAsItsVisiblePart) {
+    const std::string start = "\xB0\xA1 lecture one, part 2 of 7: linked lists";
+    std::string text = start;
+    text.resize(16 << 20, 'x');
+    const std::vector<gdi::Pixel> visible = painted(start + std::string(200, 'x'));
+    ASSERT_NE(visible, painted("")) << "the text shows";
+    EXPECT_EQ(painted(text), visible);
+}
+
+// Painting it needs no memory in proportion to the text: under an address-space limit only
+// a little above what the text itself takes, in a child process (the address sanitizer
+// cannot run with limited address space).
+TEST_F(LongEditTest, AVeryLongLinePaintsWithLittleMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer cannot run with limited address space";
+#endif
+    EXPECT_EXIT(
+        {
+            HWND edit = create(WC_EDIT, "", ES_AUTOHSCROLL, 20, 20, 120, 16, 12);
+            std::string text(16 << 20, 'x');
+            SetWindowTextA(edit, text.c_str());
+            text.clear();
+            text.shrink_to_fit();
+            if (!kavo::test::limitAddressSpace(std::size_t(96) << 20))
+                _exit(2);
+            InvalidateRect(edit, nullptr, TRUE);
+            UpdateWindow(edit);
+            _exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace

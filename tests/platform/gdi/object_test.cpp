@@ -4,12 +4,11 @@
 
 #include "platform/gdi/dc.h"
 #include "platform/gdi/surface.h"
+#include "tests/support/address_space.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstring>
-#include <sys/resource.h>
 #include <unistd.h>
 
 using kavo::gdi::test::MemoryDC;
@@ -280,15 +279,8 @@ namespace {
 
 // In the child: 0 when every huge bitmap is refused and a small one still made.
 int makeBitmapsWithLittleAddressSpace() {
-    long pages = 0;
-    std::FILE* statm = std::fopen("/proc/self/statm", "r");
-    if (!statm || std::fscanf(statm, "%ld", &pages) != 1)
+    if (!kavo::test::limitAddressSpace(std::size_t(64) << 20))
         return 2;
-    std::fclose(statm);
-    const rlim_t room = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + (rlim_t(64) << 20);
-    const rlimit limit{room, room};
-    if (setrlimit(RLIMIT_AS, &limit) != 0)
-        return 3;
     HDC dc = CreateCompatibleDC(nullptr);
     constexpr int kSide = 8192; // 256 MB at 32 bits per pixel
     bool refused = CreateCompatibleBitmap(dc, kSide, kSide) == nullptr &&

@@ -95,7 +95,8 @@ std::string refusalOfLocalMedia(const std::string& path) {
     if (std::string reason = resolve(path, resolved); !reason.empty())
         return reason;
     // Without O_NONBLOCK the open of a FIFO waits for a writer.
-    const int fd = open(resolved.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
+    const int fd =
+        open(resolved.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return path + ": " + std::strerror(errno);
     struct stat info {};
@@ -107,7 +108,8 @@ std::string refusalOfLocalMedia(const std::string& path) {
 std::string localPathOfUri(const std::string& uri) {
     gchar* host = nullptr;
     gchar* path = g_filename_from_uri(uri.c_str(), &host, nullptr);
-    std::string local = path && (!host || !*host || std::strcmp(host, "localhost") == 0) ? path : "";
+    std::string local =
+        path && (!host || !*host || std::strcmp(host, "localhost") == 0) ? path : "";
     g_free(path);
     g_free(host);
     return local;

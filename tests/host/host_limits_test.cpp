@@ -48,8 +48,8 @@ std::string callingLoop(const std::string& call) {
     return object("p", kLectureControl, 640, 480) + R"JS(<script>
 var s = new Array(65537).join("x");
 console.log("looping");
-for (;;) )JS" + call +
-           ";\n</script>\n";
+for (;;) )JS" +
+           call + ";\n</script>\n";
 }
 
 struct LoopCase {
@@ -122,7 +122,7 @@ TEST_F(HostTest, TimeInsideControlCallsCountsTowardTheScriptBudget) {
         ASSERT_FALSE(stopped.empty()) << c.name << "\n" << r.dump();
         // Within the budget and 100 ms; a loaded machine is given as much again.
         EXPECT_LT(secondsOf(stopped) - secondsOf(begun), kBudget + 0.2) << c.name << "\n"
-                                                                         << r.dump();
+                                                                        << r.dump();
         EXPECT_LT(took, std::chrono::seconds(5)) << c.name;
     }
 }
@@ -137,12 +137,12 @@ TEST_F(HostTest, AStopSignalStopsTheRunningScriptWhateverItIsDoing) {
     for (const LoopCase& c : kCallLoops)
         runs.emplace_back(c.name, startPage(m_folder, "loop" + std::to_string(runs.size()),
                                             callingLoop(c.call), {"--script-timeout", "60000"}));
-    runs.emplace_back("a message box", startPage(m_folder, "box",
-                                                 object("t", kTestControl) +
-                                                     "<script>console.log('looping');\n"
-                                                     "for (;;) t.Warn('wait');</script>",
-                                                 {"--script-timeout", "60000", "--input",
-                                                  m_folder.file("late-ok.txt")}));
+    runs.emplace_back(
+        "a message box",
+        startPage(m_folder, "box",
+                  object("t", kTestControl) + "<script>console.log('looping');\n"
+                                              "for (;;) t.Warn('wait');</script>",
+                  {"--script-timeout", "60000", "--input", m_folder.file("late-ok.txt")}));
     auto until = Clock::now() + std::chrono::seconds(10);
     for (auto& [name, run] : runs) {
         ASSERT_GT(run.pid, 0) << name;
@@ -162,7 +162,8 @@ TEST_F(HostTest, AStopSignalStopsTheRunningScriptWhateverItIsDoing) {
 
 TEST_F(HostTest, TheRunsEndStopsAPageThatIsStillLoading) {
     // Five blocks that would each spin for three seconds, with a second to run.
-    std::string page = "<script for=\"window\" event=\"onunload\">console.log('unload');</script>\n";
+    std::string page =
+        "<script for=\"window\" event=\"onunload\">console.log('unload');</script>\n";
     for (int i = 0; i < 5; ++i)
         page += "<script>console.log('block " + std::to_string(i) + "'); for (;;) {}</script>\n";
     m_folder.write("page.html", page);
@@ -218,8 +219,9 @@ console.log("depth", depth);
 
 TEST_F(HostTest, ModalUiWaitingForItsAnswerDoesNotSpendTheBudget) {
     m_folder.write("input.txt", "@0.8 ok\n");
-    m_folder.write("page.html", object("t", kTestControl) +
-                                    "<script>t.Warn('answer me'); console.log('went on');</script>");
+    m_folder.write("page.html",
+                   object("t", kTestControl) +
+                       "<script>t.Warn('answer me'); console.log('went on');</script>");
     HostResult r = m_folder.run({"page.html", "--headless", "--script-timeout", "300", "--input",
                                  "input.txt", "--run-for", "1.5"});
     EXPECT_EQ(r.status, 0) << r.dump();

@@ -111,13 +111,6 @@ PageObjects::~PageObjects() {
 
 bool PageObjects::create(const std::vector<PageObject>& objects, const std::string& pagePath,
                          std::string& error) {
-    if (objects.size() > kMaxObjectsPerPage - m_sites.size()) {
-        const PageObject& over = objects[kMaxObjectsPerPage - m_sites.size()];
-        error = pagePath + ":" + std::to_string(over.line) + ": the object " + over.id + " (" +
-                over.classId + ") cannot be created: a page holds at most " +
-                std::to_string(kMaxObjectsPerPage) + " objects";
-        return false;
-    }
     int screenWidth = GetSystemMetrics(SM_CXSCREEN);
     for (const PageObject& object : objects) {
         if (m_next.x > 0 && m_next.x + object.width > screenWidth) {
@@ -126,7 +119,9 @@ bool PageObjects::create(const std::vector<PageObject>& objects, const std::stri
         }
         auto site = std::make_unique<Site>();
         std::string reason;
-        if (!createOne(object, m_next, *site, reason)) {
+        if (m_sites.size() >= kMaxObjectsPerPage)
+            reason = "a page holds at most " + std::to_string(kMaxObjectsPerPage) + " objects";
+        if (!reason.empty() || !createOne(object, m_next, *site, reason)) {
             if (error.empty())
                 error = pagePath + ":" + std::to_string(object.line) + ": the object " + object.id +
                         " (" + object.classId + ") cannot be created: " + reason;

@@ -30,9 +30,9 @@ public:
     PageObjects& operator=(const PageObjects&) = delete;
 
     // Creates the objects (of the page, or of markup it wrote), placed after those that
-    // exist; false with `error` for the first one that fails, or, creating none, when they
-    // would be more than kMaxObjectsPerPage. One that fails still gets its script object,
-    // which has readyState 0 and no members of the control.
+    // exist; false with `error` for the first one that fails (as every one beyond
+    // kMaxObjectsPerPage does). One that fails still gets its script object, which has
+    // readyState 0 and no members of the control.
     bool create(const std::vector<PageObject>& objects, const std::string& pagePath,
                 std::string& error);
     // Binds an event handler block to its object's event. Every handler of an event runs,

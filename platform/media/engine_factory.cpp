@@ -22,15 +22,18 @@ std::unique_ptr<Engine> openEngine(std::string_view address, Engine::Wake wake,
         return std::make_unique<SimEngine>(std::move(media), std::move(error));
     }
     auto uri = mediaUri(address, error);
+    std::string failed = cp949ToUtf8(address);
     if (uri && g_ascii_strncasecmp(uri->c_str(), "file:", 5) == 0) {
         const std::string path = localPathOfUri(*uri);
-        error = path.empty() ? *uri + ": not a file of this machine" : refusalOfLocalMedia(path);
-        if (!error.empty())
+        error = path.empty() ? "not a file of this machine" : refusalOfLocalMedia(path);
+        if (!error.empty()) {
+            failed = *uri; // named as GStreamer would name it
             uri.reset();
+        }
     }
     if (!uri) { // an engine that failed to open, in the error state with the reason
         if (mediaHooks().error)
-            mediaHooks().error(cp949ToUtf8(address), error);
+            mediaHooks().error(failed, error);
         return std::make_unique<SimEngine>(std::nullopt, std::move(error));
     }
     return std::make_unique<GstEngine>(*uri, std::move(wake), options);

@@ -79,7 +79,7 @@ std::string resolve(const std::string& path, std::string& resolved) {
             return next + ": " + std::strerror(errno);
         target.resize(std::size_t(n));
         if (!target.empty() && target[0] == '/')
-            current = "/";
+            current.assign(1, '/');
         pushComponents(target, pending);
     }
     resolved = current;

@@ -197,16 +197,14 @@ TEST_F(HostTest, TheRunsEndStopsAPageThatIsStillLoading) {
 }
 
 TEST_F(HostTest, ScriptsEnteredFromInsideCallsNestAtMost64Deep) {
-    if (!lectureControlBuilt())
-        GTEST_SKIP() << "the lecture control is not built";
-    // Opening a unit selects speed 1.0, which fires SetSpeed, whose handler opens a unit.
-    HostResult r = runPage(object("p", kLectureControl, 640, 480) + R"JS(
-<script for="p" event="SetSpeed(speed)">
-++depth; p.FileOpen("sim:u1?duration=60", "U1", 0, "t");
+    // Setting the title fires TitleChanged from inside the call, whose handler sets it again.
+    HostResult r = runPage(object("t", kTestControl) + R"JS(
+<script for="t" event="TitleChanged(title)">
+++depth; t.SetTitle("again");
 </script>
 <script>
 var depth = 0;
-p.FileOpen("sim:u1?duration=60", "U1", 0, "t");
+t.SetTitle("first");
 console.log("depth", depth);
 </script>)JS",
                            {"--run-for", "1"});
@@ -214,7 +212,7 @@ console.log("depth", depth);
     EXPECT_TRUE(r.has("0.000 error page.html:4: RangeError: scripts nested more than 64 deep"))
         << r.dump();
     EXPECT_TRUE(r.has("0.000 log depth 63")) << r.dump();
-    EXPECT_TRUE(r.has("1.000 destroy p")) << r.dump();
+    EXPECT_TRUE(r.has("1.000 destroy t")) << r.dump();
 }
 
 TEST_F(HostTest, ModalUiWaitingForItsAnswerDoesNotSpendTheBudget) {
@@ -230,26 +228,22 @@ TEST_F(HostTest, ModalUiWaitingForItsAnswerDoesNotSpendTheBudget) {
 
 TEST_F(HostTest, APageHoldsAtMost64Objects) {
     std::string objects;
-    for (int i = 0; i < 65; ++i)
+    for (int i = 0; i < 66; ++i)
         objects += object("o" + std::to_string(i), kTestControl, 8, 8);
-    HostResult many = runPage(objects + "<script>console.log('ran');</script>");
-    EXPECT_EQ(many.status, 1) << many.dump();
-    EXPECT_TRUE(many.mentions("fail page.html:65: the object o64 (Kavo.HostTest.1) cannot be "
-                              "created: a page holds at most 64 objects"))
-        << many.dump();
-    EXPECT_FALSE(many.mentions(" create o0 ")) << many.dump();
-    EXPECT_FALSE(many.mentions("log ran")) << many.dump();
-
-    // 64 are made; objects written beyond them are not, and the page goes on.
-    objects.resize(objects.rfind("<object"));
-    HostResult written = runPage(objects + R"JS(<script>
+    HostResult r = runPage(objects + R"JS(<script>
 document.write('<object id="late" classid="progid:Kavo.HostTest.1"></object>');
 </script>
-<script>console.log('ran', typeof o63.Add, typeof late);</script>)JS");
-    EXPECT_EQ(written.status, 1) << written.dump();
-    EXPECT_TRUE(written.mentions(" create o63 ")) << written.dump();
-    EXPECT_TRUE(written.mentions("the object late (Kavo.HostTest.1) cannot be created: a "
-                                 "page holds at most 64 objects"))
-        << written.dump();
-    EXPECT_TRUE(written.has("0.000 log ran function undefined")) << written.dump();
+<script>
+console.log('ran', typeof o63.Add, o63.readyState, typeof o64.Add, o64.readyState, late.readyState);
+</script>)JS");
+    EXPECT_EQ(r.status, 1) << r.dump();
+    EXPECT_TRUE(r.mentions(" create o63 ")) << r.dump();
+    EXPECT_FALSE(r.mentions(" create o64 ")) << r.dump();
+    EXPECT_TRUE(r.has("0.000 fail page.html:65: the object o64 (Kavo.HostTest.1) cannot be "
+                      "created: a page holds at most 64 objects"))
+        << r.dump();
+    EXPECT_TRUE(r.mentions("the object late (Kavo.HostTest.1) cannot be created: a page holds at "
+                           "most 64 objects"))
+        << r.dump();
+    EXPECT_TRUE(r.has("0.000 log ran function 4 undefined 0 0")) << r.dump();
 }

@@ -1,0 +1,282 @@
+#include "collector/postgres_store.h"
+
+#include "collector/schema.h"
+#include "collector/store_sql.h"
+
+#include <libpq-fe.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <set>
+
+namespace kavo::collector {
+
+namespace {
+
+// The advisory lock under which one collector at a time migrates the schema.
+constexpr std::int64_t kSchemaLock = 0x6b61766f2d636f6cll;
+constexpr std::string_view kLockDigest = "SELECT pg_advisory_xact_lock($1)";
+
+std::string text(pg_result* result, int row, int column) {
+    return std::string(PQgetvalue(result, row, column),
+                       std::size_t(PQgetlength(result, row, column)));
+}
+
+std::optional<std::string> optionalText(pg_result* result, int row, int column) {
+    if (PQgetisnull(result, row, column))
+        return std::nullopt;
+    return text(result, row, column);
+}
+
+std::string bytes(pg_result* result, int row, int column) {
+    std::size_t length = 0;
+    unsigned char* raw = PQunescapeBytea(
+        reinterpret_cast<const unsigned char*>(PQgetvalue(result, row, column)), &length);
+    if (!raw)
+        return {};
+    std::string out(reinterpret_cast<const char*>(raw), length);
+    PQfreemem(raw);
+    return out;
+}
+
+int number(pg_result* result, int row, int column) {
+    return std::atoi(PQgetvalue(result, row, column));
+}
+
+std::string trimmed(const char* message) {
+    std::string text = message ? message : "failed";
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' '))
+        text.pop_back();
+    return text;
+}
+
+} // namespace
+
+class PostgresStore::Result {
+public:
+    explicit Result(pg_result* result) : m_result(result) {}
+    ~Result() { PQclear(m_result); }
+    Result(const Result&) = delete;
+    Result& operator=(const Result&) = delete;
+    pg_result* get() const { return m_result; }
+
+private:
+    pg_result* m_result;
+};
+
+PostgresStore::PostgresStore(std::string address) : m_address(std::move(address)) {}
+
+PostgresStore::~PostgresStore() {
+    if (m_connection)
+        PQfinish(m_connection);
+}
+
+bool PostgresStore::connected(std::string& error) {
+    if (m_connection && PQstatus(m_connection) == CONNECTION_OK)
+        return true;
+    if (m_connection)
+        PQreset(m_connection);
+    else
+        m_connection = PQconnectdb(m_address.c_str());
+    // The server's notices ("already exists, skipping") are not the collector's output.
+    PQsetNoticeProcessor(m_connection, [](void*, const char*) {}, nullptr);
+    if (PQstatus(m_connection) == CONNECTION_OK)
+        return true;
+    error = "cannot connect to PostgreSQL: " + trimmed(PQerrorMessage(m_connection));
+    return false;
+}
+
+std::unique_ptr<PostgresStore::Result>
+PostgresStore::run(std::string_view sql, const std::vector<Parameter>& parameters,
+                   std::string& error) {
+    std::vector<const char*> values;
+    std::vector<int> lengths;
+    std::vector<int> formats;
+    for (const Parameter& parameter : parameters) {
+        values.push_back(parameter.null ? nullptr : parameter.value.c_str());
+        lengths.push_back(int(parameter.value.size()));
+        formats.push_back(parameter.bytes ? 1 : 0);
+    }
+    const std::string statement(sql);
+    auto result = std::make_unique<Result>(PQexecParams(
+        m_connection, statement.c_str(), int(parameters.size()), nullptr, values.data(),
+        lengths.data(), formats.data(), 0));
+    const ExecStatusType status = PQresultStatus(result->get());
+    if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK)
+        return result;
+    error = trimmed(PQerrorMessage(m_connection));
+    return nullptr;
+}
+
+bool PostgresStore::execute(std::string_view sql, std::string& error) {
+    return run(sql, {}, error) != nullptr;
+}
+
+bool PostgresStore::inTransaction(const std::function<bool(std::string&)>& work,
+                                  std::string& error) {
+    if (!connected(error))
+        return false;
+    if (!execute("BEGIN", error))
+        return false;
+    if (work(error) && execute("COMMIT", error))
+        return true;
+    std::string ignored;
+    if (PQstatus(m_connection) == CONNECTION_OK)
+        execute("ROLLBACK", ignored);
+    return false;
+}
+
+bool PostgresStore::open(std::string& error) {
+    return inTransaction([this](std::string& failure) { return migrate(failure); }, error);
+}
+
+bool PostgresStore::migrate(std::string& error) {
+    if (!run(kLockDigest, {{std::to_string(kSchemaLock)}}, error) ||
+        !execute(sql::kCreateVersionTable, error))
+        return false;
+    const auto read = run(sql::kReadVersion, {}, error);
+    if (!read)
+        return false;
+    const int version = PQgetisnull(read->get(), 0, 0) ? 0 : number(read->get(), 0, 0);
+    if (version > Schema::currentVersion()) {
+        error = "the database has schema version " + std::to_string(version) +
+                ", newer than this collector's " + std::to_string(Schema::currentVersion());
+        return false;
+    }
+    if (version == Schema::currentVersion())
+        return true;
+    for (const std::string& step : Schema::stepsFrom(version, Dialect::Postgres))
+        if (!execute(step, error))
+            return false;
+    return execute(sql::kClearVersion, error) &&
+           run(sql::kWriteVersion, {{std::to_string(Schema::currentVersion())}}, error);
+}
+
+bool PostgresStore::commit(std::span<const Arrival> arrivals,
+                           std::span<const Rejection> rejections, std::vector<Stored>& outcomes,
+                           std::string& error) {
+    outcomes.clear();
+    const bool ok = inTransaction(
+        [&](std::string& failure) {
+            // Resent reports are looked up under a lock on their digest, taken in one order by
+            // every collector, so two collectors never both add the same one.
+            std::set<std::int64_t> locks;
+            for (const Arrival& arrival : arrivals)
+                if (arrival.resentSince)
+                    locks.insert(std::int64_t(
+                        std::strtoull(sql::digestOf(arrival.rawQuery).c_str(), nullptr, 16)));
+            for (std::int64_t lock : locks)
+                if (!run(kLockDigest, {{std::to_string(lock)}}, failure))
+                    return false;
+            for (const Arrival& arrival : arrivals) {
+                Stored outcome = Stored::Added;
+                if (!storeArrival(arrival, outcome, failure))
+                    return false;
+                outcomes.push_back(outcome);
+            }
+            for (const Rejection& rejection : rejections)
+                if (!storeRejection(rejection, failure))
+                    return false;
+            return rejections.empty() ||
+                   run(sql::kTrimRejections, {{std::to_string(kRejectedKept)}}, failure);
+        },
+        error);
+    if (!ok)
+        outcomes.clear();
+    return ok;
+}
+
+bool PostgresStore::storeArrival(const Arrival& arrival, Stored& outcome, std::string& error) {
+    const std::string digest = sql::digestOf(arrival.rawQuery);
+    const Parameter resentSince{arrival.resentSince.value_or(""), !arrival.resentSince};
+    if (arrival.resentSince) {
+        const auto found = run(sql::kFindReport, {{digest}, {arrival.rawQuery, false, true}}, error);
+        if (!found)
+            return false;
+        if (PQntuples(found->get()) > 0) {
+            const std::string id = text(found->get(), 0, 0);
+            if (!run(sql::kCountResend, {{id}, {arrival.receivedAt}}, error) ||
+                !run(sql::kInsertResend, {{id}, {arrival.receivedAt}, resentSince}, error))
+                return false;
+            outcome = Stored::ResendRecorded;
+            return true;
+        }
+    }
+    const Report& r = arrival.report;
+    std::vector<Parameter> values = {{arrival.receivedAt},  {arrival.path},
+                                     {arrival.rawQuery, false, true},
+                                     {digest},              {r.userId},
+                                     {r.lectureReqNum},     {r.serverIp},
+                                     {r.lectureCode},       {r.unitCode},
+                                     {r.timeText},          {std::to_string(r.historyFlag)},
+                                     {std::to_string(r.endPosition)}};
+    for (int seen : r.seen)
+        values.push_back({std::to_string(seen)});
+    for (std::int32_t second : r.reachedAt)
+        values.push_back({std::to_string(second)});
+    values.push_back(resentSince);
+    if (!run(sql::kInsertReport, values, error))
+        return false;
+    outcome = Stored::Added;
+    return true;
+}
+
+bool PostgresStore::storeRejection(const Rejection& rejection, std::string& error) {
+    return run(sql::kInsertRejection,
+               {{rejection.receivedAt},
+                {rejection.path},
+                {rejection.rawQuery, false, true},
+                {rejection.reason},
+                {rejection.resentSince.value_or(""), !rejection.resentSince}},
+               error) != nullptr;
+}
+
+bool PostgresStore::forEachReport(const std::function<void(const StoredReport&)>& visit,
+                                  std::string& error) {
+    if (!connected(error))
+        return false;
+    const auto result = run(sql::kSelectReports, {}, error);
+    if (!result)
+        return false;
+    pg_result* rows = result->get();
+    for (int row = 0; row < PQntuples(rows); ++row) {
+        StoredReport stored;
+        stored.id = std::atoll(PQgetvalue(rows, row, 0));
+        stored.receivedAt = text(rows, row, 1);
+        stored.path = text(rows, row, 2);
+        stored.rawQuery = bytes(rows, row, 3);
+        Report& r = stored.report;
+        r.userId = text(rows, row, 4);
+        r.lectureReqNum = text(rows, row, 5);
+        r.historyFlag = number(rows, row, 6);
+        r.serverIp = text(rows, row, 7);
+        r.lectureCode = text(rows, row, 8);
+        r.unitCode = text(rows, row, 9);
+        r.timeText = text(rows, row, 10);
+        r.endPosition = number(rows, row, 11);
+        for (int n = 0; n < kTenths; ++n) {
+            r.seen[std::size_t(n)] = number(rows, row, 12 + n);
+            r.reachedAt[std::size_t(n)] = number(rows, row, 22 + n);
+        }
+        stored.firstFailedAt = optionalText(rows, row, 32);
+        stored.resentCount = number(rows, row, 33);
+        visit(stored);
+    }
+    return true;
+}
+
+bool PostgresStore::forEachRejection(const std::function<void(const Rejection&)>& visit,
+                                     std::string& error) {
+    if (!connected(error))
+        return false;
+    const auto result = run(sql::kSelectRejections, {}, error);
+    if (!result)
+        return false;
+    pg_result* rows = result->get();
+    for (int row = 0; row < PQntuples(rows); ++row)
+        visit({text(rows, row, 0), text(rows, row, 1), bytes(rows, row, 2), text(rows, row, 3),
+               optionalText(rows, row, 4)});
+    return true;
+}
+
+} // namespace kavo::collector

@@ -1,0 +1,41 @@
+#pragma once
+// Reports in an SQLite file, in WAL mode with full synchronisation: a commit is on disk when
+// it returns. Other processes may open the same file; writers wait for each other.
+
+#include "collector/report_store.h"
+
+#include <map>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace kavo::collector {
+
+class SqliteStore : public ReportStore {
+public:
+    explicit SqliteStore(std::string file);
+    ~SqliteStore() override;
+
+    bool open(std::string& error) override;
+    bool commit(std::span<const Arrival> arrivals, std::span<const Rejection> rejections,
+                std::vector<Stored>& outcomes, std::string& error) override;
+    bool forEachReport(const std::function<void(const StoredReport&)>& visit,
+                       std::string& error) override;
+    bool forEachRejection(const std::function<void(const Rejection&)>& visit,
+                          std::string& error) override;
+
+private:
+    bool execute(std::string_view sql, std::string& error);
+    // A prepared statement for `sql`, reset and with its bindings cleared; kept until closing.
+    sqlite3_stmt* statement(std::string_view sql, std::string& error);
+    bool migrate(std::string& error);
+    bool storeArrival(const Arrival& arrival, Stored& outcome, std::string& error);
+    bool storeRejection(const Rejection& rejection, std::string& error);
+    std::string failure(std::string_view what) const;
+
+    std::string m_file;
+    sqlite3* m_db = nullptr;
+    std::map<std::string, sqlite3_stmt*, std::less<>> m_statements;
+};
+
+} // namespace kavo::collector

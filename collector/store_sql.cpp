@@ -1,0 +1,18 @@
+#include "collector/store_sql.h"
+
+#include <cstdio>
+
+namespace kavo::collector::sql {
+
+std::string digestOf(std::string_view bytes) {
+    std::uint64_t hash = 14695981039346656037ull;
+    for (char c : bytes) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 1099511628211ull;
+    }
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+    return text;
+}
+
+} // namespace kavo::collector::sql

@@ -1,0 +1,141 @@
+// The store's contract, run on SQLite and on PostgreSQL alike.
+
+#include "collector/report_parser.h"
+#include "collector/report_store.h"
+#include "tests/collector/fresh_database.h"
+#include "tests/collector/report_samples.h"
+
+#include <gtest/gtest.h>
+
+namespace kavo::collector {
+namespace {
+
+using kavo::test::sampleQuery;
+
+Arrival arrivalOf(const std::string& query, std::optional<std::string> resentSince = {}) {
+    ParsedReport parsed = ReportParser::parse(query);
+    EXPECT_TRUE(parsed.report) << parsed.reason;
+    return {"2027-01-04T10:00:00.000Z", "/rep.asp", query, std::move(resentSince),
+            parsed.report.value_or(Report{})};
+}
+
+class StoreContract : public testing::Test {
+protected:
+    void SetUp() override {
+        std::string reason;
+        if (!kavo::test::databasesAvailable(reason))
+            GTEST_SKIP() << reason;
+        m_database = kavo::test::freshDatabase();
+        m_store = makeReportStore(m_database);
+        std::string error;
+        ASSERT_TRUE(m_store->open(error)) << error;
+    }
+
+    std::vector<StoredReport> reports(ReportStore& store) {
+        std::vector<StoredReport> rows;
+        std::string error;
+        EXPECT_TRUE(store.forEachReport([&](const StoredReport& row) { rows.push_back(row); },
+                                        error))
+            << error;
+        return rows;
+    }
+
+    std::vector<Stored> commit(std::vector<Arrival> arrivals, std::vector<Rejection> rejections = {}) {
+        std::vector<Stored> outcomes;
+        std::string error;
+        EXPECT_TRUE(m_store->commit(arrivals, rejections, outcomes, error)) << error;
+        return outcomes;
+    }
+
+    std::string m_database;
+    std::unique_ptr<ReportStore> m_store;
+};
+
+TEST_F(StoreContract, KeepsEveryFieldAndTheRawQuery) {
+    const std::string query = sampleQuery("kim%B0%A1", "U2", 10);
+    EXPECT_EQ(commit({arrivalOf(query)}), std::vector<Stored>{Stored::Added});
+    const std::vector<StoredReport> rows = reports(*m_store);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].rawQuery, query);
+    EXPECT_EQ(rows[0].path, "/rep.asp");
+    EXPECT_EQ(rows[0].receivedAt, "2027-01-04T10:00:00.000Z");
+    EXPECT_EQ(rows[0].report.userId, "kim\xEA\xB0\x80");
+    EXPECT_EQ(rows[0].report.unitCode, "U2");
+    EXPECT_EQ(rows[0].report.endPosition, 59);
+    EXPECT_EQ(rows[0].report.seen[9], 1);
+    EXPECT_EQ(rows[0].report.reachedAt[9], 60);
+    EXPECT_EQ(rows[0].resentCount, 0);
+    EXPECT_FALSE(rows[0].firstFailedAt);
+}
+
+TEST_F(StoreContract, AResentReportAlreadyStoredIsCountedOnce) {
+    const std::string query = sampleQuery();
+    commit({arrivalOf(query)});
+    // Sent again twice, once within the same commit as another report.
+    EXPECT_EQ(commit({arrivalOf(query, "2027-01-04T09:59:00Z")}),
+              std::vector<Stored>{Stored::ResendRecorded});
+    EXPECT_EQ(commit({arrivalOf(sampleQuery("lee"), "2027-01-04T09:58:00Z"),
+                      arrivalOf(query, "2027-01-04T09:59:00Z")}),
+              (std::vector<Stored>{Stored::Added, Stored::ResendRecorded}));
+    const std::vector<StoredReport> rows = reports(*m_store);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].resentCount, 2);
+    EXPECT_EQ(rows[1].report.userId, "lee");
+    EXPECT_EQ(rows[1].firstFailedAt, "2027-01-04T09:58:00Z");
+}
+
+TEST_F(StoreContract, ReportsNotMarkedAsResentAreAllKept) {
+    // The same text twice without the mark: two viewings that happened to read alike.
+    const std::string query = sampleQuery();
+    EXPECT_EQ(commit({arrivalOf(query), arrivalOf(query)}),
+              (std::vector<Stored>{Stored::Added, Stored::Added}));
+    EXPECT_EQ(reports(*m_store).size(), 2u);
+}
+
+TEST_F(StoreContract, HostileTextIsStoredAsText) {
+    // Every text field carries an attempt to end the statement.
+    const std::string drop = "x%27%3B+DROP+TABLE+reports%3B+--";
+    std::string query = "ID=" + drop + "&LRN=" + drop + "&LHF=0&IP=" + drop + "&LCD=" + drop +
+                        "&UCD=" + drop + "&TM=" + drop + "&ET=1";
+    for (int n = 1; n <= 10; ++n)
+        query += "&B" + std::to_string(n) + "=0";
+    for (int n = 1; n <= 10; ++n)
+        query += "&T" + std::to_string(n) + "=0";
+    commit({arrivalOf(query)}, {{"2027-01-04T10:00:00.000Z", "/x'; DROP TABLE rejected; --",
+                                 "'; DROP TABLE reports; --", "bad ' reason", "'; --"}});
+    commit({arrivalOf(sampleQuery())});
+    const std::vector<StoredReport> rows = reports(*m_store);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].report.userId, "x'; DROP TABLE reports; --");
+    EXPECT_EQ(rows[0].report.timeText, "x'; DROP TABLE reports; --");
+    std::vector<Rejection> rejected;
+    std::string error;
+    ASSERT_TRUE(m_store->forEachRejection([&](const Rejection& r) { rejected.push_back(r); }, error))
+        << error;
+    ASSERT_EQ(rejected.size(), 1u);
+    EXPECT_EQ(rejected[0].rawQuery, "'; DROP TABLE reports; --");
+    EXPECT_EQ(rejected[0].resentSince, "'; --");
+}
+
+TEST_F(StoreContract, RawQueriesKeepEveryByte) {
+    const std::string bytes("\x00\xFF\x80'\"\\x", 7);
+    commit({}, {{"2027-01-04T10:00:00.000Z", "/", bytes, "binary", std::nullopt}});
+    std::vector<Rejection> rejected;
+    std::string error;
+    ASSERT_TRUE(m_store->forEachRejection([&](const Rejection& r) { rejected.push_back(r); }, error));
+    ASSERT_EQ(rejected.size(), 1u);
+    EXPECT_EQ(rejected[0].rawQuery, bytes);
+    EXPECT_FALSE(rejected[0].resentSince);
+}
+
+TEST_F(StoreContract, OpeningAgainKeepsTheReportsAndTheVersion) {
+    commit({arrivalOf(sampleQuery())});
+    m_store.reset();
+    auto again = makeReportStore(m_database);
+    std::string error;
+    ASSERT_TRUE(again->open(error)) << error;
+    EXPECT_EQ(reports(*again).size(), 1u);
+}
+
+} // namespace
+} // namespace kavo::collector

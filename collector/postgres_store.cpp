@@ -79,16 +79,17 @@ bool PostgresStore::connected(std::string& error) {
     else
         m_connection = PQconnectdb(m_address.c_str());
     // The server's notices ("already exists, skipping") are not the collector's output.
-    PQsetNoticeProcessor(m_connection, [](void*, const char*) {}, nullptr);
+    PQsetNoticeProcessor(
+        m_connection, [](void*, const char*) {}, nullptr);
     if (PQstatus(m_connection) == CONNECTION_OK)
         return true;
     error = "cannot connect to PostgreSQL: " + trimmed(PQerrorMessage(m_connection));
     return false;
 }
 
-std::unique_ptr<PostgresStore::Result>
-PostgresStore::run(std::string_view sql, const std::vector<Parameter>& parameters,
-                   std::string& error) {
+std::unique_ptr<PostgresStore::Result> PostgresStore::run(std::string_view sql,
+                                                          const std::vector<Parameter>& parameters,
+                                                          std::string& error) {
     std::vector<const char*> values;
     std::vector<int> lengths;
     std::vector<int> formats;
@@ -98,9 +99,9 @@ PostgresStore::run(std::string_view sql, const std::vector<Parameter>& parameter
         formats.push_back(parameter.bytes ? 1 : 0);
     }
     const std::string statement(sql);
-    auto result = std::make_unique<Result>(PQexecParams(
-        m_connection, statement.c_str(), int(parameters.size()), nullptr, values.data(),
-        lengths.data(), formats.data(), 0));
+    auto result = std::make_unique<Result>(
+        PQexecParams(m_connection, statement.c_str(), int(parameters.size()), nullptr,
+                     values.data(), lengths.data(), formats.data(), 0));
     const ExecStatusType status = PQresultStatus(result->get());
     if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK)
         return result;
@@ -152,9 +153,8 @@ bool PostgresStore::migrate(std::string& error) {
            run(sql::kWriteVersion, {{std::to_string(Schema::currentVersion())}}, error);
 }
 
-bool PostgresStore::commit(std::span<const Arrival> arrivals,
-                           std::span<const Rejection> rejections, std::vector<Stored>& outcomes,
-                           std::string& error) {
+bool PostgresStore::commit(std::span<const Arrival> arrivals, std::span<const Rejection> rejections,
+                           std::vector<Stored>& outcomes, std::string& error) {
     outcomes.clear();
     const bool ok = inTransaction(
         [&](std::string& failure) {
@@ -190,7 +190,8 @@ bool PostgresStore::storeArrival(const Arrival& arrival, Stored& outcome, std::s
     const std::string digest = sql::digestOf(arrival.rawQuery);
     const Parameter resentSince{arrival.resentSince.value_or(""), !arrival.resentSince};
     if (arrival.resentSince) {
-        const auto found = run(sql::kFindReport, {{digest}, {arrival.rawQuery, false, true}}, error);
+        const auto found =
+            run(sql::kFindReport, {{digest}, {arrival.rawQuery, false, true}}, error);
         if (!found)
             return false;
         if (PQntuples(found->get()) > 0) {
@@ -203,12 +204,17 @@ bool PostgresStore::storeArrival(const Arrival& arrival, Stored& outcome, std::s
         }
     }
     const Report& r = arrival.report;
-    std::vector<Parameter> values = {{arrival.receivedAt},  {arrival.path},
+    std::vector<Parameter> values = {{arrival.receivedAt},
+                                     {arrival.path},
                                      {arrival.rawQuery, false, true},
-                                     {digest},              {r.userId},
-                                     {r.lectureReqNum},     {r.serverIp},
-                                     {r.lectureCode},       {r.unitCode},
-                                     {r.timeText},          {std::to_string(r.historyFlag)},
+                                     {digest},
+                                     {r.userId},
+                                     {r.lectureReqNum},
+                                     {r.serverIp},
+                                     {r.lectureCode},
+                                     {r.unitCode},
+                                     {r.timeText},
+                                     {std::to_string(r.historyFlag)},
                                      {std::to_string(r.endPosition)}};
     for (int seen : r.seen)
         values.push_back({std::to_string(seen)});

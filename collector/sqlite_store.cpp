@@ -61,9 +61,8 @@ bool SqliteStore::open(std::string& error) {
         return false;
     }
     sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
-    return execute("PRAGMA journal_mode=WAL", error) &&
-           execute("PRAGMA synchronous=FULL", error) && execute("PRAGMA foreign_keys=ON", error) &&
-           migrate(error);
+    return execute("PRAGMA journal_mode=WAL", error) && execute("PRAGMA synchronous=FULL", error) &&
+           execute("PRAGMA foreign_keys=ON", error) && migrate(error);
 }
 
 bool SqliteStore::execute(std::string_view sql, std::string& error) {
@@ -83,8 +82,7 @@ sqlite3_stmt* SqliteStore::statement(std::string_view sql, std::string& error) {
     }
     const std::string text = Schema::placeholders(sql, Dialect::Sqlite);
     sqlite3_stmt* prepared = nullptr;
-    if (sqlite3_prepare_v2(m_db, text.c_str(), int(text.size()), &prepared, nullptr) !=
-        SQLITE_OK) {
+    if (sqlite3_prepare_v2(m_db, text.c_str(), int(text.size()), &prepared, nullptr) != SQLITE_OK) {
         error = failure("cannot prepare a statement");
         return nullptr;
     }

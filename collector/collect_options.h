@@ -1,0 +1,32 @@
+#pragma once
+// The command line of kavo-collect.
+
+#include "collector/report_export.h"
+#include "collector/report_server.h"
+
+#include <chrono>
+#include <optional>
+#include <string>
+
+namespace kavo::collector {
+
+constexpr char kDefaultDatabase[] = "kavo-reports.db";
+
+struct CollectOptions {
+    enum class Command { Serve, Export, Help } command = Command::Help;
+    ServerOptions server;
+    std::string database = kDefaultDatabase;
+    ExportFormat format = ExportFormat::Csv;
+    std::chrono::milliseconds answerDelay{0};
+};
+
+class CollectArguments {
+public:
+    // The options, or nothing with `error` (a usage message follows it).
+    static std::optional<CollectOptions> parse(int argc, char** argv, std::string& error);
+    // "ADDR:PORT" ("[v6]:PORT" for IPv6) into `server`.
+    static bool parseListen(const std::string& text, ServerOptions& server);
+    static const char* usage();
+};
+
+} // namespace kavo::collector

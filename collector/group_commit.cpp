@@ -1,0 +1,142 @@
+#include "collector/group_commit.h"
+
+#include <cstdio>
+#include <future>
+
+namespace kavo::collector {
+
+namespace {
+
+// The most refused requests kept waiting for a commit; beyond it they are only logged.
+constexpr std::size_t kMaxWaitingRejections = 4096;
+// The most reports one transaction takes.
+constexpr std::size_t kMaxBatch = 1024;
+
+} // namespace
+
+GroupCommitter::GroupCommitter(std::unique_ptr<ReportStore> store) : m_store(std::move(store)) {}
+
+GroupCommitter::~GroupCommitter() {
+    stop();
+}
+
+bool GroupCommitter::start(std::string& error) {
+    std::promise<std::string> opened;
+    std::future<std::string> result = opened.get_future();
+    m_writer = std::thread([this, &opened] { run(opened); });
+    error = result.get();
+    if (error.empty())
+        return true;
+    m_writer.join();
+    return false;
+}
+
+bool GroupCommitter::submit(Arrival arrival, Done done) {
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_running || m_stopping || m_waiting.size() >= kMaxWaiting)
+            return false;
+        m_waiting.push_back({std::move(arrival), std::move(done)});
+    }
+    m_wake.notify_one();
+    return true;
+}
+
+void GroupCommitter::reject(Rejection rejection) {
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_running || m_rejections.size() >= kMaxWaitingRejections) {
+            std::fprintf(stderr, "kavo-collect: refused (not kept: too many waiting): %s\n",
+                         rejection.reason.c_str());
+            return;
+        }
+        m_rejections.push_back(std::move(rejection));
+    }
+    m_wake.notify_one();
+}
+
+void GroupCommitter::stop() {
+    {
+        std::lock_guard lock(m_mutex);
+        m_stopping = true;
+    }
+    m_wake.notify_one();
+    if (m_writer.joinable())
+        m_writer.join();
+}
+
+void GroupCommitter::run(std::promise<std::string>& opened) {
+    std::string error;
+    if (!m_store->open(error)) {
+        opened.set_value(error.empty() ? "the database cannot be opened" : error);
+        return;
+    }
+    {
+        std::lock_guard lock(m_mutex);
+        m_running = true;
+    }
+    opened.set_value({});
+    std::vector<Waiting> batch;
+    std::vector<Rejection> rejections;
+    for (;;) {
+        {
+            std::unique_lock lock(m_mutex);
+            m_wake.wait(lock, [this] {
+                return m_stopping || !m_waiting.empty() || !m_rejections.empty();
+            });
+            if (m_waiting.empty() && m_rejections.empty()) {
+                m_running = false;
+                return;
+            }
+            while (!m_waiting.empty() && batch.size() < kMaxBatch) {
+                batch.push_back(std::move(m_waiting.front()));
+                m_waiting.pop_front();
+            }
+            while (!m_rejections.empty()) {
+                rejections.push_back(std::move(m_rejections.front()));
+                m_rejections.pop_front();
+            }
+        }
+        commitBatch(batch, rejections);
+        batch.clear();
+        rejections.clear();
+    }
+}
+
+void GroupCommitter::commitBatch(std::vector<Waiting>& batch,
+                                 std::vector<Rejection>& rejections) {
+    std::vector<Arrival> arrivals;
+    arrivals.reserve(batch.size());
+    for (Waiting& waiting : batch)
+        arrivals.push_back(std::move(waiting.arrival));
+    std::vector<Stored> outcomes;
+    std::string error;
+    const bool committed = m_store->commit(arrivals, rejections, outcomes, error);
+    if (!committed) {
+        reportFailure(error);
+        for (const Rejection& rejection : rejections)
+            std::fprintf(stderr, "kavo-collect: refused (not kept: %s): %s\n", error.c_str(),
+                         rejection.reason.c_str());
+    } else if (m_failing) {
+        m_failing = false;
+        std::fprintf(stderr, "kavo-collect: the database takes reports again\n");
+    }
+    if (committed && m_answerDelay.count() > 0)
+        std::this_thread::sleep_for(m_answerDelay);
+    for (std::size_t i = 0; i < batch.size(); ++i) {
+        Answer answer = Answer::Unavailable;
+        if (committed)
+            answer = outcomes[i] == Stored::Added ? Answer::Stored : Answer::Resent;
+        batch[i].done(answer);
+    }
+}
+
+void GroupCommitter::reportFailure(const std::string& error) {
+    if (m_failing)
+        return;
+    m_failing = true;
+    std::fprintf(stderr, "kavo-collect: cannot store reports (answering 503): %s\n",
+                 error.c_str());
+}
+
+} // namespace kavo::collector

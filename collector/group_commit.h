@@ -1,0 +1,79 @@
+#pragma once
+// Group commit: request threads hand in reports and refused requests; one writer thread owns
+// the store and commits whatever has gathered since its last commit in one transaction, then
+// answers each report of that batch. A report is answered Stored or Resent only once its
+// transaction is committed.
+//
+// Threading: submit() and reject() may be called from any thread; the answers are called on the
+// writer thread and must not block. stop() answers what is still queued (it is committed when
+// the store can) and joins the writer.
+
+#include "collector/arrival.h"
+#include "collector/report_store.h"
+
+#include <condition_variable>
+#include <deque>
+#include <chrono>
+#include <functional>
+#include <future>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace kavo::collector {
+
+enum class Answer {
+    Stored,      // a new report, committed
+    Resent,      // a report sent again that was stored already: its resend is committed
+    Unavailable, // not stored (the database failed, or the collector is stopping): try later
+};
+
+class GroupCommitter {
+public:
+    using Done = std::function<void(Answer)>;
+
+    // The most reports waiting for a commit; more are answered Unavailable at once.
+    static constexpr std::size_t kMaxWaiting = 8192;
+
+    explicit GroupCommitter(std::unique_ptr<ReportStore> store);
+    ~GroupCommitter();
+    GroupCommitter(const GroupCommitter&) = delete;
+    GroupCommitter& operator=(const GroupCommitter&) = delete;
+
+    // Opens the store on the writer thread; false with `error` when it cannot be opened.
+    bool start(std::string& error);
+    // False when the report cannot wait (too many waiting, or stopping): `done` is not called.
+    bool submit(Arrival arrival, Done done);
+    // Keeps a refused request with the next commit; nobody waits for it.
+    void reject(Rejection rejection);
+    void stop();
+
+    // Holds each answer this long after its commit (fault drills: a collector killed between
+    // its commit and its answer).
+    void setAnswerDelay(std::chrono::milliseconds delay) { m_answerDelay = delay; }
+
+private:
+    struct Waiting {
+        Arrival arrival;
+        Done done;
+    };
+
+    void run(std::promise<std::string>& opened);
+    void commitBatch(std::vector<Waiting>& batch, std::vector<Rejection>& rejections);
+    void reportFailure(const std::string& error);
+
+    std::unique_ptr<ReportStore> m_store;
+    std::thread m_writer;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::deque<Waiting> m_waiting;
+    std::deque<Rejection> m_rejections;
+    bool m_stopping = false;
+    bool m_running = false;
+    bool m_failing = false; // the last commit failed (logged once until one succeeds)
+    std::chrono::milliseconds m_answerDelay{0};
+};
+
+} // namespace kavo::collector

@@ -1,17 +1,21 @@
 #pragma once
-// The built-in report collector: listens on 127.0.0.1:PORT, answers every HTTP GET with 200
-// and keeps the request's path and query, and whether it is a report sent again from the
-// control's outbox (its "X-Kavo-Resent" header, the time the first delivery failed). A small thread
-// serves the connections (each one bounded in size and time) and only queues what it received; the
-// caller takes the queue and prints each report (percent-decoded, code page 949 to UTF-8) as a
-// table.
+// The built-in report collector: the collector's own server (collector/) on 127.0.0.1:PORT, with
+// a store that keeps nothing but hands each report it takes to this sink. A report is answered
+// 200 as kavo-collect answers it, a request that is not a report 400 (and printed as refused).
+// The caller takes the queue and prints each report (percent-decoded, code page 949 to UTF-8)
+// as a table, marked when it was sent again from the control's outbox (its "X-Kavo-Resent"
+// header, the time the first delivery failed).
 
 #include <condition_variable>
 #include <cstdio>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
+
+namespace kavo::collector {
+class Collector;
+}
 
 namespace kavo::host {
 
@@ -19,11 +23,12 @@ struct ReceivedReport {
     std::string path;
     std::string query;
     std::string resentSince; // empty for a report delivered at once
+    std::string refusedFor;  // why the request is not a report; empty for a report
 };
 
 class ReportSink {
 public:
-    ReportSink() = default;
+    ReportSink();
     ~ReportSink();
     ReportSink(const ReportSink&) = delete;
     ReportSink& operator=(const ReportSink&) = delete;
@@ -35,21 +40,20 @@ public:
     std::deque<ReceivedReport> take(int timeoutMs);
     void stop();
 
-private:
-    void serve();
-    void handle(int connection);
+    // Called by the sink's store on the collector's writer thread.
+    void arrived(std::deque<ReceivedReport> reports);
 
-    int m_listener = -1;
+private:
+    std::unique_ptr<collector::Collector> m_collector;
     int m_port = 0;
-    std::thread m_thread;
     std::mutex m_mutex;
     std::condition_variable m_arrived;
     std::deque<ReceivedReport> m_queue;
-    bool m_stopping = false;
 };
 
 // Writes the report as a table: every field in its order, then the tenths when the report
-// has B1..B10 and T1..T10. A report sent again says so on its first line.
+// has B1..B10 and T1..T10. A report sent again says so on its first line; a refused request is
+// one line with its reason.
 void printReport(const ReceivedReport& report, std::FILE* out);
 std::string percentDecode(const std::string& text);
 

@@ -172,7 +172,7 @@ TEST(HostReport, ControlCharactersFromTheNetworkAreShownEscaped) {
     char* text = nullptr;
     std::size_t size = 0;
     std::FILE* out = open_memstream(&text, &size);
-    kavo::host::printReport({"/rep%1B]0;x%07.asp", "ID=a%1B%5B2Jb&N%00X=%00x%7F&K=%B0%A1", ""},
+    kavo::host::printReport({"/rep%1B]0;x%07.asp", "ID=a%1B%5B2Jb&N%00X=%00x%7F&K=%B0%A1", "", ""},
                             out);
     std::fclose(out);
     std::string printed(text, size);

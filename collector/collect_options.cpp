@@ -5,7 +5,8 @@
 namespace kavo::collector {
 
 const char* CollectArguments::usage() {
-    return "usage: kavo-collect serve [--listen ADDR:PORT] [--path PATH] [--db FILE|postgresql://...]\n"
+    return "usage: kavo-collect serve [--listen ADDR:PORT] [--path PATH] [--db "
+           "FILE|postgresql://...]\n"
            "       kavo-collect export [--db FILE|postgresql://...] --format csv|json\n"
            "\n"
            "  serve    take viewing reports over HTTP and store each one exactly once\n"
@@ -16,7 +17,8 @@ const char* CollectArguments::usage() {
            "  --db postgresql://...  a PostgreSQL database (libpq address); several collectors\n"
            "                       may share it\n"
            "  --format csv|json    the export's format\n"
-           "  --answer-delay MS    hold each answer MS milliseconds after its commit (fault drills)\n";
+           "  --answer-delay MS    hold each answer MS milliseconds after its commit (fault "
+           "drills)\n";
 }
 
 bool CollectArguments::parseListen(const std::string& text, ServerOptions& server) {

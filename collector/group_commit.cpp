@@ -81,9 +81,8 @@ void GroupCommitter::run(std::promise<std::string>& opened) {
     for (;;) {
         {
             std::unique_lock lock(m_mutex);
-            m_wake.wait(lock, [this] {
-                return m_stopping || !m_waiting.empty() || !m_rejections.empty();
-            });
+            m_wake.wait(
+                lock, [this] { return m_stopping || !m_waiting.empty() || !m_rejections.empty(); });
             if (m_waiting.empty() && m_rejections.empty()) {
                 m_running = false;
                 return;
@@ -103,8 +102,7 @@ void GroupCommitter::run(std::promise<std::string>& opened) {
     }
 }
 
-void GroupCommitter::commitBatch(std::vector<Waiting>& batch,
-                                 std::vector<Rejection>& rejections) {
+void GroupCommitter::commitBatch(std::vector<Waiting>& batch, std::vector<Rejection>& rejections) {
     std::vector<Arrival> arrivals;
     arrivals.reserve(batch.size());
     for (Waiting& waiting : batch)
@@ -135,8 +133,7 @@ void GroupCommitter::reportFailure(const std::string& error) {
     if (m_failing)
         return;
     m_failing = true;
-    std::fprintf(stderr, "kavo-collect: cannot store reports (answering 503): %s\n",
-                 error.c_str());
+    std::fprintf(stderr, "kavo-collect: cannot store reports (answering 503): %s\n", error.c_str());
 }
 
 } // namespace kavo::collector

@@ -11,9 +11,9 @@
 #include "collector/arrival.h"
 #include "collector/report_store.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
-#include <chrono>
 #include <functional>
 #include <future>
 #include <memory>

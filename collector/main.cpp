@@ -28,8 +28,8 @@ int serve(const CollectOptions& options) {
         std::fprintf(stderr, "kavo-collect: %s\n", error.c_str());
         return 1;
     }
-    std::printf("kavo-collect: listening on %s:%d, storing in %s\n",
-                options.server.address.c_str(), collector.port(),
+    std::printf("kavo-collect: listening on %s:%d, storing in %s\n", options.server.address.c_str(),
+                collector.port(),
                 isPostgresAddress(options.database) ? "PostgreSQL" : options.database.c_str());
     std::fflush(stdout);
     int signal = 0;

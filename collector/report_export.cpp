@@ -10,11 +10,14 @@ namespace {
 // numbers.
 std::vector<std::pair<std::string, bool>> valuesOf(const StoredReport& row) {
     const Report& r = row.report;
-    std::vector<std::pair<std::string, bool>> values = {
-        {r.userId, false},         {r.lectureReqNum, false},
-        {std::to_string(r.historyFlag), true}, {r.serverIp, false},
-        {r.lectureCode, false},    {r.unitCode, false},
-        {r.timeText, false},       {std::to_string(r.endPosition), true}};
+    std::vector<std::pair<std::string, bool>> values = {{r.userId, false},
+                                                        {r.lectureReqNum, false},
+                                                        {std::to_string(r.historyFlag), true},
+                                                        {r.serverIp, false},
+                                                        {r.lectureCode, false},
+                                                        {r.unitCode, false},
+                                                        {r.timeText, false},
+                                                        {std::to_string(r.endPosition), true}};
     for (int seen : r.seen)
         values.emplace_back(std::to_string(seen), true);
     for (std::int32_t second : r.reachedAt)

@@ -17,7 +17,7 @@ namespace kavo::collector {
 namespace {
 
 constexpr char kResentHeader[] = "X-Kavo-Resent";
-constexpr auto kSweepEvery = std::chrono::milliseconds(500);
+constexpr auto kSweepEvery = std::chrono::milliseconds(200);
 
 struct Reply {
     int status;
@@ -93,8 +93,8 @@ struct ServerCallbacks {
     }
 
     static MHD_Result access(void* self, MHD_Connection* connection, const char*,
-                             const char* method, const char*, const char*,
-                             std::size_t* uploadSize, void** state) {
+                             const char* method, const char*, const char*, std::size_t* uploadSize,
+                             void** state) {
         auto& server = *static_cast<ReportServer*>(self);
         auto* request = static_cast<ReportServer::Request*>(*state);
         if (!request) // no request line was logged; not expected
@@ -183,18 +183,17 @@ bool ReportServer::start(const ServerOptions& options, std::string& error) {
     const unsigned threads =
         std::clamp(std::thread::hardware_concurrency() / 2, 1u, bounds::kMaxServerThreads);
     m_daemon = MHD_start_daemon(
-        flags, 0, nullptr, nullptr, &ServerCallbacks::access,
-        this, MHD_OPTION_SOCK_ADDR, reinterpret_cast<sockaddr*>(&address),
-        MHD_OPTION_URI_LOG_CALLBACK, &ServerCallbacks::uri, this, MHD_OPTION_NOTIFY_COMPLETED,
-        &ServerCallbacks::completed, this, MHD_OPTION_NOTIFY_CONNECTION,
-        &ServerCallbacks::connection, this, MHD_OPTION_CONNECTION_LIMIT,
-        bounds::kMaxConnections, MHD_OPTION_CONNECTION_MEMORY_LIMIT,
+        flags, 0, nullptr, nullptr, &ServerCallbacks::access, this, MHD_OPTION_SOCK_ADDR,
+        reinterpret_cast<sockaddr*>(&address), MHD_OPTION_URI_LOG_CALLBACK, &ServerCallbacks::uri,
+        this, MHD_OPTION_NOTIFY_COMPLETED, &ServerCallbacks::completed, this,
+        MHD_OPTION_NOTIFY_CONNECTION, &ServerCallbacks::connection, this,
+        MHD_OPTION_CONNECTION_LIMIT, bounds::kMaxConnections, MHD_OPTION_CONNECTION_MEMORY_LIMIT,
         bounds::kRequestHeadBytes, MHD_OPTION_CONNECTION_TIMEOUT,
-        unsigned(bounds::kIdleTimeout.count()), MHD_OPTION_THREAD_POOL_SIZE, threads,
+        unsigned(options.idleTimeout.count()), MHD_OPTION_THREAD_POOL_SIZE, threads,
         MHD_OPTION_LISTEN_BACKLOG_SIZE, 1024u, MHD_OPTION_END);
     if (!m_daemon) {
-        error = "cannot listen on " + options.address + ":" + std::to_string(options.port) +
-                ": " + std::strerror(errno);
+        error = "cannot listen on " + options.address + ":" + std::to_string(options.port) + ": " +
+                std::strerror(errno);
         return false;
     }
     const MHD_DaemonInfo* info = MHD_get_daemon_info(m_daemon, MHD_DAEMON_INFO_BIND_PORT);
@@ -230,7 +229,7 @@ void ReportServer::sweep() {
         // closing callback, which takes this lock: shutting it down here is safe.
         for (Connection* tracked : m_connections)
             if (!tracked->headComplete && tracked->fd >= 0 &&
-                now - tracked->headSince > bounds::kRequestHeadDeadline)
+                now - tracked->headSince > m_options.headDeadline)
                 shutdown(tracked->fd, SHUT_RDWR);
     }
 }
@@ -255,8 +254,9 @@ bool ReportServer::begin(MHD_Connection* connection, Request& request, const cha
                       "only GET carries a report");
     const std::size_t question = request.uri.find('?');
     const std::string path = request.uri.substr(0, question);
-    const std::string_view query =
-        question == std::string::npos ? std::string_view() : std::string_view(request.uri).substr(question + 1);
+    const std::string_view query = question == std::string::npos
+                                       ? std::string_view()
+                                       : std::string_view(request.uri).substr(question + 1);
     if (m_pages) {
         if (std::optional<Page> page = m_pages(path, query))
             return queue(connection, page->status, page->body, page->contentType) == MHD_YES;
@@ -267,7 +267,8 @@ bool ReportServer::begin(MHD_Connection* connection, Request& request, const cha
         return refuse(connection, request, MHD_HTTP_BAD_REQUEST, "a report has no body");
     ParsedReport parsed = ReportParser::parse(query);
     if (!parsed.report)
-        return refuse(connection, request, MHD_HTTP_BAD_REQUEST, "not a viewing report: " + parsed.reason);
+        return refuse(connection, request, MHD_HTTP_BAD_REQUEST,
+                      "not a viewing report: " + parsed.reason);
     Arrival arrival{RequestText::timestampNow(), RequestText::printablePath(path),
                     std::string(query), std::nullopt, std::move(*parsed.report)};
     if (const char* resent =
@@ -277,13 +278,14 @@ bool ReportServer::begin(MHD_Connection* connection, Request& request, const cha
     request.phase = Request::Phase::Committing;
     MHD_suspend_connection(connection);
     Request* waiting = &request;
-    const bool accepted = m_committer.submit(std::move(arrival), [connection, waiting](Answer answer) {
-        waiting->reply = answer == Answer::Stored   ? kStored
-                         : answer == Answer::Resent ? kAlreadyStored
-                                                    : kUnavailable;
-        waiting->phase = Request::Phase::Answered;
-        MHD_resume_connection(connection);
-    });
+    const bool accepted =
+        m_committer.submit(std::move(arrival), [connection, waiting](Answer answer) {
+            waiting->reply = answer == Answer::Stored   ? kStored
+                             : answer == Answer::Resent ? kAlreadyStored
+                                                        : kUnavailable;
+            waiting->phase = Request::Phase::Answered;
+            MHD_resume_connection(connection);
+        });
     if (!accepted) {
         request.reply = kUnavailable;
         request.phase = Request::Phase::Answered;

@@ -8,6 +8,7 @@
 // for its commit is suspended, holding no thread. Pages (when set) are answered on a serving
 // thread and must not block.
 
+#include "collector/bounds.h"
 #include "collector/group_commit.h"
 
 #include <condition_variable>
@@ -26,8 +27,12 @@ namespace kavo::collector {
 
 struct ServerOptions {
     std::string address = "127.0.0.1"; // IPv4 or IPv6 literal
-    int port = 8080;                    // 0 picks a free port
-    std::optional<std::string> path;    // only this path takes reports (as sent, undecoded)
+    int port = 8080;                   // 0 picks a free port
+    std::optional<std::string> path;   // only this path takes reports (as sent, undecoded)
+    // The bounds (bounds.h); tests shorten them.
+    unsigned maxConnections = bounds::kMaxConnections;
+    std::chrono::seconds idleTimeout = bounds::kIdleTimeout;
+    std::chrono::milliseconds headDeadline = bounds::kRequestHeadDeadline;
 };
 
 // What a page handler answers (e.g. a dashboard under /kavo/).

@@ -21,7 +21,9 @@ public:
         if (!m_path.empty())
             std::filesystem::remove_all(m_path, ignored);
     }
-    std::filesystem::path next() { return m_path / ("reports-" + std::to_string(++m_count) + ".db"); }
+    std::filesystem::path next() {
+        return m_path / ("reports-" + std::to_string(++m_count) + ".db");
+    }
 
 private:
     std::filesystem::path m_path;

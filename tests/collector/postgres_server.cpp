@@ -44,8 +44,8 @@ bool PostgresServer::available() {
 
 bool PostgresServer::run(const std::string& command) const {
     const std::string as = geteuid() == 0 ? "runuser -u nobody -- " : "";
-    const std::string line = "cd / && " + as + command + " >>" +
-                             quoted((m_folder / "server.log").string()) + " 2>&1";
+    const std::string line =
+        "cd / && " + as + command + " >>" + quoted((m_folder / "server.log").string()) + " 2>&1";
     return std::system(line.c_str()) == 0;
 }
 
@@ -78,9 +78,9 @@ bool PostgresServer::start(std::string& error) {
 
 bool PostgresServer::resume() {
     const std::string bin = programFolder().string();
-    const std::string options = "-c listen_addresses='' -c unix_socket_directories=" +
-                                m_folder.string() + " -p " + std::to_string(m_port) +
-                                " -c fsync=on -c max_connections=200";
+    const std::string options =
+        "-c listen_addresses='' -c unix_socket_directories=" + m_folder.string() + " -p " +
+        std::to_string(m_port) + " -c fsync=on -c max_connections=200";
     return run(quoted(bin + "/pg_ctl") + " -D " + quoted((m_folder / "data").string()) +
                " -w -t 30 -o " + quoted(options) + " -l " +
                quoted((m_folder / "postgres.log").string()) + " start");

@@ -34,13 +34,14 @@ protected:
     std::vector<StoredReport> reports(ReportStore& store) {
         std::vector<StoredReport> rows;
         std::string error;
-        EXPECT_TRUE(store.forEachReport([&](const StoredReport& row) { rows.push_back(row); },
-                                        error))
+        EXPECT_TRUE(
+            store.forEachReport([&](const StoredReport& row) { rows.push_back(row); }, error))
             << error;
         return rows;
     }
 
-    std::vector<Stored> commit(std::vector<Arrival> arrivals, std::vector<Rejection> rejections = {}) {
+    std::vector<Stored> commit(std::vector<Arrival> arrivals,
+                               std::vector<Rejection> rejections = {}) {
         std::vector<Stored> outcomes;
         std::string error;
         EXPECT_TRUE(m_store->commit(arrivals, rejections, outcomes, error)) << error;
@@ -110,7 +111,8 @@ TEST_F(StoreContract, HostileTextIsStoredAsText) {
     EXPECT_EQ(rows[0].report.timeText, "x'; DROP TABLE reports; --");
     std::vector<Rejection> rejected;
     std::string error;
-    ASSERT_TRUE(m_store->forEachRejection([&](const Rejection& r) { rejected.push_back(r); }, error))
+    ASSERT_TRUE(
+        m_store->forEachRejection([&](const Rejection& r) { rejected.push_back(r); }, error))
         << error;
     ASSERT_EQ(rejected.size(), 1u);
     EXPECT_EQ(rejected[0].rawQuery, "'; DROP TABLE reports; --");
@@ -122,7 +124,8 @@ TEST_F(StoreContract, RawQueriesKeepEveryByte) {
     commit({}, {{"2027-01-04T10:00:00.000Z", "/", bytes, "binary", std::nullopt}});
     std::vector<Rejection> rejected;
     std::string error;
-    ASSERT_TRUE(m_store->forEachRejection([&](const Rejection& r) { rejected.push_back(r); }, error));
+    ASSERT_TRUE(
+        m_store->forEachRejection([&](const Rejection& r) { rejected.push_back(r); }, error));
     ASSERT_EQ(rejected.size(), 1u);
     EXPECT_EQ(rejected[0].rawQuery, bytes);
     EXPECT_FALSE(rejected[0].resentSince);

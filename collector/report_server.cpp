@@ -181,13 +181,14 @@ bool ReportServer::start(const ServerOptions& options, std::string& error) {
     if (address.ss_family == AF_INET6)
         flags |= MHD_USE_IPv6;
     const unsigned threads =
-        std::clamp(std::thread::hardware_concurrency() / 2, 1u, bounds::kMaxServerThreads);
+        std::clamp(std::thread::hardware_concurrency() / 2, 1u,
+                   std::min(bounds::kMaxServerThreads, std::max(options.maxConnections, 1u)));
     m_daemon = MHD_start_daemon(
         flags, 0, nullptr, nullptr, &ServerCallbacks::access, this, MHD_OPTION_SOCK_ADDR,
         reinterpret_cast<sockaddr*>(&address), MHD_OPTION_URI_LOG_CALLBACK, &ServerCallbacks::uri,
         this, MHD_OPTION_NOTIFY_COMPLETED, &ServerCallbacks::completed, this,
         MHD_OPTION_NOTIFY_CONNECTION, &ServerCallbacks::connection, this,
-        MHD_OPTION_CONNECTION_LIMIT, bounds::kMaxConnections, MHD_OPTION_CONNECTION_MEMORY_LIMIT,
+        MHD_OPTION_CONNECTION_LIMIT, options.maxConnections, MHD_OPTION_CONNECTION_MEMORY_LIMIT,
         bounds::kRequestHeadBytes, MHD_OPTION_CONNECTION_TIMEOUT,
         unsigned(options.idleTimeout.count()), MHD_OPTION_THREAD_POOL_SIZE, threads,
         MHD_OPTION_LISTEN_BACKLOG_SIZE, 1024u, MHD_OPTION_END);

@@ -61,8 +61,9 @@ CollectProcess::~CollectProcess() {
 
 bool CollectProcess::start(const std::string& database, int port,
                            const std::vector<std::string>& extra) {
-    std::vector<std::string> args = {collectProgram(), "serve", "--db", database, "--listen",
-                                      "127.0.0.1:" + std::to_string(port)};
+    std::vector<std::string> args = {collectProgram(), "serve",
+                                     "--db",           database,
+                                     "--listen",       "127.0.0.1:" + std::to_string(port)};
     args.insert(args.end(), extra.begin(), extra.end());
     char pattern[] = "/tmp/kavo-collect-err-XXXXXX";
     const int fd = mkstemp(pattern);

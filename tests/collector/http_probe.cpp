@@ -107,8 +107,8 @@ HttpReply httpExchange(int port, const std::string& request) {
 }
 
 HttpReply httpGet(int port, const std::string& target, const std::string& headers) {
-    return httpExchange(port, "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n" + headers +
-                                  "\r\n");
+    return httpExchange(port,
+                        "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n" + headers + "\r\n");
 }
 
 } // namespace kavo::test

@@ -125,9 +125,9 @@ TEST_F(ServerContract, HostileTextInEveryPartOfTheRequestIsStoredAsText) {
 TEST_F(ServerContract, OversizedRequestsAreRefusedAndTheServerGoesOn) {
     const std::string huge(20000, 'A');
     EXPECT_EQ(httpGet(m_collector.port(), "/rep.asp?" + huge).status, 414);
-    EXPECT_EQ(httpGet(m_collector.port(), "/rep.asp?" + sampleQuery(), "X-Big: " + huge + "\r\n")
-                  .status,
-              431);
+    EXPECT_EQ(
+        httpGet(m_collector.port(), "/rep.asp?" + sampleQuery(), "X-Big: " + huge + "\r\n").status,
+        431);
     std::string manyHeaders;
     for (int i = 0; i < 2000; ++i)
         manyHeaders += "X-" + std::to_string(i) + ": 1\r\n";

@@ -35,3 +35,10 @@ private:
 };
 
 } // namespace kavo::test
+
+namespace kavo::test {
+
+// The server of this test program (fresh_postgres.cpp), or null when it could not start.
+PostgresServer* sharedPostgres();
+
+} // namespace kavo::test

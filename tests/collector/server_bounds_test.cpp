@@ -38,7 +38,8 @@ TEST_F(ServerBounds, SlowAndSilentClientsAreCutOffWhileOthersAreServed) {
     options.idleTimeout = 1s;
     options.headDeadline = 1000ms;
     ASSERT_TRUE(start(options));
-    const std::string request = "GET /rep.asp?" + kavo::test::sampleQuery() + " HTTP/1.1\r\nHost: x\r\n\r\n";
+    const std::string request =
+        "GET /rep.asp?" + kavo::test::sampleQuery() + " HTTP/1.1\r\nHost: x\r\n\r\n";
     // More trickling clients than the server has threads, and one that sends nothing.
     std::vector<std::unique_ptr<HttpConnection>> slow;
     for (int i = 0; i < 24; ++i)
@@ -52,8 +53,7 @@ TEST_F(ServerBounds, SlowAndSilentClientsAreCutOffWhileOthersAreServed) {
             allCut = !connection->send(request.substr(at, 1)) && allCut;
         // Meanwhile a client that sends its request at once is answered at once.
         const auto asked = std::chrono::steady_clock::now();
-        EXPECT_EQ(kavo::test::httpGet(port(), "/rep.asp?" + kavo::test::sampleQuery()).status,
-                  200);
+        EXPECT_EQ(kavo::test::httpGet(port(), "/rep.asp?" + kavo::test::sampleQuery()).status, 200);
         EXPECT_LT(std::chrono::steady_clock::now() - asked, 500ms);
         std::this_thread::sleep_for(100ms);
         if (std::chrono::steady_clock::now() - started > 5s)
@@ -71,7 +71,8 @@ TEST_F(ServerBounds, TheConnectionCountIsBounded) {
     ASSERT_TRUE(start(options));
     // Beyond the bound, connections wait unaccepted (in the system's queue) and cost the
     // server nothing: only up to the bound are answered while the first ones stay open.
-    const std::string request = "GET /rep.asp?" + kavo::test::sampleQuery() + " HTTP/1.1\r\nHost: x\r\n\r\n";
+    const std::string request =
+        "GET /rep.asp?" + kavo::test::sampleQuery() + " HTTP/1.1\r\nHost: x\r\n\r\n";
     std::vector<std::unique_ptr<HttpConnection>> held;
     for (int i = 0; i < 40; ++i) {
         held.push_back(std::make_unique<HttpConnection>(port()));

@@ -86,8 +86,8 @@ TEST_F(CollectorEndToEnd, EachUnitIsStoredOnceAcrossACollectorThatStopsAndComesB
               (std::map<std::string, int>{{"U1", 1}, {"U2", 1}, {"U3", 1}, {"U4", 1}, {"U5", 1}}));
     for (const auto& row : storedReports(m_database)) {
         EXPECT_EQ(row.report.userId, "kim01");
-        EXPECT_EQ(row.firstFailedAt.has_value(), row.report.unitCode == "U3" ||
-                                                     row.report.unitCode == "U4")
+        EXPECT_EQ(row.firstFailedAt.has_value(),
+                  row.report.unitCode == "U3" || row.report.unitCode == "U4")
             << row.report.unitCode;
     }
 }
@@ -98,8 +98,8 @@ TEST_F(CollectorEndToEnd, AReportCommittedWhenTheCollectorIsKilledBeforeAnswerin
     const int port = collector.port();
     m_folder.write("page.html", reportingPage(address(port), "kim01", {"U1"}, kSecondsPerUnit));
     int out = -1;
-    const pid_t host = m_folder.start({m_folder.file("page.html"), "--headless", "--virtual-clock", "--run-for",
-                                       std::to_string(kSecondsPerUnit)},
+    const pid_t host = m_folder.start({m_folder.file("page.html"), "--headless", "--virtual-clock",
+                                       "--run-for", std::to_string(kSecondsPerUnit)},
                                       out);
     ASSERT_GT(host, 0);
     bool committed = false;
@@ -129,8 +129,8 @@ class SmallDisk {
 public:
     explicit SmallDisk(const std::string& folder) : m_folder(folder) {
         std::filesystem::create_directories(folder);
-        m_mounted = geteuid() == 0 &&
-                    mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=2m,mode=0700") == 0;
+        m_mounted =
+            geteuid() == 0 && mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=2m,mode=0700") == 0;
     }
     ~SmallDisk() {
         if (m_mounted)

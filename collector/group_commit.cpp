@@ -25,10 +25,12 @@ bool GroupCommitter::start(std::string& error) {
     std::future<std::string> result = opened.get_future();
     m_writer = std::thread([this, &opened] { run(opened); });
     error = result.get();
-    if (error.empty())
-        return true;
-    m_writer.join();
-    return false;
+    if (!error.empty()) {
+        m_writer.join();
+        return false;
+    }
+    m_syncer = std::thread([this] { makeDurable(); });
+    return true;
 }
 
 bool GroupCommitter::submit(Arrival arrival, Done done) {
@@ -63,6 +65,13 @@ void GroupCommitter::stop() {
     m_wake.notify_one();
     if (m_writer.joinable())
         m_writer.join();
+    {
+        std::lock_guard lock(m_syncMutex);
+        m_writerDone = true;
+    }
+    m_syncWake.notify_one();
+    if (m_syncer.joinable())
+        m_syncer.join();
 }
 
 void GroupCommitter::run(std::promise<std::string>& opened) {
@@ -119,13 +128,41 @@ void GroupCommitter::commitBatch(std::vector<Waiting>& batch, std::vector<Reject
         m_failing = false;
         std::fprintf(stderr, "kavo-collect: the database takes reports again\n");
     }
-    if (committed && m_answerDelay.count() > 0)
-        std::this_thread::sleep_for(m_answerDelay);
-    for (std::size_t i = 0; i < batch.size(); ++i) {
-        Answer answer = Answer::Unavailable;
-        if (committed)
-            answer = outcomes[i] == Stored::Added ? Answer::Stored : Answer::Resent;
-        batch[i].done(answer);
+    if (!committed) {
+        for (Waiting& waiting : batch)
+            waiting.done(Answer::Unavailable);
+        return;
+    }
+    {
+        std::lock_guard lock(m_syncMutex);
+        for (std::size_t i = 0; i < batch.size(); ++i)
+            m_committed.push_back({std::move(batch[i].done),
+                                   outcomes[i] == Stored::Added ? Answer::Stored : Answer::Resent});
+    }
+    m_syncWake.notify_one();
+}
+
+void GroupCommitter::makeDurable() {
+    std::vector<Committed> flushing;
+    for (;;) {
+        {
+            std::unique_lock lock(m_syncMutex);
+            m_syncWake.wait(lock, [this] { return m_writerDone || !m_committed.empty(); });
+            if (m_committed.empty())
+                return;
+            flushing.swap(m_committed);
+        }
+        std::string error;
+        const bool durable = m_store->makeDurable(error);
+        if (!durable)
+            std::fprintf(stderr,
+                         "kavo-collect: committed reports are not on disk (answering 503): %s\n",
+                         error.c_str());
+        if (durable && m_answerDelay.count() > 0)
+            std::this_thread::sleep_for(m_answerDelay);
+        for (Committed& committed : flushing)
+            committed.done(durable ? committed.answer : Answer::Unavailable);
+        flushing.clear();
     }
 }
 

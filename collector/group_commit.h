@@ -1,12 +1,14 @@
 #pragma once
 // Group commit: request threads hand in reports and refused requests; one writer thread owns
-// the store and commits whatever has gathered since its last commit in one transaction, then
-// answers each report of that batch. A report is answered Stored or Resent only once its
-// transaction is committed.
+// the store and commits whatever has gathered since its last commit in one transaction. A
+// second thread makes committed batches durable (ReportStore::makeDurable, one flush for every
+// batch committed since the last) while the writer commits the next, then answers each report
+// of those batches. A report is answered Stored or Resent only once its transaction is
+// committed and durable.
 //
 // Threading: submit() and reject() may be called from any thread; the answers are called on the
-// writer thread and must not block. stop() answers what is still queued (it is committed when
-// the store can) and joins the writer.
+// durability thread (or on the writer's when a commit fails) and must not block. stop() answers
+// what is still queued (it is committed when the store can) and joins both threads.
 
 #include "collector/arrival.h"
 #include "collector/report_store.h"
@@ -60,8 +62,14 @@ private:
         Done done;
     };
 
+    struct Committed {
+        Done done;
+        Answer answer;
+    };
+
     void run(std::promise<std::string>& opened);
     void commitBatch(std::vector<Waiting>& batch, std::vector<Rejection>& rejections);
+    void makeDurable();
     void reportFailure(const std::string& error);
 
     std::unique_ptr<ReportStore> m_store;
@@ -73,6 +81,11 @@ private:
     bool m_stopping = false;
     bool m_running = false;
     bool m_failing = false; // the last commit failed (logged once until one succeeds)
+    std::thread m_syncer;
+    std::mutex m_syncMutex;
+    std::condition_variable m_syncWake;
+    std::vector<Committed> m_committed; // committed, waiting for the flush
+    bool m_writerDone = false;
     std::chrono::milliseconds m_answerDelay{0};
 };
 

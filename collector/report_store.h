@@ -24,6 +24,10 @@ public:
     // value and whose raw query is stored already is not added again; its resend is recorded.
     virtual bool commit(std::span<const Arrival> arrivals, std::span<const Rejection> rejections,
                         std::vector<Stored>& outcomes, std::string& error) = 0;
+    // Makes every transaction committed before this call durable (on disk, surviving a power
+    // loss), when commit() alone does not. Called on another thread than the other calls, while
+    // commits go on; false with `error` when the disk refuses.
+    virtual bool makeDurable(std::string& error) { return true; }
     // Every stored report once, oldest first.
     virtual bool forEachReport(const std::function<void(const StoredReport&)>& visit,
                                std::string& error) = 0;

@@ -3,7 +3,13 @@
 #include "collector/schema.h"
 #include "collector/store_sql.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 
 namespace kavo::collector {
 
@@ -11,8 +17,9 @@ namespace {
 
 constexpr int kBusyTimeoutMs = 10000;
 
+// Bound values are not copied: every caller steps the statement while they live.
 void bindText(sqlite3_stmt* statement, int index, std::string_view text) {
-    sqlite3_bind_text(statement, index, text.data(), int(text.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(statement, index, text.data(), int(text.size()), SQLITE_STATIC);
 }
 
 void bindOptional(sqlite3_stmt* statement, int index, const std::optional<std::string>& text) {
@@ -23,7 +30,7 @@ void bindOptional(sqlite3_stmt* statement, int index, const std::optional<std::s
 }
 
 void bindBytes(sqlite3_stmt* statement, int index, std::string_view bytes) {
-    sqlite3_bind_blob(statement, index, bytes.data(), int(bytes.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_blob(statement, index, bytes.data(), int(bytes.size()), SQLITE_STATIC);
 }
 
 std::string columnText(sqlite3_stmt* statement, int column) {
@@ -43,6 +50,8 @@ std::optional<std::string> columnOptional(sqlite3_stmt* statement, int column) {
 SqliteStore::SqliteStore(std::string file) : m_file(std::move(file)) {}
 
 SqliteStore::~SqliteStore() {
+    if (m_log >= 0)
+        close(m_log);
     for (auto& [sql, statement] : m_statements)
         sqlite3_finalize(statement);
     if (m_db)
@@ -61,8 +70,31 @@ bool SqliteStore::open(std::string& error) {
         return false;
     }
     sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
-    return execute("PRAGMA journal_mode=WAL", error) && execute("PRAGMA synchronous=FULL", error) &&
-           execute("PRAGMA foreign_keys=ON", error) && migrate(error);
+    if (!execute("PRAGMA journal_mode=WAL", error) ||
+        !execute("PRAGMA synchronous=NORMAL", error) || !execute("PRAGMA foreign_keys=ON", error) ||
+        !migrate(error))
+        return false;
+    // The log exists once the schema is written; it stays while this connection is open.
+    m_log = ::open((m_file + "-wal").c_str(), O_RDONLY | O_CLOEXEC);
+    if (m_log < 0) {
+        error = "cannot open the log " + m_file + "-wal: " + std::strerror(errno);
+        return false;
+    }
+    // The log's (and the database's) name in its folder must be on disk too.
+    const std::filesystem::path folder = std::filesystem::absolute(m_file).parent_path();
+    const int directory = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (directory >= 0) {
+        fsync(directory);
+        close(directory);
+    }
+    return makeDurable(error);
+}
+
+bool SqliteStore::makeDurable(std::string& error) {
+    if (fdatasync(m_log) == 0)
+        return true;
+    error = std::string("cannot flush the log to disk: ") + std::strerror(errno);
+    return false;
 }
 
 bool SqliteStore::execute(std::string_view sql, std::string& error) {

@@ -1,6 +1,8 @@
 #pragma once
-// Reports in an SQLite file, in WAL mode with full synchronisation: a commit is on disk when
-// it returns. Other processes may open the same file; writers wait for each other.
+// Reports in an SQLite file, in WAL mode. A commit writes the log without waiting for the disk;
+// makeDurable() flushes the log (on its own descriptor, so commits go on meanwhile), and
+// checkpoints flush as SQLite's own NORMAL synchronisation does. Other processes may open the
+// same file; writers wait for each other.
 
 #include "collector/report_store.h"
 
@@ -19,6 +21,7 @@ public:
     bool open(std::string& error) override;
     bool commit(std::span<const Arrival> arrivals, std::span<const Rejection> rejections,
                 std::vector<Stored>& outcomes, std::string& error) override;
+    bool makeDurable(std::string& error) override;
     bool forEachReport(const std::function<void(const StoredReport&)>& visit,
                        std::string& error) override;
     bool forEachRejection(const std::function<void(const Rejection&)>& visit,
@@ -35,6 +38,7 @@ private:
 
     std::string m_file;
     sqlite3* m_db = nullptr;
+    int m_log = -1; // the write-ahead log, for makeDurable()
     std::map<std::string, sqlite3_stmt*, std::less<>> m_statements;
 };
 

@@ -16,6 +16,8 @@ namespace {
 // The advisory lock under which one collector at a time migrates the schema.
 constexpr std::int64_t kSchemaLock = 0x6b61766f2d636f6cll;
 constexpr std::string_view kLockDigest = "SELECT pg_advisory_xact_lock($1)";
+// Rows a statement inserts at most (PostgreSQL binds at most 65535 parameters).
+constexpr std::size_t kRowsAStatement = 1000;
 
 std::string text(pg_result* result, int row, int column) {
     return std::string(PQgetvalue(result, row, column),
@@ -168,12 +170,8 @@ bool PostgresStore::commit(std::span<const Arrival> arrivals, std::span<const Re
             for (std::int64_t lock : locks)
                 if (!run(kLockDigest, {{std::to_string(lock)}}, failure))
                     return false;
-            for (const Arrival& arrival : arrivals) {
-                Stored outcome = Stored::Added;
-                if (!storeArrival(arrival, outcome, failure))
-                    return false;
-                outcomes.push_back(outcome);
-            }
+            if (!storeArrivals(arrivals, outcomes, failure))
+                return false;
             for (const Rejection& rejection : rejections)
                 if (!storeRejection(rejection, failure))
                     return false;
@@ -186,45 +184,76 @@ bool PostgresStore::commit(std::span<const Arrival> arrivals, std::span<const Re
     return ok;
 }
 
-bool PostgresStore::storeArrival(const Arrival& arrival, Stored& outcome, std::string& error) {
-    const std::string digest = sql::digestOf(arrival.rawQuery);
-    const Parameter resentSince{arrival.resentSince.value_or(""), !arrival.resentSince};
-    if (arrival.resentSince) {
-        const auto found =
-            run(sql::kFindReport, {{digest}, {arrival.rawQuery, false, true}}, error);
-        if (!found)
-            return false;
-        if (PQntuples(found->get()) > 0) {
-            const std::string id = text(found->get(), 0, 0);
-            if (!run(sql::kCountResend, {{id}, {arrival.receivedAt}}, error) ||
-                !run(sql::kInsertResend, {{id}, {arrival.receivedAt}, resentSince}, error))
+bool PostgresStore::storeArrivals(std::span<const Arrival> arrivals, std::vector<Stored>& outcomes,
+                                  std::string& error) {
+    // New reports go in with one statement for as many as may be bound at once; a resent
+    // report is looked up first, after what waits to go in (it may be among them).
+    std::vector<const Arrival*> pending;
+    for (const Arrival& arrival : arrivals) {
+        if (arrival.resentSince) {
+            if (!insertReports(pending, error))
                 return false;
-            outcome = Stored::ResendRecorded;
-            return true;
+            pending.clear();
+            bool found = false;
+            if (!countResend(arrival, found, error))
+                return false;
+            if (found) {
+                outcomes.push_back(Stored::ResendRecorded);
+                continue;
+            }
+        }
+        pending.push_back(&arrival);
+        outcomes.push_back(Stored::Added);
+        if (pending.size() == kRowsAStatement) {
+            if (!insertReports(pending, error))
+                return false;
+            pending.clear();
         }
     }
-    const Report& r = arrival.report;
-    std::vector<Parameter> values = {{arrival.receivedAt},
-                                     {arrival.path},
-                                     {arrival.rawQuery, false, true},
-                                     {digest},
-                                     {r.userId},
-                                     {r.lectureReqNum},
-                                     {r.serverIp},
-                                     {r.lectureCode},
-                                     {r.unitCode},
-                                     {r.timeText},
-                                     {std::to_string(r.historyFlag)},
-                                     {std::to_string(r.endPosition)}};
-    for (int seen : r.seen)
-        values.push_back({std::to_string(seen)});
-    for (std::int32_t second : r.reachedAt)
-        values.push_back({std::to_string(second)});
-    values.push_back(resentSince);
-    if (!run(sql::kInsertReport, values, error))
+    return insertReports(pending, error);
+}
+
+bool PostgresStore::countResend(const Arrival& arrival, bool& found, std::string& error) {
+    const auto row =
+        run(sql::kFindReport, {{sql::digestOf(arrival.rawQuery)}, {arrival.rawQuery, false, true}},
+            error);
+    if (!row)
         return false;
-    outcome = Stored::Added;
-    return true;
+    found = PQntuples(row->get()) > 0;
+    if (!found)
+        return true;
+    const std::string id = text(row->get(), 0, 0);
+    return run(sql::kCountResend, {{id}, {arrival.receivedAt}}, error) &&
+           run(sql::kInsertResend,
+               {{id},
+                {arrival.receivedAt},
+                {arrival.resentSince.value_or(""), !arrival.resentSince}},
+               error);
+}
+
+bool PostgresStore::insertReports(const std::vector<const Arrival*>& rows, std::string& error) {
+    if (rows.empty())
+        return true;
+    std::vector<Parameter> values;
+    values.reserve(rows.size() * std::size_t(sql::kInsertReportParameters));
+    for (const Arrival* arrival : rows) {
+        const Report& r = arrival->report;
+        for (const std::string* text : {&arrival->receivedAt, &arrival->path})
+            values.push_back({*text});
+        values.push_back({arrival->rawQuery, false, true});
+        values.push_back({sql::digestOf(arrival->rawQuery)});
+        for (const std::string* text :
+             {&r.userId, &r.lectureReqNum, &r.serverIp, &r.lectureCode, &r.unitCode, &r.timeText})
+            values.push_back({*text});
+        values.push_back({std::to_string(r.historyFlag)});
+        values.push_back({std::to_string(r.endPosition)});
+        for (int seen : r.seen)
+            values.push_back({std::to_string(seen)});
+        for (std::int32_t second : r.reachedAt)
+            values.push_back({std::to_string(second)});
+        values.push_back({arrival->resentSince.value_or(""), !arrival->resentSince});
+    }
+    return run(sql::insertReports(int(rows.size())), values, error) != nullptr;
 }
 
 bool PostgresStore::storeRejection(const Rejection& rejection, std::string& error) {

@@ -45,6 +45,11 @@ std::optional<std::string> columnOptional(sqlite3_stmt* statement, int column) {
     return columnText(statement, column);
 }
 
+const std::string& insertOne() {
+    static const std::string statement = sql::insertReports(1);
+    return statement;
+}
+
 } // namespace
 
 SqliteStore::SqliteStore(std::string file) : m_file(std::move(file)) {}
@@ -232,7 +237,7 @@ bool SqliteStore::storeArrival(const Arrival& arrival, Stored& outcome, std::str
         }
         sqlite3_reset(find);
     }
-    sqlite3_stmt* insert = statement(sql::kInsertReport, error);
+    sqlite3_stmt* insert = statement(insertOne(), error);
     if (!insert)
         return false;
     const Report& r = arrival.report;

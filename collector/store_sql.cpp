@@ -4,6 +4,18 @@
 
 namespace kavo::collector::sql {
 
+std::string insertReports(int rows) {
+    std::string statement(kInsertReportsHead);
+    int parameter = 0;
+    for (int row = 0; row < rows; ++row) {
+        statement += row ? ", (" : "(";
+        for (int column = 0; column < kInsertReportParameters; ++column)
+            statement += (column ? ", $" : "$") + std::to_string(++parameter);
+        statement += ")";
+    }
+    return statement;
+}
+
 std::string digestOf(std::string_view bytes) {
     std::uint64_t hash = 14695981039346656037ull;
     for (char c : bytes) {

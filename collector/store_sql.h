@@ -14,15 +14,13 @@ constexpr std::string_view kReadVersion = "SELECT MAX(version) FROM kavo_schema"
 constexpr std::string_view kClearVersion = "DELETE FROM kavo_schema";
 constexpr std::string_view kWriteVersion = "INSERT INTO kavo_schema (version) VALUES ($1)";
 
-// $1 received_at, $2 request_path, $3 raw_query, $4 raw_digest, $5..$10 the texts ID LRN IP
-// LCD UCD TM, $11 LHF, $12 ET, $13..$22 B1..B10, $23..$32 T1..T10, $33 first_failed_at.
-constexpr std::string_view kInsertReport =
+// The parameters of each row: received_at, request_path, raw_query, raw_digest, the texts ID
+// LRN IP LCD UCD TM, LHF, ET, B1..B10, T1..T10, first_failed_at.
+constexpr std::string_view kInsertReportsHead =
     "INSERT INTO reports (received_at, request_path, raw_query, raw_digest, user_id,"
     " lecture_req_num, server_ip, lecture_code, unit_code, time_text, history_flag,"
     " end_position, b1, b2, b3, b4, b5, b6, b7, b8, b9, b10, t1, t2, t3, t4, t5, t6, t7, t8,"
-    " t9, t10, first_failed_at) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12,"
-    " $13, $14, $15, $16, $17, $18, $19, $20, $21, $22, $23, $24, $25, $26, $27, $28, $29,"
-    " $30, $31, $32, $33)";
+    " t9, t10, first_failed_at) VALUES ";
 constexpr int kInsertReportParameters = 33;
 
 // $1 raw_digest, $2 raw_query.
@@ -50,6 +48,9 @@ constexpr std::string_view kSelectReports =
     " FROM reports ORDER BY id";
 constexpr std::string_view kSelectRejections =
     "SELECT received_at, request_path, raw_query, reason, resent_since FROM rejected ORDER BY id";
+
+// The insert of `rows` reports: kInsertReportsHead and one parameter tuple a row.
+std::string insertReports(int rows);
 
 // The key under which a raw query is looked up (FNV-1a, 64 bits, as 16 hexadecimal digits).
 std::string digestOf(std::string_view bytes);

@@ -49,9 +49,13 @@ public:
                 env.push_back(*e);
         env.push_back("KAVO_REGISTRY=" + m_path + "/registry");
         env.push_back("KAVO_PROFILE_DIR=" + m_path + "/profile");
-        const std::vector<std::string> args = {binFolder() + "/kavo-host", m_path + "/page.html",
-                                               "--headless", "--virtual-clock", "--run-for",
-                                               std::to_string(seconds), "--trace",
+        const std::vector<std::string> args = {binFolder() + "/kavo-host",
+                                               m_path + "/page.html",
+                                               "--headless",
+                                               "--virtual-clock",
+                                               "--run-for",
+                                               std::to_string(seconds),
+                                               "--trace",
                                                m_path + "/trace.txt"};
         std::vector<char*> argv, envp;
         for (const auto& a : args)
@@ -103,7 +107,9 @@ TEST(CollectorEndToEndPostgres, ThreeCollectorsOnOneDatabaseStoreEveryViewersUni
     for (int t = 0; t < 4; ++t)
         load.emplace_back([&, t] {
             for (int n = 0; loading && n < 100000; ++n)
-                httpGet(ports[n % kCollectors], "/rep.asp?" + sampleQuery("load" + std::to_string(t) + "x" + std::to_string(n)));
+                httpGet(ports[n % kCollectors],
+                        "/rep.asp?" +
+                            sampleQuery("load" + std::to_string(t) + "x" + std::to_string(n)));
         });
 
     std::vector<std::unique_ptr<ViewerFolder>> folders;

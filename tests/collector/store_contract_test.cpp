@@ -85,6 +85,20 @@ TEST_F(StoreContract, AResentReportAlreadyStoredIsCountedOnce) {
     EXPECT_EQ(rows[1].firstFailedAt, "2027-01-04T09:58:00Z");
 }
 
+TEST_F(StoreContract, TwoResendsOfAnUnstoredReportInOneCommitAreStoredOnce) {
+    const std::string query = sampleQuery();
+    EXPECT_EQ(
+        commit({arrivalOf(sampleQuery("lee")), arrivalOf(query, "2027-01-04T09:59:00Z"),
+                arrivalOf(sampleQuery("park")), arrivalOf(query, "2027-01-04T09:59:00Z")}),
+        (std::vector<Stored>{Stored::Added, Stored::Added, Stored::Added, Stored::ResendRecorded}));
+    const std::vector<StoredReport> rows = reports(*m_store);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].report.userId, "lee");
+    EXPECT_EQ(rows[1].report.userId, "kim01");
+    EXPECT_EQ(rows[1].resentCount, 1);
+    EXPECT_EQ(rows[2].report.userId, "park");
+}
+
 TEST_F(StoreContract, ReportsNotMarkedAsResentAreAllKept) {
     // The same text twice without the mark: two viewings that happened to read alike.
     const std::string query = sampleQuery();

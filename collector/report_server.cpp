@@ -8,6 +8,7 @@
 #include <microhttpd.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -204,8 +205,9 @@ bool ReportServer::start(const ServerOptions& options, std::string& error) {
 }
 
 void ReportServer::quiesce() {
-    if (m_daemon)
-        MHD_quiesce_daemon(m_daemon);
+    // The server stops listening and hands the listening socket back, to be closed by us.
+    if (m_daemon && m_listener < 0)
+        m_listener = MHD_quiesce_daemon(m_daemon);
 }
 
 void ReportServer::stop() {
@@ -219,6 +221,9 @@ void ReportServer::stop() {
     if (m_daemon)
         MHD_stop_daemon(m_daemon);
     m_daemon = nullptr;
+    if (m_listener >= 0)
+        close(m_listener);
+    m_listener = -1;
 }
 
 void ReportServer::sweep() {

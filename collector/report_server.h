@@ -75,6 +75,7 @@ private:
     PageHandler m_pages;
     ServerOptions m_options;
     MHD_Daemon* m_daemon = nullptr;
+    int m_listener = -1; // the listening socket once quiesced, closed by stop()
     int m_port = 0;
     // Open connections whose request head is still arriving, for the head deadline.
     std::mutex m_connectionsMutex;

@@ -88,5 +88,15 @@ TEST_F(ServerBounds, TheConnectionCountIsBounded) {
     EXPECT_EQ(kavo::test::httpGet(port(), "/rep.asp?" + kavo::test::sampleQuery()).status, 200);
 }
 
+TEST_F(ServerBounds, AStoppedServerFreesItsPort) {
+    ASSERT_TRUE(start({}));
+    ServerOptions again;
+    again.port = port();
+    m_collector->stop();
+    Collector next(makeReportStore(kavo::test::freshDatabase()));
+    std::string error;
+    EXPECT_TRUE(next.start(again, error)) << error;
+}
+
 } // namespace
 } // namespace kavo::collector

@@ -101,6 +101,19 @@ TEST_F(ServerContract, RefusesWhatIsNotAReportAndKeepsItWithItsReason) {
     EXPECT_EQ(storedReports(m_database).size(), 1u);
 }
 
+TEST_F(ServerContract, WithAPathOnlyThatPathTakesReports) {
+    m_collector.stop();
+    ASSERT_TRUE(m_collector.start(m_database, 0, {"--path", "/rep.asp"}));
+    const HttpReply other = httpGet(m_collector.port(), "/other.asp?" + sampleQuery());
+    EXPECT_EQ(other.status, 404);
+    EXPECT_EQ(other.body, "not the report address\n");
+    EXPECT_EQ(httpGet(m_collector.port(), "/rep.asp?" + sampleQuery()).status, 200);
+    EXPECT_EQ(storedReports(m_database).size(), 1u);
+    const auto rejected = storedRejections(m_database);
+    ASSERT_EQ(rejected.size(), 1u);
+    EXPECT_EQ(rejected[0].path, "/other.asp");
+}
+
 TEST_F(ServerContract, HostileTextInEveryPartOfTheRequestIsStoredAsText) {
     const std::string drop = "x%27%3B+DROP+TABLE+reports%3B--";
     std::string query = "ID=" + drop + "&LRN=" + drop + "&LHF=0&IP=" + drop + "&LCD=" + drop +

@@ -80,7 +80,7 @@ bool PostgresServer::resume() {
     const std::string bin = programFolder().string();
     const std::string options =
         "-c listen_addresses='' -c unix_socket_directories=" + m_folder.string() + " -p " +
-        std::to_string(m_port) + " -c fsync=on -c max_connections=200";
+        std::to_string(m_port) + " -c fsync=off -c max_connections=200";
     return run(quoted(bin + "/pg_ctl") + " -D " + quoted((m_folder / "data").string()) +
                " -w -t 30 -o " + quoted(options) + " -l " +
                quoted((m_folder / "postgres.log").string()) + " start");

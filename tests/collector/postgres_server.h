@@ -1,7 +1,9 @@
 #pragma once
 // A PostgreSQL server of a test's own: initdb and pg_ctl into a temporary folder, listening
 // only on a Unix socket in that folder. As root the server runs as the unprivileged user
-// "nobody" (PostgreSQL refuses to run as root). The folder goes when the object does.
+// "nobody" (PostgreSQL refuses to run as root). The folder goes when the object does. It does
+// not flush to disk (fsync=off): a killed collector or a stopped server loses nothing that way,
+// only a crash of the machine would, and the tests stay quick on a busy disk.
 
 #include <filesystem>
 #include <set>

@@ -124,14 +124,13 @@ void GroupCommitter::commitBatch(std::vector<Waiting>& batch, std::vector<Reject
         for (const Rejection& rejection : rejections)
             std::fprintf(stderr, "kavo-collect: refused (not kept: %s): %s\n", error.c_str(),
                          rejection.reason.c_str());
-    } else if (m_failing) {
-        m_failing = false;
-        std::fprintf(stderr, "kavo-collect: the database takes reports again\n");
-    }
-    if (!committed) {
         for (Waiting& waiting : batch)
             waiting.done(Answer::Unavailable);
         return;
+    }
+    if (m_failing) {
+        m_failing = false;
+        std::fprintf(stderr, "kavo-collect: the database takes reports again\n");
     }
     {
         std::lock_guard lock(m_syncMutex);

@@ -111,11 +111,10 @@ std::string medians(Dialect dialect) {
         return times + "SELECT n, percentile_cont(0.5) WITHIN GROUP (ORDER BY t) FROM times"
                        " GROUP BY n ORDER BY n";
     // SQLite has no percentile: the middle one, or the mean of the middle two, by rank.
-    return times +
-           ", ranked AS (SELECT n, t, ROW_NUMBER() OVER (PARTITION BY n ORDER BY t) AS k,"
-           " COUNT(*) OVER (PARTITION BY n) AS c FROM times)"
-           " SELECT n, AVG(t) FROM ranked WHERE k = (c + 1) / 2 OR k = (c + 2) / 2"
-           " GROUP BY n ORDER BY n";
+    return times + ", ranked AS (SELECT n, t, ROW_NUMBER() OVER (PARTITION BY n ORDER BY t) AS k,"
+                   " COUNT(*) OVER (PARTITION BY n) AS c FROM times)"
+                   " SELECT n, AVG(t) FROM ranked WHERE k = (c + 1) / 2 OR k = (c + 2) / 2"
+                   " GROUP BY n ORDER BY n";
 }
 
 std::string stops() {

@@ -40,7 +40,8 @@ bool PostgresReader::connected(std::string& error) {
     else
         m_connection = PQconnectdb(m_address.c_str());
     if (PQstatus(m_connection) == CONNECTION_OK) {
-        PQsetNoticeProcessor(m_connection, [](void*, const char*) {}, nullptr);
+        PQsetNoticeProcessor(
+            m_connection, [](void*, const char*) {}, nullptr);
         return true;
     }
     error = "cannot connect to PostgreSQL: " + trimmed(PQerrorMessage(m_connection));
@@ -55,8 +56,8 @@ bool PostgresReader::query(std::string_view sql, const std::vector<std::string>&
     for (const std::string& parameter : parameters)
         values.push_back(parameter.c_str());
     const std::string statement(sql);
-    ResultHolder holder{PQexecParams(m_connection, statement.c_str(), int(values.size()),
-                                     nullptr, values.data(), nullptr, nullptr, 0)};
+    ResultHolder holder{PQexecParams(m_connection, statement.c_str(), int(values.size()), nullptr,
+                                     values.data(), nullptr, nullptr, 0)};
     if (PQresultStatus(holder.result) != PGRES_TUPLES_OK) {
         error = trimmed(PQerrorMessage(m_connection));
         return false;

@@ -48,9 +48,9 @@ struct ViewerUnitRow {
     std::string lectureCode;
     std::string unitCode;
     std::int64_t reports = 0;
-    bool completed = false;        // latest
-    std::int64_t endPosition = 0;  // latest ET, seconds; -1 when the control had no player
-    std::string lastReceived;      // latest
+    bool completed = false;              // latest
+    std::int64_t endPosition = 0;        // latest ET, seconds; -1 when the control had no player
+    std::string lastReceived;            // latest
     std::array<bool, kTenths> reached{}; // all
 };
 
@@ -64,10 +64,12 @@ struct ViewerLectureRow {
 
 struct UnitDetail {
     UnitRow row;
-    std::array<std::optional<double>, kTenths> medianSeconds{}; // latest, among those that reached it
-    std::int64_t length = 0;  // seconds: the furthest ET of the unit's reports
-    TenthCounts stops{};      // latest: viewers whose ET lies in tenth n of the length (the last takes the end)
-    std::int64_t stopsUnknown = 0; // latest reports with ET = -1
+    std::array<std::optional<double>, kTenths>
+        medianSeconds{};     // latest, among those that reached it
+    std::int64_t length = 0; // seconds: the furthest ET of the unit's reports
+    TenthCounts
+        stops{}; // latest: viewers whose ET lies in tenth n of the length (the last takes the end)
+    std::int64_t stopsUnknown = 0;      // latest reports with ET = -1
     std::vector<ViewerUnitRow> viewers; // the first kViewersListed by ID
     bool viewersCut = false;
 };

@@ -39,31 +39,74 @@ struct FigureCase {
 };
 
 const FigureCase kCases[] = {
-    {"straight through", {kStraight}, 1, 1, 1,
-     {1, 1, 1, 1, 1, 1, 1, 1, 1, 1}, {},
-     {10, 20, 30, 40, 50, 60, 70, 80, 90, 98}, 100, {0, 0, 0, 0, 0, 0, 0, 0, 0, 1}, 0},
-    {"sought to 99 %", {kSoughtTo99}, 1, 1, 1,
-     {0, 0, 0, 0, 0, 0, 0, 0, 0, 1}, {1, 1, 1, 1, 1, 1, 1, 1, 1, 0},
-     {none, none, none, none, none, none, none, none, none, 3}, 99,
-     {0, 0, 0, 0, 0, 0, 0, 0, 0, 1}, 0},
-    {"paused", {kPaused}, 1, 1, 0,
-     {1, 1, 1, 1, 1, 0, 0, 0, 0, 0}, {},
-     {10, 20, 30, 100, 110, none, none, none, none, none}, 55,
-     {0, 0, 0, 0, 0, 0, 0, 0, 0, 1}, 0},
+    {"straight through",
+     {kStraight},
+     1,
+     1,
+     1,
+     {1, 1, 1, 1, 1, 1, 1, 1, 1, 1},
+     {},
+     {10, 20, 30, 40, 50, 60, 70, 80, 90, 98},
+     100,
+     {0, 0, 0, 0, 0, 0, 0, 0, 0, 1},
+     0},
+    {"sought to 99 %",
+     {kSoughtTo99},
+     1,
+     1,
+     1,
+     {0, 0, 0, 0, 0, 0, 0, 0, 0, 1},
+     {1, 1, 1, 1, 1, 1, 1, 1, 1, 0},
+     {none, none, none, none, none, none, none, none, none, 3},
+     99,
+     {0, 0, 0, 0, 0, 0, 0, 0, 0, 1},
+     0},
+    {"paused",
+     {kPaused},
+     1,
+     1,
+     0,
+     {1, 1, 1, 1, 1, 0, 0, 0, 0, 0},
+     {},
+     {10, 20, 30, 100, 110, none, none, none, none, none},
+     55,
+     {0, 0, 0, 0, 0, 0, 0, 0, 0, 1},
+     0},
     // Reach and skips read both viewings; completion, times and the stop read the second.
-    {"several viewings", {kFirstViewing, kSecondViewing}, 1, 2, 1,
-     {1, 1, 1, 0, 0, 1, 1, 1, 1, 1}, {0, 0, 0, 1, 1, 0, 0, 0, 0, 0},
-     {none, none, none, none, none, 12, 22, 32, 42, 50}, 100,
-     {0, 0, 0, 0, 0, 0, 0, 0, 0, 1}, 0},
+    {"several viewings",
+     {kFirstViewing, kSecondViewing},
+     1,
+     2,
+     1,
+     {1, 1, 1, 0, 0, 1, 1, 1, 1, 1},
+     {0, 0, 0, 1, 1, 0, 0, 0, 0, 0},
+     {none, none, none, none, none, 12, 22, 32, 42, 50},
+     100,
+     {0, 0, 0, 0, 0, 0, 0, 0, 0, 1},
+     0},
     // The median of two is their mean; the paused viewer stopped in the sixth tenth of 100 s.
-    {"two viewers", {kStraight, kPaused}, 2, 2, 1,
-     {2, 2, 2, 2, 2, 1, 1, 1, 1, 1}, {},
-     {10, 20, 30, 70, 80, 60, 70, 80, 90, 98}, 100,
-     {0, 0, 0, 0, 0, 1, 0, 0, 0, 1}, 0},
-    {"three viewers, one seeking", {kStraight, kPaused, kSoughtTo99}, 3, 3, 2,
-     {2, 2, 2, 2, 2, 1, 1, 1, 1, 2}, {1, 1, 1, 1, 1, 1, 1, 1, 1, 0},
-     {10, 20, 30, 70, 80, 60, 70, 80, 90, 50.5}, 100,
-     {0, 0, 0, 0, 0, 1, 0, 0, 0, 2}, 0},
+    {"two viewers",
+     {kStraight, kPaused},
+     2,
+     2,
+     1,
+     {2, 2, 2, 2, 2, 1, 1, 1, 1, 1},
+     {},
+     {10, 20, 30, 70, 80, 60, 70, 80, 90, 98},
+     100,
+     {0, 0, 0, 0, 0, 1, 0, 0, 0, 1},
+     0},
+    {"three viewers, one seeking",
+     {kStraight, kPaused, kSoughtTo99},
+     3,
+     3,
+     2,
+     {2, 2, 2, 2, 2, 1, 1, 1, 1, 2},
+     {1, 1, 1, 1, 1, 1, 1, 1, 1, 0},
+     {10, 20, 30, 70, 80, 60, 70, 80, 90, 50.5},
+     100,
+     {0, 0, 0, 0, 0, 1, 0, 0, 0, 2},
+     0},
     {"no player", {kNoPlayer}, 1, 1, 0, {}, {}, {}, -1, {}, 1},
 };
 
@@ -147,8 +190,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, ViewingFiguresTest, testing::ValuesIn(kCases),
 class ViewerFiguresTest : public ViewingFiguresTest {};
 
 TEST_F(ViewerFiguresTest, UnitsOpenedAndCompletedPerLecture) {
-    store({kFirstViewing, kSecondViewing, {"choi", "U2", 35, {10, 20, 30}},
-           {"choi", "U1", 500, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, "L2"}, kStraight});
+    store({kFirstViewing,
+           kSecondViewing,
+           {"choi", "U2", 35, {10, 20, 30}},
+           {"choi", "U1", 500, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, "L2"},
+           kStraight});
     ViewingFigures figures(*m_reader);
     ViewerDetail detail;
     std::string error;
@@ -165,9 +211,8 @@ TEST_F(ViewerFiguresTest, UnitsOpenedAndCompletedPerLecture) {
     EXPECT_EQ(detail.units[0].reports, 2);
     EXPECT_TRUE(detail.units[0].completed);
     EXPECT_EQ(detail.units[0].endPosition, 100);
-    EXPECT_EQ(detail.units[0].reached,
-              (std::array<bool, kTenths>{true, true, true, false, false, true, true, true, true,
-                                         true}));
+    EXPECT_EQ(detail.units[0].reached, (std::array<bool, kTenths>{true, true, true, false, false,
+                                                                  true, true, true, true, true}));
     EXPECT_EQ(detail.units[1].unitCode, "U2");
     EXPECT_FALSE(detail.units[1].completed);
 
@@ -176,7 +221,10 @@ TEST_F(ViewerFiguresTest, UnitsOpenedAndCompletedPerLecture) {
 }
 
 TEST_F(ViewerFiguresTest, LecturesAndEveryViewer) {
-    store({kStraight, kPaused, kFirstViewing, kSecondViewing,
+    store({kStraight,
+           kPaused,
+           kFirstViewing,
+           kSecondViewing,
            {"kim", "U1", 500, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, "L2"}});
     ViewingFigures figures(*m_reader);
     std::vector<LectureRow> lectures;

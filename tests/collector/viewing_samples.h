@@ -37,8 +37,9 @@ inline std::string percentEncoded(const std::string& text) {
 }
 
 inline std::string queryOf(const Viewing& viewing) {
-    std::string query = "ID=" + percentEncoded(viewing.user) + "&LRN=R1&LHF=0&IP=10.0.0.1&LCD=" +
-                        percentEncoded(viewing.lecture) + "&UCD=" + percentEncoded(viewing.unit) +
+    std::string query = "ID=" + percentEncoded(viewing.user) +
+                        "&LRN=R1&LHF=0&IP=10.0.0.1&LCD=" + percentEncoded(viewing.lecture) +
+                        "&UCD=" + percentEncoded(viewing.unit) +
                         "&TM=2027-01-04&ET=" + std::to_string(viewing.endPosition);
     for (int n = 1; n <= 10; ++n)
         query += "&B" + std::to_string(n) + "=" + (viewing.reachedAt[n - 1] ? "1" : "0");

@@ -90,10 +90,8 @@ bool AdminAccess::sameToken(std::string_view given, std::string_view expected) {
 }
 
 bool AdminAccess::admits(std::string_view authorization) const {
-    if (m_loopbackListener)
-        return true;
     if (!m_token)
-        return false;
+        return m_loopbackListener;
     authorization = trimmed(authorization);
     if (startsWithWord(authorization, "bearer"))
         return sameToken(trimmed(authorization.substr(7)), *m_token);

@@ -1,8 +1,10 @@
 #pragma once
-// Who may read the dashboard, its API and its CSV: anyone when the collector listens only on a
-// loopback address, else whoever presents the admin token (read from a file), as the password
-// of HTTP Basic authentication (any user name) or as "Authorization: Bearer TOKEN". The report
-// address itself is never behind this: controls cannot authenticate. Immutable; thread-safe.
+// Who may read the dashboard, its API and its CSV. With an admin token (read from a file) only
+// whoever presents it, as the password of HTTP Basic authentication (any user name) or as
+// "Authorization: Bearer TOKEN", also on a loopback listener (a proxy in front of one would
+// otherwise open it to everyone). Without a token, anyone when the collector listens only on a
+// loopback address, and no one else. The report address itself is never behind this: controls
+// cannot authenticate. Immutable; thread-safe.
 
 #include <optional>
 #include <string>

@@ -13,11 +13,15 @@ namespace kavo::collector {
 constexpr char kDefaultDatabase[] = "kavo-reports.db";
 
 struct CollectOptions {
-    enum class Command { Serve, Export, Help } command = Command::Help;
+    enum class Command { Serve, Export, Stats, Help } command = Command::Help;
     ServerOptions server;
     std::string database = kDefaultDatabase;
     ExportFormat format = ExportFormat::Csv;
     std::chrono::milliseconds answerDelay{0};
+    // The dashboard's token (serve); without it the dashboard opens only on a loopback listener.
+    std::optional<std::string> adminTokenFile;
+    // A table of figures (FigureTables) to export instead of the reports, as CSV.
+    std::optional<std::string> table;
 };
 
 class CollectArguments {

@@ -46,12 +46,12 @@ std::optional<std::string> value(const Parameters& values, std::string_view key)
     return found->second;
 }
 
-DashboardAnswer answerWith(int status, const char* type, std::string body) {
+Page answerWith(int status, const char* type, std::string body) {
     return {status, type, std::move(body), {}};
 }
 
 // A failure in the form the asker reads: a page, or JSON for the API.
-DashboardAnswer failure(bool api, int status, const std::string& title, const std::string& text) {
+Page failure(bool api, int status, const std::string& title, const std::string& text) {
     if (api)
         return answerWith(status, kJson, DashboardJson::error(text));
     return answerWith(status, kHtml, DashboardPages::message(title, text));
@@ -67,20 +67,20 @@ bool Dashboard::owns(std::string_view path) {
     return path == "/kavo" || path.starts_with(kDashboardRoot);
 }
 
-DashboardAnswer Dashboard::answer(const DashboardRequest& request) {
+Page Dashboard::answer(const DashboardRequest& request) {
     if (!m_access.admits(request.authorization)) {
-        DashboardAnswer refused =
+        Page refused =
             answerWith(401, kHtml, DashboardPages::message("Sign in", m_access.refusal()));
         refused.headers.emplace_back("WWW-Authenticate", AdminAccess::challenge());
         return refused;
     }
     if (request.path == "/kavo") {
-        DashboardAnswer moved = answerWith(301, kHtml, "");
+        Page moved = answerWith(301, kHtml, "");
         moved.headers.emplace_back("Location", kDashboardRoot);
         return moved;
     }
     std::lock_guard lock(m_mutex);
-    DashboardAnswer answer =
+    Page answer =
         route(request.path.substr(std::string_view(kDashboardRoot).size()), request.query);
     answer.headers.emplace_back("Cache-Control", "no-store");
     answer.headers.emplace_back("X-Content-Type-Options", "nosniff");
@@ -97,7 +97,7 @@ bool Dashboard::reader(std::string& error) {
     return true;
 }
 
-DashboardAnswer Dashboard::route(std::string_view path, std::string_view query) {
+Page Dashboard::route(std::string_view path, std::string_view query) {
     const bool api = path.starts_with(kApi);
     const std::optional<Parameters> values = parameters(query);
     if (!values)

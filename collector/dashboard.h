@@ -7,6 +7,7 @@
 // connection of its own, one request at a time, opened on first use.
 
 #include "collector/admin_access.h"
+#include "collector/report_server.h"
 #include "collector/sql_reader.h"
 
 #include <functional>
@@ -24,13 +25,6 @@ struct DashboardRequest {
     std::string_view authorization; // the Authorization header, empty when none
 };
 
-struct DashboardAnswer {
-    int status = 200;
-    std::string contentType;
-    std::string body;
-    std::vector<std::pair<std::string, std::string>> headers;
-};
-
 class Dashboard {
 public:
     // Writes every stored report as CSV into `out`; false with `error` when it cannot.
@@ -40,10 +34,10 @@ public:
 
     // Whether `path` is the dashboard's ("/kavo" or under "/kavo/").
     static bool owns(std::string_view path);
-    DashboardAnswer answer(const DashboardRequest& request);
+    Page answer(const DashboardRequest& request);
 
 private:
-    DashboardAnswer route(std::string_view path, std::string_view query);
+    Page route(std::string_view path, std::string_view query);
     bool reader(std::string& error);
 
     std::string m_database;

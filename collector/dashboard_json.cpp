@@ -1,6 +1,6 @@
 #include "collector/dashboard_json.h"
 
-#include "collector/web_text.h"
+#include "collector/report_export.h"
 
 #include <cstdio>
 
@@ -17,7 +17,7 @@ constexpr const char* kViewerReads =
     "\"reached\":\"all\"}";
 
 std::string str(const std::string& text) {
-    return WebText::json(text);
+    return ReportExport::jsonString(text);
 }
 
 std::string num(std::int64_t value) {

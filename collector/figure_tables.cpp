@@ -1,6 +1,6 @@
 #include "collector/figure_tables.h"
 
-#include "collector/web_text.h"
+#include "collector/report_export.h"
 
 #include <cstdio>
 
@@ -168,7 +168,7 @@ std::string FigureTables::csv(const FigureTable& table) {
     std::string out;
     const auto line = [&out](const std::vector<std::string>& cells) {
         for (std::size_t i = 0; i < cells.size(); ++i)
-            out += (i ? "," : "") + WebText::csv(cells[i]);
+            out += (i ? "," : "") + ReportExport::csvField(cells[i]);
         out += "\r\n";
     };
     line(table.columns);

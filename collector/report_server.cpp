@@ -29,11 +29,14 @@ constexpr Reply kAlreadyStored{200, "already stored\n"};
 constexpr Reply kUnavailable{503, "not stored now: send it again later\n"};
 
 MHD_Result queue(MHD_Connection* connection, int status, std::string_view body,
-                 std::string_view contentType = "text/plain; charset=utf-8") {
+                 std::string_view contentType = "text/plain; charset=utf-8",
+                 const std::vector<std::pair<std::string, std::string>>& headers = {}) {
     MHD_Response* response = MHD_create_response_from_buffer(
         body.size(), const_cast<char*>(body.data()), MHD_RESPMEM_MUST_COPY);
     if (!response)
         return MHD_NO;
+    for (const auto& [name, value] : headers)
+        MHD_add_response_header(response, name.c_str(), value.c_str());
     MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_TYPE,
                             std::string(contentType).c_str());
     MHD_add_response_header(response, "X-Content-Type-Options", "nosniff");
@@ -264,8 +267,11 @@ bool ReportServer::begin(MHD_Connection* connection, Request& request, const cha
                                        ? std::string_view()
                                        : std::string_view(request.uri).substr(question + 1);
     if (m_pages) {
-        if (std::optional<Page> page = m_pages(path, query))
-            return queue(connection, page->status, page->body, page->contentType) == MHD_YES;
+        const char* authorization =
+            MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_AUTHORIZATION);
+        if (std::optional<Page> page = m_pages(path, query, authorization ? authorization : ""))
+            return queue(connection, page->status, page->body, page->contentType, page->headers) ==
+                   MHD_YES;
     }
     if (m_options.path && path != *m_options.path)
         return refuse(connection, request, MHD_HTTP_NOT_FOUND, "not the report address");

@@ -18,6 +18,8 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 struct MHD_Daemon;
 struct MHD_Connection;
@@ -40,9 +42,12 @@ struct Page {
     int status = 200;
     std::string contentType = "text/plain; charset=utf-8";
     std::string body;
+    std::vector<std::pair<std::string, std::string>> headers; // more header lines
 };
-// Gets the path and the raw query of a GET; nothing when the path is not one of its pages.
-using PageHandler = std::function<std::optional<Page>(std::string_view, std::string_view)>;
+// Gets the path, the raw query and the Authorization header ("" when none) of a GET; nothing
+// when the path is not one of its pages.
+using PageHandler =
+    std::function<std::optional<Page>(std::string_view, std::string_view, std::string_view)>;
 
 class ReportServer {
 public:

@@ -7,8 +7,7 @@
 
 namespace kavo::collector {
 
-bool DashboardHook::reportsCsv(const std::string& database, std::string& out,
-                               std::string& error) {
+bool DashboardHook::reportsCsv(const std::string& database, std::string& out, std::string& error) {
     std::unique_ptr<ReportStore> store = makeReportStore(database);
     if (!store->open(error))
         return false;
@@ -26,8 +25,7 @@ bool DashboardHook::reportsCsv(const std::string& database, std::string& out,
     return written;
 }
 
-std::optional<PageHandler> DashboardHook::make(const CollectOptions& options,
-                                               std::string& error) {
+std::optional<PageHandler> DashboardHook::make(const CollectOptions& options, std::string& error) {
     std::optional<std::string> token;
     if (options.adminTokenFile) {
         std::string read;

@@ -31,11 +31,13 @@ std::string tenthList(const std::string& pattern) {
     return out;
 }
 
-// One row per viewer and unit over every report: how many, the latest (by arrival) and the
-// tenths reached in any of them.
+// One row per viewer and unit over every report: how many, the latest (by arrival), whether
+// the latest reached the last tenth and the tenths reached in any of them. The latest's B10
+// rides on its id (id·2 + B10, whose maximum is the latest's), so that no report needs to be
+// looked up for it.
 std::string viewings(Filter filter) {
     return "WITH v AS (SELECT lecture_code, unit_code, user_id, COUNT(*) AS reports,"
-           " MAX(id) AS latest, " +
+           " MAX(id) AS latest, MAX(id * 2 + b10) % 2 AS completed, " +
            tenthList("MAX(b#) AS r#") + " FROM reports" + where(filter) +
            " GROUP BY lecture_code, unit_code, user_id) ";
 }
@@ -70,15 +72,20 @@ std::string tenthCase(const char* column) {
 } // namespace
 
 std::string lectures() {
-    return "SELECT lecture_code, COUNT(DISTINCT unit_code), COUNT(DISTINCT user_id), COUNT(*),"
-           " MAX(received_at) FROM reports GROUP BY lecture_code ORDER BY lecture_code";
+    // Each part reads one index in its order; the last report is looked up by its id.
+    return "SELECT l.lecture_code, l.units, w.viewers, l.reports, r.received_at FROM"
+           " (SELECT lecture_code, COUNT(DISTINCT unit_code) AS units, COUNT(*) AS reports,"
+           " MAX(id) AS last FROM reports GROUP BY lecture_code) l"
+           " JOIN (SELECT lecture_code, COUNT(*) AS viewers FROM (SELECT DISTINCT lecture_code,"
+           " user_id FROM reports) d GROUP BY lecture_code) w ON w.lecture_code = l.lecture_code"
+           " JOIN reports r ON r.id = l.last ORDER BY l.lecture_code";
 }
 
 std::string units(Filter filter) {
     return viewings(filter) +
-           "SELECT v.lecture_code, v.unit_code, COUNT(*), SUM(v.reports), SUM(l.b10), " +
+           "SELECT v.lecture_code, v.unit_code, COUNT(*), SUM(v.reports), SUM(v.completed), " +
            tenthList("SUM(v.r#)") + skippedSums() +
-           " FROM v JOIN reports l ON l.id = v.latest GROUP BY v.lecture_code, v.unit_code"
+           " FROM v GROUP BY v.lecture_code, v.unit_code"
            " ORDER BY v.lecture_code, v.unit_code";
 }
 
@@ -94,8 +101,8 @@ std::string viewerUnits(Filter filter, int limit) {
 
 std::string viewerLectures(Filter filter) {
     return viewings(filter) +
-           "SELECT v.user_id, v.lecture_code, COUNT(*), SUM(l.b10), SUM(v.reports)"
-           " FROM v JOIN reports l ON l.id = v.latest GROUP BY v.user_id, v.lecture_code"
+           "SELECT v.user_id, v.lecture_code, COUNT(*), SUM(v.completed), SUM(v.reports)"
+           " FROM v GROUP BY v.user_id, v.lecture_code"
            " ORDER BY v.user_id, v.lecture_code";
 }
 

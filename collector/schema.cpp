@@ -51,6 +51,15 @@ const std::vector<std::vector<std::string_view>>& steps() {
             " reason TEXT NOT NULL,"
             " resent_since TEXT)",
         },
+        {
+            // The viewing figures: a viewer's reports of a unit lie together, with what the
+            // figures read, so that a lecture's figures are read from the index alone.
+            "CREATE INDEX reports_viewing ON reports (lecture_code, unit_code, user_id, id, b1,"
+            " b2, b3, b4, b5, b6, b7, b8, b9, b10)",
+            "CREATE INDEX reports_lecture_user ON reports (lecture_code, user_id)",
+            // Its first columns are the new index's.
+            "DROP INDEX reports_lecture_unit",
+        },
     };
     return all;
 }

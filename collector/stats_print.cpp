@@ -73,8 +73,8 @@ std::string StatsPrint::units(const std::string& lectureCode, const std::vector<
     for (const UnitRow& row : units) {
         std::string strip = "|";
         for (std::size_t n = 0; n < kTenths; ++n)
-            strip += shadeCell(row.viewers > 0 ? double(row.reached[n]) / double(row.viewers)
-                                               : 0.0);
+            strip +=
+                shadeCell(row.viewers > 0 ? double(row.reached[n]) / double(row.viewers) : 0.0);
         out += padded(row.unitCode, width) + "  " + padded(std::to_string(row.viewers), 7, true) +
                "  " + padded(std::to_string(row.reports), 7, true) + "  " +
                padded(percent(row.completed, row.viewers), 9, true) + "  " + strip + "|\n";

@@ -81,7 +81,7 @@ struct ViewerDetail {
 };
 
 // How many viewers a unit's detail lists.
-constexpr int kViewersListed = 500;
+constexpr int kViewersListed = 200;
 
 // Reads the figures through one reader; every call runs on the reader's thread.
 class ViewingFigures {

@@ -65,8 +65,9 @@ TEST(DashboardServeTest, TheTokenOpensTheDashboardAndReportsNeedNone) {
     EXPECT_EQ(refused.status, 401);
     EXPECT_NE(refused.body.find("Authorization: Bearer TOKEN"), std::string::npos);
     EXPECT_EQ(refused.body.find("강의1"), std::string::npos);
-    EXPECT_EQ(kavo::test::httpGet(collect.port(), "/kavo/api/lectures", "Authorization: Bearer "
-                                                                        "nope\r\n")
+    EXPECT_EQ(kavo::test::httpGet(collect.port(), "/kavo/api/lectures",
+                                  "Authorization: Bearer "
+                                  "nope\r\n")
                   .status,
               401);
 

@@ -6,6 +6,7 @@
 #include "tests/collector/fresh_database.h"
 #include "tests/collector/http_probe.h"
 #include "tests/collector/viewing_samples.h"
+#include "tests/support/shell_command.h"
 
 #include <gtest/gtest.h>
 
@@ -17,19 +18,15 @@ namespace {
 
 using kavo::test::Viewing;
 
-// Runs kavo-collect with `arguments` (each quoted here); its standard output.
+// Runs kavo-collect with `arguments` (each quoted here); what it printed.
 std::string runCollect(const std::vector<std::string>& arguments, int& status) {
     const char* bin = std::getenv("KAVO_BIN");
     std::string line = "'" + std::string(bin ? bin : ".") + "/kavo-collect'";
     for (const std::string& argument : arguments)
         line += " '" + argument + "'";
-    std::FILE* pipe = popen((line + " 2>&1").c_str(), "r");
-    std::string out;
-    char buffer[4096];
-    for (std::size_t n; pipe && (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-        out.append(buffer, n);
-    status = pipe ? pclose(pipe) : -1;
-    return out;
+    const kavo::test::CommandOutcome outcome = kavo::test::runCommand(line);
+    status = outcome.status;
+    return outcome.output;
 }
 
 std::string writeToken(const std::string& token) {

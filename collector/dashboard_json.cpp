@@ -26,12 +26,16 @@ std::string num(std::int64_t value) {
 
 std::string real(double value) {
     char text[32];
-    std::snprintf(text, sizeof text, "%.4g", value);
+    std::snprintf(text, sizeof text, "%.10g", value);
     return text;
 }
 
 std::string shareOf(std::int64_t part, std::int64_t whole) {
-    return whole > 0 ? real(double(part) / double(whole)) : "null";
+    if (whole <= 0)
+        return "null";
+    char text[32];
+    std::snprintf(text, sizeof text, "%.4f", double(part) / double(whole));
+    return text;
 }
 
 std::string counts(const TenthCounts& values) {

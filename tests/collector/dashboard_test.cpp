@@ -89,6 +89,9 @@ protected:
             {"김철수", "U1", 100, {10, 20, 30, 40, 50, 60, 70, 80, 90, 98}, "강의1"},
             {kHostile, "U1", 55, {10, 20, 30, 100, 110}, "강의1"},
             {kHostile, kHostile, 5, {3}, "강의1"},
+            // Left paused for hours: seconds after opening run past four digits.
+            {"long1", "U9", 30, {12345}, "강의1"},
+            {"long2", "U9", 30, {12346}, "강의1"},
         };
         int second = 0;
         for (const Viewing& viewing : viewings) {
@@ -124,6 +127,7 @@ TEST_F(DashboardTest, EveryPageAnswersAndEscapesWhatReportsSay) {
         {"/kavo/api/lectures", "", "application/json", "\"lecture\":\"강의1\""},
         {"/kavo/api/lecture", lecture, "application/json", "\"reached\":[2,2,2,2,2,1,1,1,1,1]"},
         {"/kavo/api/unit", lecture + "&ucd=U1", "application/json", "\"median_seconds\":70"},
+        {"/kavo/api/unit", lecture + "&ucd=U9", "application/json", "\"median_seconds\":12345.5"},
         {"/kavo/api/viewer", "id=" + hostile, "application/json", "\\u003Cscript>"},
         {"/kavo/csv/lectures.csv", "", "text/csv", "lecture,units,viewers,reports"},
         {"/kavo/csv/units.csv", lecture, "text/csv", "강의1,U1,2,2,1,0.500,"},

@@ -8,6 +8,9 @@
 #include "tests/collector/viewing_samples.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 namespace kavo::collector {
 namespace {
@@ -55,7 +58,10 @@ TEST(AdminAccessTest, LoopbackAddressesAndTokenFiles) {
     for (const char* address : {"0.0.0.0", "10.0.0.1", "::", "128.0.0.1", ""})
         EXPECT_FALSE(AdminAccess::isLoopback(address)) << address;
 
-    const std::string file = kavo::test::freshDatabase() + ".token";
+    const std::string file =
+        (std::filesystem::temp_directory_path() / ("kavo-token-" + std::to_string(getpid())))
+            .string();
+    std::filesystem::remove(file);
     std::string token, error;
     EXPECT_FALSE(AdminAccess::readTokenFile(file, token, error));
     EXPECT_NE(error.find("cannot read"), std::string::npos);
@@ -70,6 +76,7 @@ TEST(AdminAccessTest, LoopbackAddressesAndTokenFiles) {
     std::fclose(out);
     ASSERT_TRUE(AdminAccess::readTokenFile(file, token, error)) << error;
     EXPECT_EQ(token, "s3cret");
+    std::filesystem::remove(file);
 }
 
 TEST(WebTextTest, EscapesForEachPlace) {
@@ -81,6 +88,9 @@ TEST(WebTextTest, EscapesForEachPlace) {
 class DashboardTest : public testing::Test {
 protected:
     void SetUp() override {
+        std::string reason;
+        if (!kavo::test::databasesAvailable(reason))
+            GTEST_SKIP() << reason;
         m_database = kavo::test::freshDatabase();
         auto store = makeReportStore(m_database);
         std::string error;
@@ -186,7 +196,10 @@ TEST_F(DashboardTest, WithoutTheTokenNothingIsShownButHowToGetIn) {
 }
 
 TEST_F(DashboardTest, AMissingDatabaseIsUnavailableNotACrash) {
-    Dashboard dashboard(m_database + ".missing", AdminAccess(std::nullopt, true));
+    const std::string missing = kavo::test::databaseKind() == std::string("sqlite")
+                                    ? m_database + ".missing"
+                                    : "postgresql:///none?host=/nonexistent";
+    Dashboard dashboard(missing, AdminAccess(std::nullopt, true));
     EXPECT_EQ(get(dashboard, "/kavo/").status, 503);
     EXPECT_EQ(get(dashboard, "/kavo/api/lectures").status, 503);
 }

@@ -9,6 +9,7 @@
 #include "status/status_values.h"
 
 #include <cmath>
+#include <cstdint>
 
 using namespace kavo::control;
 
@@ -66,8 +67,8 @@ BOOL CKavoPlayerVer20Ctrl::OpenUnit(const char* strPath, const char* strUnit_CD,
     // A page moving on by itself reports the unit it leaves, as a unit switch does; after a
     // switch, which has just reported it, nothing is due. The report due is taken before
     // the delivery, which may run the message loop.
-    const BOOL reportDue = m_bReportDue;
-    m_bReportDue = FALSE;
+    const bool reportDue = m_record.reportDue();
+    m_record.reportTaken();
     if (reportDue && HasReportAddress())
         SendReport();
     // Without InitPlayInfo the record is made empty here: playback works, no report is due.
@@ -86,12 +87,7 @@ BOOL CKavoPlayerVer20Ctrl::OpenUnit(const char* strPath, const char* strUnit_CD,
     m_bVideoShown = FALSE;
     SetDisplaySize(static_cast<SHORT>(g_nDisplaySize));
     PanelUpdateBookmarkButtons();
-    m_nElapsedSec = 0;
-    m_bReportDue = FALSE;
-    for (int i = 0; i < kTenths; ++i) {
-        m_nSegTime[i] = 0;
-        m_bSegDone[i] = FALSE;
-    }
+    m_record.reset();
     SetTimer(kStatusTimerId, kStatusTimerPeriod, nullptr);
     Player()->open(strPath);
     SetFocus();
@@ -141,8 +137,7 @@ BOOL CKavoPlayerVer20Ctrl::FileStop() {
     SetFullMode(0);
     Player()->stop();
     PanelUpdatePlayButton(kPlayButtonPaused);
-    for (BOOL& done : m_bSegDone)
-        done = FALSE;
+    m_record.reopenAll();
     return TRUE;
 }
 
@@ -170,7 +165,8 @@ BOOL CKavoPlayerVer20Ctrl::SetPosition(LONG i_Position) {
         Player()->setPosition(0.0);
     }
     Player()->setPosition(static_cast<double>(i_Position));
-    closeSlotsBefore(m_bSegDone, DurationSeconds(), PositionSeconds());
+    m_record.seek(static_cast<std::int64_t>(PositionSeconds()),
+                  static_cast<std::int64_t>(DurationSeconds()));
     return TRUE;
 }
 

@@ -12,6 +12,7 @@
 #include "control/media_player2.h"
 #include "control/play_info.h"
 #include "control/wmp_player4.h"
+#include "status/viewing_record.h"
 
 #include <deque>
 #include <memory>
@@ -230,9 +231,8 @@ private:
     int m_nKind = 0;
     std::unique_ptr<PlayInfo> m_pPlayInfo;
     BOOL m_bScanning = FALSE;
-    int m_nElapsedSec = 0;
-    int m_nSegTime[10] = {};
-    BOOL m_bSegDone[10] = {};
+    // The seconds since FileOpen, the tenth slots and whether a report is due.
+    kavo::status::ViewingRecord m_record;
     double m_dSpeed = 1.0;
     short m_nMoveTime = 0;
     int m_nVolume = 0;
@@ -247,8 +247,6 @@ private:
     int m_nContentSize = 0;
     BOOL m_bVideoShown = FALSE;
     BOOL m_bAtEnd = FALSE;
-    // Viewing was recorded (a status tick) since the report was last delivered.
-    BOOL m_bReportDue = FALSE;
     // The outbox was tried once playback first ran.
     BOOL m_bOutboxTried = FALSE;
     // A unit is being opened, or a report delivered (either may show a message box).

@@ -24,18 +24,6 @@ double wholeSeconds(double seconds) {
     return static_cast<double>(static_cast<std::uint32_t>(whole));
 }
 
-void closeSlotsBefore(BOOL (&done)[10], double duration, double position) {
-    auto total = static_cast<long long>(duration);
-    if (total == 0)
-        return;
-    long long tenth = total / kTenths;
-    if (tenth == 0)
-        return;
-    long long reached = static_cast<long long>(position) / tenth;
-    for (int i = 0; i < kTenths; ++i)
-        done[i] = i < reached ? TRUE : FALSE;
-}
-
 int winVersionCode(const OSVERSIONINFOA& info) {
     if (info.dwPlatformId == VER_PLATFORM_WIN32_WINDOWS) {
         if (info.dwMajorVersion < 4 || (info.dwMajorVersion == 4 && info.dwMinorVersion == 0))

@@ -1,6 +1,6 @@
 #pragma once
-// The arithmetic of the transport: the volume scale, whole seconds of a player's time, the
-// tenth slots closed by a seek and the Windows version code.
+// The arithmetic of the transport: the volume scale, whole seconds of a player's time and the
+// Windows version code.
 
 #include "platform/kernel/system.h"
 #include "platform/win32.h"
@@ -15,9 +15,6 @@ std::optional<int> playerVolume(int level);
 int volumeSliderPosition(int level);
 // A player time as the control reports it: truncated to 32 bits, read as unsigned.
 double wholeSeconds(double seconds);
-// Closes the slots of the tenths before `position` and opens the rest, for a media of
-// `duration` seconds; leaves them alone for a duration under 10 seconds.
-void closeSlotsBefore(BOOL (&done)[10], double duration, double position);
 // The version code 0..7 of a GetVersionEx answer.
 int winVersionCode(const OSVERSIONINFOA& info);
 

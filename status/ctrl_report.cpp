@@ -46,7 +46,7 @@ std::string CKavoPlayerVer20Ctrl::ReportText(ReportValues values) {
     // Whole seconds as the player's 32 bits hold them (-1 without a player).
     const auto endTime = static_cast<std::int32_t>(
         static_cast<std::uint32_t>(static_cast<std::int64_t>(PositionSeconds())));
-    return ReportText::build(identity, endTime, m_nSegTime, values);
+    return ReportText::build(identity, endTime, m_record.times(), values);
 }
 
 BSTR CKavoPlayerVer20Ctrl::ResultData() {
@@ -67,7 +67,7 @@ void CKavoPlayerVer20Ctrl::SendReport() {
     const PendingReport report{m_pPlayInfo->szReportUrl, ReportText(ReportValues::QueryEncoded)};
     // The report is taken before its delivery, which may run the message loop; a FileOpen
     // from there waits until the delivery is done.
-    m_bReportDue = FALSE;
+    m_record.reportTaken();
     m_bReporting = TRUE;
     const long boundMs = kavo::inet::timeouts().totalMs;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(boundMs);
@@ -86,7 +86,7 @@ void CKavoPlayerVer20Ctrl::SendReport() {
     if (ReportRequest::showsSendError(delivery))
         MessageBox(kSendErrorText, nullptr, MB_OK);
     // Whatever the status timer counted while the message was shown belongs to this report.
-    m_bReportDue = FALSE;
+    m_record.reportTaken();
     m_bReporting = FALSE;
     // The reports to other servers go on waiting for the resender, while the control lives.
     if (m_bOutboxTried && !m_bClosing)

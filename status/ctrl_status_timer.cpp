@@ -6,9 +6,7 @@
 #include "control/constants.h"
 #include "status/play_status.h"
 #include "status/status_values.h"
-#include "status/tenth_rule.h"
 
-#include <algorithm>
 #include <cstdint>
 
 using namespace kavo::control;
@@ -25,8 +23,7 @@ void CKavoPlayerVer20Ctrl::OnTimer(UINT_PTR nIDEvent) {
         COleControl::OnTimer(nIDEvent);
         return;
     }
-    ++m_nElapsedSec;
-    m_bReportDue = TRUE;
+    m_record.tick();
     if (!HasPlayer())
         return;
     WatchFullScreen();
@@ -37,7 +34,7 @@ void CKavoPlayerVer20Ctrl::OnTimer(UINT_PTR nIDEvent) {
     if (status == kStatusStopped) {
         m_bScanning = FALSE;
         PanelUpdatePlayButton(kPlayButtonPaused);
-        std::fill(std::begin(m_bSegDone), std::end(m_bSegDone), FALSE);
+        m_record.reopenAll();
     }
     if (status != m_nLastStatus) {
         m_nLastStatus = static_cast<short>(status);
@@ -67,8 +64,7 @@ void CKavoPlayerVer20Ctrl::OnTimer(UINT_PTR nIDEvent) {
     if (status == kStatusPlaying && duration - kEndWatchSeconds < position)
         m_bAtEnd = TRUE;
     if (!m_bScanning)
-        TenthRule::record(static_cast<std::int64_t>(position), static_cast<std::int64_t>(duration),
-                          m_nElapsedSec, m_nSegTime, m_bSegDone);
+        m_record.record(static_cast<std::int64_t>(position), static_cast<std::int64_t>(duration));
 }
 
 void CKavoPlayerVer20Ctrl::WatchFullScreen() {

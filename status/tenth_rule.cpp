@@ -1,23 +1,23 @@
 #include "status/tenth_rule.h"
 
-namespace kavo::status {
+namespace kavo::status::tenth_rule {
 
 namespace {
 constexpr std::int64_t kTenthsOfTenth = 10;
 constexpr std::int64_t kLastTenthShareOfTenth = 8; // 98 % is 9.8 tenths
 } // namespace
 
-std::int64_t TenthRule::tenthLength(std::int64_t duration) {
+std::int64_t tenthLength(std::int64_t duration) {
     return duration / kTenths;
 }
 
-std::int64_t TenthRule::lastTenthThreshold(std::int64_t duration) {
+std::int64_t lastTenthThreshold(std::int64_t duration) {
     const std::int64_t length = tenthLength(duration);
     return kLastTenth * length + (kLastTenthShareOfTenth * length) / kTenthsOfTenth;
 }
 
-std::optional<int> TenthRule::slotAt(std::int64_t position, std::int64_t duration,
-                                     std::span<const BOOL, kTenths> done) {
+std::optional<int> slotAt(std::int64_t position, std::int64_t duration,
+                          std::span<const BOOL, kTenths> done) {
     if (duration == 0 || position == 0)
         return std::nullopt;
     const std::int64_t length = tenthLength(duration);
@@ -37,16 +37,11 @@ std::optional<int> TenthRule::slotAt(std::int64_t position, std::int64_t duratio
     return slot;
 }
 
-std::optional<int> TenthRule::record(std::int64_t position, std::int64_t duration,
-                                     std::int32_t elapsedSec,
-                                     std::span<std::int32_t, kTenths> times,
-                                     std::span<BOOL, kTenths> done) {
-    std::optional<int> slot = slotAt(position, duration, done);
-    if (slot) {
-        times[size_t(*slot)] = elapsedSec;
-        done[size_t(*slot)] = TRUE;
-    }
-    return slot;
+std::optional<std::int64_t> tenthsBefore(std::int64_t position, std::int64_t duration) {
+    const std::int64_t length = tenthLength(duration);
+    if (length == 0)
+        return std::nullopt;
+    return position / length;
 }
 
-} // namespace kavo::status
+} // namespace kavo::status::tenth_rule

@@ -18,24 +18,22 @@ using kavo::control::kTenths;
 constexpr int kLastTenth = kTenths - 1;
 constexpr int kNinetyPercentTenth = kLastTenth - 1;
 
-class TenthRule {
-public:
-    // The length of one tenth of `duration` seconds.
-    static std::int64_t tenthLength(std::int64_t duration);
-    // The position from which slot 9 is recorded.
-    static std::int64_t lastTenthThreshold(std::int64_t duration);
+namespace tenth_rule {
 
-    // The slot that a tick at `position` records, if any: nothing when the duration or the
-    // position is 0, before the first tenth, or when the slot it falls to is closed.
-    static std::optional<int> slotAt(std::int64_t position, std::int64_t duration,
-                                     std::span<const BOOL, kTenths> done);
+// The length of one tenth of `duration` seconds.
+std::int64_t tenthLength(std::int64_t duration);
+// The position from which slot 9 is recorded.
+std::int64_t lastTenthThreshold(std::int64_t duration);
 
-    // Records the slot of `position` (if any) with the time `elapsedSec` and closes it.
-    // Returns the slot recorded.
-    static std::optional<int> record(std::int64_t position, std::int64_t duration,
-                                     std::int32_t elapsedSec,
-                                     std::span<std::int32_t, kTenths> times,
-                                     std::span<BOOL, kTenths> done);
-};
+// The slot that a tick at `position` records, if any: nothing when the duration or the
+// position is 0, before the first tenth, or when the slot it falls to is closed.
+std::optional<int> slotAt(std::int64_t position, std::int64_t duration,
+                          std::span<const BOOL, kTenths> done);
+
+// The number of whole tenths before `position` (P / L), which a seek closes; nothing when the
+// duration is 0 or under ten seconds (L = 0).
+std::optional<std::int64_t> tenthsBefore(std::int64_t position, std::int64_t duration);
+
+} // namespace tenth_rule
 
 } // namespace kavo::status

@@ -290,7 +290,10 @@ TEST_F(ControlTest, JumpsMoveByTheStepAndAfterTheEndPlayStartsAgain) {
     m_probe->jumpBy(5, 3);
     EXPECT_EQ(m_probe->moveTime(), 25) << "an unknown direction does nothing";
 
-    m_probe->setAtEnd(TRUE);
+    // A tick that sees playback within the last five seconds marks the end.
+    EXPECT_TRUE(isTrue(control->call("SetPosition", {597})));
+    tick();
+    ASSERT_GT(number(control->call("GetPosition")), 595);
     EXPECT_TRUE(isTrue(control->call("FilePlay")));
     EXPECT_EQ(number(control->call("GetPosition")), 0) << "the end rewinds to 0";
 }
@@ -322,7 +325,8 @@ TEST_F(ControlTest, DisplaySizesLayThePictureOutInTheVideoArea) {
         << "the video is not shown yet";
     EXPECT_EQ(m_probe->displaySize(), 4);
 
-    m_probe->setVideoShown(TRUE);
+    // The status timer's first tick sees the player playing and shows the video.
+    desktop().advance(500);
     struct Case {
         short mode;
         CRect rect;
@@ -354,7 +358,7 @@ TEST_F(ControlTest, FullScreenWaitsForTheVideoAndShowsTheKeyHelpFirst) {
     EXPECT_TRUE(isFalse(control->call("SetFullMode", {1}))) << "before the video shows";
     EXPECT_TRUE(dialogs.empty());
 
-    m_probe->setVideoShown(TRUE);
+    desktop().advance(500);
     EXPECT_TRUE(isTrue(control->call("SetFullMode", {0}))) << "leaving when not in full screen";
     EXPECT_FALSE(m_probe->fullScreen());
 
@@ -384,7 +388,6 @@ TEST_F(ControlTest, OlderPlayerGoesFullScreenByItsDisplaySizeAndComesBackToTheMo
     auto control = create();
     constexpr DISPID kDisplaySize = 1032;
     openSim(*control, "duration=600", 2000);
-    m_probe->setVideoShown(TRUE);
     EXPECT_TRUE(isTrue(control->call("SetDisplaySize", {4})));
     EXPECT_EQ(playerLong(kDisplaySize), 4);
     EXPECT_TRUE(isTrue(control->call("SetFullMode", {1})));
@@ -501,7 +504,6 @@ TEST_F(ControlTest, ASecondControlSurvivesTheFirstOnesDestruction) {
     EXPECT_EQ(m_probe->ctrlWnd(), second->window());
     openSim(*second, "duration=600", 3000);
     EXPECT_EQ(number(second->call("GetPosition")), 3);
-    m_probe->setVideoShown(TRUE);
     EXPECT_TRUE(isTrue(second->call("SetDisplaySize", {0})));
     EXPECT_EQ(windowRectIn(m_probe->playerWindow(), second->window()), CRect(160, 38, 480, 278));
     desktop().doubleClick(POINT{200, 100});

@@ -1,18 +1,18 @@
 // A view into the newest control of the probing module, for the tests: state that no script
-// method shows, the two flags that only the status timer sets, and the entry points of the
-// control panel and of the container's message loop. Compiled only into the probing module,
-// next to the control's own objects; the control knows nothing of it.
+// method shows, and the entry points of the control panel and of the container's message loop.
+// It only reads the control's state; whatever it changes goes through the control's own entry
+// points. Compiled only into the probing module, next to the control's own objects; the control
+// knows nothing of it.
 
 #include "control/constants.h"
 #include "control/kavo_player_ver20_ctrl.h"
+#include "tests/support/probe_table.h"
 
 #include <memory>
 
-#define PROBE extern "C" [[gnu::visibility("default")]]
-
 namespace {
 
-// The control's private fields the probe reads or sets. A member named in an explicit
+// The control's private fields the probe reads. A member named in an explicit
 // instantiation is exempt from access checks (a rule of the language): each instantiation below
 // hands its member pointer to the free function `member` of its tag, which ordinary code may call.
 template <typename Tag, typename Tag::Type Member> struct Expose {
@@ -26,10 +26,7 @@ template <typename Tag, typename Tag::Type Member> struct Expose {
     };                                                                                             \
     template struct Expose<TagName, &CKavoPlayerVer20Ctrl::field>;
 
-using SlotFlags = BOOL[10];
-PROBE_FIELD(SegDone, SlotFlags, m_bSegDone)
-PROBE_FIELD(VideoShown, BOOL, m_bVideoShown)
-PROBE_FIELD(AtEnd, BOOL, m_bAtEnd)
+PROBE_FIELD(Viewing, kavo::status::ViewingRecord, m_record)
 PROBE_FIELD(MoveTime, short, m_nMoveTime)
 PROBE_FIELD(Volume, int, m_nVolume)
 PROBE_FIELD(Record, std::unique_ptr<PlayInfo>, m_pPlayInfo)
@@ -50,43 +47,28 @@ HWND playerWindow() {
     return nullptr;
 }
 
-} // namespace
-
-PROBE int kavoProbeControls() {
-    return kavo::control::liveControls().newest() ? 1 : 0;
+BOOL segDone(int slot) {
+    return field<Viewing>().done()[size_t(slot)];
 }
-PROBE BOOL kavoProbeSegDone(int slot) {
-    return field<SegDone>()[slot];
-}
-PROBE void kavoProbeSetVideoShown(BOOL shown) {
-    field<VideoShown>() = shown;
-}
-PROBE void kavoProbeSetAtEnd(BOOL atEnd) {
-    field<AtEnd>() = atEnd;
-}
-PROBE BOOL kavoProbeFullScreen() {
+BOOL fullScreen() {
     return newest().IsFullScreen();
 }
-PROBE int kavoProbeMoveTime() {
+int moveTime() {
     return field<MoveTime>();
 }
-PROBE int kavoProbeVolume() {
+int volume() {
     return field<Volume>();
 }
-PROBE BOOL kavoProbeMute() {
+BOOL mute() {
     return newest().IsMuted();
 }
-PROBE const char* kavoProbeBookmark(int k) {
+const char* bookmark(int k) {
     return newest().GetBookmark(k);
 }
-PROBE const PlayInfo* kavoProbePlayInfo() {
+const PlayInfo* playInfo() {
     return field<Record>().get();
 }
-PROBE HWND kavoProbePlayerWindow() {
-    return playerWindow();
-}
-// The hosted player's dispatch interface, without a reference (null without a player).
-PROBE IDispatch* kavoProbePlayerDispatch() {
+IDispatch* playerDispatch() {
     CWnd* wrapper = CWnd::FromHandlePermanent(playerWindow());
     IUnknown* player = wrapper ? wrapper->GetControlUnknown() : nullptr;
     IDispatch* dispatch = nullptr;
@@ -95,51 +77,82 @@ PROBE IDispatch* kavoProbePlayerDispatch() {
         dispatch->Release();
     return dispatch;
 }
-PROBE BOOL kavoProbeGoToBookmark(int n) {
+BOOL goToBookmark(int n) {
     return newest().GoToBookmark(n);
 }
-PROBE void kavoProbePanelCommand(int command) {
+void panelCommand(int command) {
     newest().PanelCommand(command);
 }
-PROBE void kavoProbeJumpBy(int seconds, int direction) {
+void jumpBy(int seconds, int direction) {
     newest().JumpBy(static_cast<SHORT>(seconds), direction);
 }
-PROBE void kavoProbeSetSpeed(double speed) {
+void setSpeed(double speed) {
     newest().FireSetSpeed(speed);
 }
-PROBE void kavoProbeChangePageSize(int mode) {
+void changePageSize(int mode) {
     newest().FireChangePageSize(static_cast<SHORT>(mode));
 }
-PROBE void kavoProbeSelectSetUp() {
+void selectSetUp() {
     newest().FireSelectBTNSetUp();
 }
-PROBE void kavoProbeSelectUnit(const char* code) {
+void selectUnit(const char* code) {
     newest().OnUnitSelected(code);
 }
-PROBE BOOL kavoProbePreTranslate(MSG* message) {
+BOOL preTranslate(MSG* message) {
     return newest().PreTranslateMessage(message);
 }
-PROBE int kavoProbePlayerKind() {
+int playerKind() {
     return PlayerKind;
 }
-PROBE HWND kavoProbeCtrlWnd() {
+HWND ctrlWnd() {
     return g_hCtrlWnd;
 }
-PROBE HHOOK kavoProbeHook() {
+HHOOK hook() {
     return g_hFullScreenHook;
 }
-PROBE int kavoProbeDisplaySize() {
+int displaySize() {
     return g_nDisplaySize;
 }
 
-PROBE int kavoProbeReadProfile() {
+int readProfile() {
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
     return static_cast<int>(AfxGetApp()->GetProfileInt(kavo::control::kProfileSection,
                                                        kavo::control::kProfileMoveTime, -1));
 }
 
-PROBE void kavoProbeWriteProfile(int value) {
+void writeProfile(int value) {
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
     AfxGetApp()->WriteProfileInt(kavo::control::kProfileSection, kavo::control::kProfileMoveTime,
                                  value);
+}
+
+} // namespace
+
+extern "C" [[gnu::visibility("default")]] const kavo::test::ProbeTable* kavoProbeTable() {
+    static const kavo::test::ProbeTable table{
+        .segDone = segDone,
+        .fullScreen = fullScreen,
+        .moveTime = moveTime,
+        .volume = volume,
+        .mute = mute,
+        .bookmark = bookmark,
+        .playInfo = playInfo,
+        .playerWindow = playerWindow,
+        .playerDispatch = playerDispatch,
+        .goToBookmark = goToBookmark,
+        .panelCommand = panelCommand,
+        .jumpBy = jumpBy,
+        .setSpeed = setSpeed,
+        .changePageSize = changePageSize,
+        .selectSetUp = selectSetUp,
+        .selectUnit = selectUnit,
+        .preTranslate = preTranslate,
+        .playerKind = playerKind,
+        .ctrlWnd = ctrlWnd,
+        .hook = hook,
+        .displaySize = displaySize,
+        .readProfile = readProfile,
+        .writeProfile = writeProfile,
+    };
+    return &table;
 }

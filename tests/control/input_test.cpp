@@ -58,7 +58,6 @@ TEST_F(ControlTest, PlayerWindowPassesDoubleClicksAndRightClicksToTheControl) {
     registerPlayers(Players::Both);
     auto control = create();
     openSim(*control, "duration=600", 1000);
-    m_probe->setVideoShown(TRUE);
     ASSERT_TRUE(isTrue(control->call("SetDisplaySize", {4})));
     InternalMessages internal(control->window());
 
@@ -79,9 +78,11 @@ TEST_F(ControlTest, PlayerWindowPassesDoubleClicksAndRightClicksToTheControl) {
 TEST_F(ControlTest, FullScreenHookPassesKeysDoubleClicksAndRightButtonReleases) {
     registerPlayers(Players::Both);
     auto control = create();
-    // Before the status timer's first tick lays the player window out under the clicks.
-    openSim(*control, "duration=600", 500);
-    m_probe->setVideoShown(TRUE);
+    // The first tick shows the video (the status timer sees the player playing); at its own
+    // size, 320 x 240 in the middle of the video area, it lies above the clicks below, which
+    // land on the control's own window.
+    openSim(*control, "duration=600&width=320&height=240", 1000);
+    ASSERT_TRUE(isTrue(control->call("SetDisplaySize", {0})));
     ASSERT_TRUE(isTrue(control->call("SetFullMode", {1})));
     ASSERT_TRUE(m_probe->hook());
     {

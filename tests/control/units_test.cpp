@@ -1,5 +1,5 @@
 // The control's arithmetic: clock texts, bookmark texts, the volume scale, whole seconds,
-// the tenth slots closed by a seek, the version table, the display-size rectangles and the
+// the version table, the display-size rectangles and the
 // identity record's fields.
 
 #include "control/clock_text.h"
@@ -76,28 +76,6 @@ TEST(WholeSeconds, TruncatedAndNeverNegative) {
     EXPECT_EQ(wholeSeconds(-1), 4294967295.0) << "the 32-bit pattern read as unsigned";
     EXPECT_GE(wholeSeconds(1e30), 0);
     EXPECT_EQ(wholeSeconds(std::nan("")), 0);
-}
-
-TEST(TenthSlots, SeekClosesTheTenthsBefore) {
-    BOOL done[10] = {};
-    closeSlotsBefore(done, 1000, 300);
-    for (int i = 0; i < 10; ++i)
-        EXPECT_EQ(done[i], i < 3 ? TRUE : FALSE) << i;
-    closeSlotsBefore(done, 1000, 50);
-    for (int i = 0; i < 10; ++i)
-        EXPECT_FALSE(done[i]) << i;
-    closeSlotsBefore(done, 1000, 1000);
-    for (int i = 0; i < 10; ++i)
-        EXPECT_TRUE(done[i]) << i;
-}
-
-TEST(TenthSlots, ShortOrUnknownMediaLeaveThemAlone) {
-    BOOL done[10] = {TRUE, FALSE, TRUE};
-    closeSlotsBefore(done, 9, 8);
-    closeSlotsBefore(done, 0, 5);
-    EXPECT_TRUE(done[0]);
-    EXPECT_FALSE(done[1]);
-    EXPECT_TRUE(done[2]);
 }
 
 TEST(WinVersion, Table) {

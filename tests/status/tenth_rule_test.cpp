@@ -1,5 +1,6 @@
 // The tenth rule on whole seconds: which slot a tick records for a position of a duration,
-// closed slots, the 98 % threshold, and media shorter than ten seconds.
+// closed slots, the 98 % threshold, the tenths a seek closes, and media shorter than ten
+// seconds.
 #include "status/tenth_rule.h"
 
 #include <gtest/gtest.h>
@@ -7,12 +8,11 @@
 #include <array>
 
 using kavo::status::kTenths;
-using kavo::status::TenthRule;
+namespace tenth_rule = kavo::status::tenth_rule;
 
 namespace {
 
 using Done = std::array<BOOL, kTenths>;
-using Times = std::array<std::int32_t, kTenths>;
 
 TEST(TenthRule, SlotOfEachPositionOfAHundredSecondMedia) {
     const Done open{};
@@ -27,7 +27,7 @@ TEST(TenthRule, SlotOfEachPositionOfAHundredSecondMedia) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.position);
-        EXPECT_EQ(TenthRule::slotAt(c.position, 100, open), c.slot);
+        EXPECT_EQ(tenth_rule::slotAt(c.position, 100, open), c.slot);
     }
 }
 
@@ -40,64 +40,58 @@ TEST(TenthRule, ThresholdIsNineTenthsAndEightTenthsOfATenthInIntegers) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.duration);
-        EXPECT_EQ(TenthRule::tenthLength(c.duration), c.length);
-        EXPECT_EQ(TenthRule::lastTenthThreshold(c.duration), c.threshold);
+        EXPECT_EQ(tenth_rule::tenthLength(c.duration), c.length);
+        EXPECT_EQ(tenth_rule::lastTenthThreshold(c.duration), c.threshold);
     }
     const Done open{};
-    EXPECT_EQ(TenthRule::slotAt(979, 1000, open), 8);
-    EXPECT_EQ(TenthRule::slotAt(980, 1000, open), 9);
+    EXPECT_EQ(tenth_rule::slotAt(979, 1000, open), 8);
+    EXPECT_EQ(tenth_rule::slotAt(980, 1000, open), 9);
     // 37 s: L = 3, 9·L = 27; 28 lies between 9·L and the threshold 29.
-    EXPECT_EQ(TenthRule::slotAt(27, 37, open), 8);
-    EXPECT_EQ(TenthRule::slotAt(28, 37, open), 8);
-    EXPECT_EQ(TenthRule::slotAt(29, 37, open), 9);
+    EXPECT_EQ(tenth_rule::slotAt(27, 37, open), 8);
+    EXPECT_EQ(tenth_rule::slotAt(28, 37, open), 8);
+    EXPECT_EQ(tenth_rule::slotAt(29, 37, open), 9);
 }
 
 TEST(TenthRule, ClosedSlotsAreNotRecordedAgainAndAClosedLastTenthFallsToSlotEight) {
     Done done{};
     done[3] = TRUE;
-    EXPECT_EQ(TenthRule::slotAt(45, 100, done), std::nullopt);
+    EXPECT_EQ(tenth_rule::slotAt(45, 100, done), std::nullopt);
     done[9] = TRUE;
-    EXPECT_EQ(TenthRule::slotAt(99, 100, done), 8);
+    EXPECT_EQ(tenth_rule::slotAt(99, 100, done), 8);
     done[8] = TRUE;
-    EXPECT_EQ(TenthRule::slotAt(99, 100, done), std::nullopt);
-    EXPECT_EQ(TenthRule::slotAt(92, 100, done), std::nullopt);
+    EXPECT_EQ(tenth_rule::slotAt(99, 100, done), std::nullopt);
+    EXPECT_EQ(tenth_rule::slotAt(92, 100, done), std::nullopt);
 }
 
 TEST(TenthRule, NothingWithoutADurationOrAPosition) {
     const Done open{};
-    EXPECT_EQ(TenthRule::slotAt(50, 0, open), std::nullopt);
-    EXPECT_EQ(TenthRule::slotAt(0, 0, open), std::nullopt);
-    EXPECT_EQ(TenthRule::slotAt(-5, 100, open), std::nullopt);
-    EXPECT_EQ(TenthRule::slotAt(-5, 8, open), std::nullopt);
+    EXPECT_EQ(tenth_rule::slotAt(50, 0, open), std::nullopt);
+    EXPECT_EQ(tenth_rule::slotAt(0, 0, open), std::nullopt);
+    EXPECT_EQ(tenth_rule::slotAt(-5, 100, open), std::nullopt);
+    EXPECT_EQ(tenth_rule::slotAt(-5, 8, open), std::nullopt);
 }
 
-TEST(TenthRule, MediaShorterThanTenSecondsRecordSlotNineThenSlotEight) {
-    Times times{};
-    Done done{};
-    EXPECT_EQ(TenthRule::record(1, 8, 2, times, done), 9);
-    EXPECT_EQ(TenthRule::record(2, 8, 3, times, done), 8);
-    EXPECT_EQ(TenthRule::record(3, 8, 4, times, done), std::nullopt);
-    EXPECT_EQ(times, (Times{0, 0, 0, 0, 0, 0, 0, 0, 3, 2}));
-    EXPECT_EQ(done, (Done{0, 0, 0, 0, 0, 0, 0, 0, 1, 1}));
-}
-
-TEST(TenthRule, RecordingWritesTheElapsedSecondAndClosesTheSlot) {
-    Times times{};
-    Done done{};
-    EXPECT_EQ(TenthRule::record(30, 100, 31, times, done), 2);
-    EXPECT_EQ(TenthRule::record(31, 100, 32, times, done), std::nullopt);
-    EXPECT_EQ(times[2], 31);
-    EXPECT_TRUE(done[2]);
-    done[2] = FALSE;
-    EXPECT_EQ(TenthRule::record(35, 100, 80, times, done), 2);
-    EXPECT_EQ(times[2], 80) << "a reopened slot is overwritten with the later second";
+TEST(TenthRule, TenthsBeforeAPositionAreWholeTenthsAndNoneForShortMedia) {
+    struct Case {
+        std::int64_t position, duration;
+        std::optional<std::int64_t> before;
+    };
+    const Case cases[] = {
+        {300, 1000, 3}, {50, 1000, 0},        {1000, 1000, 10},
+        {29, 37, 9},    {8, 9, std::nullopt}, {5, 0, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.position);
+        SCOPED_TRACE(c.duration);
+        EXPECT_EQ(tenth_rule::tenthsBefore(c.position, c.duration), c.before);
+    }
 }
 
 TEST(TenthRule, VeryLongMediaStayInWholeSeconds) {
     const Done open{};
     const std::int64_t duration = 4'294'967'295; // the largest duration the player reports
-    EXPECT_EQ(TenthRule::slotAt(duration - 1, duration, open), 9);
-    EXPECT_EQ(TenthRule::slotAt(duration / 2, duration, open), 4);
+    EXPECT_EQ(tenth_rule::slotAt(duration - 1, duration, open), 9);
+    EXPECT_EQ(tenth_rule::slotAt(duration / 2, duration, open), 4);
 }
 
 } // namespace

@@ -1,9 +1,9 @@
 #pragma once
 // The probing module's view into its newest control (tests/control/ctrl_probe.cpp), found in
-// the loaded module by name. Each call names the control that was created last.
+// the loaded module through its one exported table. Each call names the control that was
+// created last.
 
-#include "control/play_info.h"
-#include "platform/win32.h"
+#include "tests/support/probe_table.h"
 
 #include <dlfcn.h>
 
@@ -16,7 +16,14 @@ class Probe {
 public:
     // The module must be loaded already (a control of it was created).
     explicit Probe(const std::string& path)
-        : m_module(dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD)) {}
+        : m_module(dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD)) {
+        if (!m_module)
+            return;
+        auto table = reinterpret_cast<ProbeTableFunction>(dlsym(m_module, kProbeTableName));
+        if (!table)
+            throw std::runtime_error(std::string("the probe lacks ") + kProbeTableName);
+        m_table = table();
+    }
     ~Probe() {
         if (m_module)
             dlclose(m_module);
@@ -26,45 +33,39 @@ public:
 
     bool loaded() const { return m_module != nullptr; }
 
-    template <typename Result, typename... Args> Result call(const char* name, Args... args) const {
-        auto function = reinterpret_cast<Result (*)(Args...)>(dlsym(m_module, name));
-        if (!function)
-            throw std::runtime_error(std::string("the probe lacks ") + name);
-        return function(args...);
-    }
-
-    BOOL segDone(int slot) const { return call<BOOL>("kavoProbeSegDone", slot); }
-    void setVideoShown(BOOL shown) const { call<void>("kavoProbeSetVideoShown", shown); }
-    void setAtEnd(BOOL atEnd) const { call<void>("kavoProbeSetAtEnd", atEnd); }
-    BOOL fullScreen() const { return call<BOOL>("kavoProbeFullScreen"); }
-    int moveTime() const { return call<int>("kavoProbeMoveTime"); }
-    int volume() const { return call<int>("kavoProbeVolume"); }
-    BOOL mute() const { return call<BOOL>("kavoProbeMute"); }
-    std::string bookmark(int k) const { return call<const char*>("kavoProbeBookmark", k); }
-    const PlayInfo* playInfo() const { return call<const PlayInfo*>("kavoProbePlayInfo"); }
-    HWND playerWindow() const { return call<HWND>("kavoProbePlayerWindow"); }
-    IDispatch* playerDispatch() const { return call<IDispatch*>("kavoProbePlayerDispatch"); }
-    BOOL goToBookmark(int n) const { return call<BOOL>("kavoProbeGoToBookmark", n); }
-    void panelCommand(int command) const { call<void>("kavoProbePanelCommand", command); }
-    void jumpBy(int seconds, int direction) const {
-        call<void>("kavoProbeJumpBy", seconds, direction);
-    }
-    // The control panel's entry points and the loop's pre-translation, as the panel and the
-    // container's loop call them.
-    void setSpeed(double speed) const { call<void>("kavoProbeSetSpeed", speed); }
-    void changePageSize(int mode) const { call<void>("kavoProbeChangePageSize", mode); }
-    void selectSetUp() const { call<void>("kavoProbeSelectSetUp"); }
-    void selectUnit(const char* code) const { call<void>("kavoProbeSelectUnit", code); }
-    BOOL preTranslate(MSG* message) const { return call<BOOL>("kavoProbePreTranslate", message); }
-    int playerKind() const { return call<int>("kavoProbePlayerKind"); }
-    HWND ctrlWnd() const { return call<HWND>("kavoProbeCtrlWnd"); }
-    HHOOK hook() const { return call<HHOOK>("kavoProbeHook"); }
-    int displaySize() const { return call<int>("kavoProbeDisplaySize"); }
-    int readProfile() const { return call<int>("kavoProbeReadProfile"); }
-    void writeProfile(int value) const { call<void>("kavoProbeWriteProfile", value); }
+    BOOL segDone(int slot) const { return table().segDone(slot); }
+    BOOL fullScreen() const { return table().fullScreen(); }
+    int moveTime() const { return table().moveTime(); }
+    int volume() const { return table().volume(); }
+    BOOL mute() const { return table().mute(); }
+    std::string bookmark(int k) const { return table().bookmark(k); }
+    const PlayInfo* playInfo() const { return table().playInfo(); }
+    HWND playerWindow() const { return table().playerWindow(); }
+    IDispatch* playerDispatch() const { return table().playerDispatch(); }
+    BOOL goToBookmark(int n) const { return table().goToBookmark(n); }
+    void panelCommand(int command) const { table().panelCommand(command); }
+    void jumpBy(int seconds, int direction) const { table().jumpBy(seconds, direction); }
+    void setSpeed(double speed) const { table().setSpeed(speed); }
+    void changePageSize(int mode) const { table().changePageSize(mode); }
+    void selectSetUp() const { table().selectSetUp(); }
+    void selectUnit(const char* code) const { table().selectUnit(code); }
+    BOOL preTranslate(MSG* message) const { return table().preTranslate(message); }
+    int playerKind() const { return table().playerKind(); }
+    HWND ctrlWnd() const { return table().ctrlWnd(); }
+    HHOOK hook() const { return table().hook(); }
+    int displaySize() const { return table().displaySize(); }
+    int readProfile() const { return table().readProfile(); }
+    void writeProfile(int value) const { table().writeProfile(value); }
 
 private:
+    const ProbeTable& table() const {
+        if (!m_table)
+            throw std::runtime_error("the probing module is not loaded");
+        return *m_table;
+    }
+
     void* m_module;
+    const ProbeTable* m_table = nullptr;
 };
 
 } // namespace kavo::test

@@ -25,18 +25,6 @@ constexpr UINT kLastBookmarkCommand = 4100;
 constexpr UINT kJumpForwardCommand = 5000;
 constexpr UINT kJumpBackCommand = 5001;
 
-// What the panel asks of the control: PanelCommand's commands, JumpBy's directions, and
-// UpdatePlayButton's states (the pause glyph while playing, else the play glyph).
-constexpr LONG kPanelPlayPause = 1;
-constexpr LONG kPanelStop = 2;
-constexpr LONG kPanelFullScreen = 3;
-constexpr LONG kPanelForward = 4;
-constexpr LONG kPanelBackward = 5;
-constexpr int kJumpForwardDirection = 1;
-constexpr int kJumpBackDirection = 2;
-constexpr int kPlayButtonPlaying = 3;
-constexpr int kPlayButtonPaused = 2;
-
 // Child windows and timers.
 constexpr UINT kWmpPlayerId = 1000;
 constexpr UINT kMediaPlayerId = 100;
@@ -54,18 +42,12 @@ constexpr UINT kPageCaptionString = 200;
 constexpr UINT kAboutTemplate = 1;
 constexpr UINT kPropPageTemplate = 200;
 constexpr UINT kKeyHelpTemplate = 207;
-constexpr UINT kPanelTemplate = 211;
 
 // Registration and the container's questions.
 constexpr WORD kVersionMajor = 1;
 constexpr WORD kVersionMinor = 0;
 constexpr DWORD kMiscStatus = 0x20191;
 constexpr DWORD kSafeForScripting = 3;
-
-// The profile.
-constexpr char kProfileSection[] = "KavoPlayerV20";
-constexpr char kProfileMoveTime[] = "MoveTime";
-constexpr short kDefaultMoveTime = 30;
 
 // The two media players.
 constexpr int kPlayerNone = 0;

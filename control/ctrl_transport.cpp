@@ -12,6 +12,7 @@
 #include <cstdint>
 
 using namespace kavo::control;
+using namespace kavo::panel;
 
 namespace {
 

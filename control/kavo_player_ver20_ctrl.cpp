@@ -2,6 +2,7 @@
 
 #include "control/constants.h"
 #include "panel/control_panel_dlg.h"
+#include "panel/panel_items.h"
 #include "platform/base/codepage.h"
 #include "platform/win/dialogs/dialogs.h"
 #include "status/context_menu_items.h"
@@ -10,6 +11,9 @@
 
 using namespace kavo::control;
 using namespace kavo::status;
+using kavo::panel::kDefaultMoveTime;
+using kavo::panel::kProfileMoveTime;
+using kavo::panel::kProfileSection;
 
 int PlayerKind = kPlayerNone;
 HWND g_hCtrlWnd = nullptr;
@@ -177,7 +181,7 @@ int CKavoPlayerVer20Ctrl::OnCreate(LPCREATESTRUCT lpCreateStruct) {
 void CKavoPlayerVer20Ctrl::CreatePanel() {
     m_pPanel = std::make_unique<CControlPanelDlg>(this);
     g_pPanel = m_pPanel.get();
-    m_pPanel->Create(kPanelTemplate, this);
+    m_pPanel->Create(kavo::panel::kPanelTemplate, this);
     m_pPanel->MoveWindow(0, g_nCtrlHeight - kPanelHeight, g_nCtrlWidth, kPanelHeight, TRUE);
     m_pPanel->ShowWindow(SW_SHOW);
 }

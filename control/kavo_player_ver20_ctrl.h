@@ -12,6 +12,7 @@
 #include "control/media_player2.h"
 #include "control/play_info.h"
 #include "control/wmp_player4.h"
+#include "panel/panel_owner.h"
 #include "status/viewing_record.h"
 
 #include <deque>
@@ -36,7 +37,7 @@ extern HHOOK g_hFullScreenHook;
 extern int g_nCtrlWidth;
 extern int g_nCtrlHeight;
 
-class CKavoPlayerVer20Ctrl : public COleControl {
+class CKavoPlayerVer20Ctrl : public COleControl, public kavo::panel::PanelOwner {
     DECLARE_DYNAMIC(CKavoPlayerVer20Ctrl)
     DECLARE_OLECREATE_EX(CKavoPlayerVer20Ctrl)
     DECLARE_OLETYPELIB(CKavoPlayerVer20Ctrl)
@@ -53,14 +54,14 @@ public:
     BOOL FilePlay();
     BOOL FileStop();
     BSTR GetAllPlayClock();
-    LONG GetBuffering();
+    LONG GetBuffering() override;
     BSTR GetCurClock();
     double GetPosition();
     SHORT GetWinVer();
     double GetAllPlayTime();
-    BOOL SetVolumeLev(LONG i_volume);
-    BOOL SetPosition(LONG i_Position);
-    BOOL SetMute();
+    BOOL SetVolumeLev(LONG i_volume) override;
+    BOOL SetPosition(LONG i_Position) override;
+    BOOL SetMute() override;
     BOOL SeekForward();
     BOOL SeekBackWard();
     BOOL SetDisplaySize(SHORT i_nSize);
@@ -90,23 +91,23 @@ public:
     void AboutBox();
 
     // Operations of the control panel.
-    void PanelCommand(LONG nCommand);
-    void JumpBy(SHORT nSeconds, int nDirection);
-    void SetMoveTime(SHORT nSeconds);
-    BOOL GoToBookmark(int nNumber);
-    void FireSetSpeed(double dSpeed);
-    void FireChangePageSize(SHORT nMode);
-    void FireSelectBTNSetUp();
+    void PanelCommand(LONG nCommand) override;
+    void JumpBy(SHORT nSeconds, int nDirection) override;
+    void SetMoveTime(SHORT nSeconds) override;
+    BOOL GoToBookmark(int nNumber) override;
+    void FireSetSpeed(double dSpeed) override;
+    void FireChangePageSize(SHORT nMode) override;
+    void FireSelectBTNSetUp() override;
     // Sends the report of the unit that was playing (when there is an address), then fires
     // SelectDanwonList with `code`.
-    void OnUnitSelected(const char* code);
+    void OnUnitSelected(const char* code) override;
     // What the panel shows of the control's state.
-    BOOL IsFullScreen() const { return m_bFullScreen; }
-    BOOL IsMuted() const { return m_bMute; }
+    BOOL IsFullScreen() const override { return m_bFullScreen; }
+    BOOL IsMuted() const override { return m_bMute; }
     // Bookmark `index` + 1 as a clock text, empty when not set (index 0..9).
-    const CString& GetBookmark(int index) const { return m_strBookmark[index]; }
+    const CString& GetBookmark(int index) const override { return m_strBookmark[index]; }
     // Name `index` + 1 of SetCtrlName (index 0..3).
-    const CString& GetCtrlName(int index) const { return m_strCtrlName[index]; }
+    const CString& GetCtrlName(int index) const override { return m_strCtrlName[index]; }
     // Esc, and the arrows for the panel's jump-seconds edit, before they are dispatched.
     BOOL PreTranslateMessage(MSG* pMsg) override;
 

@@ -1,7 +1,5 @@
 #include "panel/control_panel_dlg.h"
 
-#include "control/constants.h"
-#include "control/kavo_player_ver20_ctrl.h"
 #include "panel/panel_arithmetic.h"
 #include "panel/panel_items.h"
 #include "panel/panel_layout.h"
@@ -63,8 +61,8 @@ BEGIN_MESSAGE_MAP(CControlPanelDlg, CSkinDialog)
 END_MESSAGE_MAP()
 // clang-format on
 
-CControlPanelDlg::CControlPanelDlg(CKavoPlayerVer20Ctrl* pCtrl, CWnd* pParent)
-    : CSkinDialog(kavo::control::kPanelTemplate, pParent), m_pCtrl(pCtrl) {}
+CControlPanelDlg::CControlPanelDlg(kavo::panel::PanelOwner* pCtrl, CWnd* pParent)
+    : CSkinDialog(kPanelTemplate, pParent), m_pCtrl(pCtrl) {}
 
 CControlPanelDlg::~CControlPanelDlg() = default;
 
@@ -112,7 +110,6 @@ BOOL CControlPanelDlg::OnInitDialog() {
 }
 
 void CControlPanelDlg::InitMoveTime() {
-    using namespace kavo::control;
     CWinApp* app = AfxGetApp();
     auto stored = [app] {
         return app ? int(app->GetProfileInt(kProfileSection, kProfileMoveTime, 0)) : 0;
@@ -236,9 +233,9 @@ void CControlPanelDlg::UpdateMuteButton() {
 }
 
 void CControlPanelDlg::UpdatePlayButton(int state) {
-    if (state == kavo::control::kPlayButtonPlaying)
+    if (state == kPlayButtonPlaying)
         m_btnPlay.SetSkinIndex(kSkinPauseGlyph);
-    else if (state == kavo::control::kPlayButtonPaused)
+    else if (state == kPlayButtonPaused)
         m_btnPlay.SetSkinIndex(kSkinPlayGlyph);
     RepaintUnlessFullScreen(m_btnPlay);
 }
@@ -329,9 +326,9 @@ BOOL CControlPanelDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
     // The jump length is read from its edit only when a jump button sent the command.
     auto seconds = [this] { return static_cast<SHORT>(std::atoi(MoveTimeText())); };
     if (IsSender(lParam, kJumpBackId))
-        m_pCtrl->JumpBy(seconds(), kavo::control::kJumpBackDirection);
+        m_pCtrl->JumpBy(seconds(), kJumpBackDirection);
     if (IsSender(lParam, kJumpForwardId))
-        m_pCtrl->JumpBy(seconds(), kavo::control::kJumpForwardDirection);
+        m_pCtrl->JumpBy(seconds(), kJumpForwardDirection);
     if (IsSender(lParam, kMuteId))
         m_pCtrl->SetMute();
     for (int id : kFocusToBarIds)
@@ -347,23 +344,23 @@ BOOL CControlPanelDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 void CControlPanelDlg::OnPlay() {
-    m_pCtrl->PanelCommand(kavo::control::kPanelPlayPause);
+    m_pCtrl->PanelCommand(kPanelPlayPause);
 }
 
 void CControlPanelDlg::OnFullScreen() {
-    m_pCtrl->PanelCommand(kavo::control::kPanelFullScreen);
+    m_pCtrl->PanelCommand(kPanelFullScreen);
 }
 
 void CControlPanelDlg::OnStop() {
-    m_pCtrl->PanelCommand(kavo::control::kPanelStop);
+    m_pCtrl->PanelCommand(kPanelStop);
 }
 
 void CControlPanelDlg::OnBackward() {
-    m_pCtrl->PanelCommand(kavo::control::kPanelBackward);
+    m_pCtrl->PanelCommand(kPanelBackward);
 }
 
 void CControlPanelDlg::OnForward() {
-    m_pCtrl->PanelCommand(kavo::control::kPanelForward);
+    m_pCtrl->PanelCommand(kPanelForward);
 }
 
 void CControlPanelDlg::OnTimer(UINT_PTR nIDEvent) {

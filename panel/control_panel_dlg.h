@@ -9,24 +9,23 @@
 // Ownership: the control owns the panel object (and deletes it); the panel does not own the
 // control. User-interface thread only.
 
+#include "panel/panel_owner.h"
+#include "panel/seek_slider.h"
 #include "panel/skin_button.h"
 #include "panel/skin_combo_box.h"
 #include "panel/skin_edit.h"
-#include "skin/seek_slider.h"
+#include "panel/volume_slider.h"
 #include "skin/skin_dialog.h"
-#include "skin/volume_slider.h"
 
 #include "platform/afx.h"
 
 #include <array>
 
-class CKavoPlayerVer20Ctrl;
-
 class CControlPanelDlg : public CSkinDialog {
 public:
     // The panel of `pCtrl`, a child of `pParent` once created (the control passes none and
     // creates it as its own child).
-    explicit CControlPanelDlg(CKavoPlayerVer20Ctrl* pCtrl, CWnd* pParent = nullptr);
+    explicit CControlPanelDlg(kavo::panel::PanelOwner* pCtrl, CWnd* pParent = nullptr);
     ~CControlPanelDlg() override;
 
     // Operations the control calls.
@@ -86,7 +85,7 @@ private:
     void RepaintUnlessFullScreen(CSkinButton& button);
     CString MoveTimeText() const;
 
-    CKavoPlayerVer20Ctrl* m_pCtrl;
+    kavo::panel::PanelOwner* m_pCtrl;
     int m_nDuration = 0;
     BOOL m_bSeekDragging = FALSE;
     CProgressCtrl m_progressBuffer;

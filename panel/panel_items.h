@@ -1,5 +1,5 @@
 #pragma once
-// The control panel's fixed numbers: the items of its template (211, control/constants.h),
+// The control panel's fixed numbers: its template and the items of it,
 // the skin indexes the panel gives its buttons, its timer, the speeds and the colours of its
 // fields.
 
@@ -9,6 +9,7 @@
 
 namespace kavo::panel {
 
+constexpr UINT kPanelTemplate = 211;
 constexpr UINT kBackgroundBitmap = 220;
 
 // Items of template 211.

@@ -11,6 +11,7 @@
 
 using namespace kavo::control;
 using namespace kavo::status;
+using kavo::panel::kPlayButtonPaused;
 
 namespace {
 

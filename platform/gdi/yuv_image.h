@@ -7,8 +7,8 @@
 // in the vector and the scalar code, so both give identical pixels; results are within one
 // level of the exact conversion for in-range input.
 
+#include "platform/base/types.h"
 #include "platform/gdi/surface.h"
-#include "platform/win32.h"
 
 #include <array>
 #include <cstdint>

@@ -116,13 +116,13 @@ int displaySize() {
 
 int readProfile() {
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
-    return static_cast<int>(AfxGetApp()->GetProfileInt(kavo::control::kProfileSection,
-                                                       kavo::control::kProfileMoveTime, -1));
+    return static_cast<int>(AfxGetApp()->GetProfileInt(kavo::panel::kProfileSection,
+                                                       kavo::panel::kProfileMoveTime, -1));
 }
 
 void writeProfile(int value) {
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
-    AfxGetApp()->WriteProfileInt(kavo::control::kProfileSection, kavo::control::kProfileMoveTime,
+    AfxGetApp()->WriteProfileInt(kavo::panel::kProfileSection, kavo::panel::kProfileMoveTime,
                                  value);
 }
 

@@ -4,9 +4,9 @@
 // to standard trackbar windows as the panel attaches them to its dialog items.
 
 #include "panel/panel_messages.h"
-#include "skin/seek_slider.h"
+#include "panel/seek_slider.h"
+#include "panel/volume_slider.h"
 #include "skin/slider_skin.h"
-#include "skin/volume_slider.h"
 #include "tests/support/desktop.h"
 
 #include <gtest/gtest.h>

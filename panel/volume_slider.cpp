@@ -1,4 +1,4 @@
-#include "skin/volume_slider.h"
+#include "panel/volume_slider.h"
 
 #include "panel/panel_messages.h"
 

@@ -1,4 +1,4 @@
-#include "skin/seek_slider.h"
+#include "panel/seek_slider.h"
 
 #include "panel/panel_messages.h"
 

@@ -194,11 +194,11 @@ std::string CKavoPlayerVer20Ctrl::AllPlayClockText() const {
 }
 
 double CKavoPlayerVer20Ctrl::PositionSeconds() const {
-    return HasPlayer() ? wholeSeconds(Player()->position()) : kNoPlayerTime;
+    return HasPlayer() ? secondsAs32Bits(Player()->position()) : kNoPlayerTime;
 }
 
 double CKavoPlayerVer20Ctrl::DurationSeconds() const {
-    return HasPlayer() ? wholeSeconds(Player()->duration()) : kNoPlayerTime;
+    return HasPlayer() ? secondsAs32Bits(Player()->duration()) : kNoPlayerTime;
 }
 
 BSTR CKavoPlayerVer20Ctrl::GetCurClock() {

@@ -16,12 +16,12 @@ int volumeSliderPosition(int level) {
     return (level - kVolumeMin) / kVolumeSliderScale;
 }
 
-double wholeSeconds(double seconds) {
+std::uint32_t secondsAs32Bits(double seconds) {
     // Out-of-range times (negative after a reverse scan, NaN) keep the defined 32-bit pattern.
     std::int64_t whole = (seconds == seconds && seconds > -9.2e18 && seconds < 9.2e18)
                              ? static_cast<std::int64_t>(seconds)
                              : 0;
-    return static_cast<double>(static_cast<std::uint32_t>(whole));
+    return static_cast<std::uint32_t>(whole);
 }
 
 int winVersionCode(const OSVERSIONINFOA& info) {

@@ -10,13 +10,13 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    const auto record = kavo::status::OutboxRecordText::read(text);
+    const auto record = kavo::status::outbox_record_text::read(text);
     if (!record)
         return 0;
-    const auto written = kavo::status::OutboxRecordText::write(*record);
+    const auto written = kavo::status::outbox_record_text::write(*record);
     if (!written || *written != text)
         std::abort();
-    if (kavo::status::OutboxRecordText::read(*written) != record)
+    if (kavo::status::outbox_record_text::read(*written) != record)
         std::abort();
     return 0;
 }

@@ -186,7 +186,7 @@ void CControlPanelDlg::InitButtonSkins() {
 void CControlPanelDlg::LayoutControls() {
     CRect client;
     GetClientRect(&client);
-    for (const PanelPlacement& placed : PanelLayout::place(client.Width()))
+    for (const PanelPlacement& placed : panel_layout::place(client.Width()))
         if (CWnd* item = GetDlgItem(placed.id))
             item->MoveWindow(&placed.rect, TRUE);
 }
@@ -247,8 +247,8 @@ void CControlPanelDlg::SetStatusText(const char* text) {
 void CControlPanelDlg::SetSeekPosition(double total, double current) {
     if (m_bSeekDragging)
         return;
-    m_nDuration = PanelArithmetic::wholeSeconds(total);
-    m_sliderSeek.SetThumbPos(PanelArithmetic::seekThumbPosition(total, current));
+    m_nDuration = panel_arithmetic::truncatedToInt(total);
+    m_sliderSeek.SetThumbPos(panel_arithmetic::seekThumbPosition(total, current));
     m_sliderSeek.InvalidateRect(nullptr, FALSE);
 }
 
@@ -263,7 +263,7 @@ void CControlPanelDlg::AddUnit(const char* code, const char* name, int select) {
 }
 
 void CControlPanelDlg::SelectSpeed(double speed) {
-    if (std::optional<int> index = PanelArithmetic::speedIndex(speed))
+    if (std::optional<int> index = panel_arithmetic::speedIndex(speed))
         SelectSpeedIndex(*index);
 }
 
@@ -407,7 +407,7 @@ LRESULT CControlPanelDlg::OnSeekSlider(WPARAM wParam, LPARAM) {
     }
     EndSeekDrag();
     const int position = int(m_sliderSeek.SendMessage(TBM_GETPOS));
-    m_pCtrl->SetPosition(PanelArithmetic::seekTarget(position, m_nDuration));
+    m_pCtrl->SetPosition(panel_arithmetic::seekTarget(position, m_nDuration));
     m_sliderSeek.InvalidateRect(nullptr, FALSE);
     return kHandled;
 }
@@ -432,7 +432,7 @@ void CControlPanelDlg::OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar
 LRESULT CControlPanelDlg::OnVolumeSlider(WPARAM, LPARAM) {
     const int position = int(m_sliderVolume.SendMessage(TBM_GETPOS));
     if (!m_pCtrl->IsMuted())
-        m_pCtrl->SetVolumeLev(PanelArithmetic::volumeLevel(position));
+        m_pCtrl->SetVolumeLev(panel_arithmetic::volumeLevel(position));
     m_sliderVolume.InvalidateRect(nullptr, FALSE);
     return kHandled;
 }

@@ -16,7 +16,9 @@ constexpr double kVolumeSpan = -3000.0;
 constexpr int kQuietest = -3000;
 constexpr double kPerMille = 0.001;
 
-int truncatedToInt(double value) {
+} // namespace
+
+int panel_arithmetic::truncatedToInt(double value) {
     if (std::isnan(value))
         return 0;
     if (value >= static_cast<double>(INT_MAX))
@@ -26,29 +28,23 @@ int truncatedToInt(double value) {
     return static_cast<int>(value);
 }
 
-} // namespace
-
-int PanelArithmetic::wholeSeconds(double seconds) {
-    return truncatedToInt(seconds);
-}
-
-int PanelArithmetic::seekThumbPosition(double total, double current) {
+int panel_arithmetic::seekThumbPosition(double total, double current) {
     if (total == 0)
         return 0;
     return truncatedToInt(current * static_cast<double>(kSeekRange) / total);
 }
 
-int PanelArithmetic::seekTarget(int position, int duration) {
+int panel_arithmetic::seekTarget(int position, int duration) {
     const std::int64_t second = std::int64_t(position) * duration / kSeekRange;
     return static_cast<int>(second);
 }
 
-int PanelArithmetic::volumeLevel(int position) {
+int panel_arithmetic::volumeLevel(int position) {
     const double t = std::trunc(position * kPerMille * kVolumeSpan);
     return kQuietest - static_cast<int>(t);
 }
 
-std::optional<int> PanelArithmetic::speedIndex(double speed) {
+std::optional<int> panel_arithmetic::speedIndex(double speed) {
     char text[32];
     std::snprintf(text, sizeof text, "%.1f", speed);
     for (std::size_t j = 0; j < kSpeeds.size(); ++j) {

@@ -74,7 +74,7 @@ constexpr std::array kSlots = {
 
 } // namespace
 
-std::vector<PanelPlacement> PanelLayout::place(int width) {
+std::vector<PanelPlacement> panel_layout::place(int width) {
     const int a = topOffset(width);
     const int b = lowerOffset(width);
     std::vector<PanelPlacement> placed;

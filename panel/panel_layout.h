@@ -15,16 +15,21 @@ struct PanelPlacement {
     RECT rect; // in the panel's client coordinates
 };
 
-class PanelLayout {
-public:
-    static constexpr int kTopBand = 640;
-    static constexpr int kLowerBand = 667;
+namespace panel_layout {
 
-    static int topOffset(int width) { return (width - kTopBand) / 2; }
-    static int lowerOffset(int width) { return (width - kLowerBand) / 2; }
+constexpr int kTopBand = 640;
+constexpr int kLowerBand = 667;
 
-    // Every child of the panel, in the order in which it is moved.
-    static std::vector<PanelPlacement> place(int width);
-};
+inline int topOffset(int width) {
+    return (width - kTopBand) / 2;
+}
+inline int lowerOffset(int width) {
+    return (width - kLowerBand) / 2;
+}
+
+// Every child of the panel, in the order in which it is moved.
+std::vector<PanelPlacement> place(int width);
+
+} // namespace panel_layout
 
 } // namespace kavo::panel

@@ -23,9 +23,9 @@ void ContextMenu::addJumpItems(int moveTime) {
     if (!isLoaded())
         return;
     AppendMenuA(m_popup, MF_STRING, kJumpForwardCommand,
-                ContextMenuItems::jumpForwardText(moveTime).c_str());
+                context_menu_items::jumpForwardText(moveTime).c_str());
     AppendMenuA(m_popup, MF_STRING, kJumpBackCommand,
-                ContextMenuItems::jumpBackText(moveTime).c_str());
+                context_menu_items::jumpBackText(moveTime).c_str());
 }
 
 void ContextMenu::addBookmarks(std::span<const CString> bookmarks) {

@@ -22,22 +22,22 @@ int fieldAt(std::string_view text, size_t at) {
 
 } // namespace
 
-std::string ContextMenuItems::jumpForwardText(int moveTime) {
+std::string context_menu_items::jumpForwardText(int moveTime) {
     static const std::string format = utf8ToCp949("%d초후이동  &->");
     return formatText(format.c_str(), moveTime);
 }
 
-std::string ContextMenuItems::jumpBackText(int moveTime) {
+std::string context_menu_items::jumpBackText(int moveTime) {
     static const std::string format = utf8ToCp949("%d초전이동  &<-");
     return formatText(format.c_str(), moveTime);
 }
 
-bool ContextMenuItems::isRunTimeCommand(UINT id) {
+bool context_menu_items::isRunTimeCommand(UINT id) {
     return (id >= kFirstBookmarkCommand && id <= kLastBookmarkCommand) ||
            id == kJumpForwardCommand || id == kJumpBackCommand;
 }
 
-int ContextMenuItems::bookmarkSeconds(std::string_view itemText) {
+int context_menu_items::bookmarkSeconds(std::string_view itemText) {
     const std::string_view text = itemText.substr(0, kMenuTextCapacity - 1);
     return fieldAt(text, kHoursAt) * kSecondsPerHour +
            fieldAt(text, kMinutesAt) * kSecondsPerMinute + fieldAt(text, kSecondsAt);

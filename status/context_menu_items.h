@@ -36,16 +36,17 @@ using kavo::control::kLastBookmarkCommand;
 // Bookmark items are read back into a buffer of this many characters.
 constexpr int kMenuTextCapacity = 256;
 
-class ContextMenuItems {
-public:
-    // The two jump items with the jump step: "30초후이동  &->", "30초전이동  &<-" (CP949).
-    static std::string jumpForwardText(int moveTime);
-    static std::string jumpBackText(int moveTime);
-    // The commands that OnCommand carries out itself: the bookmark and jump items.
-    static bool isRunTimeCommand(UINT id);
-    // The position a bookmark item's text names: characters 0..1 hours, 3..4 minutes, 6..7
-    // seconds, each read as atoi reads it (non-digits give 0, missing characters too).
-    static int bookmarkSeconds(std::string_view itemText);
-};
+namespace context_menu_items {
+
+// The two jump items with the jump step: "30초후이동  &->", "30초전이동  &<-" (CP949).
+std::string jumpForwardText(int moveTime);
+std::string jumpBackText(int moveTime);
+// The commands that OnCommand carries out itself: the bookmark and jump items.
+bool isRunTimeCommand(UINT id);
+// The position a bookmark item's text names: characters 0..1 hours, 3..4 minutes, 6..7
+// seconds, each read as atoi reads it (non-digits give 0, missing characters too).
+int bookmarkSeconds(std::string_view itemText);
+
+} // namespace context_menu_items
 
 } // namespace kavo::status

@@ -51,7 +51,7 @@ BOOL CKavoPlayerVer20Ctrl::OnCommand(WPARAM wParam, LPARAM lParam) {
         BackTimeSec(m_nMoveTime);
         return TRUE;
     }
-    if (ContextMenuItems::isRunTimeCommand(id)) {
+    if (context_menu_items::isRunTimeCommand(id)) {
         GoToBookmarkItem(id);
         return TRUE;
     }
@@ -62,7 +62,7 @@ void CKavoPlayerVer20Ctrl::GoToBookmarkItem(UINT id) {
     ContextMenu menu(AfxGetResourceHandle());
     menu.addBookmarks(m_strBookmark);
     const std::string text = menu.itemText(id);
-    SetPosition(ContextMenuItems::bookmarkSeconds(text));
+    SetPosition(context_menu_items::bookmarkSeconds(text));
 }
 
 void CKavoPlayerVer20Ctrl::OnMenuPlay() {

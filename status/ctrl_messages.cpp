@@ -91,13 +91,13 @@ LRESULT CKavoPlayerVer20Ctrl::OnFullScreenKeyDown(WPARAM, LPARAM lParam) {
         break;
     case VK_OEM_PLUS:
     case VK_ADD:
-        m_dSpeed = SpeedLadder::up(m_dSpeed);
+        m_dSpeed = speed_ladder::up(m_dSpeed);
         FireEvent(Kavo::DKavoPlayerVer20Events::SetSpeed.id, m_dSpeed);
         PlayAtChosenSpeed();
         break;
     case VK_OEM_MINUS:
     case VK_SUBTRACT:
-        m_dSpeed = SpeedLadder::down(m_dSpeed);
+        m_dSpeed = speed_ladder::down(m_dSpeed);
         FireEvent(Kavo::DKavoPlayerVer20Events::SetSpeed.id, m_dSpeed);
         PlayAtChosenSpeed();
         break;

@@ -3,6 +3,7 @@
 
 #include "control/kavo_player_ver20_ctrl.h"
 
+#include "control/transport_math.h"
 #include "status/report_address.h"
 #include "status/report_request.h"
 #include "status/report_resender.h"
@@ -43,10 +44,10 @@ std::string CKavoPlayerVer20Ctrl::ReportText(ReportValues values) {
         identity.unitCode = m_pPlayInfo->szUnitCode;
         identity.time = m_pPlayInfo->szTime;
     }
-    // Whole seconds as the player's 32 bits hold them (-1 without a player).
-    const auto endTime = static_cast<std::int32_t>(
-        static_cast<std::uint32_t>(static_cast<std::int64_t>(PositionSeconds())));
-    return ReportText::build(identity, endTime, m_record.times(), values);
+    // The position's 32 bits read as signed (-1 without a player).
+    const auto endTime =
+        static_cast<std::int32_t>(kavo::control::secondsAs32Bits(PositionSeconds()));
+    return report_text::build(identity, endTime, m_record.times(), values);
 }
 
 BSTR CKavoPlayerVer20Ctrl::ResultData() {
@@ -81,9 +82,9 @@ void CKavoPlayerVer20Ctrl::SendReport() {
                        .deliver(report)
                        .current;
     } else {
-        delivery = ReportRequest::send(report.address, report.query);
+        delivery = report_request::send(report.address, report.query);
     }
-    if (ReportRequest::showsSendError(delivery))
+    if (report_request::showsSendError(delivery))
         MessageBox(kSendErrorText, nullptr, MB_OK);
     // Whatever the status timer counted while the message was shown belongs to this report.
     m_record.reportTaken();

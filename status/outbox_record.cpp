@@ -48,7 +48,7 @@ bool holdsLineBreak(std::string_view value) {
 
 } // namespace
 
-std::optional<std::string> OutboxRecordText::write(const OutboxRecord& record) {
+std::optional<std::string> outbox_record_text::write(const OutboxRecord& record) {
     if (holdsLineBreak(record.address) || holdsLineBreak(record.query))
         return std::nullopt;
     std::string text(kHeader);
@@ -59,7 +59,7 @@ std::optional<std::string> OutboxRecordText::write(const OutboxRecord& record) {
     return text;
 }
 
-std::optional<OutboxRecord> OutboxRecordText::read(std::string_view text) {
+std::optional<OutboxRecord> outbox_record_text::read(std::string_view text) {
     // The check line is the last line: it follows the line break of the query's line.
     std::size_t checkAt = text.rfind("\n" + std::string(kCheck));
     if (checkAt == std::string_view::npos || text.substr(0, kHeader.size()) != kHeader)

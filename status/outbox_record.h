@@ -25,13 +25,14 @@ struct OutboxRecord {
     bool operator==(const OutboxRecord&) const = default;
 };
 
-class OutboxRecordText {
-public:
-    // The file's text; nothing when a value holds a line break (such a request is never
-    // sendable, so it never waits).
-    static std::optional<std::string> write(const OutboxRecord& record);
-    // The record of a file's text; nothing when the text is not a whole, sound record.
-    static std::optional<OutboxRecord> read(std::string_view text);
-};
+namespace outbox_record_text {
+
+// The file's text; nothing when a value holds a line break (such a request is never
+// sendable, so it never waits).
+std::optional<std::string> write(const OutboxRecord& record);
+// The record of a file's text; nothing when the text is not a whole, sound record.
+std::optional<OutboxRecord> read(std::string_view text);
+
+} // namespace outbox_record_text
 
 } // namespace kavo::status

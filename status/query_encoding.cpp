@@ -9,12 +9,12 @@ constexpr char kHexDigits[] = "0123456789ABCDEF";
 constexpr std::string_view kSeparators = "&#%+";
 } // namespace
 
-bool QueryEncoding::needsEncoding(unsigned char byte) {
+bool query_encoding::needsEncoding(unsigned char byte) {
     return byte < kFirstPrintable || byte >= kDelete ||
            kSeparators.find(char(byte)) != std::string_view::npos;
 }
 
-std::string QueryEncoding::encodeValue(std::string_view value) {
+std::string query_encoding::encodeValue(std::string_view value) {
     std::string encoded;
     encoded.reserve(value.size());
     for (char c : value) {

@@ -10,11 +10,12 @@
 
 namespace kavo::status {
 
-class QueryEncoding {
-public:
-    static bool needsEncoding(unsigned char byte);
-    // "%XX" with upper-case hexadecimal digits for each byte that needs it.
-    static std::string encodeValue(std::string_view value);
-};
+namespace query_encoding {
+
+bool needsEncoding(unsigned char byte);
+// "%XX" with upper-case hexadecimal digits for each byte that needs it.
+std::string encodeValue(std::string_view value);
+
+} // namespace query_encoding
 
 } // namespace kavo::status

@@ -125,7 +125,7 @@ std::optional<OutboxRecord> readRecord(const fs::directory_entry& entry) {
         return std::nullopt;
     std::ifstream in(entry.path(), std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return OutboxRecordText::read(text);
+    return outbox_record_text::read(text);
 }
 
 void setAside(const fs::path& file) {
@@ -166,7 +166,7 @@ std::vector<OutboxRecord> ReportOutbox::peek() const {
 }
 
 bool ReportOutbox::add(const OutboxRecord& record) const {
-    const auto text = OutboxRecordText::write(record);
+    const auto text = outbox_record_text::write(record);
     std::error_code error;
     fs::create_directories(m_folder, error);
     const std::string name = newName(m_folder);

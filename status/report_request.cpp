@@ -44,8 +44,8 @@ ReportDelivery deliveryOf(HINTERNET request) {
 
 } // namespace
 
-ReportDelivery ReportRequest::send(std::string_view reportAddress, std::string_view query,
-                                   std::string_view headers) {
+ReportDelivery report_request::send(std::string_view reportAddress, std::string_view query,
+                                    std::string_view headers) {
     const ReportAddress address = ReportAddress::split(reportAddress);
     const std::string object = address.requestObject(query);
     // Declared in this order, the handles close request first, then connection, then session.
@@ -70,11 +70,11 @@ ReportDelivery ReportRequest::send(std::string_view reportAddress, std::string_v
     return deliveryOf(request.get());
 }
 
-bool ReportRequest::worthRetrying(ReportDelivery delivery) {
+bool report_request::worthRetrying(ReportDelivery delivery) {
     return delivery == ReportDelivery::ServerError || delivery == ReportDelivery::SendFailed;
 }
 
-bool ReportRequest::showsSendError(ReportDelivery delivery) {
+bool report_request::showsSendError(ReportDelivery delivery) {
     return delivery == ReportDelivery::SendFailed || delivery == ReportDelivery::Refused;
 }
 

@@ -16,17 +16,18 @@ enum class ReportDelivery {
     Refused,      // the request could not be opened or is not sendable as it is (bad address)
 };
 
-class ReportRequest {
-public:
-    // `query` is sent as it is given: the caller encodes its values. `headers` are extra
-    // "Name: value" lines joined by CR LF (none when empty).
-    static ReportDelivery send(std::string_view reportAddress, std::string_view query,
-                               std::string_view headers = {});
-    // Whether a report that met `delivery` may still reach its server by a later request.
-    static bool worthRetrying(ReportDelivery delivery);
-    // Whether the request of a report that met `delivery` did not go through, which the
-    // viewer is told ("Send Error").
-    static bool showsSendError(ReportDelivery delivery);
-};
+namespace report_request {
+
+// `query` is sent as it is given: the caller encodes its values. `headers` are extra
+// "Name: value" lines joined by CR LF (none when empty).
+ReportDelivery send(std::string_view reportAddress, std::string_view query,
+                    std::string_view headers = {});
+// Whether a report that met `delivery` may still reach its server by a later request.
+bool worthRetrying(ReportDelivery delivery);
+// Whether the request of a report that met `delivery` did not go through, which the
+// viewer is told ("Send Error").
+bool showsSendError(ReportDelivery delivery);
+
+} // namespace report_request
 
 } // namespace kavo::status

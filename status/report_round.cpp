@@ -76,9 +76,9 @@ RoundResult ReportRound::deliver(const std::optional<PendingReport>& current) {
         result.current = ReportDelivery::SendFailed;
     } else {
         result.currentReached = true;
-        result.current = ReportRequest::send(current->address, current->query);
+        result.current = report_request::send(current->address, current->query);
     }
-    if (!result.currentReached || ReportRequest::worthRetrying(result.current))
+    if (!result.currentReached || report_request::worthRetrying(result.current))
         result.currentKept = keep(*current, lock.held());
     return result;
 }
@@ -93,8 +93,8 @@ void ReportRound::sendWaiting(RoundResult& result, FailedServers& failed,
         if (!mayStart(server))
             return;
         const ReportDelivery delivery =
-            ReportRequest::send(record.address, record.query, resentHeader(record.failedAt));
-        if (ReportRequest::worthRetrying(delivery)) {
+            report_request::send(record.address, record.query, resentHeader(record.failedAt));
+        if (report_request::worthRetrying(delivery)) {
             if (failed.empty())
                 result.current = delivery;
             failed.emplace(server, delivery);

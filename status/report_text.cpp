@@ -14,7 +14,7 @@ constexpr char kRecordFormat[] =
     "&T1=%d&T2=%d&T3=%d&T4=%d&T5=%d&T6=%d&T7=%d&T8=%d&T9=%d&T10=%d";
 
 std::string valueOf(std::string_view stored, ReportValues values) {
-    return values == ReportValues::QueryEncoded ? QueryEncoding::encodeValue(stored)
+    return values == ReportValues::QueryEncoded ? query_encoding::encodeValue(stored)
                                                 : std::string(stored);
 }
 
@@ -24,8 +24,8 @@ int reached(std::int32_t time) {
 
 } // namespace
 
-std::string ReportText::build(const ReportIdentity& identity, std::int32_t endTime,
-                              std::span<const std::int32_t, kTenths> t, ReportValues values) {
+std::string report_text::build(const ReportIdentity& identity, std::int32_t endTime,
+                               std::span<const std::int32_t, kTenths> t, ReportValues values) {
     const std::string record =
         formatText(kRecordFormat, int(endTime), reached(t[0]), reached(t[1]), reached(t[2]),
                    reached(t[3]), reached(t[4]), reached(t[5]), reached(t[6]), reached(t[7]),

@@ -26,13 +26,14 @@ struct ReportIdentity {
 
 enum class ReportValues { AsStored, QueryEncoded };
 
-class ReportText {
-public:
-    // `endTime` is the position in whole seconds (-1 without a player); `segTime` the ten
-    // slot times.
-    static std::string build(const ReportIdentity& identity, std::int32_t endTime,
-                             std::span<const std::int32_t, kTenths> segTime,
-                             ReportValues values = ReportValues::AsStored);
-};
+namespace report_text {
+
+// `endTime` is the position in whole seconds (-1 without a player); `segTime` the ten
+// slot times.
+std::string build(const ReportIdentity& identity, std::int32_t endTime,
+                  std::span<const std::int32_t, kTenths> segTime,
+                  ReportValues values = ReportValues::AsStored);
+
+} // namespace report_text
 
 } // namespace kavo::status

@@ -4,13 +4,13 @@
 
 namespace kavo::status {
 
-double SpeedLadder::up(double speed) {
+double speed_ladder::up(double speed) {
     if (speed < kNormal)
         return std::min(speed + kSlowStep, kNormal);
     return std::min(speed + kFastStep, kFastest);
 }
 
-double SpeedLadder::down(double speed) {
+double speed_ladder::down(double speed) {
     if (speed <= kSlow)
         return std::max(speed - kSlowStep, kSlowest);
     const double slower = speed - kFastStep;

@@ -6,17 +6,18 @@
 
 namespace kavo::status {
 
-class SpeedLadder {
-public:
-    static constexpr double kSlowest = 0.5;
-    static constexpr double kSlow = 0.8;
-    static constexpr double kNormal = 1.0;
-    static constexpr double kFastest = 2.0;
-    static constexpr double kSlowStep = 0.3;
-    static constexpr double kFastStep = 0.2;
+namespace speed_ladder {
 
-    static double up(double speed);
-    static double down(double speed);
-};
+constexpr double kSlowest = 0.5;
+constexpr double kSlow = 0.8;
+constexpr double kNormal = 1.0;
+constexpr double kFastest = 2.0;
+constexpr double kSlowStep = 0.3;
+constexpr double kFastStep = 0.2;
+
+double up(double speed);
+double down(double speed);
+
+} // namespace speed_ladder
 
 } // namespace kavo::status

@@ -318,7 +318,16 @@ LRESULT Edit::character(unsigned char c) {
         MessageBeep(0xFFFFFFFF);
         return 0;
     }
-    switch (m_model.typeByte(c)) {
+    inputDone(m_model.typeByte(c));
+    return 0;
+}
+
+void Edit::limitReached() {
+    notifyParent(m_hwnd, EN_MAXTEXT);
+}
+
+void Edit::inputDone(EditModel::Input result) {
+    switch (result) {
     case EditModel::Input::Inserted:
         textChanged();
         break;
@@ -333,21 +342,10 @@ LRESULT Edit::character(unsigned char c) {
     case EditModel::Input::Pending:
         break;
     }
-    return 0;
-}
-
-void Edit::limitReached() {
-    notifyParent(m_hwnd, EN_MAXTEXT);
 }
 
 void Edit::replaceSelection(std::string_view text) {
-    const EditModel::Input result = m_model.replaceSelection(text);
-    if (result == EditModel::Input::Inserted || result == EditModel::Input::Truncated) {
-        textChanged();
-    }
-    if (result == EditModel::Input::Truncated || result == EditModel::Input::Refused) {
-        limitReached();
-    }
+    inputDone(m_model.replaceSelection(text));
 }
 
 LRESULT Edit::keyDown(WPARAM key) {
@@ -393,20 +391,7 @@ void Edit::paste() {
     if (readOnly()) {
         return;
     }
-    switch (m_model.paste(clipboardText())) {
-    case EditModel::Input::Inserted:
-        textChanged();
-        break;
-    case EditModel::Input::Truncated:
-        textChanged();
-        limitReached();
-        break;
-    case EditModel::Input::Refused:
-        limitReached();
-        break;
-    default:
-        break;
-    }
+    inputDone(m_model.paste(clipboardText()));
 }
 
 void Edit::contextMenu(POINT point) {

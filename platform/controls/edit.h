@@ -29,6 +29,9 @@ private:
     void setFocus(bool focused);
     LRESULT getSel(WPARAM startOut, LPARAM endOut) const;
     void limitReached();
+    // Tells the parent what an insertion did: EN_CHANGE (through textChanged) when text went
+    // in, EN_MAXTEXT when some or all of it did not fit.
+    void inputDone(EditModel::Input result);
     // EM_REPLACESEL: what the limit leaves room for goes in.
     void replaceSelection(std::string_view text);
 

@@ -70,12 +70,13 @@ TEST(VolumeScale, LevelsToPlayerVolume) {
     EXPECT_FALSE(playerVolume(-3001));
 }
 
-TEST(WholeSeconds, TruncatedAndNeverNegative) {
-    EXPECT_EQ(wholeSeconds(12.9), 12);
-    EXPECT_EQ(wholeSeconds(0), 0);
-    EXPECT_EQ(wholeSeconds(-1), 4294967295.0) << "the 32-bit pattern read as unsigned";
-    EXPECT_GE(wholeSeconds(1e30), 0);
-    EXPECT_EQ(wholeSeconds(std::nan("")), 0);
+TEST(SecondsAs32Bits, TruncatedTowardZeroToTheir32Bits) {
+    EXPECT_EQ(secondsAs32Bits(12.9), 12u);
+    EXPECT_EQ(secondsAs32Bits(0), 0u);
+    EXPECT_EQ(secondsAs32Bits(-1), 4294967295u) << "the 32-bit pattern";
+    EXPECT_EQ(static_cast<std::int32_t>(secondsAs32Bits(-1)), -1) << "read as signed";
+    EXPECT_EQ(secondsAs32Bits(1e30), 0u) << "beyond 64 bits";
+    EXPECT_EQ(secondsAs32Bits(std::nan("")), 0u);
 }
 
 TEST(WinVersion, Table) {

@@ -68,7 +68,7 @@ TEST_F(WidePanelTest, LayoutPlacesEveryItemByTheTableAtEachWidth) {
             EXPECT_EQ(rect.bottom, row.rect.bottom) << row.id;
         }
     }
-    for (const PanelPlacement& placed : PanelLayout::place(800)) {
+    for (const PanelPlacement& placed : panel_layout::place(800)) {
         RECT rect = itemRect(placed.id);
         EXPECT_EQ(rect.left, placed.rect.left) << placed.id;
         EXPECT_EQ(rect.top, placed.rect.top) << placed.id;

@@ -25,13 +25,13 @@ TEST(PanelLayout, OffsetsTruncateTowardZero) {
                    {600, -20, -33},
                    {801, 80, 67},
                    {0, -320, -333}})
-        EXPECT_EQ(std::pair(PanelLayout::topOffset(c.width), PanelLayout::lowerOffset(c.width)),
+        EXPECT_EQ(std::pair(panel_layout::topOffset(c.width), panel_layout::lowerOffset(c.width)),
                   std::pair(c.a, c.b))
             << c.width;
 }
 
 TEST(PanelLayout, EveryItemOnceAtItsPlace) {
-    const std::vector<PanelPlacement> placed = PanelLayout::place(800);
+    const std::vector<PanelPlacement> placed = panel_layout::place(800);
     ASSERT_EQ(placed.size(), 49u);
     std::set<int> ids;
     for (const PanelPlacement& p : placed)
@@ -100,34 +100,34 @@ TEST(PanelArithmetic, VolumeLevelsWithTheirRounding) {
         int position, level;
     };
     for (Case c : {Case{1000, 0}, {0, -3000}, {500, -1500}, {145, -2566}, {1, -2997}, {999, -3}})
-        EXPECT_EQ(PanelArithmetic::volumeLevel(c.position), c.level) << c.position;
+        EXPECT_EQ(panel_arithmetic::volumeLevel(c.position), c.level) << c.position;
     // Every position lands on 3p - 3000 or one below it.
     for (int p = 0; p <= 1000; ++p) {
-        int level = PanelArithmetic::volumeLevel(p);
+        int level = panel_arithmetic::volumeLevel(p);
         EXPECT_TRUE(level == 3 * p - 3000 || level == 3 * p - 3001) << p;
     }
 }
 
 TEST(PanelArithmetic, SeekThumbAndTarget) {
-    EXPECT_EQ(PanelArithmetic::seekThumbPosition(600, 150), 2500);
-    EXPECT_EQ(PanelArithmetic::seekThumbPosition(0, 150), 0) << "no duration: the left end";
-    EXPECT_EQ(PanelArithmetic::seekThumbPosition(7, 1), 1428) << "truncated";
-    EXPECT_EQ(PanelArithmetic::seekThumbPosition(1, 1e9), INT_MAX) << "held inside int";
-    EXPECT_EQ(PanelArithmetic::seekThumbPosition(NAN, 5), 0);
-    EXPECT_EQ(PanelArithmetic::seekTarget(2500, 600), 150);
-    EXPECT_EQ(PanelArithmetic::seekTarget(2512, 600), 150);
-    EXPECT_EQ(PanelArithmetic::seekTarget(10000, 400000), 400000) << "long media do not overflow";
-    EXPECT_EQ(PanelArithmetic::wholeSeconds(4294967295.0), INT_MAX);
-    EXPECT_EQ(PanelArithmetic::wholeSeconds(599.9), 599);
+    EXPECT_EQ(panel_arithmetic::seekThumbPosition(600, 150), 2500);
+    EXPECT_EQ(panel_arithmetic::seekThumbPosition(0, 150), 0) << "no duration: the left end";
+    EXPECT_EQ(panel_arithmetic::seekThumbPosition(7, 1), 1428) << "truncated";
+    EXPECT_EQ(panel_arithmetic::seekThumbPosition(1, 1e9), INT_MAX) << "held inside int";
+    EXPECT_EQ(panel_arithmetic::seekThumbPosition(NAN, 5), 0);
+    EXPECT_EQ(panel_arithmetic::seekTarget(2500, 600), 150);
+    EXPECT_EQ(panel_arithmetic::seekTarget(2512, 600), 150);
+    EXPECT_EQ(panel_arithmetic::seekTarget(10000, 400000), 400000) << "long media do not overflow";
+    EXPECT_EQ(panel_arithmetic::truncatedToInt(4294967295.0), INT_MAX);
+    EXPECT_EQ(panel_arithmetic::truncatedToInt(599.9), 599);
 }
 
 TEST(PanelArithmetic, SpeedsByTheirOneDecimalText) {
-    EXPECT_EQ(PanelArithmetic::speedIndex(0.5), 0);
-    EXPECT_EQ(PanelArithmetic::speedIndex(1.0 - 0.2), 1);
-    EXPECT_EQ(PanelArithmetic::speedIndex(1.2 + 0.2), 4) << "the ladder's sums";
-    EXPECT_EQ(PanelArithmetic::speedIndex(2.0), 7);
-    EXPECT_EQ(PanelArithmetic::speedIndex(1.3), std::nullopt);
-    EXPECT_EQ(PanelArithmetic::speedIndex(-10.0), std::nullopt);
+    EXPECT_EQ(panel_arithmetic::speedIndex(0.5), 0);
+    EXPECT_EQ(panel_arithmetic::speedIndex(1.0 - 0.2), 1);
+    EXPECT_EQ(panel_arithmetic::speedIndex(1.2 + 0.2), 4) << "the ladder's sums";
+    EXPECT_EQ(panel_arithmetic::speedIndex(2.0), 7);
+    EXPECT_EQ(panel_arithmetic::speedIndex(1.3), std::nullopt);
+    EXPECT_EQ(panel_arithmetic::speedIndex(-10.0), std::nullopt);
 }
 
 } // namespace

@@ -31,7 +31,7 @@ TEST(ContextMenu, JumpItemsCarryTheStepAndTheirMnemonics) {
     EXPECT_EQ(textAt(menu.popup(), before + 1), utf8ToCp949("30초전이동  &<-"));
     EXPECT_EQ(GetMenuItemID(menu.popup(), before), kJumpForwardCommand);
     EXPECT_EQ(GetMenuItemID(menu.popup(), before + 1), kJumpBackCommand);
-    EXPECT_EQ(ContextMenuItems::jumpBackText(-5), utf8ToCp949("-5초전이동  &<-"));
+    EXPECT_EQ(context_menu_items::jumpBackText(-5), utf8ToCp949("-5초전이동  &<-"));
 }
 
 TEST(ContextMenu, BookmarkItemsAreNumberedOverTheSetOnesOnly) {
@@ -96,15 +96,15 @@ TEST(ContextMenuItems, BookmarkTextsGiveThePositionTheDigitsYield) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(ContextMenuItems::bookmarkSeconds(c.text), c.seconds);
+        EXPECT_EQ(context_menu_items::bookmarkSeconds(c.text), c.seconds);
     }
 }
 
 TEST(ContextMenuItems, RunTimeCommandsAreTheBookmarkAndJumpItems) {
     for (UINT id : {3999u, 4101u, 4999u, 5002u, 32768u, 32779u})
-        EXPECT_FALSE(ContextMenuItems::isRunTimeCommand(id)) << id;
+        EXPECT_FALSE(context_menu_items::isRunTimeCommand(id)) << id;
     for (UINT id : {4000u, 4050u, 4100u, 5000u, 5001u})
-        EXPECT_TRUE(ContextMenuItems::isRunTimeCommand(id)) << id;
+        EXPECT_TRUE(context_menu_items::isRunTimeCommand(id)) << id;
 }
 
 } // namespace

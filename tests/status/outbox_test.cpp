@@ -70,25 +70,25 @@ protected:
 
 TEST(OutboxRecordText, ARecordReadsBackAsItWasWritten) {
     const OutboxRecord record{"lms.example:8080/rep.asp", "ID=kim%B0%A1&ET=12&T10=0", 1766098215};
-    const auto text = OutboxRecordText::write(record);
+    const auto text = outbox_record_text::write(record);
     ASSERT_TRUE(text);
-    EXPECT_EQ(OutboxRecordText::read(*text), record);
-    EXPECT_FALSE(OutboxRecordText::write({"a/r", "ID=a\nb", 1}));
-    EXPECT_FALSE(OutboxRecordText::write({"a/r\r", "ID=a", 1}));
+    EXPECT_EQ(outbox_record_text::read(*text), record);
+    EXPECT_FALSE(outbox_record_text::write({"a/r", "ID=a\nb", 1}));
+    EXPECT_FALSE(outbox_record_text::write({"a/r\r", "ID=a", 1}));
 }
 
 // A file cut anywhere, or with any one byte changed, is not read as a report.
 TEST(OutboxRecordText, EveryCutAndEveryChangedByteReadsAsDamaged) {
-    const std::string text = *OutboxRecordText::write({"127.0.0.1:80/r", "ID=x&ET=3", 42});
+    const std::string text = *outbox_record_text::write({"127.0.0.1:80/r", "ID=x&ET=3", 42});
     for (std::size_t length = 0; length < text.size(); ++length)
-        EXPECT_FALSE(OutboxRecordText::read(text.substr(0, length))) << length;
+        EXPECT_FALSE(outbox_record_text::read(text.substr(0, length))) << length;
     for (std::size_t at = 0; at < text.size(); ++at) {
         std::string changed = text;
         changed[at] = char(changed[at] ^ 0x01);
-        EXPECT_FALSE(OutboxRecordText::read(changed)) << at;
+        EXPECT_FALSE(outbox_record_text::read(changed)) << at;
     }
-    EXPECT_FALSE(OutboxRecordText::read(text + "x"));
-    EXPECT_FALSE(OutboxRecordText::read(std::string(4096, '\0')));
+    EXPECT_FALSE(outbox_record_text::read(text + "x"));
+    EXPECT_FALSE(outbox_record_text::read(std::string(4096, '\0')));
 }
 
 // A record whose lines are sound but not as a record is written (a number spelled another
@@ -103,15 +103,15 @@ TEST(OutboxRecordText, OnlyTheTextARecordIsWrittenAsReads) {
         return body + "check " + check + "\n";
     };
     const std::string tail = "address 127.0.0.1:80/r\nquery ID=a\n";
-    EXPECT_TRUE(OutboxRecordText::read(withCheck("kavo-report 1\nfailed 7\n" + tail)));
+    EXPECT_TRUE(outbox_record_text::read(withCheck("kavo-report 1\nfailed 7\n" + tail)));
     for (const char* failed : {"-0", "007", "+7", " 7", "7 ", "", "0x7"})
-        EXPECT_FALSE(OutboxRecordText::read(
+        EXPECT_FALSE(outbox_record_text::read(
             withCheck("kavo-report 1\nfailed " + std::string(failed) + "\n" + tail)))
             << failed;
     // No record holds a carriage return (none is written), in either value.
-    EXPECT_FALSE(OutboxRecordText::read(
+    EXPECT_FALSE(outbox_record_text::read(
         withCheck("kavo-report 1\nfailed 7\naddress 127.0.0.1:80/r\r\nquery ID=a\n")));
-    EXPECT_FALSE(OutboxRecordText::read(
+    EXPECT_FALSE(outbox_record_text::read(
         withCheck("kavo-report 1\nfailed 7\naddress 127.0.0.1:80/r\nquery ID=\ra\n")));
 }
 
@@ -153,7 +153,7 @@ TEST_F(OutboxTest, AServerErrorIsKeptAndAClientErrorIsNot) {
     const RoundResult unavailable = deliver(address(site.port()), "ID=a");
     EXPECT_EQ(unavailable.current, ReportDelivery::ServerError);
     EXPECT_TRUE(unavailable.currentKept);
-    EXPECT_FALSE(ReportRequest::showsSendError(unavailable.current));
+    EXPECT_FALSE(report_request::showsSendError(unavailable.current));
 
     site.answerWith(404);
     const RoundResult missing = deliver(address(site.port()), "ID=b");

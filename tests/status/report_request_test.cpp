@@ -12,7 +12,7 @@
 #include <cstdlib>
 
 using kavo::status::ReportDelivery;
-using kavo::status::ReportRequest;
+namespace report_request = kavo::status::report_request;
 
 namespace {
 
@@ -40,7 +40,8 @@ protected:
 TEST_F(ReportRequestTest, GetsThePathWithTheQueryFromTheHostAndPort) {
     Listener site(kOk);
     const std::string host = "127.0.0.1:" + std::to_string(site.port());
-    EXPECT_EQ(ReportRequest::send(host + "/lms/report.asp", "ID=a%26b&ET=3"), ReportDelivery::Sent);
+    EXPECT_EQ(report_request::send(host + "/lms/report.asp", "ID=a%26b&ET=3"),
+              ReportDelivery::Sent);
     const auto heads = site.requests();
     ASSERT_EQ(heads.size(), 1u);
     EXPECT_EQ(firstLine(heads[0]), "GET /lms/report.asp?ID=a%26b&ET=3 HTTP/1.1");
@@ -50,7 +51,7 @@ TEST_F(ReportRequestTest, GetsThePathWithTheQueryFromTheHostAndPort) {
 TEST_F(ReportRequestTest, GoesThroughThePreconfiguredProxy) {
     Listener proxy(kOk);
     setenv("http_proxy", ("http://127.0.0.1:" + std::to_string(proxy.port())).c_str(), 1);
-    EXPECT_EQ(ReportRequest::send("lecture.example/report.asp", "ID=x"), ReportDelivery::Sent);
+    EXPECT_EQ(report_request::send("lecture.example/report.asp", "ID=x"), ReportDelivery::Sent);
     const auto heads = proxy.requests();
     ASSERT_EQ(heads.size(), 1u);
     EXPECT_EQ(firstLine(heads[0]), "GET http://lecture.example/report.asp?ID=x HTTP/1.1");
@@ -72,7 +73,7 @@ TEST_F(ReportRequestTest, TheStatusTellsWhetherTheReportArrived) {
     for (const Case& c : cases) {
         Listener site("HTTP/1.1 " + std::string(c.statusLine) +
                       "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
-        EXPECT_EQ(ReportRequest::send("127.0.0.1:" + std::to_string(site.port()) + "/r", "ID="),
+        EXPECT_EQ(report_request::send("127.0.0.1:" + std::to_string(site.port()) + "/r", "ID="),
                   c.delivery)
             << c.statusLine;
     }
@@ -80,8 +81,8 @@ TEST_F(ReportRequestTest, TheStatusTellsWhetherTheReportArrived) {
 
 TEST_F(ReportRequestTest, ExtraHeadersGoWithTheRequest) {
     Listener site(kOk);
-    EXPECT_EQ(ReportRequest::send("127.0.0.1:" + std::to_string(site.port()) + "/r", "ID=x",
-                                  "X-Kavo-Resent: 2026-12-18T22:50:15Z"),
+    EXPECT_EQ(report_request::send("127.0.0.1:" + std::to_string(site.port()) + "/r", "ID=x",
+                                   "X-Kavo-Resent: 2026-12-18T22:50:15Z"),
               ReportDelivery::Sent);
     const auto heads = site.requests();
     ASSERT_EQ(heads.size(), 1u);
@@ -90,14 +91,14 @@ TEST_F(ReportRequestTest, ExtraHeadersGoWithTheRequest) {
 }
 
 TEST_F(ReportRequestTest, NothingListeningFailsTheSend) {
-    EXPECT_EQ(ReportRequest::send("127.0.0.1:" + std::to_string(closedPort()) + "/r", "ID=x"),
+    EXPECT_EQ(report_request::send("127.0.0.1:" + std::to_string(closedPort()) + "/r", "ID=x"),
               ReportDelivery::SendFailed);
 }
 
 TEST_F(ReportRequestTest, AServerThatNeverAnswersEndsWithinTheBounds) {
     Listener silent(kOk, false);
     kavo::inet::setTimeouts({200, 400});
-    EXPECT_EQ(ReportRequest::send("127.0.0.1:" + std::to_string(silent.port()) + "/r", "ID=x"),
+    EXPECT_EQ(report_request::send("127.0.0.1:" + std::to_string(silent.port()) + "/r", "ID=x"),
               ReportDelivery::SendFailed);
     EXPECT_EQ(silent.requests().size(), 1u);
 }
@@ -105,14 +106,14 @@ TEST_F(ReportRequestTest, AServerThatNeverAnswersEndsWithinTheBounds) {
 TEST_F(ReportRequestTest, AnAddressWithoutAHostConnectsNowhere) {
     Listener site(kOk);
     setenv("http_proxy", ("http://127.0.0.1:" + std::to_string(site.port())).c_str(), 1);
-    EXPECT_EQ(ReportRequest::send("report.asp", "ID=x"), ReportDelivery::NotConnected);
-    EXPECT_EQ(ReportRequest::send("/report.asp", "ID=x"), ReportDelivery::NotConnected);
+    EXPECT_EQ(report_request::send("report.asp", "ID=x"), ReportDelivery::NotConnected);
+    EXPECT_EQ(report_request::send("/report.asp", "ID=x"), ReportDelivery::NotConnected);
     EXPECT_TRUE(site.requests().empty());
 }
 
 TEST_F(ReportRequestTest, AnUnencodedBlankIsRefusedBeforeAnythingIsSent) {
     Listener site(kOk);
-    EXPECT_EQ(ReportRequest::send("127.0.0.1:" + std::to_string(site.port()) + "/r", "ID=a b"),
+    EXPECT_EQ(report_request::send("127.0.0.1:" + std::to_string(site.port()) + "/r", "ID=a b"),
               ReportDelivery::Refused);
     EXPECT_TRUE(site.requests().empty());
 }

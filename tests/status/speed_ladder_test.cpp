@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-using kavo::status::SpeedLadder;
+namespace speed_ladder = kavo::status::speed_ladder;
 
 namespace {
 
@@ -27,27 +27,27 @@ std::vector<std::string> walk(double speed, double (*step)(double), int presses)
 }
 
 TEST(SpeedLadder, UpFromNormalClimbsToTwoAndStays) {
-    EXPECT_EQ(walk(1.0, SpeedLadder::up, 7),
+    EXPECT_EQ(walk(1.0, speed_ladder::up, 7),
               (std::vector<std::string>{"1.2", "1.4", "1.6", "1.8", "2.0", "2.0", "2.0"}));
-    EXPECT_EQ(SpeedLadder::up(1.9), 2.0);
-    EXPECT_EQ(SpeedLadder::up(2.0), 2.0);
+    EXPECT_EQ(speed_ladder::up(1.9), 2.0);
+    EXPECT_EQ(speed_ladder::up(2.0), 2.0);
 }
 
 TEST(SpeedLadder, DownFromNormalGivesPointEightThenPointFive) {
-    EXPECT_EQ(SpeedLadder::down(1.0), 0.8) << "1.0 - 0.2 compares equal to 0.8";
-    EXPECT_EQ(walk(1.0, SpeedLadder::down, 3), (std::vector<std::string>{"0.8", "0.5", "0.5"}));
-    EXPECT_EQ(SpeedLadder::down(0.5), 0.5);
+    EXPECT_EQ(speed_ladder::down(1.0), 0.8) << "1.0 - 0.2 compares equal to 0.8";
+    EXPECT_EQ(walk(1.0, speed_ladder::down, 3), (std::vector<std::string>{"0.8", "0.5", "0.5"}));
+    EXPECT_EQ(speed_ladder::down(0.5), 0.5);
 }
 
 TEST(SpeedLadder, SlowSpeedsStepByPointThree) {
-    EXPECT_EQ(SpeedLadder::up(0.5), 0.8);
-    EXPECT_EQ(SpeedLadder::up(0.8), 1.0) << "capped at 1.0";
-    EXPECT_EQ(label(SpeedLadder::down(0.7)), "0.5");
-    EXPECT_EQ(label(SpeedLadder::down(0.9)), "0.5") << "0.7 is below 0.8";
+    EXPECT_EQ(speed_ladder::up(0.5), 0.8);
+    EXPECT_EQ(speed_ladder::up(0.8), 1.0) << "capped at 1.0";
+    EXPECT_EQ(label(speed_ladder::down(0.7)), "0.5");
+    EXPECT_EQ(label(speed_ladder::down(0.9)), "0.5") << "0.7 is below 0.8";
 }
 
 TEST(SpeedLadder, DownFromTwoWalksEveryButtonBackToHalf) {
-    EXPECT_EQ(walk(2.0, SpeedLadder::down, 8),
+    EXPECT_EQ(walk(2.0, speed_ladder::down, 8),
               (std::vector<std::string>{"1.8", "1.6", "1.4", "1.2", "1.0", "0.8", "0.5", "0.5"}));
 }
 

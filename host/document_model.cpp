@@ -4,6 +4,7 @@
 #include "host/ascii_text.h"
 #include "host/document_script.h"
 #include "host/duk_native.h"
+#include "host/event_model.h"
 #include "host/page.h"
 #include "host/page_loader.h"
 #include "host/script_engine.h"
@@ -302,6 +303,17 @@ duk_ret_t frameWindowNative(duk_context* ctx, NativeFailure&) {
     return 1;
 }
 
+// n.fire(element, type): the element's event `type` ("click") through the event model: its
+// handlers and those of its parents (see ScriptEngine::fireEventAtTop); false when one
+// cancelled it.
+duk_ret_t fireNative(duk_context* ctx, NativeFailure&) {
+    std::string type = argumentText(ctx, 1);
+    duk_dup(ctx, 0);
+    bool done = ScriptEngine::current().fireEventAtTop(EventFacts{type});
+    duk_push_boolean(ctx, done);
+    return 1;
+}
+
 duk_ret_t install(duk_context* ctx, void* udata) {
     int realm = *static_cast<int*>(udata);
     duk_push_string(ctx, kDocumentScript);
@@ -322,7 +334,11 @@ duk_ret_t install(duk_context* ctx, void* udata) {
     put("navigate", guardedNative<navigateNative>, 2);
     put("frameSource", guardedNative<frameSourceNative>, 1);
     put("frameWindow", guardedNative<frameWindowNative>, 1);
+    put("fire", guardedNative<fireNative>, 2);
     duk_call(ctx, 2);
+    duk_get_prop_string(ctx, -1, "element");
+    makeEventTarget(ctx, -1); // attachEvent and detachEvent for every element
+    duk_pop(ctx);
     duk_push_heap_stash(ctx);
     duk_swap_top(ctx, -2);
     duk_put_prop_string(ctx, -2, documentSlot(realm).c_str());

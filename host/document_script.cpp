@@ -6,9 +6,8 @@ namespace kavo::host {
 // `tagName`, `nodeName`, `_t` (the tag in lower case), `_k` (the element's key), `_a` (the
 // attributes, names in lower case, in their order), `childNodes` and `parentNode`; text and
 // comments have `nodeType` (3, 8), `nodeName` and `data`. An <object> whose control exists
-// has `_control`: finders give the control for it. Element event handlers: `_fire(type)`
-// runs what the element has for the event (its on... attribute) and is the one place where
-// handlers attached by script are to be run as well.
+// has `_control`: finders give the control for it. Element events go through `_fire(type)`
+// and the event model (attachEvent, window.event, bubbling along parentNode).
 const char kDocumentScript[] = R"JS(function (g, n) {
   var hasOwn = Object.prototype.hasOwnProperty;
   function has(o, k) { return hasOwn.call(o, k); }
@@ -340,10 +339,13 @@ const char kDocumentScript[] = R"JS(function (g, n) {
     return list;
   };
   E.focus = E.blur = E.select = E.scrollIntoView = function () {};
-  // Runs the element's handler attribute for `type` ("onclick"); its result.
+  // Fires the element's event `type` ("onclick") through the event model: the on... property
+  // and the attached handlers of the element and of its parents; an on... attribute becomes
+  // the property the first time, as the browsers of the time made it. False when cancelled.
   E._fire = function (type) {
-    var code = this._a[type];
-    return code === undefined ? undefined : new Function(code).call(this);
+    for (var p = this; p && p.nodeType === 1; p = p.parentNode)
+      if (has(p._a, type) && !has(p, type)) p[type] = new Function(p._a[type]);
+    return n.fire(this, type.replace(/^on/, ''));
   };
   E.click = function () {
     if (has(this._a, 'disabled') || this._fire('onclick') === false) return;

@@ -522,7 +522,7 @@ private:
             m_engine->run(bodyCode, m_page.page.path, bodyLine, m_realm);
         else
             m_engine->callWindowHandler(event, m_realm);
-        m_engine->runAttached(ScriptEngine::EventTarget::Window, event);
+        m_engine->runAttached(ScriptEngine::EventTarget::Window, event, m_realm);
     }
 
     void runOnload() {

@@ -220,9 +220,12 @@ struct EngineNatives {
         duk_pop(ctx);
         installDispatchBridge(ctx); // its handler lives in each window's global stash
         installBrowserObjects(ctx, realm);
-        installDocument(ctx, realm);
-        installEventModel(ctx);
+        if (realm == 0)
+            installEventModel(ctx);
+        else
+            shareEventModel(g_engine->m_ctx, ctx);
         installJscriptCompat(ctx);
+        installDocument(ctx, realm); // its elements take the event model's handlers
         return 0;
     }
 };
@@ -521,10 +524,10 @@ ScriptEngine::EventScope::~EventScope() {
     duk_pop(ctx);
 }
 
-void ScriptEngine::runAttached(EventTarget target, const std::string& key) {
-    if (m_closed)
+void ScriptEngine::runAttached(EventTarget target, const std::string& key, int realm) {
+    if (m_closed || m_realms[std::size_t(realm)]->closed)
         return;
-    duk_push_global_object(m_ctx);
+    pushWindow(m_ctx, realm);
     if (target == EventTarget::Document) {
         duk_get_prop_string(m_ctx, -1, "document");
         duk_remove(m_ctx, -2);

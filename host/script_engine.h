@@ -107,7 +107,7 @@ public:
     enum class EventTarget { Window, Document };
     // Runs the handlers attachEvent gave `key` ("onload") on window or document, each as an
     // entry into script of its own; the caller holds the EventScope.
-    void runAttached(EventTarget target, const std::string& key);
+    void runAttached(EventTarget target, const std::string& key, int realm = 0);
     // Fires an event at the object on top of the stack (popped): its own on<type> property
     // and attached handlers, then those of its parentNode and up, until a handler sets
     // cancelBubble. False when a handler returned false or set returnValue to false.

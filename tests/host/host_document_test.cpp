@@ -253,9 +253,14 @@ p.SetTitle("시작");
 window.onunload = function () { console.log("main unload"); };
 setTimeout(function () { location.href = "second.html"; }, 1000);
 </script>)JS");
-    m_folder.write("second.html", object("q", kTestControl) +
-                                      "<script>console.log('second', window.name, "
-                                      "parent.frames.main === window);</script>");
+    m_folder.write("second.html",
+                   object("q", kTestControl) +
+                       "<script>console.log('second', window.name, parent.frames.main === window);"
+                       "window.attachEvent('onload', function () {"
+                       " console.log('second load', event.type); });"
+                       "q.attachEvent('TitleChanged', function (t) {"
+                       " console.log('second title', t, event.srcElement === q); });"
+                       "q.SetTitle('둘');</script>");
     HostResult r = runPage("<frameset rows=\"50%,*\"><frame name=menu src=menu.html>"
                            "<frame name=main src=player.html></frameset>",
                            {"--run-for", "2"});
@@ -272,6 +277,8 @@ setTimeout(function () { location.href = "second.html"; }, 1000);
                            r.find("1.000 frame \"main\""),
                            r.find("1.000 create q"),
                            r.find("1.000 log second main true"),
+                           r.find("1.000 log second title 둘 true"),
+                           r.find("1.000 log second load load"),
                            r.find("2.000 close frame \"main\""),
                            r.find("2.000 destroy q"),
                            r.find("2.000 close frame \"menu\"")};
@@ -297,6 +304,8 @@ setTimeout(function () {
   console.log("other", f.contentWindow.document.title, f.contentWindow.location.pathname.split("/").pop());
   box.innerHTML = "";
   console.log("gone", f.contentWindow);
+  box.innerHTML = '<iframe name="later" src="sub/other.html"></iframe>';
+  console.log("later", frames.later.document.title);
 }, 500);
 };
 </script>)JS");
@@ -310,6 +319,7 @@ setTimeout(function () {
     EXPECT_TRUE(closed >= 0 && destroyed > closed && other > destroyed && removed > other &&
                 gone > removed)
         << r.dump();
+    EXPECT_TRUE(r.has("0.500 log later 다른")) << r.dump(); // set as content, opened at once
 }
 
 TEST_F(HostTest, FramesThatCannotOpenOrMultiplyAreReported) {
@@ -327,4 +337,21 @@ TEST_F(HostTest, FramesThatCannotOpenOrMultiplyAreReported) {
         << nested.dump();
     EXPECT_TRUE(nested.mentions("skip frame \"c\": more than 32 frames in the page"))
         << nested.dump();
+}
+
+TEST_F(HostTest, AnElementsClickRunsItsHandlersAndBubbles) {
+    HostResult r = runPage(R"JS(<div id=outer onclick="console.log('outer', event.srcElement.id)">
+<input type=checkbox id=box><a id=go href="next.html" onclick="return false">go</a></div>
+<script>
+box.attachEvent("onclick", function () { console.log("attached", event.type, this === box); });
+box.click();
+go.click();
+console.log("after", box.checked);
+</script>)JS");
+    EXPECT_EQ(r.status, 0) << r.dump();
+    int attached = r.find("0.000 log attached click true");
+    int outer = r.find("0.000 log outer box");
+    int after = r.find("0.000 log after true");
+    EXPECT_TRUE(attached >= 0 && outer > attached && after > outer) << r.dump();
+    EXPECT_FALSE(r.mentions("navigate")) << r.dump(); // the link's handler cancelled it
 }

@@ -2,6 +2,7 @@
 
 #include "host/duk_native.h"
 #include "host/script_engine.h"
+#include "host/script_prelude.h"
 
 namespace kavo::host {
 
@@ -131,23 +132,13 @@ duk_ret_t navigateNative(duk_context* ctx, NativeFailure&) {
 // [prelude function] -> [helpers], stored in the stash.
 duk_ret_t runPrelude(duk_context* ctx, void* udata) {
     int realm = *static_cast<int*>(udata);
-    duk_push_string(ctx, kPrelude);
-    duk_push_string(ctx, "browser");
-    duk_compile(ctx, DUK_COMPILE_FUNCTION);
-    duk_push_global_object(ctx);
-    duk_push_object(ctx);
-    auto put = [&](const char* name, duk_c_function fn, duk_idx_t args) {
-        duk_push_c_function(ctx, fn, args);
-        duk_set_magic(ctx, -1, realm);
-        duk_put_prop_string(ctx, -2, name);
-    };
-    put("confirm", guardedNative<confirmNative>, 1);
-    put("prompt", guardedNative<promptNative>, 2);
-    put("write", guardedNative<writeNative>, 1);
-    put("navigate", guardedNative<navigateNative>, 2);
-    put("cookie", guardedNative<cookieNative>, 0);
-    put("setCookie", guardedNative<setCookieNative>, 1);
-    duk_call(ctx, 2);
+    callPrelude(ctx, kPrelude, "browser", realm,
+                {{"confirm", guardedNative<confirmNative>, 1},
+                 {"prompt", guardedNative<promptNative>, 2},
+                 {"write", guardedNative<writeNative>, 1},
+                 {"navigate", guardedNative<navigateNative>, 2},
+                 {"cookie", guardedNative<cookieNative>, 0},
+                 {"setCookie", guardedNative<setCookieNative>, 1}});
     duk_push_heap_stash(ctx);
     duk_swap_top(ctx, -2);
     duk_put_prop_string(ctx, -2, browserSlot(realm).c_str());

@@ -8,6 +8,7 @@
 #include "host/page.h"
 #include "host/page_loader.h"
 #include "host/script_engine.h"
+#include "host/script_prelude.h"
 
 #include <map>
 #include <memory>
@@ -316,26 +317,16 @@ duk_ret_t fireNative(duk_context* ctx, NativeFailure&) {
 
 duk_ret_t install(duk_context* ctx, void* udata) {
     int realm = *static_cast<int*>(udata);
-    duk_push_string(ctx, kDocumentScript);
-    duk_push_string(ctx, "document");
-    duk_compile(ctx, DUK_COMPILE_FUNCTION);
-    duk_push_global_object(ctx);
-    duk_push_object(ctx);
-    auto put = [&](const char* name, duk_c_function fn, duk_idx_t args) {
-        duk_push_c_function(ctx, fn, args);
-        duk_set_magic(ctx, -1, realm);
-        duk_put_prop_string(ctx, -2, name);
-    };
-    put("parse", guardedNative<parseNative>, 2);
-    put("inserted", guardedNative<insertedNative>, 0);
-    put("removing", guardedNative<removingNative>, 1);
-    put("resolve", guardedNative<resolveNative>, 1);
-    put("submit", guardedNative<submitNative>, 4);
-    put("navigate", guardedNative<navigateNative>, 2);
-    put("frameSource", guardedNative<frameSourceNative>, 1);
-    put("frameWindow", guardedNative<frameWindowNative>, 1);
-    put("fire", guardedNative<fireNative>, 2);
-    duk_call(ctx, 2);
+    callPrelude(ctx, kDocumentScript, "document", realm,
+                {{"parse", guardedNative<parseNative>, 2},
+                 {"inserted", guardedNative<insertedNative>, 0},
+                 {"removing", guardedNative<removingNative>, 1},
+                 {"resolve", guardedNative<resolveNative>, 1},
+                 {"submit", guardedNative<submitNative>, 4},
+                 {"navigate", guardedNative<navigateNative>, 2},
+                 {"frameSource", guardedNative<frameSourceNative>, 1},
+                 {"frameWindow", guardedNative<frameWindowNative>, 1},
+                 {"fire", guardedNative<fireNative>, 2}});
     duk_get_prop_string(ctx, -1, "element");
     makeEventTarget(ctx, -1); // attachEvent and detachEvent for every element
     duk_pop(ctx);

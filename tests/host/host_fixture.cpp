@@ -103,27 +103,24 @@ void PageServer::run() {
 
 void PageServer::answer(int connection) {
     std::string request;
-    char buffer[4096];
-    while (request.find("\r\n\r\n") == std::string::npos && request.size() < 65536) {
+    // Reads more of the request; false when the peer is done or silent for two seconds.
+    auto receive = [&] {
+        char buffer[4096];
         pollfd p{connection, POLLIN, 0};
         if (poll(&p, 1, 2000) <= 0)
-            break;
+            return false;
         ssize_t got = recv(connection, buffer, sizeof buffer, 0);
         if (got <= 0)
-            break;
+            return false;
         request.append(buffer, std::size_t(got));
+        return true;
+    };
+    while (request.find("\r\n\r\n") == std::string::npos && request.size() < 65536 && receive()) {
     }
     std::size_t headEnd = request.find("\r\n\r\n");
     std::string head = request.substr(0, headEnd);
     std::size_t length = std::min<std::size_t>(contentLength(head), 1 << 20);
-    while (headEnd != std::string::npos && request.size() < headEnd + 4 + length) {
-        pollfd p{connection, POLLIN, 0};
-        if (poll(&p, 1, 2000) <= 0)
-            break;
-        ssize_t got = recv(connection, buffer, sizeof buffer, 0);
-        if (got <= 0)
-            break;
-        request.append(buffer, std::size_t(got));
+    while (headEnd != std::string::npos && request.size() < headEnd + 4 + length && receive()) {
     }
     std::string line = request.substr(0, request.find("\r\n"));
     std::size_t space = line.find(' ');

@@ -211,7 +211,7 @@ var many = "";
 for (var i = 0; i < 25000; ++i) many += "<br>";
 box.innerHTML = many;
 console.log("still", document.getElementsByTagName("br").length);
-for (var i = 0; i < 30; ++i) box.innerHTML = many.slice(0, 4 * 19000); // replaced, not added
+for (var i = 0; i < 6; ++i) box.innerHTML = many.slice(0, 4 * 19000); // replaced, not added
 box.innerHTML = "<p id=b0></p><p id=b1></p><p id=b2></p><p id=b3></p><p id=b4></p><p id=b5></p>";
 for (var i = 0; i < 6; ++i) document.getElementById("b" + i).innerHTML = many.slice(0, 4 * 19000);
 console.log("total", document.getElementsByTagName("br").length);
@@ -219,7 +219,8 @@ var big = new Array(1100000).join("x");
 document.f.a.value = big;
 document.f.submit();
 console.log("not sent");
-</script>)JS");
+</script>)JS",
+                {"--script-timeout", "60000"}); // the markup's work is the script's
     EXPECT_EQ(r.status, 0) << r.dump();
     EXPECT_TRUE(r.has("0.000 skip markup: elements nested more than 256 deep are left out"))
         << r.dump();

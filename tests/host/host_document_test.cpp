@@ -26,7 +26,7 @@ TEST_F(HostTest, TagSoupIsReadAsBrowsersReadIt) {
 var early = typeof document.getElementById("late");
 //-->
 </SCRIPT></HEAD>
-<BODY>
+<BODY onload="document.write('<p>late')">
 <P CLASS=intro TITLE=a&amp;b>first<P>second <B>bold <I>both</B> italic</I>
 <UL><LI>one<LI>two<LI>three</UL>
 <!-- <object id=hidden classid="progid:Kavo.HostTest.1"></object> -->
@@ -54,6 +54,8 @@ console.log(late.parentNode.tagName, late.parentNode.parentNode.tagName, sel.opt
     EXPECT_EQ(r.find("create"), r.find("create t")) << r.dump();
     // The table gets its implied body; written options are parsed inside the select.
     EXPECT_TRUE(r.has("0.000 log TR TBODY 2 b 1")) << r.dump();
+    // Markup written from onload comes after the page has loaded (it was lost without a word).
+    EXPECT_TRUE(r.has("0.000 skip document.write after the page has loaded")) << r.dump();
 }
 
 TEST(HostHtml, ThePartsOfAPageAreReadInDocumentOrderWithTheirLines) {

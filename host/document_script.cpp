@@ -25,13 +25,13 @@ const char kDocumentScript[] = R"JS(function (g, n) {
   function changed() { ++version; }
   // Calls fn(element) for `node` and every element below it, in document order.
   function elementsOf(node, fn) {
-    var stack = [node];
-    while (stack.length) {
-      var x = stack.pop();
+    var stack = [node], top = 1;
+    while (top > 0) {
+      var x = stack[--top];
       if (x.nodeType !== 1) continue;
       fn(x);
       var c = x.childNodes;
-      for (var i = c.length - 1; i >= 0; --i) stack.push(c[i]);
+      for (var i = c.length - 1; i >= 0; --i) stack[top++] = c[i];
     }
   }
   function below(node, fn) {
@@ -39,15 +39,25 @@ const char kDocumentScript[] = R"JS(function (g, n) {
     for (var i = 0; i < c.length; ++i) elementsOf(c[i], fn);
   }
   function exposed(el) { return el && el._control ? el._control : el; }
+  // The document's elements in order, by id and by name, made again after a change. Written
+  // with plain loops: it walks every element of a large page.
   function refresh() {
     if (index && index.version === version) return index;
     var ids = {}, names = {}, list = [];
-    if (root) elementsOf(root, function (el) {
-      list.push(el);
-      var id = el._a.id, name = el._a.name;
-      if (id !== undefined && id !== '' && !has(ids, id)) ids[id] = el;
-      if (name !== undefined && name !== '') (has(names, name) ? names[name] : (names[name] = [])).push(el);
-    });
+    var stack = root ? [root] : [], top = stack.length;
+    while (top > 0) {
+      var x = stack[--top];
+      if (x.nodeType !== 1) continue;
+      list.push(x);
+      var a = x._a, id = a.id, name = a.name;
+      if (id && !hasOwn.call(ids, id)) ids[id] = x;
+      if (name) {
+        if (hasOwn.call(names, name)) names[name].push(x);
+        else names[name] = [x];
+      }
+      var c = x.childNodes;
+      for (var i = c.length - 1; i >= 0; --i) stack[top++] = c[i];
+    }
     index = { version: version, ids: ids, names: names, list: list, tags: {} };
     return index;
   }
@@ -103,21 +113,30 @@ const char kDocumentScript[] = R"JS(function (g, n) {
     }).map(exposed);
     return found.length === 0 ? undefined : found.length === 1 ? found[0] : found;
   }
+  function globalNamed(key) {
+    defineNamed(g, key, function () { var e = byIdOrName(key); return e ? exposed(e) : undefined; });
+  }
+  function documentNamed(key) {
+    defineNamed(doc, key, function () { var e = byIdOrName(key); return e ? exposed(e) : undefined; });
+  }
+  function formField(form, key) {
+    defineNamed(form, key, function () { return formNamed(form, key); });
+  }
   function named(node) {
     elementsOf(node, function (el) {
-      var id = el._a.id, name = el._a.name;
-      if (el._t !== 'object') {
-        [id, windowNamed[el._t] ? name : ''].forEach(function (key) {
-          if (key) defineNamed(g, key, function () { var e = byIdOrName(key); return e ? exposed(e) : undefined; });
-        });
+      var t = el._t, id = el._a.id, name = el._a.name;
+      if (!id && !name) return;
+      if (t !== 'object') {
+        if (id) globalNamed(id);
+        if (name && windowNamed[t]) globalNamed(name);
       }
-      if (docNamed[el._t] && name)
-        defineNamed(doc, name, function () { var e = byIdOrName(name); return e ? exposed(e) : undefined; });
-      if (controls[el._t]) {
+      if (name && docNamed[t]) documentNamed(name);
+      if (controls[t]) {
         var form = formOf(el);
-        if (form) [name, id].forEach(function (key) {
-          if (key) defineNamed(form, key, function () { return formNamed(form, key); });
-        });
+        if (form) {
+          if (name) formField(form, name);
+          if (id) formField(form, id);
+        }
       }
     });
   }

@@ -70,7 +70,7 @@ public:
         ScriptEngine engine(trace, std::chrono::milliseconds(m_session.options().scriptTimeoutMs),
                             hooks());
         engine.setLocation(m_page.address);
-        PageMedia media(trace, m_page.address);
+        PageMedia media(trace, [&engine] { return engine.runningLocation(); });
         engine.setDocument(m_page.page.tree);
         PageObjects objects(trace, engine);
         m_engine = &engine;

@@ -423,6 +423,7 @@ bool ScriptEngine::callMethodTop(int args) {
 bool ScriptEngine::run(const std::string& code, const std::string& fileName, int line, int realm) {
     if (m_realms[std::size_t(realm)]->closed)
         return false;
+    RunningRealm running(*this, realm);
     std::string source = std::string(std::size_t(std::max(line - 1, 0)), '\n') + code;
     std::string previous = m_currentFile;
     m_currentFile = baseName(fileName);
@@ -467,6 +468,8 @@ bool ScriptEngine::callHandler(int key, const std::vector<ole::Variant>& args) {
     if (auto it = m_handlerRealms.find(key);
         it != m_handlerRealms.end() && m_realms[std::size_t(it->second)]->closed)
         return false;
+    auto realm = m_handlerRealms.find(key);
+    RunningRealm running(*this, realm == m_handlerRealms.end() ? 0 : realm->second);
     int stored = pushCallback(m_ctx, key);
     if (stored < 0)
         return false;
@@ -477,6 +480,7 @@ bool ScriptEngine::callHandler(int key, const std::vector<ole::Variant>& args) {
 }
 
 bool ScriptEngine::callWindowHandler(const char* name, int realm) {
+    RunningRealm running(*this, realm);
     pushWindow(m_ctx, realm);
     duk_get_prop_string(m_ctx, -1, name);
     duk_remove(m_ctx, -2);
@@ -527,6 +531,7 @@ ScriptEngine::EventScope::~EventScope() {
 void ScriptEngine::runAttached(EventTarget target, const std::string& key, int realm) {
     if (m_closed || m_realms[std::size_t(realm)]->closed)
         return;
+    RunningRealm running(*this, realm);
     pushWindow(m_ctx, realm);
     if (target == EventTarget::Document) {
         duk_get_prop_string(m_ctx, -1, "document");
@@ -708,6 +713,10 @@ const Address& ScriptEngine::location(int realm) const {
     return m_realms[std::size_t(realm)]->location;
 }
 
+Address ScriptEngine::runningLocation() const {
+    return location(m_runningRealm);
+}
+
 namespace {
 
 constexpr char kWindows[] = "windows"; // realm -> its global object
@@ -851,6 +860,7 @@ void ScriptEngine::runTimer(int id) {
         m_timers.erase(it);
     }
     EventScope event(*this, EventFacts{"timer"});
+    RunningRealm running(*this, timer.realm);
     int args = pushCallback(m_ctx, timer.key);
     if (args >= 0)
         callTop(args);

@@ -30,6 +30,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct duk_hthread;
@@ -76,6 +77,8 @@ public:
                       int realm = 0);
     void setLocation(const Address& address, int realm = 0);
     const Address& location(int realm = 0) const;
+    // The address of the window whose code runs now (the page's when none does).
+    Address runningLocation() const;
     // The document's tree (a parsed page), and markup written after the script element whose
     // key is `afterKey`.
     void setDocument(const HtmlNode& root, int realm = 0);
@@ -182,6 +185,20 @@ private:
     };
     std::vector<std::unique_ptr<Realm>> m_realms;
     std::map<int, int> m_handlerRealms; // handler key -> realm
+    int m_runningRealm = 0;             // the window whose code runs now
+    // Marks the window whose code is entered, for the scope's life.
+    class RunningRealm {
+    public:
+        RunningRealm(ScriptEngine& engine, int realm)
+            : m_engine(engine), m_outer(std::exchange(engine.m_runningRealm, realm)) {}
+        ~RunningRealm() { m_engine.m_runningRealm = m_outer; }
+        RunningRealm(const RunningRealm&) = delete;
+        RunningRealm& operator=(const RunningRealm&) = delete;
+
+    private:
+        ScriptEngine& m_engine;
+        int m_outer;
+    };
 
     Trace& m_trace;
     std::chrono::milliseconds m_budget;

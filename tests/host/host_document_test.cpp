@@ -358,3 +358,20 @@ console.log("after", box.checked);
     EXPECT_TRUE(attached >= 0 && outer > attached && after > outer) << r.dump();
     EXPECT_FALSE(r.mentions("navigate")) << r.dump(); // the link's handler cancelled it
 }
+
+TEST_F(HostTest, AClipOpenedInAFrameResolvesAgainstTheFramesPage) {
+    if (!kavo::test::lectureControlBuilt())
+        GTEST_SKIP() << "the lecture control is not built";
+    std::filesystem::create_directories(m_folder.file("lec"));
+    m_folder.write("lec/player.html", std::string("<object id=\"kavo\" classid=\"") +
+                                          kavo::test::kLectureControl +
+                                          "\" width=\"320\" height=\"403\"></object>\n<script>\n"
+                                          "kavo.FileOpen(\"missing.webm\", \"U1\", 0, "
+                                          "\"2026-12-18\");\n</script>\n");
+    HostResult r =
+        runPage("<frameset rows=\"*\"><frame name=main src=\"lec/player.html\"></frameset>",
+                {"--run-for", "2"});
+    std::string missing =
+        "file://" + std::filesystem::canonical(m_folder.path()).string() + "/lec/missing.webm";
+    EXPECT_TRUE(r.mentions(" media error " + missing + ": ")) << r.dump();
+}

@@ -2,27 +2,21 @@
 
 #include "host/duk_native.h"
 #include "host/script_engine.h"
+#include "host/script_prelude.h"
 
 namespace kavo::host {
 
 namespace {
 
-constexpr char kBrowser[] = "browser"; // the global stash's slot for the prelude's helpers
+// The heap stash's slot for a window's prelude helpers ("browser0", ...).
+std::string browserSlot(int realm) {
+    return "browser" + std::to_string(realm);
+}
 
 // The objects themselves, in script: run once with the global object and the natives; the
 // result keeps the helpers that add objects and set the location.
 constexpr char kPrelude[] = R"JS(function (g, n) {
-  var objects = [], named = {};
-  function all(name) {
-    var key = String(name);
-    return Object.prototype.hasOwnProperty.call(named, key) ? named[key] : null;
-  }
-  function tagged(tag) { return String(tag).toLowerCase() === 'object' ? objects.slice() : []; }
-  all.item = all;
-  all.tags = tagged;
   var doc = g.document;
-  doc.all = all;
-  doc.getElementsByTagName = tagged;
   doc.write = function () { n.write(Array.prototype.join.call(arguments, '')); };
   doc.writeln = function () { n.write(Array.prototype.join.call(arguments, '') + '\n'); };
   g.confirm = function (text) { return n.confirm(text === undefined ? '' : String(text)); };
@@ -68,13 +62,6 @@ constexpr char kPrelude[] = R"JS(function (g, n) {
     throw new Error("Automation server can't create object: " + name);
   };
   return {
-    add: function (object, id, name) {
-      objects.push(object);
-      if (id) named[id] = object;
-      if (name && !Object.prototype.hasOwnProperty.call(named, name)) named[name] = object;
-      if (id && !(id in all)) all[id] = object;
-      if (name && !(name in all)) all[name] = object;
-    },
     setLocation: function (p) { Object.keys(parts).forEach(function (k) { parts[k] = p[k]; }); }
   };
 })JS";
@@ -88,7 +75,7 @@ duk_ret_t confirmNative(duk_context* ctx, NativeFailure&) {
     bool ok = true;
     {
         ScriptEngine::NativeScope outside;
-        if (const PageHooks& hooks = ScriptEngine::current().hooks(); hooks.confirm)
+        if (const PageHooks& hooks = ScriptEngine::current().hooksOf(ctx); hooks.confirm)
             ok = hooks.confirm(text);
     }
     duk_push_boolean(ctx, ok);
@@ -101,7 +88,7 @@ duk_ret_t promptNative(duk_context* ctx, NativeFailure&) {
     std::optional<std::string> answer = value;
     {
         ScriptEngine::NativeScope outside;
-        if (const PageHooks& hooks = ScriptEngine::current().hooks(); hooks.prompt)
+        if (const PageHooks& hooks = ScriptEngine::current().hooksOf(ctx); hooks.prompt)
             answer = hooks.prompt(text, value);
     }
     if (answer)
@@ -114,7 +101,7 @@ duk_ret_t promptNative(duk_context* ctx, NativeFailure&) {
 duk_ret_t writeNative(duk_context* ctx, NativeFailure&) {
     std::string markup = argumentText(ctx, 0);
     ScriptEngine& engine = ScriptEngine::current();
-    if (!engine.hooks().write || !engine.hooks().write(markup))
+    if (!engine.hooksOf(ctx).write || !engine.hooksOf(ctx).write(markup))
         engine.trace().line("skip document.write after the page has loaded");
     return 0;
 }
@@ -137,40 +124,32 @@ duk_ret_t setCookieNative(duk_context* ctx, NativeFailure&) {
 duk_ret_t navigateNative(duk_context* ctx, NativeFailure&) {
     std::string reference = argumentText(ctx, 0);
     bool reload = duk_get_top(ctx) > 1 && duk_to_boolean(ctx, 1);
-    if (const PageHooks& hooks = ScriptEngine::current().hooks(); hooks.navigate)
+    if (const PageHooks& hooks = ScriptEngine::current().hooksOf(ctx); hooks.navigate)
         hooks.navigate(reference, reload);
     return 0;
 }
 
 // [prelude function] -> [helpers], stored in the stash.
-duk_ret_t runPrelude(duk_context* ctx, void*) {
-    duk_push_string(ctx, kPrelude);
-    duk_push_string(ctx, "browser");
-    duk_compile(ctx, DUK_COMPILE_FUNCTION);
-    duk_push_global_object(ctx);
-    duk_push_object(ctx);
-    auto put = [&](const char* name, duk_c_function fn, duk_idx_t args) {
-        duk_push_c_function(ctx, fn, args);
-        duk_put_prop_string(ctx, -2, name);
-    };
-    put("confirm", guardedNative<confirmNative>, 1);
-    put("prompt", guardedNative<promptNative>, 2);
-    put("write", guardedNative<writeNative>, 1);
-    put("navigate", guardedNative<navigateNative>, 2);
-    put("cookie", guardedNative<cookieNative>, 0);
-    put("setCookie", guardedNative<setCookieNative>, 1);
-    duk_call(ctx, 2);
-    duk_push_global_stash(ctx);
+duk_ret_t runPrelude(duk_context* ctx, void* udata) {
+    int realm = *static_cast<int*>(udata);
+    callPrelude(ctx, kPrelude, "browser", realm,
+                {{"confirm", guardedNative<confirmNative>, 1},
+                 {"prompt", guardedNative<promptNative>, 2},
+                 {"write", guardedNative<writeNative>, 1},
+                 {"navigate", guardedNative<navigateNative>, 2},
+                 {"cookie", guardedNative<cookieNative>, 0},
+                 {"setCookie", guardedNative<setCookieNative>, 1}});
+    duk_push_heap_stash(ctx);
     duk_swap_top(ctx, -2);
-    duk_put_prop_string(ctx, -2, kBrowser);
+    duk_put_prop_string(ctx, -2, browserSlot(realm).c_str());
     duk_pop(ctx);
     return 0;
 }
 
 // Calls helpers[name] with the `count` values on top of the stack (popped).
-void callHelper(duk_context* ctx, const char* name, duk_idx_t count) {
-    duk_push_global_stash(ctx);
-    duk_get_prop_string(ctx, -1, kBrowser);
+void callHelper(duk_context* ctx, int realm, const char* name, duk_idx_t count) {
+    duk_push_heap_stash(ctx);
+    duk_get_prop_string(ctx, -1, browserSlot(realm).c_str());
     duk_remove(ctx, -2);
     duk_insert(ctx, -(count + 1));
     duk_push_string(ctx, name);
@@ -185,14 +164,14 @@ void callHelper(duk_context* ctx, const char* name, duk_idx_t count) {
 
 } // namespace
 
-void installBrowserObjects(duk_context* ctx) {
-    if (duk_safe_call(ctx, runPrelude, nullptr, 0, 1) != DUK_EXEC_SUCCESS)
+void installBrowserObjects(duk_context* ctx, int realm) {
+    if (duk_safe_call(ctx, runPrelude, &realm, 0, 1) != DUK_EXEC_SUCCESS)
         ScriptEngine::current().reportError();
     else
         duk_pop(ctx);
 }
 
-void setLocation(duk_context* ctx, const Address& address) {
+void setLocation(duk_context* ctx, int realm, const Address& address) {
     std::string host = address.host;
     std::size_t colon = host.rfind(':');
     auto put = [&](const char* name, const std::string& value) {
@@ -208,14 +187,7 @@ void setLocation(duk_context* ctx, const Address& address) {
     put("pathname", address.path);
     put("search", address.query);
     put("hash", address.fragment);
-    callHelper(ctx, "setLocation", 1);
-}
-
-void addDocumentObject(duk_context* ctx, const std::string& id, const std::string& name) {
-    duk_dup_top(ctx);
-    duk_push_lstring(ctx, id.data(), id.size());
-    duk_push_lstring(ctx, name.data(), name.size());
-    callHelper(ctx, "add", 3);
+    callHelper(ctx, realm, "setLocation", 1);
 }
 
 } // namespace kavo::host

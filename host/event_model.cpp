@@ -88,6 +88,45 @@ void installEventModel(duk_context* ctx) {
         duk_pop(ctx); // cannot fail short of memory; the page then has no attachEvent
 }
 
+namespace {
+
+// window.event of a frame's window: the top window's.
+duk_ret_t getTopEvent(duk_context* ctx, NativeFailure&) {
+    duk_get_global_string(ctx, "event"); // script runs on the top window's thread
+    return 1;
+}
+
+duk_ret_t setTopEvent(duk_context* ctx, NativeFailure&) {
+    duk_dup(ctx, 0);
+    duk_put_global_string(ctx, "event");
+    return 0;
+}
+
+} // namespace
+
+void shareEventModel(duk_context* top, duk_context* window) {
+    duk_push_global_stash(top);
+    duk_get_prop_string(top, -1, kEvents);
+    duk_remove(top, -2);
+    duk_xmove_top(window, top, 1);
+    duk_push_global_stash(window);
+    duk_swap_top(window, -2);
+    duk_put_prop_string(window, -2, kEvents);
+    duk_pop(window);
+    duk_push_global_object(window);
+    makeEventTarget(window, -1);
+    duk_get_prop_string(window, -1, "document");
+    if (duk_is_object(window, -1))
+        makeEventTarget(window, -1);
+    duk_pop(window);
+    duk_push_string(window, "event");
+    duk_push_c_function(window, guardedNative<getTopEvent>, 0);
+    duk_push_c_function(window, guardedNative<setTopEvent>, 1);
+    duk_def_prop(window, -4,
+                 DUK_DEFPROP_HAVE_GETTER | DUK_DEFPROP_HAVE_SETTER | DUK_DEFPROP_SET_CONFIGURABLE);
+    duk_pop(window);
+}
+
 void makeEventTarget(duk_context* ctx, int index) {
     duk_idx_t target = duk_normalize_index(ctx, index);
     pushHelper(ctx, "install");

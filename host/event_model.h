@@ -27,6 +27,10 @@ struct EventFacts {
 
 // Defines attachEvent/detachEvent on window and document and window.event = null.
 void installEventModel(duk_context* ctx);
+// A frame's window (`window`, a thread with globals of its own) takes the event model of the
+// top window (`top`): its handlers are kept, found and fired with the top window's, and its
+// window.event is the top window's. Call before the window's objects are made targets.
+void shareEventModel(duk_context* top, duk_context* window);
 // Gives the object at `index` attachEvent and detachEvent.
 void makeEventTarget(duk_context* ctx, int index);
 // For a control's object: pushes attachEvent or detachEvent and returns true when `name` is

@@ -92,7 +92,8 @@ std::string failureText(const inet::CurlLibrary& lib, CURLcode code, const Body&
     }
 }
 
-bool fetchHttp(const Address& address, Fetched& fetched, std::string& error) {
+bool fetchHttp(const Address& address, Fetched& fetched, std::string& error,
+               const std::string* post) {
     std::string url = address.scheme + "://" + address.host + requestTarget(address);
     std::string loadError;
     const inet::CurlLibrary* lib = inet::curlLibrary(loadError);
@@ -129,8 +130,20 @@ bool fetchHttp(const Address& address, Fetched& fetched, std::string& error) {
     // A Cookie header of one's own is not sent on to another host or port by a redirect.
     std::string cookie = g_cookieJar ? g_cookieJar->requestHeader(address) : "";
     std::unique_ptr<curl_slist, decltype(lib->slistFreeAll)> headerList(nullptr, lib->slistFreeAll);
-    if (!cookie.empty()) {
-        headerList.reset(lib->slistAppend(nullptr, ("Cookie: " + cookie).c_str()));
+    auto addHeader = [&](const std::string& line) {
+        if (curl_slist* list = lib->slistAppend(headerList.get(), line.c_str())) {
+            (void)headerList.release(); // the same list, one line longer
+            headerList.reset(list);
+        }
+    };
+    if (!cookie.empty())
+        addHeader("Cookie: " + cookie);
+    if (post) {
+        addHeader("Content-Type: application/x-www-form-urlencoded");
+        setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(post->size()));
+        setopt(c, CURLOPT_POSTFIELDS, post->data());
+    }
+    if (headerList) {
         setopt(c, CURLOPT_HTTPHEADER, headerList.get());
     }
     setopt(c, CURLOPT_XFERINFOFUNCTION, abandonAtRunEnd);
@@ -173,9 +186,10 @@ CookieJar* CookieFetching::jar() {
     return g_cookieJar;
 }
 
-bool fetchAddress(const Address& address, Fetched& fetched, std::string& error) {
+bool fetchAddress(const Address& address, Fetched& fetched, std::string& error,
+                  const std::string* post) {
     if (address.isHttp())
-        return fetchHttp(address, fetched, error);
+        return fetchHttp(address, fetched, error, post);
     fetched = Fetched{};
     fetched.address = address;
     return readBoundedFile(address.filePath(), kMaxFileBytes, fetched.bytes, error);

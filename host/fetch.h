@@ -19,8 +19,10 @@ struct Fetched {
 };
 
 // False with `error` ("cannot connect", "404 Not Found", "is not a regular file", ...) when
-// the address gives no content.
-bool fetchAddress(const Address& address, Fetched& fetched, std::string& error);
+// the address gives no content. With `post`, an HTTP address is sent that body as
+// application/x-www-form-urlencoded data (a file is read as it is, as a browser reads it).
+bool fetchAddress(const Address& address, Fetched& fetched, std::string& error,
+                  const std::string* post = nullptr);
 
 // While it lives, HTTP requests send the jar's cookies for their address and store the
 // responses' Set-Cookie headers in it (also those of redirects, each for its own address).

@@ -3,170 +3,23 @@
 #include "host/ascii_text.h"
 #include "host/page_charset.h"
 
-#include <algorithm>
 #include <cctype>
-#include <filesystem>
-#include <fstream>
-#include <map>
-#include <sstream>
+#include <cstdlib>
 
 namespace kavo::host {
 
 namespace {
 
-struct Tag {
-    std::string name; // lower case; "/script" for an end tag
-    std::map<std::string, std::string> attributes;
-    int line = 1;
-};
-
-class Scanner {
-public:
-    Scanner(std::string_view text, int firstLine) : m_text(text), m_line(firstLine) {}
-
-    bool atEnd() const { return m_pos >= m_text.size(); }
-    int line() const { return m_line; }
-
-    // Moves to the next tag and reads it; false at the end.
-    bool nextTag(Tag& tag) {
-        for (;;) {
-            std::size_t lt = m_text.find('<', m_pos);
-            if (lt == std::string::npos) {
-                advanceTo(m_text.size());
-                return false;
-            }
-            advanceTo(lt);
-            if (m_text.compare(m_pos, 4, "<!--") == 0) {
-                std::size_t end = m_text.find("-->", m_pos + 4);
-                advanceTo(end == std::string::npos ? m_text.size() : end + 3);
-                continue;
-            }
-            advanceTo(m_pos + 1);
-            if (readTag(tag))
-                return true;
-        }
-    }
-
-    // The raw text up to "</name" (case-insensitive); the end tag is skipped.
-    std::string rawTextUntil(const std::string& name, int& startLine) {
-        startLine = m_line;
-        std::string closing = "</" + name;
-        std::size_t start = m_pos, end = m_pos;
-        for (;;) {
-            end = m_text.find("</", end);
-            if (end == std::string::npos ||
-                asciiLower(std::string(m_text.substr(end, closing.size()))) == closing)
-                break;
-            end += 2;
-        }
-        if (end == std::string::npos)
-            end = m_text.size();
-        std::string raw(m_text.substr(start, end - start));
-        advanceTo(end);
-        std::size_t gt = m_text.find('>', m_pos);
-        advanceTo(gt == std::string::npos ? m_text.size() : gt + 1);
-        return raw;
-    }
-
-private:
-    void advanceTo(std::size_t pos) {
-        pos = std::min(pos, m_text.size());
-        m_line += int(std::count(m_text.begin() + std::ptrdiff_t(m_pos),
-                                 m_text.begin() + std::ptrdiff_t(pos), '\n'));
-        m_pos = pos;
-    }
-    bool isNameChar(char c) const {
-        return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == ':' ||
-               c == '/' || c == '!' || c == '?';
-    }
-    void skipSpace() {
-        std::size_t p = m_pos;
-        while (p < m_text.size() && std::isspace(static_cast<unsigned char>(m_text[p])))
-            ++p;
-        advanceTo(p);
-    }
-    std::string readName() {
-        std::size_t p = m_pos;
-        while (p < m_text.size() && isNameChar(m_text[p]) && !(p > m_pos && m_text[p] == '/'))
-            ++p;
-        std::string name(m_text.substr(m_pos, p - m_pos));
-        advanceTo(p);
-        return asciiLower(name);
-    }
-    bool readTag(Tag& tag) {
-        tag = Tag{};
-        tag.line = m_line;
-        tag.name = readName();
-        if (tag.name.empty())
-            return false;
-        for (;;) {
-            skipSpace();
-            if (atEnd())
-                return true;
-            char c = m_text[m_pos];
-            if (c == '>') {
-                advanceTo(m_pos + 1);
-                return true;
-            }
-            if (c == '/') {
-                advanceTo(m_pos + 1);
-                continue;
-            }
-            std::string name = readName();
-            if (name.empty()) {
-                advanceTo(m_pos + 1);
-                continue;
-            }
-            skipSpace();
-            std::string value;
-            if (!atEnd() && m_text[m_pos] == '=') {
-                advanceTo(m_pos + 1);
-                skipSpace();
-                value = readValue();
-            }
-            tag.attributes.emplace(name, value);
-        }
-    }
-    std::string readValue() {
-        if (atEnd())
-            return {};
-        char quote = m_text[m_pos];
-        if (quote == '"' || quote == '\'') {
-            std::size_t end = m_text.find(quote, m_pos + 1);
-            if (end == std::string::npos)
-                end = m_text.size();
-            std::string value(m_text.substr(m_pos + 1, end - m_pos - 1));
-            advanceTo(end + 1);
-            return value;
-        }
-        std::size_t p = m_pos;
-        while (p < m_text.size() && !std::isspace(static_cast<unsigned char>(m_text[p])) &&
-               m_text[p] != '>')
-            ++p;
-        std::string value(m_text.substr(m_pos, p - m_pos));
-        advanceTo(p);
-        return value;
-    }
-
-    std::string_view m_text;
-    std::size_t m_pos = 0;
-    int m_line = 1;
-};
-
-std::string attribute(const Tag& tag, const std::string& name) {
-    auto it = tag.attributes.find(name);
-    return it == tag.attributes.end() ? std::string() : it->second;
-}
-
-bool readObject(const Tag& tag, const std::string& path, Page& page, std::string& error) {
+bool readObject(const HtmlNode& node, const std::string& path, Page& page, std::string& error) {
     PageObject object;
-    object.line = tag.line;
-    object.id = attribute(tag, "id");
-    object.name = attribute(tag, "name");
+    object.line = node.line;
+    object.key = node.key;
+    object.id = node.attributeOr("id");
+    object.name = node.attributeOr("name");
     if (object.id.empty())
         object.id = object.name;
-    std::string classId = attribute(tag, "classid");
-    std::string where = path + ":" + std::to_string(tag.line) + ": ";
+    std::string classId = node.attributeOr("classid");
+    std::string where = path + ":" + std::to_string(node.line) + ": ";
     std::string kind = asciiLower(classId.substr(0, classId.find(':') + 1));
     if (kind == "clsid:") {
         object.classId = classId.substr(6);
@@ -181,8 +34,7 @@ bool readObject(const Tag& tag, const std::string& path, Page& page, std::string
         return false;
     }
     auto size = [&](const char* name, int fallback) {
-        std::string text = attribute(tag, name);
-        int value = std::atoi(text.c_str());
+        int value = std::atoi(node.attributeOr(name).c_str());
         return value > 0 && value <= 8192 ? value : fallback;
     };
     object.width = size("width", object.width);
@@ -191,21 +43,24 @@ bool readObject(const Tag& tag, const std::string& path, Page& page, std::string
     return true;
 }
 
-bool isVbscript(const Tag& tag) {
-    std::string language = asciiLower(attribute(tag, "language"));
-    std::string type = asciiLower(attribute(tag, "type"));
+bool isVbscript(const HtmlNode& node) {
+    std::string language = asciiLower(node.attributeOr("language"));
+    std::string type = asciiLower(node.attributeOr("type"));
     return language.rfind("vbs", 0) == 0 || type == "text/vbscript";
 }
 
-PageScript readScript(const Tag& tag, Scanner& scanner, const std::string& path) {
+PageScript readScript(const HtmlNode& node, const std::string& parentTag, const std::string& path) {
     PageScript script;
+    script.parentTag = parentTag;
     script.fileName = path;
-    script.code = scanner.rawTextUntil("script", script.line);
-    script.forId = attribute(tag, "for");
-    script.src = attribute(tag, "src");
-    script.charset = attribute(tag, "charset");
-    script.vbscript = isVbscript(tag);
-    std::string event = attribute(tag, "event");
+    script.key = node.key;
+    script.code = node.childText();
+    script.line = node.children.empty() ? node.line : node.children.front().line;
+    script.forId = node.attributeOr("for");
+    script.src = node.attributeOr("src");
+    script.charset = node.attributeOr("charset");
+    script.vbscript = isVbscript(node);
+    std::string event = node.attributeOr("event");
     std::size_t open = event.find('(');
     script.event = event.substr(0, open);
     if (open != std::string::npos) {
@@ -218,46 +73,97 @@ PageScript readScript(const Tag& tag, Scanner& scanner, const std::string& path)
     return script;
 }
 
+class PageReader {
+public:
+    PageReader(const std::string& path, Page& page) : m_path(path), m_page(page) {}
+
+    bool read(const HtmlNode& node, const std::string& parentTag) {
+        if (node.kind != HtmlNode::Kind::Element)
+            return true;
+        if (node.tag == "object") {
+            // An object's content is its fallback, shown only where the object cannot be.
+            return readObject(node, m_path, m_page, m_error);
+        }
+        if (node.tag == "script") {
+            m_page.scripts.push_back(readScript(node, parentTag, m_path));
+            return true;
+        }
+        if (node.tag == "noscript" || node.tag == "noframes" || node.tag == "template")
+            return true; // not shown by a browser that runs script and shows frames
+        if (node.tag == "frame" || node.tag == "iframe") {
+            PageFrame frame;
+            frame.src = node.attributeOr("src");
+            frame.name = node.attribute("name") ? node.attributeOr("name") : node.attributeOr("id");
+            frame.inline_ = node.tag == "iframe";
+            frame.line = node.line;
+            frame.key = node.key;
+            m_page.frames.push_back(frame);
+            return true; // an iframe's content is its fallback
+        }
+        if (node.tag == "body") {
+            m_page.bodyOnload = node.attributeOr("onload");
+            m_page.bodyOnloadLine = node.line;
+            m_page.bodyOnunload = node.attributeOr("onunload");
+            m_page.bodyOnunloadLine = node.line;
+            m_page.bodyOnbeforeunload = node.attributeOr("onbeforeunload");
+        }
+        for (const HtmlNode& child : node.children)
+            if (!read(child, node.tag))
+                return false;
+        return true;
+    }
+    const std::string& error() const { return m_error; }
+
+private:
+    const std::string& m_path;
+    Page& m_page;
+    std::string m_error;
+};
+
 } // namespace
 
-bool scanPage(const std::string& text, const std::string& path, Page& page, std::string& error,
-              int firstLine) {
+bool readPage(ParsedHtml parsed, const std::string& path, Page& page, std::string& error) {
     page.path = path;
-    Scanner scanner(text, firstLine);
-    Tag tag;
-    while (scanner.nextTag(tag)) {
-        if (tag.name == "object") {
-            if (!readObject(tag, path, page, error))
-                return false;
-        } else if (tag.name == "body") {
-            page.bodyOnload = attribute(tag, "onload");
-            page.bodyOnloadLine = tag.line;
-            page.bodyOnunload = attribute(tag, "onunload");
-            page.bodyOnunloadLine = tag.line;
-            page.bodyOnbeforeunload = attribute(tag, "onbeforeunload");
-        } else if (tag.name == "script") {
-            page.scripts.push_back(readScript(tag, scanner, path));
+    page.tree = std::move(parsed.root);
+    page.tooManyElements = parsed.tooManyElements;
+    page.tooDeep = parsed.tooDeep;
+    PageReader reader(path, page);
+    for (const HtmlNode& child : page.tree.children) {
+        if (!reader.read(child, page.tree.tag)) {
+            error = reader.error();
+            return false;
         }
     }
     return true;
 }
 
+bool scanPage(const std::string& text, const std::string& path, Page& page, std::string& error,
+              int firstLine) {
+    return readPage(parseHtml(text, firstLine), path, page, error);
+}
+
+bool scanFragment(const std::string& text, const std::string& contextTag, const std::string& path,
+                  Page& page, std::string& error, int firstLine) {
+    return readPage(parseHtmlFragment(text, contextTag, firstLine), path, page, error);
+}
+
 std::string metaCharset(std::string_view head) {
-    Scanner scanner(head, 1);
-    Tag tag;
-    while (scanner.nextTag(tag)) {
-        if (tag.name != "meta")
-            continue;
-        std::string charset = attribute(tag, "charset");
-        if (!charset.empty())
-            return charset;
-        if (asciiLower(attribute(tag, "http-equiv")) == "content-type") {
-            std::string declared = charsetOfContentType(attribute(tag, "content"));
-            if (!declared.empty())
-                return declared;
+    ParsedHtml parsed = parseHtml(head);
+    std::string found;
+    auto visit = [&found](const HtmlNode& node, auto& self) -> void {
+        if (!found.empty() || node.kind != HtmlNode::Kind::Element)
+            return;
+        if (node.tag == "meta") {
+            std::string charset = node.attributeOr("charset");
+            if (charset.empty() && asciiLower(node.attributeOr("http-equiv")) == "content-type")
+                charset = charsetOfContentType(node.attributeOr("content"));
+            found = charset;
         }
-    }
-    return {};
+        for (const HtmlNode& child : node.children)
+            self(child, self);
+    };
+    visit(parsed.root, visit);
+    return found;
 }
 
 } // namespace kavo::host

@@ -1,9 +1,11 @@
 #pragma once
-// A lecture page as the container reads it: its <object> elements, its <script> blocks (in
-// document order, inline or naming a src file), its event handler blocks
-// (<script for="ID" event="Name(a, b)">) and the body's onload and onunload attributes. A
-// small tag scanner, not an HTML parser: other markup is skipped. The text is UTF-8 (see
-// page_charset.h); script src files are fetched by the runner, not here.
+// A lecture page as the container reads it: its markup parsed (html_tree.h), and what the
+// container acts on, in document order: the <object> elements, the <script> blocks (inline or
+// naming a src file), the event handler blocks (<script for="ID" event="Name(a, b)">), the
+// frames (<frame>, <iframe>) and the body's onload and onunload attributes. The text is
+// UTF-8 (see page_charset.h); script src files are fetched by the loader, not here.
+
+#include "host/html_tree.h"
 
 #include <string>
 #include <string_view>
@@ -19,6 +21,7 @@ struct PageObject {
     int width = 300;
     int height = 150;
     int line = 0;
+    int key = 0; // the element's key (HtmlNode::key)
 };
 
 struct PageScript {
@@ -32,24 +35,44 @@ struct PageScript {
     std::string charset;   // the charset attribute (of a src file)
     bool vbscript = false; // language="VBScript" or type="text/vbscript": never run
     bool skipped = false;  // left out by the loader (VBScript, a src file refused or missing)
+    int key = 0;           // the element's key
+    std::string parentTag; // the element it lies in (markup it writes is parsed there)
+};
+
+struct PageFrame {
+    std::string src;
+    std::string name;     // the name attribute, else the id
+    bool inline_ = false; // an <iframe> (else a <frame> of a frameset)
+    int line = 0;
+    int key = 0;
 };
 
 struct Page {
     std::string path; // the name errors and the trace use
+    HtmlNode tree;    // the parsed markup (a fragment's context element for written markup)
     std::vector<PageObject> objects;
     std::vector<PageScript> scripts;
+    std::vector<PageFrame> frames;
     std::string bodyOnload;
     int bodyOnloadLine = 0;
     std::string bodyOnunload;
     int bodyOnunloadLine = 0;
     std::string bodyOnbeforeunload;
+    bool tooManyElements = false; // see ParsedHtml
+    bool tooDeep = false;
 };
 
-// Scans page text; false with `error` when an object tag cannot be used. `path` names the
-// page in errors; `firstLine` is the line of the text's first character (markup written by
-// document.write counts from the writing script's line).
+// Reads the parts of parsed markup; false with `error` when an object element cannot be
+// used. `path` names the page in errors.
+bool readPage(ParsedHtml parsed, const std::string& path, Page& page, std::string& error);
+// Parses page text (a whole document) and reads it. `firstLine` is the line of the text's
+// first character.
 bool scanPage(const std::string& text, const std::string& path, Page& page, std::string& error,
               int firstLine = 1);
+// Markup written into the page (document.write) or set as an element's content, parsed in
+// the context of a `contextTag` element, and read.
+bool scanFragment(const std::string& text, const std::string& contextTag, const std::string& path,
+                  Page& page, std::string& error, int firstLine = 1);
 // The charset a <meta> tag of `head` declares (charset="..." or http-equiv="Content-Type"
 // content="...; charset=..."); empty when none does.
 std::string metaCharset(std::string_view head);

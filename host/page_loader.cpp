@@ -26,25 +26,37 @@ bool isInside(const std::filesystem::path& path, const std::filesystem::path& fo
 } // namespace
 
 bool PageLoader::load(const Address& address, const std::string& name, LoadedPage& loaded,
-                      std::string& error) {
+                      std::string& error, const std::string* post) {
     Fetched fetched;
-    if (!fetchAddress(address, fetched, error))
+    if (!fetchAddress(address, fetched, error, post))
         return false;
     DecodedText text = decodePage(fetched.bytes, m_forcedCharset, fetched.charset);
     loaded.address = fetched.address;
     loaded.charset = text.labelled ? text.charset : "";
+    loaded.decodedCharset = text.charset;
     if (!scanPage(text.utf8, name, loaded.page, error))
         return false;
+    traceMarkupBounds(m_trace, loaded.page);
     loadSources(loaded, loaded.page.scripts);
     return true;
 }
 
-bool PageLoader::scanWritten(const LoadedPage& page, const std::string& markup, int line,
-                             Page& written, std::string& error) {
-    if (!scanPage(markup, page.page.path, written, error, line))
+bool PageLoader::scanWritten(const LoadedPage& page, const std::string& markup,
+                             const PageScript& writer, Page& written, std::string& error) {
+    if (!scanFragment(markup, writer.parentTag, page.page.path, written, error, writer.line))
         return false;
+    traceMarkupBounds(m_trace, written);
     loadSources(page, written.scripts);
     return true;
+}
+
+void traceMarkupBounds(Trace& trace, const Page& page) {
+    if (page.tooManyElements)
+        trace.line("skip markup: more than " + std::to_string(kMaxParsedElements) +
+                   " elements in one text; the rest is left out");
+    if (page.tooDeep)
+        trace.line("skip markup: elements nested more than " + std::to_string(kMaxMarkupDepth) +
+                   " deep are left out");
 }
 
 void PageLoader::loadSources(const LoadedPage& page, std::vector<PageScript>& scripts) {

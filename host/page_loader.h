@@ -17,7 +17,8 @@ namespace kavo::host {
 struct LoadedPage {
     Page page;
     Address address;
-    std::string charset; // the page's charset when it was labelled (src files inherit it)
+    std::string charset;        // the page's charset when it was labelled (src files inherit it)
+    std::string decodedCharset; // the charset the page was read in (forms are sent in it)
 };
 
 class PageLoader {
@@ -26,12 +27,14 @@ public:
         : m_trace(trace), m_forcedCharset(std::move(forcedCharset)) {}
 
     // False with `error` when the page cannot be fetched or an object tag cannot be used.
-    // `name` names the page in errors and the trace.
+    // `name` names the page in errors and the trace; a `post` body is sent to an HTTP address
+    // as form data.
     bool load(const Address& address, const std::string& name, LoadedPage& loaded,
-              std::string& error);
-    // Scans markup the page wrote (document.write) into `written`, its scripts loaded.
-    bool scanWritten(const LoadedPage& page, const std::string& markup, int line, Page& written,
-                     std::string& error);
+              std::string& error, const std::string* post = nullptr);
+    // Scans markup the page wrote (document.write) from the script `writer` into `written`,
+    // parsed in the context of the element the script lies in; its scripts are loaded.
+    bool scanWritten(const LoadedPage& page, const std::string& markup, const PageScript& writer,
+                     Page& written, std::string& error);
     // Failures traced so far (refused or unreadable src files).
     int errorCount() const { return m_errors; }
 
@@ -44,5 +47,8 @@ private:
     std::string m_forcedCharset;
     int m_errors = 0;
 };
+
+// Traces the bounds the page's markup met (too many elements, nested too deep).
+void traceMarkupBounds(Trace& trace, const Page& page);
 
 } // namespace kavo::host

@@ -4,9 +4,14 @@
 
 namespace kavo::host {
 
-PageMedia::PageMedia(Trace& trace, const Address& page) {
+PageMedia::PageMedia(Trace& trace, const Address& page)
+    : PageMedia(trace, [page] { return page; }) {}
+
+PageMedia::PageMedia(Trace& trace, std::function<Address()> base) {
     MediaHooks hooks;
-    hooks.resolve = [page](const std::string& reference) { return resolve(page, reference); };
+    hooks.resolve = [base = std::move(base)](const std::string& reference) {
+        return resolve(base(), reference);
+    };
     hooks.error = [&trace](const std::string& address, const std::string& reason) {
         trace.line("media error " + address + ": " + reason);
     };

@@ -9,11 +9,16 @@
 #include "host/address.h"
 #include "host/trace.h"
 
+#include <functional>
+
 namespace kavo::host {
 
 class PageMedia {
 public:
     PageMedia(Trace& trace, const Address& page);
+    // Clip addresses resolve against what `base` gives when they are opened (the page of the
+    // frame whose script opens the clip).
+    PageMedia(Trace& trace, std::function<Address()> base);
     ~PageMedia();
     PageMedia(const PageMedia&) = delete;
     PageMedia& operator=(const PageMedia&) = delete;

@@ -6,6 +6,7 @@
 #include "platform/ole/typelib.h"
 #include "platform/win32.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 
@@ -94,7 +95,10 @@ private:
     std::map<DISPID, std::vector<int>> m_handlers;
 };
 
-PageObjects::PageObjects(Trace& trace, ScriptEngine& engine) : m_trace(trace), m_engine(engine) {
+PageObjects::PageObjects(Trace& trace, ScriptEngine& engine, int realm,
+                         std::shared_ptr<Placement> placement)
+    : m_placement(placement ? std::move(placement) : std::make_shared<Placement>()), m_realm(realm),
+      m_trace(trace), m_engine(engine) {
     WNDCLASS wc{};
     wc.lpfnWndProc = frameProc;
     wc.hbrBackground = reinterpret_cast<HBRUSH>(ULONG_PTR(COLOR_WINDOW + 1));
@@ -112,29 +116,34 @@ PageObjects::~PageObjects() {
 bool PageObjects::create(const std::vector<PageObject>& objects, const std::string& pagePath,
                          std::string& error) {
     int screenWidth = GetSystemMetrics(SM_CXSCREEN);
+    POINT& next = m_placement->next;
+    int& rowHeight = m_placement->rowHeight;
     for (const PageObject& object : objects) {
-        if (m_next.x > 0 && m_next.x + object.width > screenWidth) {
-            m_next = {0, m_next.y + m_rowHeight};
-            m_rowHeight = 0;
+        if (next.x > 0 && next.x + object.width > screenWidth) {
+            next = {0, next.y + rowHeight};
+            rowHeight = 0;
         }
         auto site = std::make_unique<Site>();
         std::string reason;
         if (m_sites.size() >= kMaxObjectsPerPage)
             reason = "a page holds at most " + std::to_string(kMaxObjectsPerPage) + " objects";
-        if (!reason.empty() || !createOne(object, m_next, *site, reason)) {
+        if (!reason.empty() || !createOne(object, next, *site, reason)) {
             if (error.empty())
                 error = pagePath + ":" + std::to_string(object.line) + ": the object " + object.id +
                         " (" + object.classId + ") cannot be created: " + reason;
-            m_engine.defineObject(object.id, object.name, nullptr); // readyState 0
+            m_engine.defineObject(object.key, object.id, object.name, nullptr,
+                                  m_realm); // readyState 0
             continue;
         }
         m_trace.line("create " + object.id + " " + object.classId + " " +
                      std::to_string(object.width) + "x" + std::to_string(object.height) + " at " +
-                     std::to_string(m_next.x) + "," + std::to_string(m_next.y));
-        m_engine.defineObject(object.id, object.name, site->control.dispatch.get());
+                     std::to_string(next.x) + "," + std::to_string(next.y));
+        site->key = object.key;
+        m_engine.defineObject(object.key, object.id, object.name, site->control.dispatch.get(),
+                              m_realm);
         m_sites.push_back(std::move(site));
-        m_next.x += object.width;
-        m_rowHeight = std::max(m_rowHeight, object.height);
+        next.x += object.width;
+        rowHeight = std::max(rowHeight, object.height);
     }
     return error.empty();
 }
@@ -192,28 +201,44 @@ PageObjects::Binding PageObjects::bind(const PageScript& script) {
         std::fprintf(stderr, "kavo-host: %s: %s\n", where.c_str(), text.c_str());
         return Binding::NoEvent;
     }
-    int key = m_engine.compileHandler(script.code, script.fileName, script.line, script.parameters);
+    int key = m_engine.compileHandler(script.code, script.fileName, script.line, script.parameters,
+                                      m_realm);
     if (key >= 0)
         site->sink->bind(id, key);
     return Binding::Bound;
 }
 
 void PageObjects::close() {
-    for (auto it = m_sites.rbegin(); it != m_sites.rend(); ++it) {
-        Site& site = **it;
-        if (site.control.control) {
-            site.control.control->DestroyControlWindow();
-            m_trace.line("destroy " + site.id);
-        }
-        if (site.cookie)
-            ole::disconnectEvents(site.control.control.get(), site.eventsIid, site.cookie);
-        if (site.frame)
-            DestroyWindow(site.frame);
-        site.frame = nullptr;
-        site.control = {};
-        site.sink.reset();
-    }
+    for (auto it = m_sites.rbegin(); it != m_sites.rend(); ++it)
+        destroyOne(**it);
     m_sites.clear();
+    m_retired.clear();
+    m_retiredSinks.clear();
+}
+
+void PageObjects::destroy(const std::vector<int>& keys) {
+    for (auto it = m_sites.rbegin(); it != m_sites.rend(); ++it)
+        if (std::find(keys.begin(), keys.end(), (*it)->key) != keys.end())
+            destroyOne(**it);
+    std::erase_if(m_sites,
+                  [](const std::unique_ptr<Site>& site) { return !site->control.control; });
+}
+
+void PageObjects::destroyOne(Site& site) {
+    if (site.control.control) {
+        site.control.control->DestroyControlWindow();
+        m_trace.line("destroy " + site.id);
+    }
+    if (site.cookie)
+        ole::disconnectEvents(site.control.control.get(), site.eventsIid, site.cookie);
+    if (site.frame)
+        DestroyWindow(site.frame);
+    site.frame = nullptr;
+    // A control may be removed from inside its own call (a handler of its event sets the
+    // content it lies in): its last references go when the page closes.
+    m_retired.push_back(std::move(site.control));
+    m_retiredSinks.push_back(std::move(site.sink));
+    site.control = {};
 }
 
 } // namespace kavo::host

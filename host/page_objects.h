@@ -24,7 +24,17 @@ public:
     // A page (its own markup and what it writes) holds at most this many objects.
     static constexpr std::size_t kMaxObjectsPerPage = 64;
 
-    PageObjects(Trace& trace, ScriptEngine& engine);
+    // Where the next object's window goes on the screen; shared by the documents of a page
+    // and its frames.
+    struct Placement {
+        POINT next{0, 0};
+        int rowHeight = 0;
+    };
+    // The objects of the document of window `realm`; `placement` is shared with the page's
+    // other documents (a new one when empty).
+    PageObjects(Trace& trace, ScriptEngine& engine, int realm = 0,
+                std::shared_ptr<Placement> placement = {});
+    const std::shared_ptr<Placement>& placement() const { return m_placement; }
     ~PageObjects();
     PageObjects(const PageObjects&) = delete;
     PageObjects& operator=(const PageObjects&) = delete;
@@ -42,9 +52,13 @@ public:
     Binding bind(const PageScript& handler);
     // Destroys the controls (as a browser does when the page is left).
     void close();
+    // Destroys the controls of the <object> elements with these keys (they left the
+    // document), in reverse order of creation.
+    void destroy(const std::vector<int>& keys);
 
 private:
     struct Site {
+        int key = 0;
         std::string id;
         CLSID clsid{};
         HWND frame = nullptr;
@@ -54,12 +68,15 @@ private:
         DWORD cookie = 0;
     };
     bool createOne(const PageObject& object, POINT at, Site& site, std::string& error);
+    void destroyOne(Site& site);
 
-    POINT m_next{0, 0}; // where the next object's window goes
-    int m_rowHeight = 0;
+    std::shared_ptr<Placement> m_placement;
+    int m_realm;
     Trace& m_trace;
     ScriptEngine& m_engine;
     std::vector<std::unique_ptr<Site>> m_sites;
+    std::vector<ole::HostedControl> m_retired; // destroyed while the page runs; released on close
+    std::vector<ole::ComPtr<EventSink>> m_retiredSinks;
 };
 
 } // namespace kavo::host

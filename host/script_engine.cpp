@@ -3,6 +3,7 @@
 #include "host/ascii_text.h"
 #include "host/browser_objects.h"
 #include "host/dispatch_bridge.h"
+#include "host/document_model.h"
 #include "host/duk_native.h"
 #include "host/jscript_compat.h"
 #include "host/message_window.h"
@@ -135,9 +136,10 @@ int arrayInt(duk_context* ctx, duk_uarridx_t index) {
 struct EngineNatives {
     static duk_ret_t alert(duk_context* ctx, NativeFailure&) {
         std::string text = duk_get_top(ctx) > 0 ? safeText(ctx, 0) : "undefined";
+        const PageHooks& hooks = g_engine->hooksOf(ctx);
         ScriptEngine::NativeScope outside;
-        if (g_engine->m_hooks.alert)
-            g_engine->m_hooks.alert(text);
+        if (hooks.alert)
+            hooks.alert(text);
         return 0;
     }
     static duk_ret_t log(duk_context* ctx, NativeFailure&) {
@@ -173,7 +175,7 @@ struct EngineNatives {
         }
         int key = g_engine->m_nextKey++;
         storeCallback(ctx, key, 2, n > 2 ? n - 2 : 0);
-        int id = g_engine->setTimer(key, unsigned(delay), repeat);
+        int id = g_engine->setTimer(key, unsigned(delay), repeat, ScriptEngine::realmOf(ctx));
         duk_push_int(ctx, id);
         return 1;
     }
@@ -188,20 +190,8 @@ struct EngineNatives {
             g_engine->clearTimer(duk_get_int(ctx, 0));
         return 0;
     }
-    static duk_ret_t getElementById(duk_context* ctx, NativeFailure&) {
-        if (!duk_is_string(ctx, 0)) {
-            duk_push_null(ctx);
-            return 1;
-        }
-        const char* id = duk_get_string(ctx, 0);
-        pushStashObject(ctx, kObjects);
-        if (!duk_get_prop_string(ctx, -1, id)) {
-            duk_pop(ctx);
-            duk_push_null(ctx);
-        }
-        return 1;
-    }
-    static duk_ret_t install(duk_context* ctx, void*) {
+    static duk_ret_t install(duk_context* ctx, void* udata) {
+        int realm = *static_cast<int*>(udata);
         duk_push_global_object(ctx);
         duk_push_global_object(ctx);
         duk_put_prop_string(ctx, -2, "window");
@@ -209,6 +199,7 @@ struct EngineNatives {
         duk_put_prop_string(ctx, -2, "self");
         auto put = [&](duk_idx_t target, const char* name, duk_c_function fn, duk_idx_t args) {
             duk_push_c_function(ctx, fn, args);
+            duk_set_magic(ctx, -1, realm); // the window the function belongs to
             duk_put_prop_string(ctx, target, name);
         };
         duk_idx_t global = duk_get_top_index(ctx);
@@ -223,13 +214,18 @@ struct EngineNatives {
         put(duk_get_top_index(ctx), "error", guardedNative<log>, DUK_VARARGS);
         duk_put_prop_string(ctx, global, "console");
         duk_push_object(ctx);
-        put(duk_get_top_index(ctx), "getElementById", guardedNative<getElementById>, 1);
         duk_put_prop_string(ctx, global, "document");
+        duk_push_array(ctx);
+        duk_put_prop_string(ctx, global, "frames");
         duk_pop(ctx);
-        installDispatchBridge(ctx);
-        installBrowserObjects(ctx);
-        installEventModel(ctx);
+        installDispatchBridge(ctx); // its handler lives in each window's global stash
+        installBrowserObjects(ctx, realm);
+        if (realm == 0)
+            installEventModel(ctx);
+        else
+            shareEventModel(g_engine->m_ctx, ctx);
         installJscriptCompat(ctx);
+        installDocument(ctx, realm); // its elements take the event model's handlers
         return 0;
     }
 };
@@ -304,8 +300,11 @@ ScriptEngine::ScriptEngine(Trace& trace, std::chrono::milliseconds budget, PageH
     m_ctx = duk_create_heap(nullptr, nullptr, nullptr, this, fatal);
     if (!m_ctx)
         throw std::runtime_error("the script engine could not be created");
-    duk_safe_call(m_ctx, EngineNatives::install, nullptr, 0, 1);
+    m_realms.push_back(std::make_unique<Realm>(Realm{m_ctx, m_hooks, {}, false}));
+    int realm = 0;
+    duk_safe_call(m_ctx, EngineNatives::install, &realm, 0, 1);
     duk_pop(m_ctx);
+    keepWindow(0);
     m_timerWindow = createMessageWindow(kTimerClass, timerProc, this);
     m_previousModalObserver =
         win::setModalWaitObserver([this](bool waiting) { onModalWait(waiting); });
@@ -421,13 +420,15 @@ bool ScriptEngine::callMethodTop(int args) {
     return true;
 }
 
-bool ScriptEngine::run(const std::string& code, const std::string& fileName, int line) {
+bool ScriptEngine::run(const std::string& code, const std::string& fileName, int line, int realm) {
+    if (m_realms[std::size_t(realm)]->closed)
+        return false;
+    RunningRealm running(*this, realm);
     std::string source = std::string(std::size_t(std::max(line - 1, 0)), '\n') + code;
     std::string previous = m_currentFile;
     m_currentFile = baseName(fileName);
-    duk_push_string(m_ctx, m_currentFile.c_str());
     bool ok = false;
-    if (duk_pcompile_lstring_filename(m_ctx, 0, source.data(), source.size()) != 0)
+    if (!compileIn(realm, source, 0))
         reportError();
     else
         ok = callTop(0);
@@ -435,25 +436,40 @@ bool ScriptEngine::run(const std::string& code, const std::string& fileName, int
     return ok;
 }
 
+bool ScriptEngine::compileIn(int realm, const std::string& source, unsigned flags) {
+    // A window's code is compiled in its own thread, so that its globals are the window's;
+    // it runs on the main thread like every other entry into script.
+    duk_context* ctx = m_realms[std::size_t(realm)]->ctx;
+    duk_push_string(ctx, m_currentFile.c_str());
+    bool ok = duk_pcompile_lstring_filename(ctx, flags, source.data(), source.size()) == 0;
+    if (ctx != m_ctx)
+        duk_xmove_top(m_ctx, ctx, 1);
+    return ok;
+}
+
 int ScriptEngine::compileHandler(const std::string& code, const std::string& fileName, int line,
-                                 const std::string& parameters) {
+                                 const std::string& parameters, int realm) {
     std::string source = std::string(std::size_t(std::max(line - 1, 0)), '\n') + "function (" +
                          parameters + ") {" + code + "\n}";
     m_currentFile = baseName(fileName);
-    duk_push_string(m_ctx, m_currentFile.c_str());
-    if (duk_pcompile_lstring_filename(m_ctx, DUK_COMPILE_FUNCTION, source.data(), source.size()) !=
-        0) {
+    if (!compileIn(realm, source, DUK_COMPILE_FUNCTION)) {
         reportError();
         return -1;
     }
     int key = m_nextKey++;
     storeCallback(m_ctx, key, 0, 0);
+    m_handlerRealms[key] = realm;
     return key;
 }
 
 bool ScriptEngine::callHandler(int key, const std::vector<ole::Variant>& args) {
     if (m_closed)
         return false;
+    if (auto it = m_handlerRealms.find(key);
+        it != m_handlerRealms.end() && m_realms[std::size_t(it->second)]->closed)
+        return false;
+    auto realm = m_handlerRealms.find(key);
+    RunningRealm running(*this, realm == m_handlerRealms.end() ? 0 : realm->second);
     int stored = pushCallback(m_ctx, key);
     if (stored < 0)
         return false;
@@ -463,8 +479,9 @@ bool ScriptEngine::callHandler(int key, const std::vector<ole::Variant>& args) {
     return callTop(int(args.size()));
 }
 
-bool ScriptEngine::callWindowHandler(const char* name) {
-    duk_push_global_object(m_ctx);
+bool ScriptEngine::callWindowHandler(const char* name, int realm) {
+    RunningRealm running(*this, realm);
+    pushWindow(m_ctx, realm);
     duk_get_prop_string(m_ctx, -1, name);
     duk_remove(m_ctx, -2);
     if (!duk_is_function(m_ctx, -1)) {
@@ -511,10 +528,11 @@ ScriptEngine::EventScope::~EventScope() {
     duk_pop(ctx);
 }
 
-void ScriptEngine::runAttached(EventTarget target, const std::string& key) {
-    if (m_closed)
+void ScriptEngine::runAttached(EventTarget target, const std::string& key, int realm) {
+    if (m_closed || m_realms[std::size_t(realm)]->closed)
         return;
-    duk_push_global_object(m_ctx);
+    RunningRealm running(*this, realm);
+    pushWindow(m_ctx, realm);
     if (target == EventTarget::Document) {
         duk_get_prop_string(m_ctx, -1, "document");
         duk_remove(m_ctx, -2);
@@ -602,6 +620,8 @@ void ScriptEngine::callEventHandlers(const std::string& sourceId, const std::str
 namespace {
 
 struct DefineArgs {
+    int realm;
+    int key;
     const std::string& id;
     const std::string& name;
     IDispatch* object;
@@ -628,6 +648,13 @@ duk_ret_t defineObjectSafely(duk_context* ctx, void* udata) {
         duk_dup_top(ctx);
         duk_put_global_lstring(ctx, args->id.data(), args->id.size());
     }
+    attachControl(ctx, args->realm, args->key);
+    return 1; // the object, for the event model's registry
+}
+
+// [object] -> []: the object under `id` and `name` in the stash the event model reads.
+duk_ret_t registerObjectSafely(duk_context* ctx, void* udata) {
+    auto* args = static_cast<DefineArgs*>(udata);
     pushStashObject(ctx, kObjects);
     for (const std::string* key : {&args->name, &args->id}) {
         if (key->empty())
@@ -635,37 +662,172 @@ duk_ret_t defineObjectSafely(duk_context* ctx, void* udata) {
         duk_dup(ctx, -2);
         duk_put_prop_lstring(ctx, -2, key->data(), key->size());
     }
-    duk_pop(ctx);
-    addDocumentObject(ctx, args->id, args->name);
-    duk_pop(ctx);
     return 0;
 }
 
 } // namespace
 
-void ScriptEngine::defineObject(const std::string& id, const std::string& name, IDispatch* object) {
-    DefineArgs args{id, name, object};
-    if (duk_safe_call(m_ctx, defineObjectSafely, &args, 0, 1) != DUK_EXEC_SUCCESS) {
+void ScriptEngine::defineObject(int key, const std::string& id, const std::string& name,
+                                IDispatch* object, int realm) {
+    DefineArgs args{realm, key, id, name, object};
+    duk_context* ctx = m_realms[std::size_t(realm)]->ctx; // the window's globals
+    int status = duk_safe_call(ctx, defineObjectSafely, &args, 0, 1);
+    if (ctx != m_ctx)
+        duk_xmove_top(m_ctx, ctx, 1);
+    if (status != DUK_EXEC_SUCCESS) {
         reportError();
         return;
     }
-    duk_pop(m_ctx);
+    if (duk_safe_call(m_ctx, registerObjectSafely, &args, 1, 1) != DUK_EXEC_SUCCESS)
+        reportError();
+    else
+        duk_pop(m_ctx);
     if (!args.global && !id.empty())
         m_trace.line("skip global " + id +
                      ": the name is the browser's own; the object is document.all." + id);
 }
 
-void ScriptEngine::setLocation(const Address& address) {
-    host::setLocation(m_ctx, address);
+void ScriptEngine::setLocation(const Address& address, int realm) {
+    m_realms[std::size_t(realm)]->location = address;
+    host::setLocation(m_ctx, realm, address);
 }
 
-int ScriptEngine::setTimer(int callbackKey, unsigned delayMs, bool repeat) {
-    if (m_closed) {
+void ScriptEngine::setDocument(const HtmlNode& root, int realm) {
+    setDocumentTree(m_ctx, realm, root);
+}
+
+void ScriptEngine::insertWritten(int afterKey, const HtmlNode& fragment, int realm) {
+    insertDocumentNodes(m_ctx, realm, afterKey, fragment);
+}
+
+int ScriptEngine::realmOf(duk_context* ctx) {
+    int realm = duk_get_current_magic(ctx);
+    return realm >= 0 && std::size_t(realm) < g_engine->m_realms.size() ? realm : 0;
+}
+
+const PageHooks& ScriptEngine::hooksOf(duk_context* ctx) const {
+    return m_realms[std::size_t(realmOf(ctx))]->hooks;
+}
+
+const Address& ScriptEngine::location(int realm) const {
+    return m_realms[std::size_t(realm)]->location;
+}
+
+Address ScriptEngine::runningLocation() const {
+    return location(m_runningRealm);
+}
+
+namespace {
+
+constexpr char kWindows[] = "windows"; // realm -> its global object
+constexpr char kThreads[] = "realms";  // realm -> its thread, kept while the heap lives
+
+struct LinkArgs {
+    int realm;
+    int parent;
+    const std::string& name;
+    int index;
+};
+
+// window.parent, window.top and window.name of a new window, and its parent's frames[index]
+// and frames[name].
+duk_ret_t linkWindow(duk_context* ctx, void* udata) {
+    auto* args = static_cast<LinkArgs*>(udata);
+    pushStashObject(ctx, kWindows);
+    duk_idx_t windows = duk_get_top_index(ctx);
+    duk_get_prop_index(ctx, windows, duk_uarridx_t(args->realm));
+    duk_idx_t self = duk_get_top_index(ctx);
+    duk_get_prop_index(ctx, windows, duk_uarridx_t(args->parent));
+    duk_idx_t parent = duk_get_top_index(ctx);
+    duk_dup(ctx, parent);
+    duk_put_prop_string(ctx, self, "parent");
+    duk_get_prop_string(ctx, parent, "top");
+    duk_put_prop_string(ctx, self, "top");
+    duk_push_lstring(ctx, args->name.data(), args->name.size());
+    duk_put_prop_string(ctx, self, "name");
+    duk_get_prop_string(ctx, parent, "frames");
+    duk_dup(ctx, self);
+    duk_put_prop_index(ctx, -2, duk_uarridx_t(args->index));
+    if (!args->name.empty()) {
+        duk_dup(ctx, self);
+        duk_put_prop_lstring(ctx, -2, args->name.data(), args->name.size());
+    }
+    return 0;
+}
+
+} // namespace
+
+void ScriptEngine::keepWindow(int realm) {
+    duk_context* ctx = m_realms[std::size_t(realm)]->ctx;
+    duk_push_global_object(ctx);
+    if (ctx != m_ctx)
+        duk_xmove_top(m_ctx, ctx, 1);
+    pushStashObject(m_ctx, kWindows);
+    duk_swap_top(m_ctx, -2);
+    duk_put_prop_index(m_ctx, -2, duk_uarridx_t(realm));
+    duk_pop(m_ctx);
+    if (realm == 0) { // the top window is its own parent and top, unnamed
+        duk_push_global_object(m_ctx);
+        for (const char* name : {"parent", "top"}) {
+            duk_push_global_object(m_ctx);
+            duk_put_prop_string(m_ctx, -2, name);
+        }
+        duk_push_string(m_ctx, "");
+        duk_put_prop_string(m_ctx, -2, "name");
+        duk_pop(m_ctx);
+    }
+}
+
+void ScriptEngine::pushWindow(duk_context* ctx, int realm) {
+    pushStashObject(ctx, kWindows);
+    duk_get_prop_index(ctx, -1, duk_uarridx_t(realm));
+    duk_remove(ctx, -2);
+}
+
+int ScriptEngine::createRealm(PageHooks hooks, int parent, const std::string& name, int index) {
+    int realm = int(m_realms.size());
+    duk_push_thread_new_globalenv(m_ctx);
+    duk_context* ctx = duk_get_context(m_ctx, -1);
+    pushStashObject(m_ctx, kThreads);
+    duk_swap_top(m_ctx, -2);
+    duk_put_prop_index(m_ctx, -2, duk_uarridx_t(realm));
+    duk_pop(m_ctx);
+    m_realms.push_back(std::make_unique<Realm>(Realm{ctx, std::move(hooks), {}, false}));
+    if (duk_safe_call(ctx, EngineNatives::install, &realm, 0, 1) != DUK_EXEC_SUCCESS) {
+        duk_xmove_top(m_ctx, ctx, 1);
+        reportError();
+    } else {
+        duk_pop(ctx);
+    }
+    keepWindow(realm);
+    LinkArgs args{realm, parent, name, index};
+    if (duk_safe_call(m_ctx, linkWindow, &args, 0, 1) != DUK_EXEC_SUCCESS)
+        reportError();
+    else
+        duk_pop(m_ctx);
+    return realm;
+}
+
+void ScriptEngine::closeRealm(int realm) {
+    m_realms[std::size_t(realm)]->closed = true;
+    for (auto it = m_timers.begin(); it != m_timers.end();) {
+        if (it->second.realm != realm) {
+            ++it;
+            continue;
+        }
+        KillTimer(m_timerWindow, UINT_PTR(it->first));
+        dropCallback(m_ctx, it->second.key);
+        it = m_timers.erase(it);
+    }
+}
+
+int ScriptEngine::setTimer(int callbackKey, unsigned delayMs, bool repeat, int realm) {
+    if (m_closed || m_realms[std::size_t(realm)]->closed) {
         dropCallback(m_ctx, callbackKey);
         return 0;
     }
     int id = m_nextTimer++;
-    m_timers[id] = {callbackKey, repeat};
+    m_timers[id] = {callbackKey, repeat, realm};
     SetTimer(m_timerWindow, UINT_PTR(id), std::max(delayMs, 1u), nullptr);
     return id;
 }
@@ -698,6 +860,7 @@ void ScriptEngine::runTimer(int id) {
         m_timers.erase(it);
     }
     EventScope event(*this, EventFacts{"timer"});
+    RunningRealm running(*this, timer.realm);
     int args = pushCallback(m_ctx, timer.key);
     if (args >= 0)
         callTop(args);

@@ -1,8 +1,8 @@
 #pragma once
 // The page's script engine: one Duktape heap with the globals a lecture page uses (alert,
 // console.log, setTimeout/clearTimeout/setInterval/clearInterval on the platform timers,
-// document.getElementById, window as the global object, and the browser objects of
-// browser_objects.h) and the page's objects as globals.
+// window as the global object, the browser objects of browser_objects.h and the document of
+// document_model.h) and the page's objects as globals.
 //
 // Every entry into script is a protected call: a script error is reported (file, line and
 // message, on standard error and in the trace) and the page goes on. A script that runs longer
@@ -18,6 +18,7 @@
 
 #include "host/address.h"
 #include "host/event_model.h"
+#include "host/html_tree.h"
 #include "host/page_hooks.h"
 #include "host/trace.h"
 #include "platform/ole/variant.h"
@@ -27,7 +28,9 @@
 #include <chrono>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct duk_hthread;
@@ -51,23 +54,45 @@ public:
     duk_context* context() { return m_ctx; }
     Trace& trace() { return m_trace; }
     const PageHooks& hooks() const { return m_hooks; }
+    // The hooks and the realm of the window whose native function is running.
+    const PageHooks& hooksOf(duk_context* ctx) const;
+    static int realmOf(duk_context* ctx);
+
+    // Windows: realm 0 is the page's own; a frame's window is a realm of its own, with fresh
+    // globals, browser objects and document in the same heap (objects pass between windows).
+    // `parent`'s window.frames gets the new window at `index` and under `name`; its parent
+    // and top are set. The calls below take the realm they act in (the page's by default).
+    int createRealm(PageHooks hooks, int parent, const std::string& name, int index);
+    // The window is gone: its timers stop and none of its code or handlers runs again.
+    void closeRealm(int realm);
+    // Pushes the realm's global object.
+    void pushWindow(duk_context* ctx, int realm);
 
     // Makes `object` the global `id` (unless the name is already the browser's or the
-    // language's, as "window" is: then it is traced and left out), and `id` and `name` of
-    // document.getElementById and document.all. A null `object` (a control that could not
-    // be created) gives an object with readyState 0 and nothing else of a control.
-    void defineObject(const std::string& id, const std::string& name, IDispatch* object);
-    void setLocation(const Address& address);
+    // language's, as "window" is: then it is traced and left out), and what the document's
+    // finders give for the <object> element whose key is `key`. A null `object` (a control
+    // that could not be created) gives an object with readyState 0 and nothing else of a
+    // control.
+    void defineObject(int key, const std::string& id, const std::string& name, IDispatch* object,
+                      int realm = 0);
+    void setLocation(const Address& address, int realm = 0);
+    const Address& location(int realm = 0) const;
+    // The address of the window whose code runs now (the page's when none does).
+    Address runningLocation() const;
+    // The document's tree (a parsed page), and markup written after the script element whose
+    // key is `afterKey`.
+    void setDocument(const HtmlNode& root, int realm = 0);
+    void insertWritten(int afterKey, const HtmlNode& fragment, int realm = 0);
     // Runs a script block; false when it raised an error (already reported).
-    bool run(const std::string& code, const std::string& fileName, int line);
+    bool run(const std::string& code, const std::string& fileName, int line, int realm = 0);
     // Compiles `function(parameters) { code }` and keeps it; returns its key, or -1 after
     // reporting a compile error.
     int compileHandler(const std::string& code, const std::string& fileName, int line,
-                       const std::string& parameters);
+                       const std::string& parameters, int realm = 0);
     // Calls a kept handler with the arguments (C++ order); false when it raised an error.
     bool callHandler(int key, const std::vector<ole::Variant>& args);
     // Calls window.onload (or onunload, ...) when the page set it.
-    bool callWindowHandler(const char* name);
+    bool callWindowHandler(const char* name, int realm = 0);
 
     // window.event for what runs while the scope lives: a new event of `facts` whose
     // srcElement is the page object `sourceId` (none when empty). Scopes nest; leaving one
@@ -85,7 +110,7 @@ public:
     enum class EventTarget { Window, Document };
     // Runs the handlers attachEvent gave `key` ("onload") on window or document, each as an
     // entry into script of its own; the caller holds the EventScope.
-    void runAttached(EventTarget target, const std::string& key);
+    void runAttached(EventTarget target, const std::string& key, int realm = 0);
     // Fires an event at the object on top of the stack (popped): its own on<type> property
     // and attached handlers, then those of its parentNode and up, until a handler sets
     // cancelBubble. False when a handler returned false or set returnValue to false.
@@ -121,7 +146,7 @@ public:
     static void interrupt();
 
     // Timers of the page (platform timers on a hidden window).
-    int setTimer(int callbackKey, unsigned delayMs, bool repeat);
+    int setTimer(int callbackKey, unsigned delayMs, bool repeat, int realm = 0);
     void clearTimer(int id);
     void runTimer(int id);
     // The page is being left: every timer is killed, later ones are refused, and no timer
@@ -148,6 +173,32 @@ private:
     std::chrono::steady_clock::time_point
     deadlineAfter(std::chrono::steady_clock::duration left) const;
     void onModalWait(bool waiting);
+    // Compiles in the realm's thread; the function (or the error) is left on the main stack.
+    bool compileIn(int realm, const std::string& source, unsigned flags);
+    void keepWindow(int realm);
+
+    struct Realm {
+        duk_context* ctx;
+        PageHooks hooks;
+        Address location;
+        bool closed;
+    };
+    std::vector<std::unique_ptr<Realm>> m_realms;
+    std::map<int, int> m_handlerRealms; // handler key -> realm
+    int m_runningRealm = 0;             // the window whose code runs now
+    // Marks the window whose code is entered, for the scope's life.
+    class RunningRealm {
+    public:
+        RunningRealm(ScriptEngine& engine, int realm)
+            : m_engine(engine), m_outer(std::exchange(engine.m_runningRealm, realm)) {}
+        ~RunningRealm() { m_engine.m_runningRealm = m_outer; }
+        RunningRealm(const RunningRealm&) = delete;
+        RunningRealm& operator=(const RunningRealm&) = delete;
+
+    private:
+        ScriptEngine& m_engine;
+        int m_outer;
+    };
 
     Trace& m_trace;
     std::chrono::milliseconds m_budget;
@@ -157,6 +208,7 @@ private:
     struct Timer {
         int key;
         bool repeat;
+        int realm;
     };
     std::map<int, Timer> m_timers;
     std::string m_currentFile; // the script being compiled or run at top level

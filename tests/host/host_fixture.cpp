@@ -4,8 +4,12 @@
 #include <filesystem>
 #include <netinet/in.h>
 #include <poll.h>
+#include <strings.h>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
 
 namespace kavo::test {
 
@@ -64,6 +68,26 @@ std::vector<std::string> PageServer::lines() const {
     return m_lines;
 }
 
+std::vector<std::string> PageServer::bodies() const {
+    std::lock_guard lock(m_mutex);
+    return m_bodies;
+}
+
+namespace {
+
+// The Content-Length of a request's head, 0 when it has none.
+std::size_t contentLength(const std::string& head) {
+    for (std::size_t at = head.find("\r\n"); at != std::string::npos;
+         at = head.find("\r\n", at + 2)) {
+        std::string line = head.substr(at + 2, head.find("\r\n", at + 2) - at - 2);
+        if (line.size() > 15 && strncasecmp(line.c_str(), "content-length:", 15) == 0)
+            return std::size_t(std::atol(line.c_str() + 15));
+    }
+    return 0;
+}
+
+} // namespace
+
 void PageServer::run() {
     while (!m_stop) {
         pollfd p{m_socket, POLLIN, 0};
@@ -79,15 +103,24 @@ void PageServer::run() {
 
 void PageServer::answer(int connection) {
     std::string request;
-    char buffer[4096];
-    while (request.find("\r\n\r\n") == std::string::npos && request.size() < 65536) {
+    // Reads more of the request; false when the peer is done or silent for two seconds.
+    auto receive = [&] {
+        char buffer[4096];
         pollfd p{connection, POLLIN, 0};
         if (poll(&p, 1, 2000) <= 0)
-            break;
+            return false;
         ssize_t got = recv(connection, buffer, sizeof buffer, 0);
         if (got <= 0)
-            break;
+            return false;
         request.append(buffer, std::size_t(got));
+        return true;
+    };
+    while (request.find("\r\n\r\n") == std::string::npos && request.size() < 65536 && receive()) {
+    }
+    std::size_t headEnd = request.find("\r\n\r\n");
+    std::string head = request.substr(0, headEnd);
+    std::size_t length = std::min<std::size_t>(contentLength(head), 1 << 20);
+    while (headEnd != std::string::npos && request.size() < headEnd + 4 + length && receive()) {
     }
     std::string line = request.substr(0, request.find("\r\n"));
     std::size_t space = line.find(' ');
@@ -97,6 +130,7 @@ void PageServer::answer(int connection) {
         std::lock_guard lock(m_mutex);
         m_lines.push_back(line);
         m_requests.push_back(request.substr(0, request.find("\r\n\r\n")));
+        m_bodies.push_back(headEnd == std::string::npos ? "" : request.substr(headEnd + 4, length));
         if (auto it = m_pages.find(path.substr(0, path.find('?'))); it != m_pages.end())
             std::tie(type, body) = it->second;
         if (auto it = m_headers.find(path.substr(0, path.find('?'))); it != m_headers.end())

@@ -53,6 +53,8 @@ public:
     std::vector<std::string> lines() const;
     // The requests' heads seen so far: request line and header lines.
     std::vector<std::string> requests() const;
+    // The request bodies, one for each request line (empty for a GET).
+    std::vector<std::string> bodies() const;
 
 private:
     void run();
@@ -66,6 +68,7 @@ private:
     std::map<std::string, std::string> m_headers;
     std::vector<std::string> m_lines;
     std::vector<std::string> m_requests;
+    std::vector<std::string> m_bodies;
     std::thread m_thread;
 };
 

@@ -110,7 +110,8 @@ void ReportSite::handle(int connection) {
         m_requests.push_back({head.substr(0, head.find("\r\n")), headerValue(head, kResentHeader)});
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(m_delayMs.load()));
-    const std::string response = "HTTP/1.1 " + std::to_string(m_status.load()) +
+    const int next = m_next.exchange(0);
+    const std::string response = "HTTP/1.1 " + std::to_string(next ? next : m_status.load()) +
                                  " Status\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
     ::send(connection, response.data(), response.size(), MSG_NOSIGNAL);
 }

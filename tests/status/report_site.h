@@ -27,6 +27,8 @@ public:
     int port() const { return m_port; }
     std::string host() const { return "127.0.0.1:" + std::to_string(m_port); }
     void answerWith(int status) { m_status = status; }
+    // The next request alone gets `status`; the ones after it get what answerWith set.
+    void answerNextWith(int status) { m_next = status; }
     void delayAnswers(int ms) { m_delayMs = ms; }
     std::vector<SiteRequest> requests();
     std::vector<std::string> queries();
@@ -37,6 +39,7 @@ private:
     int m_socket = -1;
     int m_port = 0;
     std::atomic<int> m_status{200};
+    std::atomic<int> m_next{0};
     std::atomic<int> m_delayMs{0};
     std::atomic<bool> m_stop{false};
     std::mutex m_mutex;

@@ -1,13 +1,16 @@
 // The raster hot paths beside the physical floor: the panel background (a 536 × 132 4-bit
 // DIB stretched onto 800 × 163 with COLORONCOLOR, as every erase of the panel does it), a
 // 640 × 480 SRCCOPY BitBlt, a 640 × 480 I420 frame converted into a DC as the player draws it,
-// and memcpy of the same bytes.
+// a 640 × 480 frame of 32-bit pixels copied (SetDIBitsToDevice: its stored rows) and stretched
+// onto 800 × 600 (StretchDIBits) as the player draws frames that are not YUV, and memcpy of
+// the same bytes.
 
 #include "platform/gdi/yuv_image.h"
 #include "platform/win32.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -92,6 +95,49 @@ void MemcpyBlit(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * kBlitWidth * kBlitHeight * 4);
 }
 BENCHMARK(MemcpyBlit);
+
+// A top-down 32-bit frame as a decoder leaves it, its padding bytes set.
+std::vector<std::uint32_t> thirtyTwoBitFrame(BITMAPINFO& info) {
+    info = {};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = kBlitWidth;
+    info.bmiHeader.biHeight = -kBlitHeight;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    std::vector<std::uint32_t> pixels(std::size_t(kBlitWidth) * kBlitHeight);
+    for (std::size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = 0xFF000000u | std::uint32_t(i * 2654435761u >> 8);
+    return pixels;
+}
+
+void SetDIBitsToDeviceFrame(benchmark::State& state) {
+    BITMAPINFO info;
+    const auto pixels = thirtyTwoBitFrame(info);
+    Target dst(kBlitWidth, kBlitHeight);
+    for (auto _ : state) {
+        SetDIBitsToDevice(dst.dc, 0, 0, kBlitWidth, kBlitHeight, 0, 0, 0, kBlitHeight,
+                          pixels.data(), &info, DIB_RGB_COLORS);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * kBlitWidth * kBlitHeight * 4);
+}
+BENCHMARK(SetDIBitsToDeviceFrame);
+
+void StretchDIBitsFrame(benchmark::State& state) {
+    constexpr int kWidth = 800, kHeight = 600;
+    BITMAPINFO info;
+    const auto pixels = thirtyTwoBitFrame(info);
+    Target dst(kWidth, kHeight);
+    SetStretchBltMode(dst.dc, COLORONCOLOR);
+    for (auto _ : state) {
+        StretchDIBits(dst.dc, 0, 0, kWidth, kHeight, 0, 0, kBlitWidth, kBlitHeight, pixels.data(),
+                      &info, DIB_RGB_COLORS, SRCCOPY);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * kWidth * kHeight * 4);
+}
+BENCHMARK(StretchDIBitsFrame);
 
 // A frame as a decoder leaves it: three planes of varied bytes, BT.601 limited range.
 void YuvFrameToDC(benchmark::State& state) {

@@ -34,6 +34,10 @@ private:
 // system-colour brushes.
 std::optional<Pixel> brushPixel(const DeviceContext& dc, HGDIOBJ brush);
 
+// The bits of a pixel that drawing onto `dc` sets: kAllBits when its selected bitmap keeps
+// the fourth byte, else kColorBits (the screen, device bitmaps, other sections).
+Pixel pixelBits(const DeviceContext& dc);
+
 // The conversion a blit from a DC of kind `sourceMono` onto `dest` needs, set in `request`.
 void setConversion(BlitRequest& request, const DeviceContext& dest, bool sourceMono,
                    COLORREF sourceBkColor);

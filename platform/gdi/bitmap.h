@@ -39,6 +39,9 @@ public:
     // A monochrome device bitmap: blits convert colours to and from it.
     bool isMonochrome() const { return !m_section && m_bitsPerPixel == 1; }
     bool isSection() const { return m_section; }
+    // The bits of a pixel that drawing sets: kAllBits for a 32-bit 8-8-8 section, whose
+    // surface is its bits, fourth byte included; kColorBits for every other bitmap.
+    Pixel pixelBits() const { return m_sectionPixels.empty() ? kColorBits : kAllBits; }
 
     // The DIB layout of a section (also the format GetDIBits copies from it).
     const DibFormat& sectionFormat() const { return m_format; }

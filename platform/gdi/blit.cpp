@@ -99,14 +99,15 @@ public:
                 continue;
             if (m_mask) {
                 m_work.assign(d, d + n);
-                applyRop(m_work.data(), pixels, m_request.pattern, n, m_request.rop);
+                applyRop(m_work.data(), pixels, m_request.pattern, n, m_request.rop,
+                         m_request.pixelBits);
                 for (int i = 0; i < n; ++i)
                     if (m_maskRow[std::size_t(i)])
                         d[i] = m_work[std::size_t(i)];
                 continue;
             }
             if (pixels != d)
-                applyRop(d, pixels, m_request.pattern, n, m_request.rop);
+                applyRop(d, pixels, m_request.pattern, n, m_request.rop, m_request.pixelBits);
             if (copy) {
                 previousSource = sy;
                 previousRow = d;
@@ -132,7 +133,7 @@ private:
     }
 
     // An unscaled SRCCOPY from a source that stores 32-bit rows (a 32-bit DIB): each row is
-    // copied straight from its storage, the padding byte cleared on the way. False, with
+    // copied straight from its storage, cut to the destination's bits on the way. False, with
     // nothing drawn, when the first row is not stored so (the rows are decoded instead).
     bool copyStoredRows() {
         const RowSource::StoredRows stored = m_source.storedRows();
@@ -145,7 +146,7 @@ private:
                         std::ptrdiff_t(m_x0) * 4;
         for (int j = 0; j < rows; ++j)
             copyStoredPixels(s + std::ptrdiff_t(j) * stored.step, n,
-                             m_dest.row(m_rows.begin + j) + m_cols.begin);
+                             m_dest.row(m_rows.begin + j) + m_cols.begin, m_request.pixelBits);
         return true;
     }
 
@@ -325,7 +326,7 @@ void fill(Surface& dest, const RECT& clip, const BlitRequest& r) {
     int y0 = int(std::max<std::int64_t>(top, clip.top)),
         y1 = int(std::min<std::int64_t>(bottom, clip.bottom));
     for (int y = y0; y < y1; ++y)
-        applyRop(dest.row(y) + x0, nullptr, r.pattern, x1 - x0, r.rop);
+        applyRop(dest.row(y) + x0, nullptr, r.pattern, x1 - x0, r.rop, r.pixelBits);
 }
 
 } // namespace

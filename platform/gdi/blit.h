@@ -19,6 +19,10 @@ struct BlitRequest {
     // The brush colour as the destination stores it (already black or white for a
     // monochrome destination).
     Pixel pattern = 0;
+    // The bits of a destination pixel the operation sets: kAllBits on a surface that keeps
+    // the fourth byte (a 32-bit DIB section), where the operations work on all 32 bits and
+    // copies of 32-bit pixels carry it; kColorBits elsewhere.
+    Pixel pixelBits = kColorBits;
 
     // How source pixels are converted before the operation.
     enum class Convert {

@@ -25,6 +25,11 @@ std::optional<Pixel> brushPixel(const DeviceContext& dc, HGDIOBJ handle) {
     return dc.isMonochrome() ? monoPixel(p) : p;
 }
 
+Pixel pixelBits(const DeviceContext& dc) {
+    const Bitmap* bitmap = dc.selectedBitmap();
+    return bitmap ? bitmap->pixelBits() : kColorBits;
+}
+
 void setConversion(BlitRequest& request, const DeviceContext& dest, bool sourceMono,
                    COLORREF sourceBkColor) {
     const bool destMono = dest.isMonochrome();
@@ -72,6 +77,7 @@ BOOL stretch(HDC hdcDest, int x, int y, int w, int h, HDC hdcSrc, int xs, int ys
     request.height = h;
     request.rop = rop;
     request.stretchMode = useStretchMode ? dest->stretchMode : COLORONCOLOR;
+    request.pixelBits = pixelBits(*dest);
     if (ropUsesPattern(rop)) {
         auto pattern = brushPixel(*dest, dest->brush);
         if (!pattern)

@@ -58,7 +58,8 @@ HBITMAP registerBitmap(std::unique_ptr<Bitmap> bitmap) {
     return bitmap ? static_cast<HBITMAP>(registerObject(std::move(bitmap))) : nullptr;
 }
 
-// Draws `decoder`'s image unscaled onto `bitmap` at rows [0, height) with SRCCOPY.
+// Draws `decoder`'s image unscaled onto `bitmap` at rows [0, height) with SRCCOPY; the
+// decoder is made with the bitmap's pixelBits().
 void drawInto(Bitmap& bitmap, DibDecoder& decoder, int yDest) {
     BlitRequest request;
     request.x = 0;
@@ -66,6 +67,7 @@ void drawInto(Bitmap& bitmap, DibDecoder& decoder, int yDest) {
     request.width = request.widthSrc = decoder.width();
     request.height = request.heightSrc = decoder.height();
     request.rop = SRCCOPY;
+    request.pixelBits = bitmap.pixelBits();
     if (bitmap.isMonochrome())
         request.convert = BlitRequest::Convert::ToMono;
     blit(bitmap.surface(), bitmap.surface().bounds(), &decoder, request);
@@ -95,6 +97,7 @@ int drawDib(HDC hdc, int x, int y, int w, int h, int xs, int ysTopDown, int ws, 
     request.heightSrc = hs;
     request.rop = rop;
     request.stretchMode = useStretchMode ? dc->stretchMode : COLORONCOLOR;
+    request.pixelBits = pixelBits(*dc);
     if (ropUsesPattern(rop)) {
         auto pattern = brushPixel(*dc, dc->brush);
         if (!pattern)
@@ -103,7 +106,7 @@ int drawDib(HDC hdc, int x, int y, int w, int h, int xs, int ysTopDown, int ws, 
     }
     if (dc->isMonochrome())
         request.convert = BlitRequest::Convert::ToMono;
-    DibDecoder decoder(dib);
+    DibDecoder decoder(dib, request.pixelBits);
     if (!decoder.ok())
         return 0;
     SurfaceAccess access(*dc, true);
@@ -272,7 +275,7 @@ int SetDIBits(HDC hdc, HBITMAP handle, UINT start, UINT lines, const void* bits,
     int count;
     if (f.isRle()) {
         // A compressed image is set whole: the start and the line count do not apply.
-        DibDecoder decoder(*dib.view());
+        DibDecoder decoder(*dib.view(), bitmap->pixelBits());
         if (!decoder.ok())
             return 0;
         drawInto(*bitmap, decoder, 0);
@@ -287,7 +290,7 @@ int SetDIBits(HDC hdc, HBITMAP handle, UINT start, UINT lines, const void* bits,
         auto bandView =
             DibView::fromFormat(band, dib.view()->colors(),
                                 {static_cast<const BYTE*>(bits), std::size_t(band.imageBytes())});
-        DibDecoder decoder(bandView);
+        DibDecoder decoder(bandView, bitmap->pixelBits());
         drawInto(*bitmap, decoder, f.height - int(start) - band.height);
         count = band.height;
     }

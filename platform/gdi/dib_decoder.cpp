@@ -24,7 +24,8 @@ Pixel DibDecoder::Channel::value(DWORD raw) const {
     return widen[v];
 }
 
-DibDecoder::DibDecoder(const DibView& view) : m_view(view) {
+DibDecoder::DibDecoder(const DibView& view, Pixel pixelBits)
+    : m_view(view), m_pixelBits(pixelBits) {
     const DibFormat& f = view.format();
     const auto& colors = view.colors();
     for (std::size_t i = 0; i < colors.size() && i < m_palette.size(); ++i)
@@ -128,8 +129,9 @@ void DibDecoder::decodeSpan(const BYTE* bits, int x0, int x1, Pixel* out) const 
     case 32:
         if (m_view.format().masks == std::array<DWORD, 3>{0xFF0000, 0xFF00, 0xFF}) {
             std::memcpy(out, bits + std::size_t(x0) * 4, std::size_t(n) * 4);
-            for (int i = 0; i < n; ++i)
-                out[i] &= 0xFFFFFF;
+            if (m_pixelBits != kAllBits)
+                for (int i = 0; i < n; ++i)
+                    out[i] &= m_pixelBits;
         } else {
             for (int i = 0; i < n; ++i) {
                 DWORD raw;

@@ -15,8 +15,9 @@ namespace kavo::gdi {
 
 class DibDecoder final : public RowSource {
 public:
-    // `view` must outlive the decoder.
-    explicit DibDecoder(const DibView& view);
+    // `view` must outlive the decoder. Rows of 32-bit 8-8-8 pixels are decoded cut to
+    // `pixelBits`: kAllBits keeps their fourth byte (for a destination that keeps it).
+    explicit DibDecoder(const DibView& view, Pixel pixelBits = kColorBits);
 
     // False when the DIB cannot be decoded at all (an RLE image too large to expand).
     bool ok() const { return m_ok; }
@@ -58,6 +59,7 @@ private:
     Pixel fromFields(DWORD raw) const;
 
     const DibView& m_view;
+    Pixel m_pixelBits;
     bool m_ok = true;
     bool m_complete = true;
     bool m_storesPixels = false;  // 32-bit rows of 0x??RRGGBB

@@ -107,8 +107,9 @@ namespace {
 
 // Sixteen pixels at a time: a frame's rows come from memory another core wrote, and wider
 // loads keep more of them in flight.
-__attribute__((target("avx2"))) int copyStoredAvx2(const BYTE* bits, int n, Pixel* out) {
-    const __m256i colour = _mm256_set1_epi32(0x00FFFFFF);
+__attribute__((target("avx2"))) int copyStoredAvx2(const BYTE* bits, int n, Pixel* out,
+                                                   Pixel keep) {
+    const __m256i colour = _mm256_set1_epi32(int(keep));
     int i = 0;
     for (; i + 16 <= n; i += 16) {
         const auto* s = reinterpret_cast<const __m256i*>(bits + std::size_t(i) * 4);
@@ -122,13 +123,17 @@ __attribute__((target("avx2"))) int copyStoredAvx2(const BYTE* bits, int n, Pixe
 } // namespace
 #endif
 
-void copyStoredPixels(const BYTE* bits, int n, Pixel* out) {
+void copyStoredPixels(const BYTE* bits, int n, Pixel* out, Pixel keep) {
+    if (keep == kAllBits) {
+        std::memcpy(out, bits, std::size_t(n) * sizeof(Pixel));
+        return;
+    }
     int i = 0;
 #if defined(__x86_64__)
     if (hasAvx2())
-        i = copyStoredAvx2(bits, n, out);
+        i = copyStoredAvx2(bits, n, out, keep);
     // Four pixels at a time (SSE2 is part of every x86-64 processor).
-    const __m128i colour = _mm_set1_epi32(0x00FFFFFF);
+    const __m128i colour = _mm_set1_epi32(int(keep));
     for (; i + 4 <= n; i += 4) {
         __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bits + std::size_t(i) * 4));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_and_si128(p, colour));
@@ -137,7 +142,7 @@ void copyStoredPixels(const BYTE* bits, int n, Pixel* out) {
     for (; i < n; ++i) {
         Pixel p;
         std::memcpy(&p, bits + std::size_t(i) * 4, 4);
-        out[i] = p & 0x00FFFFFF;
+        out[i] = p & keep;
     }
 }
 

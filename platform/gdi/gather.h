@@ -30,9 +30,9 @@ private:
     std::vector<Group> m_groups; // empty without vector instructions
 };
 
-// out[i] = the i-th 32-bit pixel stored at `bits` (any alignment) with its top byte cleared,
-// for i < n.
-void copyStoredPixels(const BYTE* bits, int n, Pixel* out);
+// out[i] = the i-th 32-bit pixel stored at `bits` (any alignment) cut to `keep` (kColorBits
+// clears the fourth byte), for i < n.
+void copyStoredPixels(const BYTE* bits, int n, Pixel* out, Pixel keep);
 
 // Decodes `bytes` bytes of 4-bit indices (high nibble first) into 2·bytes pixels through
 // `palette` (16 entries or more).

@@ -20,12 +20,13 @@ constexpr bool ropUsesDest(DWORD rop) {
     return ((ropIndex(rop) >> 1) ^ ropIndex(rop)) & 0x55;
 }
 
-// The result for one pixel.
-Pixel ropPixel(unsigned index, Pixel p, Pixel s, Pixel d);
+// The result for one pixel, cut to `bits` (kColorBits or kAllBits).
+Pixel ropPixel(unsigned index, Pixel p, Pixel s, Pixel d, Pixel bits = kColorBits);
 
 // dst[i] = rop(pattern, src[i], dst[i]) for i < n. `src` may be null when the operation
 // does not use the source. SRCCOPY copies source pixels as they are; every other operation
-// keeps the top byte clear.
-void applyRop(Pixel* dst, const Pixel* src, Pixel pattern, int n, DWORD rop);
+// sets the `bits` of the result and clears the others (with kColorBits, the fourth byte).
+void applyRop(Pixel* dst, const Pixel* src, Pixel pattern, int n, DWORD rop,
+              Pixel bits = kColorBits);
 
 } // namespace kavo::gdi

@@ -1,6 +1,8 @@
 #pragma once
 // A 32-bit pixel surface: the storage behind the screen, device-dependent bitmaps and window
-// device contexts. Each pixel is 0x00RRGGBB (bytes B, G, R, 0 in memory), rows top-down.
+// device contexts. Each pixel is 0xXXRRGGBB (bytes B, G, R, X in memory), rows top-down.
+// The fourth byte X is 0 wherever GDI makes a colour; a 32-bit DIB section, whose surface is
+// its own bits, keeps whatever its owner or a copy puts there, and the screen ignores it.
 // A surface either owns its pixels or borrows them from its creator, who keeps them alive.
 
 #include "platform/base/types.h"
@@ -11,6 +13,11 @@
 namespace kavo::gdi {
 
 using Pixel = std::uint32_t;
+
+// The bits of a pixel that drawing onto a surface sets: the colour bytes, or all four on a
+// surface that keeps the fourth byte.
+constexpr Pixel kColorBits = 0x00FFFFFF;
+constexpr Pixel kAllBits = 0xFFFFFFFF;
 
 constexpr Pixel pixelFromColor(COLORREF c) {
     return (Pixel(GetRValue(c)) << 16) | (Pixel(GetGValue(c)) << 8) | Pixel(GetBValue(c));

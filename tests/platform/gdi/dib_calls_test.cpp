@@ -350,10 +350,9 @@ TEST(GdiDibCalls, StretchDIBitsReadsTopDownSourcesAsWindowsDoes) {
         if (k.result >= 0) {
             EXPECT_EQ(result, k.result) << k.name;
         }
-        // The colour bytes; the fourth byte of each pixel is not kept by this blitter.
+        // Whole words: a 32-bit section keeps the fourth byte of what is copied onto it.
         for (std::size_t i = 0; i < 4; ++i)
-            EXPECT_EQ(target.bits[i] & 0xFFFFFF, k.want[i] & 0xFFFFFF)
-                << k.name << ", word " << i << std::hex;
+            EXPECT_EQ(target.bits[i], k.want[i]) << k.name << ", word " << i << std::hex;
     }
     SelectObject(dc, old);
     DeleteDC(dc);
@@ -456,6 +455,100 @@ TEST(GdiDibCalls, GetObjectOfABitmapAnswersAsWindowsDoes) {
         }
     }
     DeleteObject(device);
+}
+
+// On 32-bit sections the raster operations work on all 32 bits of a pixel, the brush's
+// fourth byte being 0: source 0xFEDCBA98, destination 0x89ABCDEF, brush 0x12345678 (the
+// pixel 0x00785634), through BitBlt, StretchBlt and StretchDIBits (both one column onto
+// two).
+TEST(GdiDibCalls, RasterOperationsOnThirtyTwoBitSectionsTakeAllFourBytes) {
+    struct Case {
+        const char* name;
+        DWORD rop;
+        DWORD want;
+    };
+    const Case cases[] = {
+        {"SRCCOPY", SRCCOPY, 0xFEDCBA98},       {"SRCPAINT", SRCPAINT, 0xFFFFFFFF},
+        {"SRCAND", SRCAND, 0x88888888},         {"SRCINVERT", SRCINVERT, 0x77777777},
+        {"SRCERASE", SRCERASE, 0x76543210},     {"NOTSRCCOPY", NOTSRCCOPY, 0x01234567},
+        {"NOTSRCERASE", NOTSRCERASE, 0},        {"MERGECOPY", MERGECOPY, 0x00581210},
+        {"MERGEPAINT", MERGEPAINT, 0x89ABCDEF}, {"PATCOPY", PATCOPY, 0x00785634},
+        {"PATPAINT", PATPAINT, 0x89FBDFFF},     {"PATINVERT", PATINVERT, 0x89D39BDB},
+        {"DSTINVERT", DSTINVERT, 0x76543210},   {"BLACKNESS", BLACKNESS, 0},
+        {"WHITENESS", WHITENESS, 0xFFFFFFFF},
+    };
+    Section target(false, 2), source(false, 2);
+    HDC dc = CreateCompatibleDC(nullptr), sourceDc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, target.bitmap);
+    HGDIOBJ oldSource = SelectObject(sourceDc, source.bitmap);
+    HBRUSH brush = CreateSolidBrush(0x12345678);
+    HGDIOBJ oldBrush = SelectObject(dc, brush);
+    std::vector<BYTE> block;
+    BITMAPINFO* info = header(block, 2, 1);
+    const DWORD dib[2] = {0xFEDCBA98, 0};
+    // The bottom-left pixel of either 2 x 2 section is its first word.
+    source.bits[0] = 0xFEDCBA98;
+    for (const Case& c : cases) {
+        target.bits[0] = 0x89ABCDEF;
+        BitBlt(dc, 0, 1, 1, 1, sourceDc, 0, 1, c.rop);
+        EXPECT_EQ(target.bits[0], c.want) << "BitBlt " << c.name << std::hex;
+        target.bits[0] = 0x89ABCDEF;
+        StretchBlt(dc, 0, 1, 2, 1, sourceDc, 0, 1, 1, 1, c.rop);
+        EXPECT_EQ(target.bits[0], c.want) << "StretchBlt " << c.name << std::hex;
+        target.bits[0] = 0x89ABCDEF;
+        StretchDIBits(dc, 0, 1, 2, 1, 0, 0, 1, 1, dib, info, DIB_RGB_COLORS, c.rop);
+        EXPECT_EQ(target.bits[0], c.want) << "StretchDIBits " << c.name << std::hex;
+    }
+    SelectObject(dc, oldBrush);
+    DeleteObject(brush);
+    SelectObject(sourceDc, oldSource);
+    SelectObject(dc, old);
+    DeleteDC(sourceDc);
+    DeleteDC(dc);
+}
+
+// The calls that copy 32-bit pixels onto a 32-bit section, or read them back from one, keep
+// each pixel's fourth byte as it stands; onto a device bitmap it stays clear.
+TEST(GdiDibCalls, CopiesOfThirtyTwoBitPixelsKeepTheFourthByte) {
+    const DWORD pixels[4] = {0xCAFED00D, 0xFEEDFACE, 0xFEDCBA98, 0x76543210};
+    std::vector<BYTE> block;
+    BITMAPINFO* info = header(block, 2, 2);
+    HDC screen = CreateCompatibleDC(nullptr);
+    HDC dc = CreateCompatibleDC(nullptr);
+    Section target(false, 2);
+    HGDIOBJ old = SelectObject(dc, target.bitmap);
+    auto expectCopied = [&](const char* name) {
+        for (std::size_t i = 0; i < 4; ++i)
+            EXPECT_EQ(target.bits[i], pixels[i]) << name << ", word " << i << std::hex;
+        target.clear();
+    };
+    EXPECT_EQ(SetDIBitsToDevice(dc, 0, 0, 2, 2, 0, 0, 0, 2, pixels, info, DIB_RGB_COLORS), 2);
+    expectCopied("SetDIBitsToDevice");
+    StretchDIBits(dc, 0, 0, 2, 2, 0, 0, 2, 2, pixels, info, DIB_RGB_COLORS, SRCCOPY);
+    expectCopied("StretchDIBits unscaled");
+    SelectObject(dc, old);
+    EXPECT_EQ(SetDIBits(screen, target.bitmap, 0, 2, pixels, info, DIB_RGB_COLORS), 2);
+    expectCopied("SetDIBits");
+    // A top-down section reads back the same words as a bottom-up DIB.
+    Section source(true, 2);
+    for (std::size_t i = 0; i < 4; ++i)
+        source.bits[i] = pixels[(i ^ 2)];
+    DWORD read[4] = {};
+    EXPECT_EQ(GetDIBits(screen, source.bitmap, 0, 2, read, info, DIB_RGB_COLORS), 2);
+    for (std::size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(read[i], pixels[i]) << "GetDIBits, word " << i << std::hex;
+    // A device bitmap, as the screen, keeps the colours only.
+    HBITMAP device = CreateCompatibleBitmap(nullptr, 2, 2);
+    old = SelectObject(dc, device);
+    SetDIBitsToDevice(dc, 0, 0, 2, 2, 0, 0, 0, 2, pixels, info, DIB_RGB_COLORS);
+    EXPECT_EQ(GetPixel(dc, 0, 1), RGB(0xFE, 0xD0, 0x0D));
+    read[0] = kUntouched;
+    EXPECT_EQ(GetDIBits(screen, device, 0, 1, read, info, DIB_RGB_COLORS), 1);
+    EXPECT_EQ(read[0], 0x00FED00Du);
+    SelectObject(dc, old);
+    DeleteObject(device);
+    DeleteDC(dc);
+    DeleteDC(screen);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "host_fixture.h"
+#include "tests/support/spare_port.h"
 
 #include <arpa/inet.h>
 #include <filesystem>
@@ -149,15 +150,7 @@ bool lectureControlBuilt() {
 }
 
 int closedPort() {
-    int s = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t n = sizeof a;
-    getsockname(s, reinterpret_cast<sockaddr*>(&a), &n);
-    close(s);
-    return ntohs(a.sin_port);
+    return sparePort();
 }
 
 } // namespace kavo::test

@@ -1,4 +1,5 @@
 #include "tests/status/report_site.h"
+#include "tests/support/spare_port.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -117,8 +118,5 @@ void ReportSite::handle(int connection) {
 }
 
 int freePort() {
-    int port = 0;
-    const int s = boundSocket(port);
-    ::close(s);
-    return port;
+    return kavo::test::sparePort();
 }

@@ -1,4 +1,5 @@
 #include "listener.h"
+#include "tests/support/spare_port.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -92,8 +93,5 @@ void Listener::serve() {
 }
 
 int closedPort() {
-    int port = 0;
-    int s = bound(port);
-    ::close(s);
-    return port;
+    return kavo::test::sparePort();
 }

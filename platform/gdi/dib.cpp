@@ -1,5 +1,7 @@
 #include "platform/gdi/dib.h"
 
+#include "platform/kernel/byte_stream.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -11,12 +13,6 @@ constexpr DWORD kCoreHeaderSize = 12;
 
 bool isInfoHeaderSize(DWORD size) {
     return size == 40 || size == 52 || size == 56 || size == 108 || size == 124;
-}
-
-DWORD read32(const BYTE* p) {
-    DWORD v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
 }
 
 // The header fields that every header kind shares, read from the first bytes of `info`.
@@ -40,10 +36,11 @@ std::optional<HeaderFields> readHeader(const BYTE* info, std::size_t available,
             *error = why;
         return std::nullopt;
     };
-    if (available < 4)
+    auto size = kernel::ByteReader({info, available}).dword();
+    if (!size)
         return fail("the header is cut off");
     HeaderFields h;
-    h.size = read32(info);
+    h.size = *size;
     if (h.size == kCoreHeaderSize) {
         if (available < sizeof(BITMAPCOREHEADER))
             return fail("the header is cut off");
@@ -177,13 +174,17 @@ std::optional<DibView> DibView::parse(std::span<const BYTE> info, std::span<cons
     std::size_t offset = h->size;
     if (h->compression == BI_BITFIELDS) {
         std::size_t at = h->size >= 52 ? 40 : h->size;
-        if (info.size() < at + 12) {
-            if (error)
-                *error = "the bit-field masks are cut off";
-            return std::nullopt;
+        kernel::ByteReader in(info);
+        in.seek(at); // inside the header, which readHeader found whole
+        for (DWORD& mask : f.masks) {
+            auto read = in.dword();
+            if (!read) {
+                if (error)
+                    *error = "the bit-field masks are cut off";
+                return std::nullopt;
+            }
+            mask = *read;
         }
-        for (int i = 0; i < 3; ++i)
-            f.masks[std::size_t(i)] = read32(info.data() + at + 4 * i);
         offset += h->masksAfterHeader;
     }
 

@@ -4,8 +4,7 @@
 # and event members, in namespace kavo::idl::<library>). The checked description is also
 # written as <name>.tlb, whose path is left in <TARGET>_TYPELIB for packing it as the
 # module's TYPELIB resource 1 (kavo_resources(... RAW TYPELIB 1 ${<TARGET>_TYPELIB})) where a
-# module wants the resource too. Include this file from a module's CMakeLists:
-#   include(${PROJECT_SOURCE_DIR}/platform/ole/interface.cmake)
+# module wants the resource too. The top-level CMakeLists.txt includes this file.
 #
 # With IDS_ONLY only the header is written, and TARGET (usually an INTERFACE library) hands
 # its folder on to every target that links it: the identifiers of an interface that one

@@ -2,6 +2,7 @@
 #include "platform/win/icons.h"
 
 #include "platform/gdi/dib_draw.h"
+#include "platform/kernel/byte_stream.h"
 #include "platform/win/state.h"
 #include "platform/win32.h"
 
@@ -16,12 +17,8 @@ using namespace kavo::win;
 
 namespace {
 
-constexpr std::size_t kGroupHeaderSize = 6;
 constexpr std::size_t kGroupEntrySize = 14;
-
-WORD read16(std::span<const BYTE> bytes, std::size_t at) {
-    return WORD(bytes[at] | bytes[at + 1] << 8);
-}
+constexpr std::size_t kGroupEntryIdAt = 12;
 
 // Loaded icons are shared, as LoadIcon's are on Windows: one per module and name, kept until
 // the process ends. User-interface thread.
@@ -68,17 +65,18 @@ std::size_t rowBytes(int width, int bitCount) {
 namespace kavo::win {
 
 WORD chooseIconImage(std::span<const BYTE> group, int wantedWidth) {
-    if (group.size() < kGroupHeaderSize || read16(group, 2) != 1)
-        return 0;
-    std::size_t count = read16(group, 4);
-    if (group.size() < kGroupHeaderSize + count * kGroupEntrySize)
+    kernel::ByteReader in(group);
+    in.word(); // reserved
+    auto type = in.word();
+    auto count = in.word(); // read last: when it is there, the two before it are
+    if (!count || *type != 1 || in.remaining() < *count * kGroupEntrySize)
         return 0;
     WORD best = 0;
     int bestWidth = -1;
-    for (std::size_t i = 0; i < count; ++i) {
-        std::size_t at = kGroupHeaderSize + i * kGroupEntrySize;
-        int width = group[at] ? group[at] : 256;
-        WORD id = read16(group, at + 12);
+    for (std::size_t i = 0; i < *count; ++i) {
+        auto entry = in.bytes(kGroupEntrySize).value();
+        int width = entry[0] ? entry[0] : 256;
+        WORD id = kernel::ByteReader(entry.subspan(kGroupEntryIdAt)).word().value();
         if (width == wantedWidth)
             return id;
         if (width > bestWidth) {

@@ -1,3 +1,4 @@
+#include "platform/kernel/byte_stream.h"
 #include "tools/respack/source_line.h"
 #include "tools/respack/sources.h"
 
@@ -9,15 +10,7 @@ constexpr std::size_t kFileHeaderSize = 14;
 constexpr DWORD kCoreHeaderSize = 12;
 constexpr DWORD kBitFields = 3;
 constexpr DWORD kAlphaBitFields = 6;
-
-DWORD read32(const std::vector<BYTE>& b, std::size_t at) {
-    return DWORD(b[at]) | (DWORD(b[at + 1]) << 8) | (DWORD(b[at + 2]) << 16) |
-           (DWORD(b[at + 3]) << 24);
-}
-
-WORD read16(const std::vector<BYTE>& b, std::size_t at) {
-    return static_cast<WORD>(b[at] | (b[at + 1] << 8));
-}
+constexpr std::size_t kOffBitsAt = 10;
 
 } // namespace
 
@@ -27,8 +20,11 @@ std::vector<BYTE> readBitmap(const std::vector<BYTE>& file, const std::string& f
     };
     if (file.size() < kFileHeaderSize + kCoreHeaderSize || file[0] != 'B' || file[1] != 'M')
         return fail("not a BMP file");
-    DWORD offBits = read32(file, 10);
-    DWORD headerSize = read32(file, kFileHeaderSize);
+    // The reads below lie inside the sizes checked before them.
+    kernel::ByteReader in(file);
+    in.seek(kOffBitsAt);
+    DWORD offBits = in.dword().value();
+    DWORD headerSize = in.dword().value();
     if (headerSize != kCoreHeaderSize && (headerSize < 40 || headerSize > 124))
         return fail("unknown bitmap header size " + std::to_string(headerSize));
     if (kFileHeaderSize + headerSize > file.size())
@@ -36,12 +32,15 @@ std::vector<BYTE> readBitmap(const std::vector<BYTE>& file, const std::string& f
 
     std::size_t tableSize = 0;
     if (headerSize == kCoreHeaderSize) {
-        WORD bits = read16(file, kFileHeaderSize + 10);
+        in.seek(kFileHeaderSize + 10);
+        WORD bits = in.word().value();
         tableSize = bits <= 8 ? (std::size_t(1) << bits) * 3 : 0;
     } else {
-        WORD bits = read16(file, kFileHeaderSize + 14);
-        DWORD compression = read32(file, kFileHeaderSize + 16);
-        DWORD used = read32(file, kFileHeaderSize + 32);
+        in.seek(kFileHeaderSize + 14);
+        WORD bits = in.word().value();
+        DWORD compression = in.dword().value();
+        in.seek(kFileHeaderSize + 32);
+        DWORD used = in.dword().value();
         if (used > 256 && bits <= 8)
             return fail("more than 256 colours in the colour table");
         std::size_t entries = used ? used : bits <= 8 ? (std::size_t(1) << bits) : 0;

@@ -1,3 +1,4 @@
+#include "platform/kernel/byte_stream.h"
 #include "tools/respack/source_line.h"
 #include "tools/respack/sources.h"
 
@@ -5,40 +6,34 @@ namespace kavo::respack {
 
 namespace {
 
-constexpr std::size_t kDirectorySize = 6;
 constexpr std::size_t kEntrySize = 16;
-
-DWORD read32(const std::vector<BYTE>& b, std::size_t at) {
-    return DWORD(b[at]) | (DWORD(b[at + 1]) << 8) | (DWORD(b[at + 2]) << 16) |
-           (DWORD(b[at + 3]) << 24);
-}
-
-WORD read16(const std::vector<BYTE>& b, std::size_t at) {
-    return static_cast<WORD>(b[at] | (b[at + 1] << 8));
-}
 
 } // namespace
 
 std::vector<IconImage> readIcon(const std::vector<BYTE>& file, const std::string& fileName) {
     auto fail = [&](const std::string& why) { throw SourceError(fileName + ": " + why); };
-    if (file.size() < kDirectorySize || read16(file, 0) != 0 || read16(file, 2) != 1)
+    kernel::ByteReader in(file);
+    auto reserved = in.word();
+    auto type = in.word();
+    auto count = in.word(); // read last: when it is there, the two before it are
+    if (!count || *reserved != 0 || *type != 1)
         fail("not an icon file");
-    WORD count = read16(file, 4);
-    if (count == 0)
+    if (*count == 0)
         fail("the icon holds no images");
-    if (kDirectorySize + std::size_t(count) * kEntrySize > file.size())
+    if (std::size_t(*count) * kEntrySize > in.remaining())
         fail("the icon directory is cut short");
+    // The entries follow the directory, and the check above keeps their reads inside the file.
     std::vector<IconImage> images;
-    for (WORD i = 0; i < count; ++i) {
-        std::size_t at = kDirectorySize + std::size_t(i) * kEntrySize;
+    for (WORD i = 0; i < *count; ++i) {
+        auto entry = in.bytes(4).value();
         IconImage image;
-        image.width = file[at];
-        image.height = file[at + 1];
-        image.colorCount = file[at + 2];
-        image.planes = read16(file, at + 4);
-        image.bitCount = read16(file, at + 6);
-        DWORD size = read32(file, at + 8);
-        DWORD offset = read32(file, at + 12);
+        image.width = entry[0];
+        image.height = entry[1];
+        image.colorCount = entry[2];
+        image.planes = in.word().value();
+        image.bitCount = in.word().value();
+        DWORD size = in.dword().value();
+        DWORD offset = in.dword().value();
         if (size == 0 || offset > file.size() || size > file.size() - offset)
             fail("image " + std::to_string(i) + " lies outside the file");
         image.data.assign(file.begin() + offset, file.begin() + offset + size);

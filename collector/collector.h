@@ -18,6 +18,8 @@ public:
     Collector(const Collector&) = delete;
     Collector& operator=(const Collector&) = delete;
 
+    // Before start(): another connection that commits alongside the first (GroupCommitter).
+    void addWriter(std::unique_ptr<ReportStore> store) { m_committer.addWriter(std::move(store)); }
     void setAnswerDelay(std::chrono::milliseconds delay) { m_committer.setAnswerDelay(delay); }
     void setPages(PageHandler pages) { m_server.setPages(std::move(pages)); }
     // Opens the store, then listens; false with `error` when either fails.

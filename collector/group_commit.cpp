@@ -20,14 +20,26 @@ GroupCommitter::~GroupCommitter() {
     stop();
 }
 
+void GroupCommitter::addWriter(std::unique_ptr<ReportStore> store) {
+    m_moreStores.push_back(std::move(store));
+}
+
 bool GroupCommitter::start(std::string& error) {
-    std::promise<std::string> opened;
-    std::future<std::string> result = opened.get_future();
-    m_writer = std::thread([this, &opened] { run(opened); });
-    error = result.get();
-    if (!error.empty()) {
-        m_writer.join();
-        return false;
+    std::vector<ReportStore*> stores{m_store.get()};
+    for (const auto& store : m_moreStores)
+        stores.push_back(store.get());
+    // One after the other: the first brings the schema up to date.
+    for (ReportStore* store : stores) {
+        std::promise<std::string> opened;
+        std::future<std::string> result = opened.get_future();
+        m_writers.emplace_back([this, store, &opened] { run(*store, opened); });
+        error = result.get();
+        if (!error.empty()) {
+            m_writers.back().join();
+            m_writers.pop_back();
+            stop();
+            return false;
+        }
     }
     m_syncer = std::thread([this] { makeDurable(); });
     return true;
@@ -62,9 +74,10 @@ void GroupCommitter::stop() {
         std::lock_guard lock(m_mutex);
         m_stopping = true;
     }
-    m_wake.notify_one();
-    if (m_writer.joinable())
-        m_writer.join();
+    m_wake.notify_all();
+    for (std::thread& writer : m_writers)
+        writer.join();
+    m_writers.clear();
     {
         std::lock_guard lock(m_syncMutex);
         m_writerDone = true;
@@ -74,15 +87,16 @@ void GroupCommitter::stop() {
         m_syncer.join();
 }
 
-void GroupCommitter::run(std::promise<std::string>& opened) {
+void GroupCommitter::run(ReportStore& store, std::promise<std::string>& opened) {
     std::string error;
-    if (!m_store->open(error)) {
+    if (!store.open(error)) {
         opened.set_value(error.empty() ? "the database cannot be opened" : error);
         return;
     }
     {
         std::lock_guard lock(m_mutex);
         m_running = true;
+        ++m_writersRunning;
     }
     opened.set_value({});
     std::vector<Waiting> batch;
@@ -93,7 +107,7 @@ void GroupCommitter::run(std::promise<std::string>& opened) {
             m_wake.wait(
                 lock, [this] { return m_stopping || !m_waiting.empty() || !m_rejections.empty(); });
             if (m_waiting.empty() && m_rejections.empty()) {
-                m_running = false;
+                m_running = --m_writersRunning > 0;
                 return;
             }
             while (!m_waiting.empty() && batch.size() < kMaxBatch) {
@@ -105,20 +119,21 @@ void GroupCommitter::run(std::promise<std::string>& opened) {
                 m_rejections.pop_front();
             }
         }
-        commitBatch(batch, rejections);
+        commitBatch(store, batch, rejections);
         batch.clear();
         rejections.clear();
     }
 }
 
-void GroupCommitter::commitBatch(std::vector<Waiting>& batch, std::vector<Rejection>& rejections) {
+void GroupCommitter::commitBatch(ReportStore& store, std::vector<Waiting>& batch,
+                                 std::vector<Rejection>& rejections) {
     std::vector<Arrival> arrivals;
     arrivals.reserve(batch.size());
     for (Waiting& waiting : batch)
         arrivals.push_back(std::move(waiting.arrival));
     std::vector<Stored> outcomes;
     std::string error;
-    const bool committed = m_store->commit(arrivals, rejections, outcomes, error);
+    const bool committed = store.commit(arrivals, rejections, outcomes, error);
     if (!committed) {
         reportFailure(error);
         for (const Rejection& rejection : rejections)
@@ -128,10 +143,8 @@ void GroupCommitter::commitBatch(std::vector<Waiting>& batch, std::vector<Reject
             waiting.done(Answer::Unavailable);
         return;
     }
-    if (m_failing) {
-        m_failing = false;
+    if (m_failing.exchange(false))
         std::fprintf(stderr, "kavo-collect: the database takes reports again\n");
-    }
     {
         std::lock_guard lock(m_syncMutex);
         for (std::size_t i = 0; i < batch.size(); ++i)
@@ -166,9 +179,8 @@ void GroupCommitter::makeDurable() {
 }
 
 void GroupCommitter::reportFailure(const std::string& error) {
-    if (m_failing)
+    if (m_failing.exchange(true))
         return;
-    m_failing = true;
     std::fprintf(stderr, "kavo-collect: cannot store reports (answering 503): %s\n", error.c_str());
 }
 

@@ -13,6 +13,7 @@
 #include "collector/arrival.h"
 #include "collector/report_store.h"
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -44,7 +45,13 @@ public:
     GroupCommitter(const GroupCommitter&) = delete;
     GroupCommitter& operator=(const GroupCommitter&) = delete;
 
-    // Opens the store on the writer thread; false with `error` when it cannot be opened.
+    // Before start(): another connection to the same database, with a writer thread of its own
+    // that commits batches alongside the first. Only for stores whose commit is durable by
+    // itself (makeDurable() does nothing) and that several connections may write at once, as
+    // PostgreSQL's; commits on several connections keep the store's exactly-once rule as
+    // several collectors on one database do.
+    void addWriter(std::unique_ptr<ReportStore> store);
+    // Opens each store on its writer thread; false with `error` when one cannot be opened.
     bool start(std::string& error);
     // False when the report cannot wait (too many waiting, or stopping): `done` is not called.
     bool submit(Arrival arrival, Done done);
@@ -67,20 +74,23 @@ private:
         Answer answer;
     };
 
-    void run(std::promise<std::string>& opened);
-    void commitBatch(std::vector<Waiting>& batch, std::vector<Rejection>& rejections);
+    void run(ReportStore& store, std::promise<std::string>& opened);
+    void commitBatch(ReportStore& store, std::vector<Waiting>& batch,
+                     std::vector<Rejection>& rejections);
     void makeDurable();
     void reportFailure(const std::string& error);
 
-    std::unique_ptr<ReportStore> m_store;
-    std::thread m_writer;
+    std::unique_ptr<ReportStore> m_store; // also made durable by the durability thread
+    std::vector<std::unique_ptr<ReportStore>> m_moreStores;
+    std::vector<std::thread> m_writers; // one a store
+    std::size_t m_writersRunning = 0;
     std::mutex m_mutex;
     std::condition_variable m_wake;
     std::deque<Waiting> m_waiting;
     std::deque<Rejection> m_rejections;
     bool m_stopping = false;
     bool m_running = false;
-    bool m_failing = false; // the last commit failed (logged once until one succeeds)
+    std::atomic<bool> m_failing{false}; // the last commit failed (logged once until one succeeds)
     std::thread m_syncer;
     std::mutex m_syncMutex;
     std::condition_variable m_syncWake;

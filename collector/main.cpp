@@ -17,6 +17,9 @@ namespace {
 
 using namespace kavo::collector;
 
+// Connections a collector commits reports on when the database is PostgreSQL.
+constexpr unsigned kPostgresWriters = 4;
+
 int serve(const CollectOptions& options) {
     // SIGINT and SIGTERM end the serving; every thread started below inherits the mask.
     sigset_t stopSignals;
@@ -27,6 +30,10 @@ int serve(const CollectOptions& options) {
     std::signal(SIGPIPE, SIG_IGN);
 
     Collector collector(makeReportStore(options.database));
+    // PostgreSQL commits on several connections at once: its own group commit then joins them.
+    if (isPostgresAddress(options.database))
+        for (unsigned writer = 1; writer < kPostgresWriters; ++writer)
+            collector.addWriter(makeReportStore(options.database));
     collector.setAnswerDelay(options.answerDelay);
     std::string error;
     const std::optional<PageHandler> dashboard = DashboardHook::make(options, error);

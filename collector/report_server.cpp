@@ -11,6 +11,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cstring>
 
 namespace kavo::collector {
@@ -22,19 +24,26 @@ constexpr auto kSweepEvery = std::chrono::milliseconds(200);
 
 struct Reply {
     int status;
-    const char* body;
+    std::string_view body;
 };
-constexpr Reply kStored{200, "stored\n"};
-constexpr Reply kAlreadyStored{200, "already stored\n"};
-constexpr Reply kUnavailable{503, "not stored now: send it again later\n"};
+// The answer to a report, by its Answer.
+constexpr std::array<Reply, 3> kReplies{{
+    {200, "stored\n"},                              // Answer::Stored
+    {200, "already stored\n"},                      // Answer::Resent
+    {503, "not stored now: send it again later\n"}, // Answer::Unavailable
+}};
 
-MHD_Result queue(MHD_Connection* connection, int status, std::string_view body,
-                 std::string_view contentType = "text/plain; charset=utf-8",
-                 const std::vector<std::pair<std::string, std::string>>& headers = {}) {
+const Reply& replyTo(Answer answer) {
+    return kReplies[std::size_t(answer)];
+}
+
+// A response with the collector's header lines; nullptr when it cannot be made.
+MHD_Response* makeResponse(int status, std::string_view body, std::string_view contentType,
+                           const std::vector<std::pair<std::string, std::string>>& headers) {
     MHD_Response* response = MHD_create_response_from_buffer(
         body.size(), const_cast<char*>(body.data()), MHD_RESPMEM_MUST_COPY);
     if (!response)
-        return MHD_NO;
+        return nullptr;
     for (const auto& [name, value] : headers)
         MHD_add_response_header(response, name.c_str(), value.c_str());
     MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_TYPE,
@@ -45,6 +54,17 @@ MHD_Result queue(MHD_Connection* connection, int status, std::string_view body,
         MHD_add_response_header(response, MHD_HTTP_HEADER_ALLOW, "GET");
     if (status == MHD_HTTP_SERVICE_UNAVAILABLE)
         MHD_add_response_header(response, MHD_HTTP_HEADER_RETRY_AFTER, "5");
+    return response;
+}
+
+constexpr std::string_view kPlainText = "text/plain; charset=utf-8";
+
+MHD_Result queue(MHD_Connection* connection, int status, std::string_view body,
+                 std::string_view contentType = kPlainText,
+                 const std::vector<std::pair<std::string, std::string>>& headers = {}) {
+    MHD_Response* response = makeResponse(status, body, contentType, headers);
+    if (!response)
+        return MHD_NO;
     const MHD_Result queued = MHD_queue_response(connection, unsigned(status), response);
     MHD_destroy_response(response);
     return queued;
@@ -71,6 +91,10 @@ bool parseAddress(const ServerOptions& options, sockaddr_storage& address, sockl
 
 } // namespace
 
+void ReportServer::ResponseRelease::operator()(MHD_Response* response) const {
+    MHD_destroy_response(response);
+}
+
 // One request, from its request line to its answer. Owned by the server's callbacks: made when
 // the request line is read, freed when the request is completed.
 struct ReportServer::Request {
@@ -78,15 +102,28 @@ struct ReportServer::Request {
     // New until the head has arrived, Receiving until the whole request has (the server keeps
     // a connection open only for answers queued then), Committing while suspended.
     enum class Phase { New, Receiving, Committing, Answered } phase = Phase::New;
-    Reply reply{};
+    Answer answer = Answer::Unavailable;
     std::size_t bodyBytes = 0;
 };
 
-// One connection, for the request-head deadline. Freed when the connection is closed.
+// One connection, for the request-head deadline. Freed when the connection is closed, on the
+// connection's serving thread, under the server's connections lock. The head's state is written
+// by that thread and read by the sweeper.
 struct ReportServer::Connection {
+    using Clock = std::chrono::steady_clock;
+
     int fd = -1;
-    std::chrono::steady_clock::time_point headSince;
-    bool headComplete = false;
+    std::atomic<Clock::rep> headSince{Clock::now().time_since_epoch().count()};
+    std::atomic<bool> headComplete{false};
+
+    void setHead(bool complete) {
+        headSince.store(Clock::now().time_since_epoch().count(), std::memory_order_relaxed);
+        headComplete.store(complete, std::memory_order_relaxed);
+    }
+    bool headOverdue(Clock::time_point now, std::chrono::milliseconds deadline) const {
+        const Clock::time_point since{Clock::duration(headSince.load(std::memory_order_relaxed))};
+        return !headComplete.load(std::memory_order_relaxed) && now - since > deadline;
+    }
 };
 
 struct ServerCallbacks {
@@ -105,7 +142,7 @@ struct ServerCallbacks {
             return MHD_NO;
         switch (request->phase) {
         case ReportServer::Request::Phase::New:
-            headArrived(server, connection, true);
+            headArrived(connection, true);
             request->phase = ReportServer::Request::Phase::Receiving;
             return MHD_YES;
         case ReportServer::Request::Phase::Receiving:
@@ -121,7 +158,8 @@ struct ServerCallbacks {
             return MHD_YES; // a stray call while suspended
         case ReportServer::Request::Phase::Answered:
             *uploadSize = 0;
-            return queue(connection, request->reply.status, request->reply.body);
+            return MHD_queue_response(connection, unsigned(replyTo(request->answer).status),
+                                      server.m_answers[std::size_t(request->answer)].get());
         }
         return MHD_NO;
     }
@@ -130,7 +168,7 @@ struct ServerCallbacks {
                           MHD_RequestTerminationCode) {
         delete static_cast<ReportServer::Request*>(*state);
         *state = nullptr;
-        headArrived(*static_cast<ReportServer*>(self), connection, false);
+        headArrived(connection, false);
     }
 
     static void connection(void* self, MHD_Connection* connection, void** socketState,
@@ -142,7 +180,6 @@ struct ServerCallbacks {
             const MHD_ConnectionInfo* info =
                 MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
             tracked->fd = info ? info->connect_fd : -1;
-            tracked->headSince = std::chrono::steady_clock::now();
             server.m_connections.insert(tracked);
             *socketState = tracked;
         } else {
@@ -154,15 +191,12 @@ struct ServerCallbacks {
     }
 
     // Marks the connection's current request head as arrived, or a new one as awaited.
-    static void headArrived(ReportServer& server, MHD_Connection* connection, bool arrived) {
+    static void headArrived(MHD_Connection* connection, bool arrived) {
         const MHD_ConnectionInfo* info =
             MHD_get_connection_info(connection, MHD_CONNECTION_INFO_SOCKET_CONTEXT);
         if (!info || !info->socket_context)
             return;
-        std::lock_guard lock(server.m_connectionsMutex);
-        auto* tracked = static_cast<ReportServer::Connection*>(info->socket_context);
-        tracked->headComplete = arrived;
-        tracked->headSince = std::chrono::steady_clock::now();
+        static_cast<ReportServer::Connection*>(info->socket_context)->setHead(arrived);
     }
 };
 
@@ -181,7 +215,16 @@ bool ReportServer::start(const ServerOptions& options, std::string& error) {
         error = "not an IP address: " + options.address;
         return false;
     }
-    unsigned flags = MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_EPOLL | MHD_ALLOW_SUSPEND_RESUME;
+    for (std::size_t answer = 0; answer < kReplies.size(); ++answer) {
+        const Reply& reply = kReplies[answer];
+        m_answers[answer].reset(makeResponse(reply.status, reply.body, kPlainText, {}));
+        if (!m_answers[answer]) {
+            error = "cannot make the answers";
+            return false;
+        }
+    }
+    unsigned flags =
+        MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_EPOLL | MHD_ALLOW_SUSPEND_RESUME | MHD_USE_TURBO;
     if (address.ss_family == AF_INET6)
         flags |= MHD_USE_IPv6;
     const unsigned threads =
@@ -237,8 +280,7 @@ void ReportServer::sweep() {
         // The connection stays registered (and its socket open) until the server's own
         // closing callback, which takes this lock: shutting it down here is safe.
         for (Connection* tracked : m_connections)
-            if (!tracked->headComplete && tracked->fd >= 0 &&
-                now - tracked->headSince > m_options.headDeadline)
+            if (tracked->fd >= 0 && tracked->headOverdue(now, m_options.headDeadline))
                 shutdown(tracked->fd, SHUT_RDWR);
     }
 }
@@ -292,14 +334,12 @@ bool ReportServer::begin(MHD_Connection* connection, Request& request, const cha
     Request* waiting = &request;
     const bool accepted =
         m_committer.submit(std::move(arrival), [connection, waiting](Answer answer) {
-            waiting->reply = answer == Answer::Stored   ? kStored
-                             : answer == Answer::Resent ? kAlreadyStored
-                                                        : kUnavailable;
+            waiting->answer = answer;
             waiting->phase = Request::Phase::Answered;
             MHD_resume_connection(connection);
         });
     if (!accepted) {
-        request.reply = kUnavailable;
+        request.answer = Answer::Unavailable;
         request.phase = Request::Phase::Answered;
         MHD_resume_connection(connection);
     }

@@ -11,8 +11,10 @@
 #include "collector/bounds.h"
 #include "collector/group_commit.h"
 
+#include <array>
 #include <condition_variable>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -76,8 +78,15 @@ private:
     bool refuse(MHD_Connection* connection, Request& request, int status, std::string reason);
     void sweep();
 
+    struct ResponseRelease {
+        void operator()(MHD_Response* response) const;
+    };
+
     GroupCommitter& m_committer;
     PageHandler m_pages;
+    // The answers to reports, by Answer, made once and queued on every connection (libmicrohttpd
+    // counts their uses).
+    std::array<std::unique_ptr<MHD_Response, ResponseRelease>, 3> m_answers;
     ServerOptions m_options;
     MHD_Daemon* m_daemon = nullptr;
     int m_listener = -1; // the listening socket once quiesced, closed by stop()

@@ -16,6 +16,9 @@ namespace kavo::collector {
 namespace {
 
 constexpr int kBusyTimeoutMs = 10000;
+// Prepared once, like every statement a commit runs.
+constexpr std::string_view kBegin = "BEGIN IMMEDIATE";
+constexpr std::string_view kCommit = "COMMIT";
 
 // Bound values are not copied: every caller steps the statement while they live.
 void bindText(sqlite3_stmt* statement, int index, std::string_view text) {
@@ -111,6 +114,18 @@ bool SqliteStore::execute(std::string_view sql, std::string& error) {
     return false;
 }
 
+bool SqliteStore::stepOnce(std::string_view sql, std::string& error) {
+    sqlite3_stmt* prepared = statement(sql, error);
+    if (!prepared)
+        return false;
+    const int step = sqlite3_step(prepared);
+    sqlite3_reset(prepared);
+    if (step == SQLITE_DONE)
+        return true;
+    error = failure(std::string(sql));
+    return false;
+}
+
 sqlite3_stmt* SqliteStore::statement(std::string_view sql, std::string& error) {
     if (auto found = m_statements.find(sql); found != m_statements.end()) {
         sqlite3_reset(found->second);
@@ -168,7 +183,7 @@ bool SqliteStore::migrate(std::string& error) {
 bool SqliteStore::commit(std::span<const Arrival> arrivals, std::span<const Rejection> rejections,
                          std::vector<Stored>& outcomes, std::string& error) {
     outcomes.clear();
-    if (!execute("BEGIN IMMEDIATE", error))
+    if (!stepOnce(kBegin, error))
         return false;
     bool ok = true;
     for (const Arrival& arrival : arrivals) {
@@ -189,7 +204,7 @@ bool SqliteStore::commit(std::span<const Arrival> arrivals, std::span<const Reje
                 error = failure("cannot trim the refused requests");
         }
     }
-    if (ok && execute("COMMIT", error))
+    if (ok && stepOnce(kCommit, error))
         return true;
     std::string ignored;
     execute("ROLLBACK", ignored);

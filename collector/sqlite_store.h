@@ -31,6 +31,8 @@ private:
     bool execute(std::string_view sql, std::string& error);
     // A prepared statement for `sql`, reset and with its bindings cleared; kept until closing.
     sqlite3_stmt* statement(std::string_view sql, std::string& error);
+    // Runs a statement without parameters or rows through the prepared ones.
+    bool stepOnce(std::string_view sql, std::string& error);
     bool migrate(std::string& error);
     bool storeArrival(const Arrival& arrival, Stored& outcome, std::string& error);
     bool storeRejection(const Rejection& rejection, std::string& error);

@@ -1,7 +1,5 @@
 #include "collector/store_sql.h"
 
-#include <cstdio>
-
 namespace kavo::collector::sql {
 
 std::string insertReports(int rows) {
@@ -22,8 +20,10 @@ std::string digestOf(std::string_view bytes) {
         hash ^= static_cast<unsigned char>(c);
         hash *= 1099511628211ull;
     }
-    char text[17];
-    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+    constexpr char kHex[] = "0123456789abcdef";
+    std::string text(16, '0');
+    for (int digit = 15; digit >= 0; --digit, hash >>= 4)
+        text[std::size_t(digit)] = kHex[hash & 0xf];
     return text;
 }
 

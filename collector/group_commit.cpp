@@ -66,7 +66,7 @@ void GroupCommitter::reject(Rejection rejection) {
         }
         m_rejections.push_back(std::move(rejection));
     }
-    m_wake.notify_one();
+    m_wake.notify_all(); // the writer that keeps them may not be the one woken first
 }
 
 void GroupCommitter::stop() {
@@ -99,14 +99,17 @@ void GroupCommitter::run(ReportStore& store, std::promise<std::string>& opened) 
         ++m_writersRunning;
     }
     opened.set_value({});
+    // Refused requests are kept by the first writer alone, so they are stored in their order.
+    const bool keepsRejections = &store == m_store.get();
     std::vector<Waiting> batch;
     std::vector<Rejection> rejections;
     for (;;) {
         {
             std::unique_lock lock(m_mutex);
-            m_wake.wait(
-                lock, [this] { return m_stopping || !m_waiting.empty() || !m_rejections.empty(); });
-            if (m_waiting.empty() && m_rejections.empty()) {
+            const auto rejectionsWaiting = [&] { return keepsRejections && !m_rejections.empty(); };
+            m_wake.wait(lock,
+                        [&] { return m_stopping || !m_waiting.empty() || rejectionsWaiting(); });
+            if (m_waiting.empty() && !rejectionsWaiting()) {
                 m_running = --m_writersRunning > 0;
                 return;
             }
@@ -114,7 +117,7 @@ void GroupCommitter::run(ReportStore& store, std::promise<std::string>& opened) 
                 batch.push_back(std::move(m_waiting.front()));
                 m_waiting.pop_front();
             }
-            while (!m_rejections.empty()) {
+            while (rejectionsWaiting()) {
                 rejections.push_back(std::move(m_rejections.front()));
                 m_rejections.pop_front();
             }

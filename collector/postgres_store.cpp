@@ -1,5 +1,6 @@
 #include "collector/postgres_store.h"
 
+#include "collector/array_literal.h"
 #include "collector/schema.h"
 #include "collector/store_sql.h"
 
@@ -18,6 +19,26 @@ constexpr std::int64_t kSchemaLock = 0x6b61766f2d636f6cll;
 constexpr std::string_view kLockDigest = "SELECT pg_advisory_xact_lock($1)";
 // Rows a statement inserts at most (PostgreSQL binds at most 65535 parameters).
 constexpr std::size_t kRowsAStatement = 1000;
+
+// The reports of a batch go in as one array a column (unnest), so the statement is the same
+// for any number of rows: the server parses a short statement, not one with a tuple a row.
+const std::string& insertFromArrays() {
+    static const std::string statement = [] {
+        std::string text(sql::kInsertReportsHead.substr(0, sql::kInsertReportsHead.find("VALUES")));
+        text += "SELECT * FROM unnest(";
+        for (int parameter = 1; parameter <= sql::kInsertReportParameters; ++parameter) {
+            // Raw query as bytes, the texts (received_at … raw_digest, ID … TM, first_failed_at),
+            // the numbers (LHF, ET, B1..B10, T1..T10).
+            const char* type = parameter == 3 ? "bytea[]"
+                               : parameter <= 10 || parameter == sql::kInsertReportParameters
+                                   ? "text[]"
+                                   : "integer[]";
+            text += (parameter > 1 ? ", $" : "$") + std::to_string(parameter) + "::" + type;
+        }
+        return text + ")";
+    }();
+    return statement;
+}
 
 std::string text(pg_result* result, int row, int column) {
     return std::string(PQgetvalue(result, row, column),
@@ -234,26 +255,31 @@ bool PostgresStore::countResend(const Arrival& arrival, bool& found, std::string
 bool PostgresStore::insertReports(const std::vector<const Arrival*>& rows, std::string& error) {
     if (rows.empty())
         return true;
-    std::vector<Parameter> values;
-    values.reserve(rows.size() * std::size_t(sql::kInsertReportParameters));
+    // One array a column, in the insert's column order.
+    std::vector<ArrayLiteral> columns(std::size_t(sql::kInsertReportParameters));
     for (const Arrival* arrival : rows) {
         const Report& r = arrival->report;
-        for (const std::string* text : {&arrival->receivedAt, &arrival->path})
-            values.push_back({*text});
-        values.push_back({arrival->rawQuery, false, true});
-        values.push_back({sql::digestOf(arrival->rawQuery)});
+        auto column = columns.begin();
+        (column++)->addText(arrival->receivedAt);
+        (column++)->addText(arrival->path);
+        (column++)->addBytes(arrival->rawQuery);
+        (column++)->addText(sql::digestOf(arrival->rawQuery));
         for (const std::string* text :
              {&r.userId, &r.lectureReqNum, &r.serverIp, &r.lectureCode, &r.unitCode, &r.timeText})
-            values.push_back({*text});
-        values.push_back({std::to_string(r.historyFlag)});
-        values.push_back({std::to_string(r.endPosition)});
+            (column++)->addText(*text);
+        (column++)->addNumber(r.historyFlag);
+        (column++)->addNumber(r.endPosition);
         for (int seen : r.seen)
-            values.push_back({std::to_string(seen)});
+            (column++)->addNumber(seen);
         for (std::int32_t second : r.reachedAt)
-            values.push_back({std::to_string(second)});
-        values.push_back({arrival->resentSince.value_or(""), !arrival->resentSince});
+            (column++)->addNumber(second);
+        (column++)->addOptionalText(arrival->resentSince);
     }
-    return run(sql::insertReports(int(rows.size())), values, error) != nullptr;
+    std::vector<Parameter> values;
+    values.reserve(columns.size());
+    for (ArrayLiteral& column : columns)
+        values.push_back({column.finish()});
+    return run(insertFromArrays(), values, error) != nullptr;
 }
 
 bool PostgresStore::storeRejection(const Rejection& rejection, std::string& error) {

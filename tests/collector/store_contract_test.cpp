@@ -133,6 +133,39 @@ TEST_F(StoreContract, HostileTextIsStoredAsText) {
     EXPECT_EQ(rejected[0].resentSince, "'; --");
 }
 
+TEST_F(StoreContract, TextsWithQuotesBackslashesAndBracesAreStoredAsSent) {
+    // Characters that quote, escape, separate or end a list, and a text that reads as NULL.
+    const std::string odd = "a%22b%5Cc%7Bd%7D%2C+e";
+    std::string query =
+        "ID=" + odd + "&LRN=NULL&LHF=1&IP=%5C%5C&LCD=" + odd + "&UCD=%7D&TM=" + odd + "&ET=-1";
+    for (int n = 1; n <= 10; ++n)
+        query += "&B" + std::to_string(n) + "=" + std::to_string(n % 2);
+    for (int n = 1; n <= 10; ++n)
+        query += "&T" + std::to_string(n) + "=" + std::to_string(n * 7);
+    commit({arrivalOf(sampleQuery()), arrivalOf(query, "\\\"{NULL}\""),
+            arrivalOf(sampleQuery("lee"))});
+    const std::vector<StoredReport> rows = reports(*m_store);
+    ASSERT_EQ(rows.size(), 3u);
+    const StoredReport& row = rows[1];
+    EXPECT_EQ(row.rawQuery, query);
+    EXPECT_EQ(row.report.userId, "a\"b\\c{d}, e");
+    EXPECT_EQ(row.report.lectureReqNum, "NULL");
+    EXPECT_EQ(row.report.serverIp, "\\\\");
+    EXPECT_EQ(row.report.lectureCode, "a\"b\\c{d}, e");
+    EXPECT_EQ(row.report.unitCode, "}");
+    EXPECT_EQ(row.report.timeText, "a\"b\\c{d}, e");
+    EXPECT_EQ(row.report.historyFlag, 1);
+    EXPECT_EQ(row.report.endPosition, -1);
+    for (int n = 1; n <= 10; ++n) {
+        EXPECT_EQ(row.report.seen[std::size_t(n - 1)], n % 2);
+        EXPECT_EQ(row.report.reachedAt[std::size_t(n - 1)], n * 7);
+    }
+    EXPECT_EQ(row.firstFailedAt, "\\\"{NULL}\"");
+    EXPECT_FALSE(rows[0].firstFailedAt);
+    EXPECT_FALSE(rows[2].firstFailedAt);
+    EXPECT_EQ(rows[2].report.userId, "lee");
+}
+
 TEST_F(StoreContract, RawQueriesKeepEveryByte) {
     const std::string bytes("\x00\xFF\x80'\"\\x", 7);
     commit({}, {{"2027-01-04T10:00:00.000Z", "/", bytes, "binary", std::nullopt}});

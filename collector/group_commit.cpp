@@ -46,13 +46,16 @@ bool GroupCommitter::start(std::string& error) {
 }
 
 bool GroupCommitter::submit(Arrival arrival, Done done) {
+    bool firstBusy = false;
     {
         std::lock_guard lock(m_mutex);
         if (!m_running || m_stopping || m_waiting.size() >= kMaxWaiting)
             return false;
         m_waiting.push_back({std::move(arrival), std::move(done)});
+        firstBusy = m_firstBusy;
     }
-    m_wake.notify_one();
+    // The first writer takes what comes while it is free; the others help while it commits.
+    (firstBusy ? m_helpWake : m_wake).notify_one();
     return true;
 }
 
@@ -66,7 +69,7 @@ void GroupCommitter::reject(Rejection rejection) {
         }
         m_rejections.push_back(std::move(rejection));
     }
-    m_wake.notify_all(); // the writer that keeps them may not be the one woken first
+    m_wake.notify_one();
 }
 
 void GroupCommitter::stop() {
@@ -75,6 +78,7 @@ void GroupCommitter::stop() {
         m_stopping = true;
     }
     m_wake.notify_all();
+    m_helpWake.notify_all();
     for (std::thread& writer : m_writers)
         writer.join();
     m_writers.clear();
@@ -100,15 +104,19 @@ void GroupCommitter::run(ReportStore& store, std::promise<std::string>& opened) 
     }
     opened.set_value({});
     // Refused requests are kept by the first writer alone, so they are stored in their order.
-    const bool keepsRejections = &store == m_store.get();
+    const bool first = &store == m_store.get();
     std::vector<Waiting> batch;
     std::vector<Rejection> rejections;
     for (;;) {
         {
             std::unique_lock lock(m_mutex);
-            const auto rejectionsWaiting = [&] { return keepsRejections && !m_rejections.empty(); };
-            m_wake.wait(lock,
-                        [&] { return m_stopping || !m_waiting.empty() || rejectionsWaiting(); });
+            const auto rejectionsWaiting = [&] { return first && !m_rejections.empty(); };
+            if (first)
+                m_wake.wait(
+                    lock, [&] { return m_stopping || !m_waiting.empty() || rejectionsWaiting(); });
+            else
+                m_helpWake.wait(lock,
+                                [&] { return m_stopping || (m_firstBusy && !m_waiting.empty()); });
             if (m_waiting.empty() && !rejectionsWaiting()) {
                 m_running = --m_writersRunning > 0;
                 return;
@@ -121,8 +129,16 @@ void GroupCommitter::run(ReportStore& store, std::promise<std::string>& opened) 
                 rejections.push_back(std::move(m_rejections.front()));
                 m_rejections.pop_front();
             }
+            if (first)
+                m_firstBusy = true;
+            if (!m_waiting.empty())
+                m_helpWake.notify_one();
         }
         commitBatch(store, batch, rejections);
+        if (first) {
+            std::lock_guard lock(m_mutex);
+            m_firstBusy = false;
+        }
         batch.clear();
         rejections.clear();
     }

@@ -1,6 +1,7 @@
 #pragma once
-// Group commit: request threads hand in reports and refused requests; one writer thread owns
-// the store and commits whatever has gathered since its last commit in one transaction. A
+// Group commit: request threads hand in reports and refused requests; a writer thread owns the
+// store and commits whatever has gathered since its last commit in one transaction (further
+// writers with stores of their own, addWriter(), take batches alongside it). A
 // second thread makes committed batches durable (ReportStore::makeDurable, one flush for every
 // batch committed since the last) while the writer commits the next, then answers each report
 // of those batches. A report is answered Stored or Resent only once its transaction is
@@ -85,7 +86,9 @@ private:
     std::vector<std::thread> m_writers; // one a store
     std::size_t m_writersRunning = 0;
     std::mutex m_mutex;
-    std::condition_variable m_wake;
+    std::condition_variable m_wake;     // the first writer's
+    std::condition_variable m_helpWake; // the other writers'
+    bool m_firstBusy = false;           // the first writer is committing
     std::deque<Waiting> m_waiting;
     std::deque<Rejection> m_rejections;
     bool m_stopping = false;

@@ -17,6 +17,8 @@ namespace {
 // The advisory lock under which one collector at a time migrates the schema.
 constexpr std::int64_t kSchemaLock = 0x6b61766f2d636f6cll;
 constexpr std::string_view kLockDigest = "SELECT pg_advisory_xact_lock($1)";
+// The name of the prepared insert (insertFromArrays) in each session.
+constexpr char kInsertStatement[] = "kavo_insert_reports";
 // Rows a statement inserts at most (PostgreSQL binds at most 65535 parameters).
 constexpr std::size_t kRowsAStatement = 1000;
 
@@ -101,6 +103,7 @@ bool PostgresStore::connected(std::string& error) {
         PQreset(m_connection);
     else
         m_connection = PQconnectdb(m_address.c_str());
+    m_insertPrepared = false; // a new session has no prepared statements
     // The server's notices ("already exists, skipping") are not the collector's output.
     PQsetNoticeProcessor(
         m_connection, [](void*, const char*) {}, nullptr);
@@ -275,11 +278,26 @@ bool PostgresStore::insertReports(const std::vector<const Arrival*>& rows, std::
             (column++)->addNumber(second);
         (column++)->addOptionalText(arrival->resentSince);
     }
-    std::vector<Parameter> values;
-    values.reserve(columns.size());
+    if (!m_insertPrepared) {
+        const Result prepared(
+            PQprepare(m_connection, kInsertStatement, insertFromArrays().c_str(), 0, nullptr));
+        if (PQresultStatus(prepared.get()) != PGRES_COMMAND_OK) {
+            error = trimmed(PQerrorMessage(m_connection));
+            return false;
+        }
+        m_insertPrepared = true;
+    }
+    std::vector<std::string> literals;
+    std::vector<const char*> values;
+    literals.reserve(columns.size());
     for (ArrayLiteral& column : columns)
-        values.push_back({column.finish()});
-    return run(insertFromArrays(), values, error) != nullptr;
+        values.push_back(literals.emplace_back(column.finish()).c_str());
+    const Result inserted(PQexecPrepared(m_connection, kInsertStatement, int(values.size()),
+                                         values.data(), nullptr, nullptr, 0));
+    if (PQresultStatus(inserted.get()) == PGRES_COMMAND_OK)
+        return true;
+    error = trimmed(PQerrorMessage(m_connection));
+    return false;
 }
 
 bool PostgresStore::storeRejection(const Rejection& rejection, std::string& error) {

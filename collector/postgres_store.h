@@ -50,6 +50,7 @@ private:
 
     std::string m_address;
     pg_conn* m_connection = nullptr;
+    bool m_insertPrepared = false; // in the current session
 };
 
 } // namespace kavo::collector

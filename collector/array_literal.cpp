@@ -46,8 +46,10 @@ void ArrayLiteral::addNumber(std::int64_t number) {
 }
 
 std::string ArrayLiteral::finish() {
-    std::string literal = std::move(m_text) + "}";
-    m_text = "{";
+    std::string literal;
+    literal.swap(m_text);
+    literal += '}';
+    m_text.push_back('{');
     return literal;
 }
 

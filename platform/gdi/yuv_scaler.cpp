@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #if defined(__x86_64__)
+#include "platform/gdi/cpu.h"
+
 #include <immintrin.h>
 #endif
 
@@ -10,16 +12,18 @@ namespace kavo::gdi {
 
 namespace {
 
-constexpr int kWeightBits = 8;
+constexpr int kWeightBits = 7;
 constexpr int kWeightOne = 1 << kWeightBits;
 constexpr int kPositionBits = 16;
+constexpr int kSampleShift = 2 * kWeightBits;
+constexpr int kSampleRounding = 1 << (kSampleShift - 1);
 
 int chromaSize(int size) {
     return (size + 1) / 2;
 }
 
-// Rows `a` and `b` blended with weight `w` (of 256) for `b`, columns [begin, end), as
-// value × 256 (at most 255 × 256: it fits the 16 bits).
+// Rows `a` and `b` blended with weight `w` (of 128) for `b`, columns [begin, end), as
+// value × 128 (at most 255 × 128: it fits a signed 16-bit lane).
 void blendRows(const BYTE* a, const BYTE* b, int w, int begin, int end, std::uint16_t* out) {
     int i = begin;
 #if defined(__x86_64__)
@@ -41,16 +45,47 @@ void blendRows(const BYTE* a, const BYTE* b, int w, int begin, int end, std::uin
         out[i] = std::uint16_t(a[i] * (kWeightOne - w) + b[i] * w);
 }
 
-// Output samples [begin, end) of a vertically blended row, rounded once.
-void sampleColumns(const std::uint16_t* row, const YuvScaler::Tap* taps, int begin, int end,
-                   BYTE* out) {
-    constexpr std::uint32_t rounding = 1u << (2 * kWeightBits - 1);
+// Output samples [begin, end) of a vertically blended row, rounded once. The row holds one
+// sample past the last `first` (the pair's second, or padding with weight 0).
+void sampleColumnsScalar(const std::uint16_t* row, const YuvScaler::Columns& c, int begin, int end,
+                         BYTE* out) {
     for (int x = begin; x < end; ++x) {
-        const YuvScaler::Tap& t = taps[x];
-        out[x] = BYTE((std::uint32_t(row[t.first]) * std::uint32_t(kWeightOne - t.weight) +
-                       std::uint32_t(row[t.second]) * std::uint32_t(t.weight) + rounding) >>
-                      (2 * kWeightBits));
+        const std::int32_t first = c.first[std::size_t(x)];
+        const std::int32_t weights = c.weights[std::size_t(x)];
+        const int sum = row[first] * (weights & 0xFFFF) + row[first + 1] * (weights >> 16);
+        out[x] = BYTE((sum + kSampleRounding) >> kSampleShift);
     }
+}
+
+#if defined(__x86_64__)
+// Eight columns a step: each pair of samples is one 32-bit gather, weighted by one madd.
+__attribute__((target("avx2"))) int sampleColumnsAvx2(const std::uint16_t* row,
+                                                      const YuvScaler::Columns& c, int begin,
+                                                      int end, BYTE* out) {
+    const __m256i rounding = _mm256_set1_epi32(kSampleRounding);
+    int x = begin;
+    for (; x + 8 <= end; x += 8) {
+        __m256i first = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(c.first.data() + x));
+        __m256i weights =
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(c.weights.data() + x));
+        __m256i pairs = _mm256_i32gather_epi32(reinterpret_cast<const int*>(row), first, 2);
+        __m256i sums = _mm256_srai_epi32(
+            _mm256_add_epi32(_mm256_madd_epi16(pairs, weights), rounding), kSampleShift);
+        __m128i words =
+            _mm_packus_epi32(_mm256_castsi256_si128(sums), _mm256_extracti128_si256(sums, 1));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(words, words));
+    }
+    return x;
+}
+#endif
+
+void sampleColumns(const std::uint16_t* row, const YuvScaler::Columns& c, int begin, int end,
+                   BYTE* out) {
+#if defined(__x86_64__)
+    if (hasAvx2())
+        begin = sampleColumnsAvx2(row, c, begin, end, out);
+#endif
+    sampleColumnsScalar(row, c, begin, end, out);
 }
 
 } // namespace
@@ -62,50 +97,67 @@ YuvScaler::Tap YuvScaler::tap(int index, int from, int to) {
         (std::int64_t(1) << (kPositionBits - 1));
     const std::int64_t last = std::int64_t(from - 1) << kPositionBits;
     const std::int64_t position = std::clamp<std::int64_t>(scaled, 0, last);
+    const int fraction = int(position & ((1 << kPositionBits) - 1));
     Tap t;
     t.first = int(position >> kPositionBits);
-    t.second = std::min(t.first + 1, from - 1);
-    const int fraction = int(position & ((1 << kPositionBits) - 1));
-    t.weight = (fraction + (1 << (kPositionBits - kWeightBits - 1))) >> (kPositionBits - kWeightBits);
+    t.weight =
+        (fraction + (1 << (kPositionBits - kWeightBits - 1))) >> (kPositionBits - kWeightBits);
+    // The last sample is the second of the pair before it, so that pairs stay inside.
+    if (t.first == from - 1 && from > 1) {
+        t.first = from - 2;
+        t.weight = kWeightOne;
+    }
     return t;
 }
 
-std::vector<YuvScaler::Tap> YuvScaler::taps(int from, int to) {
-    std::vector<Tap> result(std::size_t(std::max(to, 0)));
-    for (int i = 0; i < to; ++i)
-        result[std::size_t(i)] = tap(i, from, to);
-    return result;
+YuvScaler::Columns YuvScaler::columns(int from, int to) {
+    Columns c;
+    c.first.resize(std::size_t(std::max(to, 0)));
+    c.weights.resize(c.first.size());
+    for (int i = 0; i < to; ++i) {
+        const Tap t = tap(i, from, to);
+        c.first[std::size_t(i)] = t.first;
+        c.weights[std::size_t(i)] = std::int32_t((kWeightOne - t.weight) | (t.weight << 16));
+    }
+    return c;
 }
 
 YuvScaler::YuvScaler(const YuvImage& image, int width, int height)
-    : m_image(image), m_width(width), m_height(height),
-      m_lumaColumns(taps(image.width, width)),
-      m_chromaColumns(taps(chromaSize(image.width), chromaSize(width))),
-      m_blended(std::size_t(image.width)), m_y(std::size_t(width)),
+    : m_image(image), m_width(width), m_height(height), m_lumaColumns(columns(image.width, width)),
+      m_chromaColumns(columns(chromaSize(image.width), chromaSize(width))),
+      m_blended(std::size_t(image.width) + 1), m_y(std::size_t(width)),
       m_cb(std::size_t(chromaSize(width))), m_cr(m_cb.size()) {}
 
-void YuvScaler::sampleRow(const BYTE* plane, int stride, const Tap& vertical,
-                          const std::vector<Tap>& columns, int begin, int end, BYTE* out) {
-    const int from = columns[std::size_t(begin)].first;
-    const int to = columns[std::size_t(end - 1)].second + 1;
+void YuvScaler::sampleRow(const BYTE* plane, int stride, int width, int height, const Tap& vertical,
+                          const Columns& columns, int begin, int end, BYTE* out) {
+    const int from = columns.first[std::size_t(begin)];
+    const int to = std::min(columns.first[std::size_t(end - 1)] + 2, width);
+    const int second = std::min(vertical.first + 1, height - 1);
     blendRows(plane + std::ptrdiff_t(vertical.first) * stride,
-              plane + std::ptrdiff_t(vertical.second) * stride, vertical.weight, from, to,
-              m_blended.data());
-    sampleColumns(m_blended.data(), columns.data(), begin, end, out);
+              plane + std::ptrdiff_t(second) * stride, vertical.weight, from, to, m_blended.data());
+    sampleColumns(m_blended.data(), columns, begin, end, out);
 }
 
 void YuvScaler::convertRow(int y, int x0, int n, Pixel* out) {
     if (n <= 0)
         return;
     const YuvImage& src = m_image;
-    sampleRow(src.planes[0], src.strides[0], tap(y, src.height, m_height),
+    sampleRow(src.planes[0], src.strides[0], src.width, src.height, tap(y, src.height, m_height),
               m_lumaColumns, x0, x0 + n, m_y.data());
-    const Tap chromaRow = tap(y, chromaSize(src.height), m_height);
-    const int c0 = x0 / 2, c1 = (x0 + n - 1) / 2 + 1;
-    sampleRow(src.planes[1], src.strides[1], chromaRow, m_chromaColumns,
-              c0, c1, m_cb.data());
-    sampleRow(src.planes[2], src.strides[2], chromaRow, m_chromaColumns,
-              c0, c1, m_cr.data());
+    // Chroma is sampled for a 4:2:0 picture of the output size: one chroma row serves two
+    // output rows, and is sampled again only when a row needs another one or more columns.
+    const int chromaWidth = chromaSize(src.width), chromaHeight = chromaSize(src.height);
+    const int chromaRow = y / 2, c0 = x0 / 2, c1 = (x0 + n - 1) / 2 + 1;
+    if (chromaRow != m_chromaRow || c0 < m_chromaBegin || c1 > m_chromaEnd) {
+        const Tap vertical = tap(chromaRow, chromaHeight, chromaSize(m_height));
+        sampleRow(src.planes[1], src.strides[1], chromaWidth, chromaHeight, vertical,
+                  m_chromaColumns, c0, c1, m_cb.data());
+        sampleRow(src.planes[2], src.strides[2], chromaWidth, chromaHeight, vertical,
+                  m_chromaColumns, c0, c1, m_cr.data());
+        m_chromaRow = chromaRow;
+        m_chromaBegin = c0;
+        m_chromaEnd = c1;
+    }
     // The sampled row is a one-row picture of the output width, converted as any other.
     YuvImage row;
     row.planes = {m_y.data(), m_cb.data(), m_cr.data()};

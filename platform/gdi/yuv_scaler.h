@@ -3,11 +3,11 @@
 // as the unscaled conversion: each output row samples the planes bilinearly (at the centres
 // of the output pixels, mapped onto the source) into a row of the output size, and the row is
 // then converted as an unscaled one is. The chroma planes are sampled at half the output
-// width, as a 4:2:0 picture of the output size would hold them.
+// width and height, as a 4:2:0 picture of the output size would hold them.
 //
-// The sampling is exact in fixed point when the size ratios are multiples of 1/256 (2×, 1.5×,
-// 2.25×, …), and within half a step of 1/256 of a source pixel otherwise; the one rounding
-// happens when a sample is stored as a byte.
+// The sampling is exact in fixed point at positions to 1/128 of a source sample (so exact for
+// size ratios such as 2×, 1.5× and 2.25×, and within half a step of 1/128 otherwise); the one
+// rounding happens when a sample is stored as a byte.
 //
 // Not thread-safe: a scaler holds its row buffers; use one per drawing thread.
 
@@ -28,28 +28,38 @@ public:
     // output) into `out`.
     void convertRow(int y, int x0, int n, Pixel* out);
 
-    // One bilinear tap pair: the two source samples and the second one's weight (of 256).
+    // One bilinear tap pair: source samples `first` and `first` + 1 (`first` alone when the
+    // source has one sample) and the second one's weight, of 128.
     struct Tap {
         int first = 0;
-        int second = 0;
         int weight = 0;
     };
-    // The taps of output positions 0 … to−1 over `from` source samples, centre-aligned.
-    static std::vector<Tap> taps(int from, int to);
+    // Output position `index` of `to` over `from` source samples, centre-aligned.
     static Tap tap(int index, int from, int to);
 
+    // The taps of a row's output columns: each column's first source sample, and the pair of
+    // 16-bit weights for it and the next (low half, high half).
+    struct Columns {
+        std::vector<std::int32_t> first;
+        std::vector<std::int32_t> weights;
+    };
+    static Columns columns(int from, int to);
+
 private:
-    // Samples output columns [begin, end) of one plane's row at `vertical` into `out`.
-    void sampleRow(const BYTE* plane, int stride, const Tap& vertical,
-                   const std::vector<Tap>& columns, int begin, int end, BYTE* out);
+    // Samples output columns [begin, end) of one plane's row at `vertical` into `out`; the
+    // plane is `width` × `height` samples.
+    void sampleRow(const BYTE* plane, int stride, int width, int height, const Tap& vertical,
+                   const Columns& columns, int begin, int end, BYTE* out);
 
     const YuvImage& m_image;
     int m_width;
     int m_height;
-    std::vector<Tap> m_lumaColumns;
-    std::vector<Tap> m_chromaColumns;
-    std::vector<std::uint16_t> m_blended; // one source row blended vertically, × 256
-    std::vector<BYTE> m_y, m_cb, m_cr;    // the sampled output row
+    Columns m_lumaColumns;
+    Columns m_chromaColumns;
+    std::vector<std::uint16_t> m_blended;   // one source row blended vertically, × 128
+    std::vector<BYTE> m_y, m_cb, m_cr;      // the sampled output row
+    int m_chromaRow = -1;                   // the output chroma row m_cb and m_cr hold,
+    int m_chromaBegin = 0, m_chromaEnd = 0; // over these chroma columns
 };
 
 // Converts the whole image stretched over `target`.

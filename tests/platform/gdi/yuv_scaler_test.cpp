@@ -1,5 +1,5 @@
 // Planar YUV pictures stretched on their way to pixels: the one-pass scaler against planes
-// sampled bilinearly in real numbers (at positions to 1/256 of a sample) and converted by the
+// sampled bilinearly in real numbers (at positions to 1/128 of a sample) and converted by the
 // scalar row, over the sizes lecture
 // videos are shown at, and drawing stretched into a DC with its clipping.
 
@@ -56,10 +56,10 @@ struct Picture {
 };
 
 // Where output sample `i` of `to` falls on `from` source samples (centres aligned), clamped,
-// to the nearest 1/256 of a sample.
+// to the nearest 1/128 of a sample.
 double sourcePosition(int i, int from, int to) {
     double exact = std::clamp((i + 0.5) * from / to - 0.5, 0.0, double(from - 1));
-    return std::round(exact * 256) / 256;
+    return std::round(exact * 128) / 128;
 }
 
 // One plane sampled bilinearly at output (column, row), in real numbers, rounded.
@@ -74,21 +74,21 @@ std::uint8_t bilinear(const std::uint8_t* plane, int stride, int w, int h, int c
     return std::uint8_t(std::lround(top * (1 - fy) + bottom * fy));
 }
 
-// The picture sampled in real numbers at `outW` × `outH` (chroma at half the width, one row of
-// it for each output row), converted by the scalar row.
+// The picture sampled in real numbers at `outW` × `outH` (chroma at half the width and
+// height, as 4:2:0), converted by the scalar row.
 void reference(const Picture& p, Surface& out) {
     const int outW = out.width(), outH = out.height();
-    const int chromaW = (outW + 1) / 2;
+    const int chromaW = (outW + 1) / 2, chromaH = (outH + 1) / 2;
     std::vector<std::uint8_t> y(static_cast<std::size_t>(outW));
     std::vector<std::uint8_t> cb(static_cast<std::size_t>(chromaW)), cr(cb.size());
     for (int r = 0; r < outH; ++r) {
         for (int c = 0; c < outW; ++c)
             y[std::size_t(c)] = bilinear(p.y.data(), p.width, p.width, p.height, c, r, outW, outH);
         for (int c = 0; c < chromaW; ++c) {
-            cb[std::size_t(c)] = bilinear(p.cb.data(), p.chromaWidth, p.chromaWidth,
-                                          p.chromaHeight, c, r, chromaW, outH);
-            cr[std::size_t(c)] = bilinear(p.cr.data(), p.chromaWidth, p.chromaWidth,
-                                          p.chromaHeight, c, r, chromaW, outH);
+            cb[std::size_t(c)] = bilinear(p.cb.data(), p.chromaWidth, p.chromaWidth, p.chromaHeight,
+                                          c, r / 2, chromaW, chromaH);
+            cr[std::size_t(c)] = bilinear(p.cr.data(), p.chromaWidth, p.chromaWidth, p.chromaHeight,
+                                          c, r / 2, chromaW, chromaH);
         }
         YuvImage row = p.image();
         row.planes = {y.data(), cb.data(), cr.data()};

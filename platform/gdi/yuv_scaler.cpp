@@ -58,17 +58,30 @@ void sampleColumnsScalar(const std::uint16_t* row, const YuvScaler::Columns& c, 
 }
 
 #if defined(__x86_64__)
-// Eight columns a step: each pair of samples is one 32-bit gather, weighted by one madd.
+// Eight columns a step, from an eight-aligned `begin`. Where a block's pairs lie within eight
+// samples of each half's first (ratios up to 2), they are shuffled out of two loads; else
+// each pair is one 32-bit gather. One madd weighs them.
 __attribute__((target("avx2"))) int sampleColumnsAvx2(const std::uint16_t* row,
                                                       const YuvScaler::Columns& c, int begin,
                                                       int end, BYTE* out) {
     const __m256i rounding = _mm256_set1_epi32(kSampleRounding);
     int x = begin;
     for (; x + 8 <= end; x += 8) {
-        __m256i first = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(c.first.data() + x));
+        const YuvScaler::Block& block = c.blocks[std::size_t(x / 8)];
+        __m256i pairs;
+        if (block.shuffled) {
+            __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + block.base[0]));
+            __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + block.base[1]));
+            __m256i words = _mm256_inserti128_si256(_mm256_castsi128_si256(low), high, 1);
+            pairs = _mm256_shuffle_epi8(
+                words, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block.mask.data())));
+        } else {
+            __m256i first =
+                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(c.first.data() + x));
+            pairs = _mm256_i32gather_epi32(reinterpret_cast<const int*>(row), first, 2);
+        }
         __m256i weights =
             _mm256_loadu_si256(reinterpret_cast<const __m256i*>(c.weights.data() + x));
-        __m256i pairs = _mm256_i32gather_epi32(reinterpret_cast<const int*>(row), first, 2);
         __m256i sums = _mm256_srai_epi32(
             _mm256_add_epi32(_mm256_madd_epi16(pairs, weights), rounding), kSampleShift);
         __m128i words =
@@ -82,8 +95,11 @@ __attribute__((target("avx2"))) int sampleColumnsAvx2(const std::uint16_t* row,
 void sampleColumns(const std::uint16_t* row, const YuvScaler::Columns& c, int begin, int end,
                    BYTE* out) {
 #if defined(__x86_64__)
-    if (hasAvx2())
-        begin = sampleColumnsAvx2(row, c, begin, end, out);
+    if (hasAvx2()) {
+        const int aligned = std::min(end, (begin + 7) & ~7);
+        sampleColumnsScalar(row, c, begin, aligned, out);
+        begin = sampleColumnsAvx2(row, c, aligned, end, out);
+    }
 #endif
     sampleColumnsScalar(row, c, begin, end, out);
 }
@@ -110,6 +126,24 @@ YuvScaler::Tap YuvScaler::tap(int index, int from, int to) {
     return t;
 }
 
+YuvScaler::Block YuvScaler::block(const std::int32_t* first) {
+    Block b;
+    b.shuffled = true;
+    for (int half = 0; half < 2; ++half) {
+        const int base = first[4 * half];
+        b.base[std::size_t(half)] = base;
+        for (int j = 0; j < 4; ++j) {
+            // The pair's two 16-bit samples, as bytes of the half's eight loaded samples.
+            const int offset = first[4 * half + j] - base;
+            b.shuffled = b.shuffled && offset >= 0 && offset + 1 < kBlockSamples;
+            for (int k = 0; k < 4; ++k)
+                b.mask[std::size_t(16 * half + 4 * j + k)] =
+                    std::uint8_t(std::clamp(2 * offset + k, 0, 2 * kBlockSamples - 1));
+        }
+    }
+    return b;
+}
+
 YuvScaler::Columns YuvScaler::columns(int from, int to) {
     Columns c;
     c.first.resize(std::size_t(std::max(to, 0)));
@@ -119,13 +153,16 @@ YuvScaler::Columns YuvScaler::columns(int from, int to) {
         c.first[std::size_t(i)] = t.first;
         c.weights[std::size_t(i)] = std::int32_t((kWeightOne - t.weight) | (t.weight << 16));
     }
+    c.blocks.resize(std::size_t(std::max(to, 0) / 8));
+    for (std::size_t b = 0; b < c.blocks.size(); ++b)
+        c.blocks[b] = block(c.first.data() + 8 * b);
     return c;
 }
 
 YuvScaler::YuvScaler(const YuvImage& image, int width, int height)
     : m_image(image), m_width(width), m_height(height), m_lumaColumns(columns(image.width, width)),
       m_chromaColumns(columns(chromaSize(image.width), chromaSize(width))),
-      m_blended(std::size_t(image.width) + 1), m_y(std::size_t(width)),
+      m_blended(std::size_t(image.width) + kBlockSamples), m_y(std::size_t(width)),
       m_cb(std::size_t(chromaSize(width))), m_cr(m_cb.size()) {}
 
 void YuvScaler::sampleRow(const BYTE* plane, int stride, int width, int height, const Tap& vertical,

@@ -14,6 +14,7 @@
 #include "platform/gdi/surface.h"
 #include "platform/gdi/yuv_image.h"
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -37,11 +38,22 @@ public:
     // Output position `index` of `to` over `from` source samples, centre-aligned.
     static Tap tap(int index, int from, int to);
 
+    // Eight output columns as two halves of four, each half's pairs taken from the eight
+    // samples from its `base` by the byte shuffle `mask` (when `shuffled`: they all fit).
+    static constexpr int kBlockSamples = 8;
+    struct Block {
+        std::array<std::int32_t, 2> base{};
+        std::array<std::uint8_t, 32> mask{};
+        bool shuffled = false;
+    };
+    static Block block(const std::int32_t* first);
+
     // The taps of a row's output columns: each column's first source sample, and the pair of
-    // 16-bit weights for it and the next (low half, high half).
+    // 16-bit weights for it and the next (low half, high half); and the columns by eights.
     struct Columns {
         std::vector<std::int32_t> first;
         std::vector<std::int32_t> weights;
+        std::vector<Block> blocks;
     };
     static Columns columns(int from, int to);
 

@@ -2,6 +2,7 @@
 
 #include "platform/gdi/access.h"
 #include "platform/gdi/dc.h"
+#include "platform/gdi/yuv_scaler.h"
 
 #include <algorithm>
 #include <cmath>
@@ -283,22 +284,46 @@ void convertYuvImage(const YuvImage& image, Surface& target) {
         convertYuvRow(image, y, 0, image.width, target.row(y));
 }
 
-bool drawYuvImage(HDC hdc, int x, int y, const YuvImage& image) {
+namespace {
+
+// Calls `convert(row, x0, n, out)` for each visible row of `dest` (logical coordinates) in
+// output coordinates of `dest`, with `out` in the surface. False when the DC cannot take it.
+template <typename Convert> bool drawRows(HDC hdc, const RECT& dest, Convert&& convert) {
     DeviceContext* dc = lookupDC(hdc);
     if (!dc || !dc->surface || dc->isMonochrome())
         return false;
-    const int left = toSurface(x, dc->origin.x);
-    const int top = toSurface(y, dc->origin.y);
-    RECT area = intersect({left, top, left + image.width, top + image.height}, dc->clip);
+    const int left = toSurface(int(dest.left), dc->origin.x);
+    const int top = toSurface(int(dest.top), dc->origin.y);
+    RECT area = intersect(
+        {left, top, left + int(dest.right - dest.left), top + int(dest.bottom - dest.top)},
+        dc->clip);
     area = intersect(area, dc->surface->bounds());
     if (isEmpty(area))
         return true;
     SurfaceAccess access(*dc, true);
     const int n = int(area.right - area.left);
     for (LONG row = area.top; row < area.bottom; ++row)
-        convertYuvRow(image, int(row - top), int(area.left - left), n,
-                      dc->surface->row(int(row)) + area.left);
+        convert(int(row - top), int(area.left - left), n, dc->surface->row(int(row)) + area.left);
     return true;
+}
+
+} // namespace
+
+bool drawYuvImage(HDC hdc, int x, int y, const YuvImage& image) {
+    return drawRows(
+        hdc, {x, y, x + image.width, y + image.height},
+        [&](int row, int x0, int n, Pixel* out) { convertYuvRow(image, row, x0, n, out); });
+}
+
+bool drawYuvImage(HDC hdc, const RECT& dest, const YuvImage& image) {
+    const int width = int(dest.right - dest.left), height = int(dest.bottom - dest.top);
+    if (width == image.width && height == image.height)
+        return drawYuvImage(hdc, int(dest.left), int(dest.top), image);
+    if (width <= 0 || height <= 0 || image.width <= 0 || image.height <= 0)
+        return drawRows(hdc, RECT{}, [](int, int, int, Pixel*) {});
+    YuvScaler scaler(image, width, height);
+    return drawRows(
+        hdc, dest, [&](int row, int x0, int n, Pixel* out) { scaler.convertRow(row, x0, n, out); });
 }
 
 } // namespace kavo::gdi

@@ -49,5 +49,7 @@ void convertYuvImage(const YuvImage& image, Surface& target);
 // coordinates, clipped as SetDIBitsToDevice clips. False, with nothing drawn, when the DC
 // cannot take it (not a surface DC, or a monochrome one).
 bool drawYuvImage(HDC hdc, int x, int y, const YuvImage& image);
+// The same, stretched over `dest` (bilinear, see YuvScaler), clipped likewise.
+bool drawYuvImage(HDC hdc, const RECT& dest, const YuvImage& image);
 
 } // namespace kavo::gdi

@@ -5,6 +5,7 @@
 #include "platform/media/play_state.h"
 
 #include <gst/audio/streamvolume.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cmath>
@@ -102,6 +103,10 @@ GstEngine::GstEngine(std::string_view address, Wake wake, EngineOptions options)
         fail("cannot open " + uri);
     }
     updateRealTimeHold();
+}
+
+GstEngine::HeapTrim::~HeapTrim() {
+    malloc_trim(0);
 }
 
 GstEngine::~GstEngine() {

@@ -58,6 +58,16 @@ protected:
     void applyVolume() override;
 
 private:
+    // Hands the heap memory that the pipeline's threads freed back to the system when the
+    // engine is gone: each pipeline's threads leave free memory in malloc arenas of their own,
+    // which a page that opens clip after clip would otherwise keep growing.
+    struct HeapTrim {
+        HeapTrim() = default;
+        HeapTrim(const HeapTrim&) = delete;
+        HeapTrim& operator=(const HeapTrim&) = delete;
+        ~HeapTrim();
+    };
+
     // What the owner asked for; the pipeline follows it once it can.
     enum class Target { Ready, Stopped, Paused, Playing };
 
@@ -85,6 +95,7 @@ private:
     double pipelinePosition() const;
     void forgetPosition() const { m_positionAt.reset(); }
 
+    HeapTrim m_heapTrim; // first, so that it is destroyed last
     Wake m_wake;
     std::string m_uri; // what the error hook names
     std::atomic<bool> m_wakePosted{false};

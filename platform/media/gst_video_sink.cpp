@@ -1,5 +1,7 @@
 #include "platform/media/gst_video_sink.h"
 
+#include "platform/gdi/yuv_scaler.h"
+
 #include <gst/app/gstappsink.h>
 #include <gst/video/video.h>
 
@@ -12,16 +14,18 @@ namespace kavo::media {
 
 namespace {
 
-// The decoder's own planar YUV is taken as it comes (the conversion to pixels happens on the
-// way to the screen); anything else is converted to BGRx here.
-// The size the scaler gives, in any format: the size is set right behind the scaler, so that
-// a new size renegotiates only the scaler and the converter passes it on as it comes.
+// The decoder's own planar YUV is taken as it comes, at its own size: stretching and the
+// conversion to pixels happen in one pass on the way to the screen. Anything else is scaled
+// and converted to BGRx here.
+// The size the scaler gives: I420 at any size (passed through), other formats at the output
+// size. The size is set right behind the scaler, so that a new size renegotiates only the
+// scaler and the converter passes it on as it comes.
 CapsPtr sizeCaps(int width, int height) {
     std::string text = "video/x-raw";
     // A fixed square pixel shape makes videoscale stretch instead of keeping the aspect ratio.
     if (width > 0 && height > 0)
-        text += ",width=" + std::to_string(width) + ",height=" + std::to_string(height) +
-                ",pixel-aspect-ratio=1/1";
+        text = "video/x-raw,format=I420;video/x-raw,width=" + std::to_string(width) +
+               ",height=" + std::to_string(height) + ",pixel-aspect-ratio=1/1";
     return CapsPtr(gst_caps_from_string(text.c_str()));
 }
 
@@ -45,17 +49,20 @@ gdi::YuvCoefficients coefficientsOf(const GstVideoInfo& info) {
     return gdi::yuvCoefficients(kr, kb, fullRange);
 }
 
-// Nearest-neighbour stretch of a frame over the whole target.
+// Stretches a frame over the whole target: bilinear for YUV, nearest neighbour for pixels.
 void stretch(const FrameView& frame, gdi::Surface& target) {
     int sw = frame.width;
     int sh = frame.height;
     int tw = target.width();
     int th = target.height();
-    if (sw == tw && sh == th) {
-        if (frame.yuv) {
+    if (frame.yuv) {
+        if (sw == tw && sh == th)
             gdi::convertYuvImage(*frame.yuv, target);
-            return;
-        }
+        else
+            gdi::convertYuvImageScaled(*frame.yuv, target);
+        return;
+    }
+    if (sw == tw && sh == th) {
         for (int y = 0; y < th; ++y)
             std::memcpy(target.row(y), frame.pixels + std::ptrdiff_t(y) * frame.stride,
                         std::size_t(tw) * 4);
@@ -64,15 +71,10 @@ void stretch(const FrameView& frame, gdi::Surface& target) {
     std::vector<int> columns(tw);
     for (int x = 0; x < tw; ++x)
         columns[x] = int(std::int64_t(x) * sw / tw);
-    std::vector<gdi::Pixel> converted(frame.yuv ? std::size_t(sw) : 0);
     for (int y = 0; y < th; ++y) {
         int sy = int(std::int64_t(y) * sh / th);
-        const gdi::Pixel* src = converted.data();
-        if (frame.yuv)
-            gdi::convertYuvRow(*frame.yuv, sy, 0, sw, converted.data());
-        else
-            src = reinterpret_cast<const gdi::Pixel*>(frame.pixels +
-                                                      std::ptrdiff_t(sy) * frame.stride);
+        const auto* src =
+            reinterpret_cast<const gdi::Pixel*>(frame.pixels + std::ptrdiff_t(sy) * frame.stride);
         gdi::Pixel* dst = target.row(y);
         for (int x = 0; x < tw; ++x)
             dst[x] = src[columns[x]] & 0x00FFFFFF;
@@ -129,8 +131,8 @@ GstVideoSink::GstVideoSink(std::function<void()> onFrame, bool sync)
     g_object_set(formatFilter, "caps", formats.get(), nullptr);
     g_object_set(sink, "sync", sync ? TRUE : FALSE, "enable-last-sample", FALSE, "max-buffers", 1u,
                  "drop", FALSE, nullptr);
-    // Scaling comes first, in the decoder's own format (fewer bytes per pixel than BGRx), so
-    // that the conversion works on the output size only.
+    // I420 passes both untouched. Other formats are scaled first, in the decoder's own format
+    // (fewer bytes per pixel than BGRx), so that the conversion works on the output size only.
     gst_bin_add_many(GST_BIN(bin), scale, m_capsFilter, convert, formatFilter, sink, nullptr);
     gst_element_link_many(scale, m_capsFilter, convert, formatFilter, sink, nullptr);
     PadPtr target(gst_element_get_static_pad(scale, "sink"));

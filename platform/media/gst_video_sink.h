@@ -1,8 +1,9 @@
 #pragma once
 // The video end of the GStreamer engine: a bin of videoscale ! videoconvert ! capsfilter !
-// appsink that brings the decoded picture to the output size, stretched, as I420 when the
-// decoder delivers that (converted to pixels only on the way to the screen) or else as BGRx
-// (0x00RRGGBB pixels), and keeps the latest one for the user-interface thread to paint.
+// appsink that passes the decoder's I420 through at its own size (stretched and converted to
+// pixels only on the way to the screen, in one pass) and brings anything else to the output
+// size as BGRx (0x00RRGGBB pixels), and keeps the latest frame for the user-interface thread
+// to paint.
 //
 // Threading: the streaming threads deliver frames through the appsink callbacks, store them
 // under a mutex and call `onFrame` (the engine's wake); everything else is called from the

@@ -53,16 +53,15 @@ void showPixels(HDC hdc, const RECT& picture, const std::uint8_t* pixels, int wi
     SetStretchBltMode(hdc, mode);
 }
 
-// Draws an engine's frame over `picture`. A YUV frame of the picture's size is converted
-// straight into the screen (its one pass); otherwise it is converted first and drawn as
-// pixels.
+// Draws an engine's frame over `picture`. A YUV frame is stretched and converted straight
+// into the screen (its one pass); where the DC cannot take that, it is converted first and
+// drawn as pixels.
 void showFrame(HDC hdc, const RECT& picture, const FrameView& frame) {
     if (!frame.yuv) {
         showPixels(hdc, picture, frame.pixels, frame.width, frame.height, frame.stride);
         return;
     }
-    if (frame.width == widthOf(picture) && frame.height == heightOf(picture) &&
-        gdi::drawYuvImage(hdc, picture.left, picture.top, *frame.yuv))
+    if (gdi::drawYuvImage(hdc, picture, *frame.yuv))
         return;
     gdi::Surface converted(frame.width, frame.height);
     gdi::convertYuvImage(*frame.yuv, converted);

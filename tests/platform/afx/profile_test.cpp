@@ -3,6 +3,7 @@
 #include "tests/platform/afx/temp_folder.h"
 
 #include <array>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <list>
 #include <sstream>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace kavo::afx::test {
@@ -223,14 +225,21 @@ TEST_F(Profile, OnlyRegularFilesAreReadAndOnlyUpToABound) {
     EXPECT_EQ(fs::file_size(m_folder.path() / "big.ini"), big.size());
 }
 
+// The write fails by a file-size limit, which binds the superuser too (a read-only folder
+// would not).
 TEST_F(Profile, AFailedWriteLeavesTheOldFile) {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "the superuser writes into read-only folders";
     writeAll(file(), "[S]\nK=1\n");
-    ::chmod(m_folder.path().c_str(), 0555);
     auto a = app();
-    EXPECT_FALSE(a->WriteProfileInt("S", "K", 2));
-    ::chmod(m_folder.path().c_str(), 0755);
+    rlimit before{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit tiny = before;
+    tiny.rlim_cur = 4;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tiny), 0);
+    const bool written = a->WriteProfileInt("S", "K", 2);
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(written);
     EXPECT_EQ(readAll(file()), "[S]\nK=1\n");
 }
 

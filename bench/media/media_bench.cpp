@@ -4,6 +4,7 @@
 // through a bare GStreamer pipeline. The ratio of the two is printed at the end.
 // KAVO_BENCH_CLIP overrides the clip the build made.
 
+#include "bench/media/engine_waker.h"
 #include "platform/gdi/surface.h"
 #include "platform/media/engine.h"
 #include "platform/media/gst_ptr.h"
@@ -13,10 +14,8 @@
 #include <sys/resource.h>
 
 #include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
-#include <mutex>
 #include <string>
 
 using namespace kavo::media;
@@ -43,29 +42,9 @@ double g_engineCpu = 0;
 double g_bareCpu = 0;
 double g_bareScaleFirstCpu = 0;
 
-// The owner's side of the wake: the streaming threads notify, this thread waits.
-class Waker {
-public:
-    void wake() {
-        std::lock_guard lock(m_mutex);
-        m_woken = true;
-        m_cv.notify_one();
-    }
-    void wait() {
-        std::unique_lock lock(m_mutex);
-        m_cv.wait_for(lock, std::chrono::milliseconds(100), [&] { return m_woken; });
-        m_woken = false;
-    }
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_cv;
-    bool m_woken = false;
-};
-
 // Plays the clip to its end through the engine; returns the frames painted, -1 on failure.
 int playThroughEngine(const std::string& clip) {
-    Waker waker;
+    kavo::bench::EngineWaker waker{std::chrono::milliseconds(100)};
     auto engine = openEngine(
         clip, [&] { waker.wake(); }, EngineOptions{.realTime = false});
     kavo::gdi::Surface window(kWidth, kHeight);

@@ -4,15 +4,14 @@
 //   seek MS   from a seek while playing to the first frame at the new position
 // bench/player/run sets these beside the same figures of mpv.
 
+#include "bench/media/engine_waker.h"
 #include "platform/media/engine.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
-#include <mutex>
 #include <string>
 
 using namespace kavo::media;
@@ -22,33 +21,14 @@ namespace {
 
 constexpr auto kDeadline = std::chrono::seconds(20);
 
-// The owner's side of the wake: the streaming threads notify, this thread waits.
-class Waker {
-public:
-    void wake() {
-        std::lock_guard lock(m_mutex);
-        m_woken = true;
-        m_cv.notify_one();
-    }
-    void wait() {
-        std::unique_lock lock(m_mutex);
-        m_cv.wait_for(lock, std::chrono::milliseconds(5), [&] { return m_woken; });
-        m_woken = false;
-    }
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_cv;
-    bool m_woken = false;
-};
-
 double millisecondsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
 // Waits for a frame after `serial` at `from` seconds or later (a frame from before a seek
 // can still arrive while it starts); false at the deadline.
-bool waitForFrame(Engine& engine, Waker& waker, std::uint64_t serial, double from = 0) {
+bool waitForFrame(Engine& engine, kavo::bench::EngineWaker& waker, std::uint64_t serial,
+                  double from = 0) {
     const auto deadline = Clock::now() + kDeadline;
     while (Clock::now() < deadline) {
         waker.wait();
@@ -72,7 +52,7 @@ int main(int argc, char** argv) {
     const std::string clip = argv[1];
     const int runs = argc > 2 ? std::atoi(argv[2]) : 20;
     for (int i = 0; i < runs; ++i) {
-        Waker waker;
+        kavo::bench::EngineWaker waker{std::chrono::milliseconds(5)};
         const auto start = Clock::now();
         auto engine = openEngine(clip, [&] { waker.wake(); });
         engine->play();
@@ -82,7 +62,7 @@ int main(int argc, char** argv) {
         }
         std::printf("open %.1f\n", millisecondsSince(start));
     }
-    Waker waker;
+    kavo::bench::EngineWaker waker{std::chrono::milliseconds(5)};
     auto engine = openEngine(clip, [&] { waker.wake(); });
     engine->play();
     if (!waitForFrame(*engine, waker, engine->frameSerial()))

@@ -1,17 +1,11 @@
 #include "collector/postgres_reader.h"
+#include "collector/postgres_session.h"
 
 #include <libpq-fe.h>
 
 namespace kavo::collector {
 
 namespace {
-
-std::string trimmed(const char* message) {
-    std::string text = message ? message : "failed";
-    while (!text.empty() && (text.back() == '\n' || text.back() == ' '))
-        text.pop_back();
-    return text;
-}
 
 // Clears a result when it goes.
 struct ResultHolder {
@@ -33,19 +27,8 @@ bool PostgresReader::open(std::string& error) {
 }
 
 bool PostgresReader::connected(std::string& error) {
-    if (m_connection && PQstatus(m_connection) == CONNECTION_OK)
-        return true;
-    if (m_connection)
-        PQreset(m_connection);
-    else
-        m_connection = PQconnectdb(m_address.c_str());
-    if (PQstatus(m_connection) == CONNECTION_OK) {
-        PQsetNoticeProcessor(
-            m_connection, [](void*, const char*) {}, nullptr);
-        return true;
-    }
-    error = "cannot connect to PostgreSQL: " + trimmed(PQerrorMessage(m_connection));
-    return false;
+    bool reopened = false;
+    return keepConnected(m_connection, m_address, reopened, error);
 }
 
 bool PostgresReader::query(std::string_view sql, const std::vector<std::string>& parameters,
@@ -59,7 +42,7 @@ bool PostgresReader::query(std::string_view sql, const std::vector<std::string>&
     ResultHolder holder{PQexecParams(m_connection, statement.c_str(), int(values.size()), nullptr,
                                      values.data(), nullptr, nullptr, 0)};
     if (PQresultStatus(holder.result) != PGRES_TUPLES_OK) {
-        error = trimmed(PQerrorMessage(m_connection));
+        error = postgresError(m_connection);
         return false;
     }
     const int rows = PQntuples(holder.result);

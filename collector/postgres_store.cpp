@@ -1,6 +1,7 @@
 #include "collector/postgres_store.h"
 
 #include "collector/array_literal.h"
+#include "collector/postgres_session.h"
 #include "collector/schema.h"
 #include "collector/store_sql.h"
 
@@ -68,13 +69,6 @@ int number(pg_result* result, int row, int column) {
     return std::atoi(PQgetvalue(result, row, column));
 }
 
-std::string trimmed(const char* message) {
-    std::string text = message ? message : "failed";
-    while (!text.empty() && (text.back() == '\n' || text.back() == ' '))
-        text.pop_back();
-    return text;
-}
-
 } // namespace
 
 class PostgresStore::Result {
@@ -97,20 +91,11 @@ PostgresStore::~PostgresStore() {
 }
 
 bool PostgresStore::connected(std::string& error) {
-    if (m_connection && PQstatus(m_connection) == CONNECTION_OK)
-        return true;
-    if (m_connection)
-        PQreset(m_connection);
-    else
-        m_connection = PQconnectdb(m_address.c_str());
-    m_insertPrepared = false; // a new session has no prepared statements
-    // The server's notices ("already exists, skipping") are not the collector's output.
-    PQsetNoticeProcessor(
-        m_connection, [](void*, const char*) {}, nullptr);
-    if (PQstatus(m_connection) == CONNECTION_OK)
-        return true;
-    error = "cannot connect to PostgreSQL: " + trimmed(PQerrorMessage(m_connection));
-    return false;
+    bool reopened = false;
+    const bool usable = keepConnected(m_connection, m_address, reopened, error);
+    if (reopened)
+        m_insertPrepared = false; // a new session has no prepared statements
+    return usable;
 }
 
 std::unique_ptr<PostgresStore::Result> PostgresStore::run(std::string_view sql,
@@ -131,7 +116,7 @@ std::unique_ptr<PostgresStore::Result> PostgresStore::run(std::string_view sql,
     const ExecStatusType status = PQresultStatus(result->get());
     if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK)
         return result;
-    error = trimmed(PQerrorMessage(m_connection));
+    error = postgresError(m_connection);
     return nullptr;
 }
 
@@ -282,7 +267,7 @@ bool PostgresStore::insertReports(const std::vector<const Arrival*>& rows, std::
         const Result prepared(
             PQprepare(m_connection, kInsertStatement, insertFromArrays().c_str(), 0, nullptr));
         if (PQresultStatus(prepared.get()) != PGRES_COMMAND_OK) {
-            error = trimmed(PQerrorMessage(m_connection));
+            error = postgresError(m_connection);
             return false;
         }
         m_insertPrepared = true;
@@ -296,7 +281,7 @@ bool PostgresStore::insertReports(const std::vector<const Arrival*>& rows, std::
                                          values.data(), nullptr, nullptr, 0));
     if (PQresultStatus(inserted.get()) == PGRES_COMMAND_OK)
         return true;
-    error = trimmed(PQerrorMessage(m_connection));
+    error = postgresError(m_connection);
     return false;
 }
 

@@ -164,6 +164,12 @@ void GroupCommitter::commitBatch(ReportStore& store, std::vector<Waiting>& batch
     }
     if (m_failing.exchange(false))
         std::fprintf(stderr, "kavo-collect: the database takes reports again\n");
+    // A commit that is durable by itself is answered here, one thread hop sooner.
+    if (!m_store->durableAfterFlush() && m_answerDelay.count() == 0) {
+        for (std::size_t i = 0; i < batch.size(); ++i)
+            batch[i].done(outcomes[i] == Stored::Added ? Answer::Stored : Answer::Resent);
+        return;
+    }
     {
         std::lock_guard lock(m_syncMutex);
         for (std::size_t i = 0; i < batch.size(); ++i)

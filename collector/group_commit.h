@@ -4,11 +4,11 @@
 // writers with stores of their own, addWriter(), take batches alongside it). A
 // second thread makes committed batches durable (ReportStore::makeDurable, one flush for every
 // batch committed since the last) while the writer commits the next, then answers each report
-// of those batches. A report is answered Stored or Resent only once its transaction is
-// committed and durable.
+// of those batches; a store whose commit is durable by itself is answered by its writer. A
+// report is answered Stored or Resent only once its transaction is committed and durable.
 //
 // Threading: submit() and reject() may be called from any thread; the answers are called on the
-// durability thread (or on the writer's when a commit fails) and must not block. stop() answers
+// durability thread or on a writer's and must not block. stop() answers
 // what is still queued (it is committed when the store can) and joins both threads.
 
 #include "collector/arrival.h"

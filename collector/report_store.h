@@ -28,6 +28,8 @@ public:
     // loss), when commit() alone does not. Called on another thread than the other calls, while
     // commits go on; false with `error` when the disk refuses.
     virtual bool makeDurable(std::string& error) { return true; }
+    // True when a commit is durable only after makeDurable(); false when commit() alone is.
+    virtual bool durableAfterFlush() const { return false; }
     // Every stored report once, oldest first.
     virtual bool forEachReport(const std::function<void(const StoredReport&)>& visit,
                                std::string& error) = 0;

@@ -48,11 +48,6 @@ std::optional<std::string> columnOptional(sqlite3_stmt* statement, int column) {
     return columnText(statement, column);
 }
 
-const std::string& insertOne() {
-    static const std::string statement = sql::insertReports(1);
-    return statement;
-}
-
 } // namespace
 
 SqliteStore::SqliteStore(std::string file) : m_file(std::move(file)) {}
@@ -61,6 +56,8 @@ SqliteStore::~SqliteStore() {
     if (m_log >= 0)
         close(m_log);
     for (auto& [sql, statement] : m_statements)
+        sqlite3_finalize(statement);
+    for (auto& [rows, statement] : m_inserts)
         sqlite3_finalize(statement);
     if (m_db)
         sqlite3_close(m_db);
@@ -185,13 +182,7 @@ bool SqliteStore::commit(std::span<const Arrival> arrivals, std::span<const Reje
     outcomes.clear();
     if (!stepOnce(kBegin, error))
         return false;
-    bool ok = true;
-    for (const Arrival& arrival : arrivals) {
-        Stored outcome = Stored::Added;
-        if (!(ok = storeArrival(arrival, outcome, error)))
-            break;
-        outcomes.push_back(outcome);
-    }
+    bool ok = storeArrivals(arrivals, outcomes, error);
     for (std::size_t i = 0; ok && i < rejections.size(); ++i)
         ok = storeRejection(rejections[i], error);
     if (ok && !rejections.empty()) {
@@ -212,70 +203,128 @@ bool SqliteStore::commit(std::span<const Arrival> arrivals, std::span<const Reje
     return false;
 }
 
-bool SqliteStore::storeArrival(const Arrival& arrival, Stored& outcome, std::string& error) {
-    const std::string digest = sql::digestOf(arrival.rawQuery);
-    if (arrival.resentSince) {
-        sqlite3_stmt* find = statement(sql::kFindReport, error);
-        if (!find)
-            return false;
-        bindText(find, 1, digest);
-        bindBytes(find, 2, arrival.rawQuery);
-        const int found = sqlite3_step(find);
-        if (found != SQLITE_ROW && found != SQLITE_DONE) {
-            error = failure("cannot look a report up");
-            return false;
-        }
-        if (found == SQLITE_ROW) {
-            const sqlite3_int64 id = sqlite3_column_int64(find, 0);
-            sqlite3_reset(find);
-            sqlite3_stmt* count = statement(sql::kCountResend, error);
-            if (!count)
+bool SqliteStore::storeArrivals(std::span<const Arrival> arrivals, std::vector<Stored>& outcomes,
+                                std::string& error) {
+    // New reports go in several rows a statement; a resent report is looked up first, after
+    // what waits to go in (it may be among them).
+    std::vector<const Arrival*> pending;
+    for (const Arrival& arrival : arrivals) {
+        if (arrival.resentSince) {
+            if (!insertReports(pending, error))
                 return false;
-            sqlite3_bind_int64(count, 1, id);
-            bindText(count, 2, arrival.receivedAt);
-            if (sqlite3_step(count) != SQLITE_DONE) {
-                error = failure("cannot count a resend");
+            pending.clear();
+            bool found = false;
+            if (!countResend(arrival, found, error))
                 return false;
+            if (found) {
+                outcomes.push_back(Stored::ResendRecorded);
+                continue;
             }
-            sqlite3_stmt* resend = statement(sql::kInsertResend, error);
-            if (!resend)
-                return false;
-            sqlite3_bind_int64(resend, 1, id);
-            bindText(resend, 2, arrival.receivedAt);
-            bindOptional(resend, 3, arrival.resentSince);
-            if (sqlite3_step(resend) != SQLITE_DONE) {
-                error = failure("cannot record a resend");
-                return false;
-            }
-            outcome = Stored::ResendRecorded;
-            return true;
         }
-        sqlite3_reset(find);
+        pending.push_back(&arrival);
+        outcomes.push_back(Stored::Added);
     }
-    sqlite3_stmt* insert = statement(insertOne(), error);
+    return insertReports(pending, error);
+}
+
+bool SqliteStore::countResend(const Arrival& arrival, bool& found, std::string& error) {
+    const std::string digest = sql::digestOf(arrival.rawQuery);
+    sqlite3_stmt* find = statement(sql::kFindReport, error);
+    if (!find)
+        return false;
+    bindText(find, 1, digest);
+    bindBytes(find, 2, arrival.rawQuery);
+    const int step = sqlite3_step(find);
+    if (step != SQLITE_ROW && step != SQLITE_DONE) {
+        error = failure("cannot look a report up");
+        return false;
+    }
+    found = step == SQLITE_ROW;
+    const sqlite3_int64 id = found ? sqlite3_column_int64(find, 0) : 0;
+    sqlite3_reset(find);
+    if (!found)
+        return true;
+    sqlite3_stmt* count = statement(sql::kCountResend, error);
+    if (!count)
+        return false;
+    sqlite3_bind_int64(count, 1, id);
+    bindText(count, 2, arrival.receivedAt);
+    if (sqlite3_step(count) != SQLITE_DONE) {
+        error = failure("cannot count a resend");
+        return false;
+    }
+    sqlite3_stmt* resend = statement(sql::kInsertResend, error);
+    if (!resend)
+        return false;
+    sqlite3_bind_int64(resend, 1, id);
+    bindText(resend, 2, arrival.receivedAt);
+    bindOptional(resend, 3, arrival.resentSince);
+    if (sqlite3_step(resend) != SQLITE_DONE) {
+        error = failure("cannot record a resend");
+        return false;
+    }
+    return true;
+}
+
+bool SqliteStore::insertReports(std::span<const Arrival* const> rows, std::string& error) {
+    while (!rows.empty()) {
+        std::size_t count = kRowsAStatement.front();
+        for (std::size_t size : kRowsAStatement)
+            if (size <= rows.size())
+                count = size;
+        if (!insertRows(rows.first(count), error))
+            return false;
+        rows = rows.subspan(count);
+    }
+    return true;
+}
+
+sqlite3_stmt* SqliteStore::insertStatement(std::size_t rows, std::string& error) {
+    sqlite3_stmt*& prepared = m_inserts[rows];
+    if (prepared) {
+        sqlite3_reset(prepared);
+        sqlite3_clear_bindings(prepared);
+        return prepared;
+    }
+    const std::string text = Schema::placeholders(sql::insertReports(int(rows)), Dialect::Sqlite);
+    if (sqlite3_prepare_v3(m_db, text.c_str(), int(text.size()), SQLITE_PREPARE_PERSISTENT,
+                           &prepared, nullptr) != SQLITE_OK) {
+        error = failure("cannot prepare a statement");
+        prepared = nullptr;
+    }
+    return prepared;
+}
+
+bool SqliteStore::insertRows(std::span<const Arrival* const> rows, std::string& error) {
+    sqlite3_stmt* insert = insertStatement(rows.size(), error);
     if (!insert)
         return false;
-    const Report& r = arrival.report;
-    bindText(insert, 1, arrival.receivedAt);
-    bindText(insert, 2, arrival.path);
-    bindBytes(insert, 3, arrival.rawQuery);
-    bindText(insert, 4, digest);
-    int index = 5;
-    for (const std::string* text :
-         {&r.userId, &r.lectureReqNum, &r.serverIp, &r.lectureCode, &r.unitCode, &r.timeText})
-        bindText(insert, index++, *text);
-    sqlite3_bind_int(insert, index++, r.historyFlag);
-    sqlite3_bind_int(insert, index++, r.endPosition);
-    for (int seen : r.seen)
-        sqlite3_bind_int(insert, index++, seen);
-    for (std::int32_t second : r.reachedAt)
-        sqlite3_bind_int(insert, index++, second);
-    bindOptional(insert, index, arrival.resentSince);
+    // Bound values are not copied: the digests live until the statement has run.
+    std::vector<std::string> digests;
+    digests.reserve(rows.size());
+    int index = 1;
+    for (const Arrival* arrival : rows) {
+        const Report& r = arrival->report;
+        digests.push_back(sql::digestOf(arrival->rawQuery));
+        bindText(insert, index++, arrival->receivedAt);
+        bindText(insert, index++, arrival->path);
+        bindBytes(insert, index++, arrival->rawQuery);
+        bindText(insert, index++, digests.back());
+        for (const std::string* text :
+             {&r.userId, &r.lectureReqNum, &r.serverIp, &r.lectureCode, &r.unitCode, &r.timeText})
+            bindText(insert, index++, *text);
+        sqlite3_bind_int(insert, index++, r.historyFlag);
+        sqlite3_bind_int(insert, index++, r.endPosition);
+        for (int seen : r.seen)
+            sqlite3_bind_int(insert, index++, seen);
+        for (std::int32_t second : r.reachedAt)
+            sqlite3_bind_int(insert, index++, second);
+        bindOptional(insert, index++, arrival->resentSince);
+    }
     if (sqlite3_step(insert) != SQLITE_DONE) {
         error = failure("cannot store a report");
         return false;
     }
-    outcome = Stored::Added;
     return true;
 }
 

@@ -6,6 +6,7 @@
 
 #include "collector/report_store.h"
 
+#include <array>
 #include <map>
 
 struct sqlite3;
@@ -15,6 +16,9 @@ namespace kavo::collector {
 
 class SqliteStore : public ReportStore {
 public:
+    // How many new reports one insert statement takes, smallest first.
+    static constexpr std::array<std::size_t, 4> kRowsAStatement{1, 4, 16, 64};
+
     explicit SqliteStore(std::string file);
     ~SqliteStore() override;
 
@@ -22,6 +26,7 @@ public:
     bool commit(std::span<const Arrival> arrivals, std::span<const Rejection> rejections,
                 std::vector<Stored>& outcomes, std::string& error) override;
     bool makeDurable(std::string& error) override;
+    bool durableAfterFlush() const override { return true; }
     bool forEachReport(const std::function<void(const StoredReport&)>& visit,
                        std::string& error) override;
     bool forEachRejection(const std::function<void(const Rejection&)>& visit,
@@ -34,7 +39,15 @@ private:
     // Runs a statement without parameters or rows through the prepared ones.
     bool stepOnce(std::string_view sql, std::string& error);
     bool migrate(std::string& error);
-    bool storeArrival(const Arrival& arrival, Stored& outcome, std::string& error);
+    bool storeArrivals(std::span<const Arrival> arrivals, std::vector<Stored>& outcomes,
+                       std::string& error);
+    // Records a resend of a stored report with the same raw query; `found` false when none is.
+    bool countResend(const Arrival& arrival, bool& found, std::string& error);
+    // New report rows, in statements of kRowsAStatement rows (the largest that fit first).
+    bool insertReports(std::span<const Arrival* const> rows, std::string& error);
+    bool insertRows(std::span<const Arrival* const> rows, std::string& error);
+    // The insert of `rows` reports, prepared once and reset.
+    sqlite3_stmt* insertStatement(std::size_t rows, std::string& error);
     bool storeRejection(const Rejection& rejection, std::string& error);
     std::string failure(std::string_view what) const;
 
@@ -42,6 +55,7 @@ private:
     sqlite3* m_db = nullptr;
     int m_log = -1; // the write-ahead log, for makeDurable()
     std::map<std::string, sqlite3_stmt*, std::less<>> m_statements;
+    std::map<std::size_t, sqlite3_stmt*> m_inserts; // by rows
 };
 
 } // namespace kavo::collector

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace kavo::collector {
 namespace {
 
@@ -97,6 +99,41 @@ TEST_F(StoreContract, TwoResendsOfAnUnstoredReportInOneCommitAreStoredOnce) {
     EXPECT_EQ(rows[1].report.userId, "kim01");
     EXPECT_EQ(rows[1].resentCount, 1);
     EXPECT_EQ(rows[2].report.userId, "park");
+}
+
+TEST_F(StoreContract, AManyReportCommitKeepsEachReportsFieldsInOrder) {
+    // More reports than one statement takes, resent ones among them (stored and not).
+    commit({arrivalOf(sampleQuery("old"))});
+    std::vector<Arrival> arrivals;
+    std::vector<Stored> expected;
+    for (int i = 0; i < 150; ++i) {
+        const bool resendOfOld = i % 37 == 5;
+        arrivals.push_back(resendOfOld ? arrivalOf(sampleQuery("old"), "2027-01-04T09:00:00Z")
+                           : i % 11 == 3
+                               ? arrivalOf(sampleQuery("u" + std::to_string(i), "U1", i % 11),
+                                           "2027-01-04T09:" + std::to_string(10 + i % 50) + ":00Z")
+                               : arrivalOf(sampleQuery("u" + std::to_string(i),
+                                                       "U" + std::to_string(i % 7), i % 11)));
+        expected.push_back(resendOfOld ? Stored::ResendRecorded : Stored::Added);
+    }
+    EXPECT_EQ(commit(arrivals), expected);
+    const std::vector<StoredReport> rows = reports(*m_store);
+    ASSERT_EQ(rows.size(),
+              1u + std::size_t(std::count(expected.begin(), expected.end(), Stored::Added)));
+    EXPECT_EQ(rows[0].resentCount, 4);
+    std::size_t row = 1;
+    for (std::size_t i = 0; i < arrivals.size(); ++i) {
+        if (expected[i] != Stored::Added)
+            continue;
+        const StoredReport& stored = rows[row++];
+        SCOPED_TRACE("report " + std::to_string(i));
+        EXPECT_EQ(stored.rawQuery, arrivals[i].rawQuery);
+        EXPECT_EQ(stored.report.userId, arrivals[i].report.userId);
+        EXPECT_EQ(stored.report.unitCode, arrivals[i].report.unitCode);
+        EXPECT_EQ(stored.report.seen, arrivals[i].report.seen);
+        EXPECT_EQ(stored.report.reachedAt, arrivals[i].report.reachedAt);
+        EXPECT_EQ(stored.firstFailedAt, arrivals[i].resentSince);
+    }
 }
 
 TEST_F(StoreContract, ReportsNotMarkedAsResentAreAllKept) {

@@ -59,9 +59,9 @@ void commitBatches(benchmark::State& state, bool durable) {
             return;
         }
     }
-    state.counters["per report"] = benchmark::Counter(
-        double(state.iterations()) * double(batch.size()),
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per report"] =
+        benchmark::Counter(double(state.iterations()) * double(batch.size()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void BM_SqliteCommit(benchmark::State& state) {

@@ -167,6 +167,21 @@ bool PostgresStore::migrate(std::string& error) {
 bool PostgresStore::commit(std::span<const Arrival> arrivals, std::span<const Rejection> rejections,
                            std::vector<Stored>& outcomes, std::string& error) {
     outcomes.clear();
+    // Only new reports, few enough for one statement: that statement is its own transaction,
+    // one round trip instead of three.
+    const bool oneStatement =
+        rejections.empty() && arrivals.size() <= kRowsAStatement &&
+        std::none_of(arrivals.begin(), arrivals.end(),
+                     [](const Arrival& arrival) { return bool(arrival.resentSince); });
+    if (oneStatement) {
+        std::vector<const Arrival*> rows;
+        for (const Arrival& arrival : arrivals)
+            rows.push_back(&arrival);
+        if (!connected(error) || !insertReports(rows, error))
+            return false;
+        outcomes.assign(arrivals.size(), Stored::Added);
+        return true;
+    }
     const bool ok = inTransaction(
         [&](std::string& failure) {
             // Resent reports are looked up under a lock on their digest, taken in one order by

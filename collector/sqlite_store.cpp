@@ -1,5 +1,6 @@
 #include "collector/sqlite_store.h"
 
+#include "collector/log_write_buffer.h"
 #include "collector/schema.h"
 #include "collector/store_sql.h"
 
@@ -70,7 +71,7 @@ std::string SqliteStore::failure(std::string_view what) const {
 bool SqliteStore::open(std::string& error) {
     if (sqlite3_open_v2(m_file.c_str(), &m_db,
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                        nullptr) != SQLITE_OK) {
+                        LogWriteBuffer::vfsName()) != SQLITE_OK) {
         error = failure("cannot open " + m_file);
         return false;
     }

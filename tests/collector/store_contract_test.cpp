@@ -102,11 +102,12 @@ TEST_F(StoreContract, TwoResendsOfAnUnstoredReportInOneCommitAreStoredOnce) {
 }
 
 TEST_F(StoreContract, AManyReportCommitKeepsEachReportsFieldsInOrder) {
-    // More reports than one statement takes, resent ones among them (stored and not).
+    // As many reports as one commit takes (far more than one statement takes, and more log
+    // than one write of the file), resent ones among them (stored and not).
     commit({arrivalOf(sampleQuery("old"))});
     std::vector<Arrival> arrivals;
     std::vector<Stored> expected;
-    for (int i = 0; i < 150; ++i) {
+    for (int i = 0; i < 1024; ++i) {
         const bool resendOfOld = i % 37 == 5;
         arrivals.push_back(resendOfOld ? arrivalOf(sampleQuery("old"), "2027-01-04T09:00:00Z")
                            : i % 11 == 3
@@ -120,7 +121,7 @@ TEST_F(StoreContract, AManyReportCommitKeepsEachReportsFieldsInOrder) {
     const std::vector<StoredReport> rows = reports(*m_store);
     ASSERT_EQ(rows.size(),
               1u + std::size_t(std::count(expected.begin(), expected.end(), Stored::Added)));
-    EXPECT_EQ(rows[0].resentCount, 4);
+    EXPECT_EQ(rows[0].resentCount, 28);
     std::size_t row = 1;
     for (std::size_t i = 0; i < arrivals.size(); ++i) {
         if (expected[i] != Stored::Added)
@@ -133,6 +134,23 @@ TEST_F(StoreContract, AManyReportCommitKeepsEachReportsFieldsInOrder) {
         EXPECT_EQ(stored.report.seen, arrivals[i].report.seen);
         EXPECT_EQ(stored.report.reachedAt, arrivals[i].report.reachedAt);
         EXPECT_EQ(stored.firstFailedAt, arrivals[i].resentSince);
+    }
+}
+
+TEST_F(StoreContract, AnotherConnectionReadsEachCommitAtOnce) {
+    auto reader = makeReportStore(m_database);
+    std::string error;
+    ASSERT_TRUE(reader->open(error)) << error;
+    std::size_t stored = 0;
+    for (int round = 0; round < 40; ++round) {
+        std::vector<Arrival> arrivals;
+        for (int i = 0; i <= round * 3; ++i)
+            arrivals.push_back(arrivalOf(sampleQuery("r" + std::to_string(round), "U1", i % 11)));
+        commit(arrivals);
+        stored += arrivals.size();
+        const std::vector<StoredReport> rows = reports(*reader);
+        ASSERT_EQ(rows.size(), stored) << "after commit " << round;
+        EXPECT_EQ(rows.back().rawQuery, arrivals.back().rawQuery);
     }
 }
 

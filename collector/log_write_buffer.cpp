@@ -87,8 +87,7 @@ int fileWrite(sqlite3_file* file, const void* data, int bytes, sqlite3_int64 off
     // Taken before the gathered bytes may go: this is the commit's last page either way.
     const bool commitPage = self.commitFrameNext;
     const bool follows =
-        !self.gathered.empty() &&
-        offset == self.gatheredAt + sqlite3_int64(self.gathered.size());
+        !self.gathered.empty() && offset == self.gatheredAt + sqlite3_int64(self.gathered.size());
     if (!follows || self.gathered.size() + std::size_t(bytes) > kMaxGathered) {
         if (const int written = self.write(); written != SQLITE_OK)
             return written;

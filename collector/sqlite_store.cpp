@@ -1,6 +1,5 @@
 #include "collector/sqlite_store.h"
 
-#include "collector/log_write_buffer.h"
 #include "collector/schema.h"
 #include "collector/store_sql.h"
 
@@ -71,7 +70,7 @@ std::string SqliteStore::failure(std::string_view what) const {
 bool SqliteStore::open(std::string& error) {
     if (sqlite3_open_v2(m_file.c_str(), &m_db,
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                        LogWriteBuffer::vfsName()) != SQLITE_OK) {
+                        nullptr) != SQLITE_OK) {
         error = failure("cannot open " + m_file);
         return false;
     }

@@ -4,10 +4,19 @@
 
 #include "host_fixture.h"
 
+#include "platform/base/malloc_arenas.h"
+
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 using kavo::test::HostResult;
 using kavo::test::HostTest;
@@ -41,6 +50,37 @@ std::string field(const std::string& line, const std::string& name) {
         return {};
     at += name.size() + 2;
     return line.substr(at, line.find_first_of("& ", at) - at);
+}
+
+// Whether the file holds `text`, waiting up to `seconds` for it.
+bool waitForText(const std::string& path, const std::string& text, int seconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (std::chrono::steady_clock::now() < deadline) {
+        std::ifstream in(path);
+        std::stringstream all;
+        all << in.rdbuf();
+        if (all.str().find(text) != std::string::npos)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
+// The malloc arenas beside the main one that process `pid` has: glibc places each arena's
+// heap at an address aligned to its 64 MiB heap size, an anonymous read-write mapping.
+int extraMallocArenas(pid_t pid) {
+    constexpr unsigned long kHeapAlignment = 64ul << 20;
+    std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+    int count = 0;
+    for (std::string line; std::getline(maps, line);) {
+        std::istringstream fields(line);
+        std::string range, perms, offset, device, inode, path;
+        fields >> range >> perms >> offset >> device >> inode >> path;
+        unsigned long start = std::stoul(range.substr(0, range.find('-')), nullptr, 16);
+        if (perms == "rw-p" && inode == "0" && path.empty() && start % kHeapAlignment == 0)
+            ++count;
+    }
+    return count;
 }
 
 } // namespace
@@ -92,4 +132,27 @@ TEST_F(HostTest, AClipAddressIsResolvedAgainstThePageAndAClipThatCannotOpenIsTra
         {site.url("/lec/page.html"), "--headless", "--virtual-clock", "--run-for", "3"});
     EXPECT_TRUE(remote.mentions(" media error " + site.url("/lec/lecture1.webm") + ": "))
         << remote.dump();
+}
+
+// The report collector's threads start before the first clip opens GStreamer: the cap on
+// malloc arenas holds for the pipeline's threads only when it was set before those threads.
+TEST_F(HostTest, APlayingClipBesideTheReportCollectorKeepsOneMallocArenaBesideTheMainOne) {
+    if (!lectureControlBuilt())
+        GTEST_SKIP() << "the lecture control is not built";
+    ASSERT_TRUE(std::filesystem::exists(clip())) << clip();
+    m_folder.write("page.html", lecturePage("127.0.0.1:9/rep.asp", clip()));
+    int out = -1;
+    pid_t host = m_folder.start({m_folder.file("page.html"), "--headless", "--report-sink", "0",
+                                 "--run-for", "20", "--trace", m_folder.file("trace.txt")},
+                                out);
+    ASSERT_GT(host, 0);
+    bool playing = waitForText(m_folder.file("trace.txt"), "event kavo.ChangeStatus(3)", 15);
+    // Long enough for every streaming thread to have allocated.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    int arenas = extraMallocArenas(host);
+    kill(host, SIGKILL);
+    waitpid(host, nullptr, 0);
+    close(out);
+    ASSERT_TRUE(playing);
+    EXPECT_LE(arenas, kavo::kMallocArenas - 1);
 }

@@ -2,14 +2,14 @@
 // and delivers the controls' events to it (see host/README.md).
 #include "host/options.h"
 #include "host/page_runner.h"
-#include "platform/base/malloc_arenas.h"
+#include "platform/base/malloc_policy.h"
 
 #include <csignal>
 #include <cstdio>
 
 int main(int argc, char** argv) {
     // Before any thread starts (the report collector's, the display's, GStreamer's).
-    kavo::capMallocArenas();
+    kavo::applyMallocPolicy();
     // A file-size limit makes a write fail with EFBIG, which every writer checks (as it checks
     // a full disk), instead of ending the process.
     std::signal(SIGXFSZ, SIG_IGN);

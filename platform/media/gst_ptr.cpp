@@ -1,6 +1,6 @@
 #include "platform/media/gst_ptr.h"
 
-#include "platform/base/malloc_arenas.h"
+#include "platform/base/malloc_policy.h"
 
 #include <mutex>
 
@@ -9,9 +9,9 @@ namespace kavo::media {
 void ensureGstreamer() {
     static std::once_flag once;
     std::call_once(once, [] {
-        // For a process that did not cap its arenas in main(): effective as long as few of its
-        // threads have allocated yet (malloc_arenas.h).
-        capMallocArenas();
+        // For a process that did not apply it in main(): its arena cap holds as long as few
+        // of the process's threads have allocated yet (malloc_policy.h).
+        applyMallocPolicy();
         gst_init(nullptr, nullptr);
     });
 }

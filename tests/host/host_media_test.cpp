@@ -4,7 +4,7 @@
 
 #include "host_fixture.h"
 
-#include "platform/base/malloc_arenas.h"
+#include "platform/base/malloc_policy.h"
 
 #include <gtest/gtest.h>
 

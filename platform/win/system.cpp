@@ -24,8 +24,11 @@ void createDesktop(WindowSystem& system) {
     desktop->windowClass = system.classes.find(kDesktopClass, nullptr);
     desktop->proc = DefWindowProc;
     desktop->style = WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN;
-    gdi::Surface& screen = displayOf(system).screen();
-    desktop->rect = {0, 0, screen.width(), screen.height()};
+    // The size of the default display, which is made only when something needs a display
+    // before one is installed (installDisplay sets the size of the one it installs): a
+    // container that installs its own never builds the default screen.
+    desktop->rect = {0, 0, display::HeadlessDisplay::kDefaultWidth,
+                     display::HeadlessDisplay::kDefaultHeight};
     desktop->update = desktop->rect;
     desktop->updateErase = true;
     desktop->created = true;

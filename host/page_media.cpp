@@ -2,6 +2,8 @@
 
 #include "platform/base/media_hooks.h"
 
+#include <cstdio>
+
 namespace kavo::host {
 
 PageMedia::PageMedia(Trace& trace, const Address& page)
@@ -14,6 +16,11 @@ PageMedia::PageMedia(Trace& trace, std::function<Address()> base) {
     };
     hooks.error = [&trace](const std::string& address, const std::string& reason) {
         trace.line("media error " + address + ": " + reason);
+    };
+    hooks.pictureShown = [&trace](const std::string& address, double seconds) {
+        char at[32];
+        std::snprintf(at, sizeof at, "%.3f", seconds);
+        trace.line("media picture " + address + " at " + at);
     };
     setMediaHooks(std::move(hooks));
 }

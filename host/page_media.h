@@ -2,7 +2,9 @@
 // The page's side of the media its controls play: a clip address that names no scheme and is
 // not an absolute path is resolved against the page's address, as a browser's media player
 // resolves it (a local page's folder, or its URL), and a clip that cannot be opened is traced
-// as `media error ADDRESS: reason`. Lives while the page is open.
+// as `media error ADDRESS: reason`. A player's first picture after an open, and after each
+// seek, is traced as `media picture ADDRESS at SECONDS` when its window has drawn it (the
+// stream position of the picture). Lives while the page is open.
 //
 // User-interface thread.
 

@@ -15,6 +15,11 @@ struct MediaHooks {
     std::function<std::string(const std::string& address)> resolve;
     // A clip could not be opened, or failed while it played.
     std::function<void(const std::string& address, const std::string& reason)> error;
+    // A player's window has drawn the first picture of a clip just opened, or the first one at
+    // or after a position just set, into the screen (the display shows it at the present
+    // that ends the same pass of the message loop); `seconds` is where the picture lies in
+    // the stream. Media whose pictures are lent (real media) only.
+    std::function<void(const std::string& address, double seconds)> pictureShown;
 };
 
 // Replaces the hooks (empty ones leave addresses as given and errors unheard).

@@ -33,6 +33,9 @@ struct FrameView {
     int height = 0;
     int stride = 0;
     std::optional<gdi::YuvImage> yuv;
+    // Where in the stream the picture lies, in seconds; `position` is negative when unknown.
+    double position = -1;
+    double duration = 0;
 };
 
 class Engine {

@@ -104,6 +104,20 @@ FrameView viewOf(const GstVideoFrame& frame, const gdi::YuvCoefficients& coeffic
     return view;
 }
 
+// Where the sample's picture lies in its stream (FrameView::position and duration).
+void placeInStream(GstSample* sample, GstBuffer* buffer, FrameView& view) {
+    const GstSegment* segment = gst_sample_get_segment(sample);
+    const GstClockTime pts = GST_BUFFER_PTS(buffer);
+    if (!segment || segment->format != GST_FORMAT_TIME || !GST_CLOCK_TIME_IS_VALID(pts))
+        return;
+    const guint64 at = gst_segment_to_stream_time(segment, GST_FORMAT_TIME, pts);
+    if (!GST_CLOCK_TIME_IS_VALID(at))
+        return;
+    view.position = double(at) / GST_SECOND;
+    if (GST_BUFFER_DURATION_IS_VALID(buffer))
+        view.duration = double(GST_BUFFER_DURATION(buffer)) / GST_SECOND;
+}
+
 } // namespace
 
 GstVideoSink::GstVideoSink(std::function<void()> onFrame, bool sync)
@@ -213,7 +227,9 @@ bool GstVideoSink::lend(const std::function<void(const FrameView&)>& show) const
     if ((format != GST_VIDEO_FORMAT_BGRx && format != GST_VIDEO_FORMAT_I420) ||
         !gst_video_frame_map(&frame, &info, buffer, GST_MAP_READ))
         return false;
-    show(viewOf(frame, coefficients));
+    FrameView view = viewOf(frame, coefficients);
+    placeInStream(sample.get(), buffer, view);
+    show(view);
     gst_video_frame_unmap(&frame);
     return true;
 }

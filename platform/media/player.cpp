@@ -1,5 +1,6 @@
 #include "platform/media/player.h"
 
+#include "platform/base/media_hooks.h"
 #include "platform/media/play_state.h"
 
 #include <algorithm>
@@ -11,7 +12,9 @@ void Player::open(const std::string& address) {
     m_serialBase = frameSerial() + 1;
     m_engine.reset();
     m_address = address;
+    m_awaitedPicture.reset();
     if (!address.empty()) {
+        m_awaitedPicture = 0.0;
         m_engine = openEngine(address, m_wake);
         m_engine->setVolume(m_volume);
         m_engine->setMute(m_mute);
@@ -70,8 +73,10 @@ double Player::position() {
 }
 
 void Player::setPosition(double seconds) {
-    if (m_engine)
+    if (m_engine) {
         m_engine->setPosition(seconds);
+        m_awaitedPicture = std::max(m_engine->position(), 0.0); // where the seek lands
+    }
     changed();
 }
 
@@ -139,6 +144,18 @@ bool Player::paintFrame(gdi::Surface& target) {
 
 bool Player::lendFrame(const Engine::ShowFrame& show) {
     return m_engine && m_engine->lendFrame(show);
+}
+
+void Player::onPictureShown(const FrameView& frame) {
+    // A picture from before a seek can still be drawn while the seek runs: one that ends
+    // before the new position is not the one awaited. Half a millisecond of rounding.
+    constexpr double kSlack = 0.0005;
+    if (!m_awaitedPicture ||
+        (frame.position >= 0 && frame.position + frame.duration + kSlack < *m_awaitedPicture))
+        return;
+    m_awaitedPicture.reset();
+    if (mediaHooks().pictureShown)
+        mediaHooks().pictureShown(m_address, std::max(frame.position, 0.0));
 }
 
 std::uint64_t Player::frameSerial() {

@@ -10,6 +10,7 @@
 #include "platform/media/engine.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace kavo::media {
@@ -55,6 +56,10 @@ public:
     bool paintFrame(gdi::Surface& target);
     // As Engine::lendFrame; false when nothing is open.
     bool lendFrame(const Engine::ShowFrame& show);
+    // Called by the window that shows the player once it has drawn a lent frame: the first
+    // picture after an open, and the first at or after a position set, is told to the
+    // media hooks (pictureShown).
+    void onPictureShown(const FrameView& frame);
     std::uint64_t frameSerial();
     void processEvents();
     // As Engine::needsPolling; false when nothing is open.
@@ -75,7 +80,8 @@ private:
     double m_rate = 1;
     int m_outputWidth = 0;
     int m_outputHeight = 0;
-    std::uint64_t m_serialBase = 0; // keeps frameSerial() moving across engines
+    std::uint64_t m_serialBase = 0;         // keeps frameSerial() moving across engines
+    std::optional<double> m_awaitedPicture; // the position the next picture to tell reaches
 };
 
 } // namespace kavo::media

@@ -257,8 +257,10 @@ void PlayerWindow::paint(HWND hwnd) {
     int w = widthOf(picture), h = heightOf(picture);
     if (w > 0 && h > 0) {
         m_player->setOutputSize(w, h);
-        bool lent =
-            m_player->lendFrame([&](const FrameView& frame) { showFrame(hdc, picture, frame); });
+        bool lent = m_player->lendFrame([&](const FrameView& frame) {
+            showFrame(hdc, picture, frame);
+            m_player->onPictureShown(frame);
+        });
         if (!lent) {
             if (!m_frame || m_frame->width() != w || m_frame->height() != h)
                 m_frame = std::make_unique<gdi::Surface>(w, h);

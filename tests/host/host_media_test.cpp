@@ -137,6 +137,9 @@ TEST_F(HostTest, AClipAddressIsResolvedAgainstThePageAndAClipThatCannotOpenIsTra
 // The report collector's threads start before the first clip opens GStreamer: the cap on
 // malloc arenas holds for the pipeline's threads only when it was set before those threads.
 TEST_F(HostTest, APlayingClipBesideTheReportCollectorKeepsOneMallocArenaBesideTheMainOne) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer's heap has no malloc arenas";
+#endif
     if (!lectureControlBuilt())
         GTEST_SKIP() << "the lecture control is not built";
     ASSERT_TRUE(std::filesystem::exists(clip())) << clip();
@@ -155,4 +158,38 @@ TEST_F(HostTest, APlayingClipBesideTheReportCollectorKeepsOneMallocArenaBesideTh
     close(out);
     ASSERT_TRUE(playing);
     EXPECT_LE(arenas, kavo::kMallocArenas - 1);
+}
+
+// The first picture drawn after the clip opens, and the first at the new position after a
+// seek, are traced once each with where they lie in the stream.
+TEST_F(HostTest, TheFirstPictureAfterAnOpenAndAfterASeekIsTracedWithItsPosition) {
+    if (!lectureControlBuilt())
+        GTEST_SKIP() << "the lecture control is not built";
+    ASSERT_TRUE(std::filesystem::exists(clip())) << clip();
+    PageServer reports;
+    std::string report = "127.0.0.1:" + std::to_string(reports.port()) + "/rep.asp";
+    std::string page =
+        lecturePage(report, clip()) +
+        "<script>setTimeout(function () { kavo.SetPosition(12); }, 2500);</script>\n";
+    HostResult r = runPage(page, {"--run-for", "4"});
+    EXPECT_EQ(r.status, 0) << r.dump();
+    std::vector<double> pictures;
+    const std::string mark = " media picture " + clip() + " at ";
+    int seek = r.find("call kavo.SetPosition(12)");
+    ASSERT_GE(seek, 0) << r.dump();
+    int afterSeek = -1;
+    for (std::size_t i = 0; i < r.trace.size(); ++i) {
+        std::size_t at = r.trace[i].find(mark);
+        if (at == std::string::npos)
+            continue;
+        pictures.push_back(std::atof(r.trace[i].c_str() + at + mark.size()));
+        if (int(i) > seek && afterSeek < 0)
+            afterSeek = int(pictures.size()) - 1;
+    }
+    ASSERT_EQ(pictures.size(), 2u) << r.dump();
+    EXPECT_GE(pictures[0], 0.0);
+    EXPECT_LT(pictures[0], 2.5);
+    ASSERT_EQ(afterSeek, 1) << r.dump();
+    // Ten pictures a second: the one at 12 s.
+    EXPECT_NEAR(pictures[1], 12.0, 0.05) << r.dump();
 }

@@ -10,12 +10,20 @@
 
 namespace {
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitizerHeap = true; // its own allocator: no arenas, no mmap threshold
+#else
+constexpr bool kSanitizerHeap = false;
+#endif
+
 // Mappings the heap holds for blocks of their own.
 std::size_t mappedBlocks() {
     return mallinfo2().hblks;
 }
 
 TEST(MallocPolicy, ABlockAsLargeAsOneFreedBeforeIsStillAMappingOfItsOwn) {
+    if (kSanitizerHeap)
+        GTEST_SKIP() << "the address sanitizer's heap has no mmap threshold";
     kavo::applyMallocPolicy();
     // A frame buffer of a 720p picture, freed: glibc's own rule would raise its threshold
     // to this size and serve the next such block from an arena.

@@ -140,26 +140,53 @@ void StretchDIBitsFrame(benchmark::State& state) {
 BENCHMARK(StretchDIBitsFrame);
 
 // A frame as a decoder leaves it: three planes of varied bytes, BT.601 limited range.
+struct YuvFrame {
+    YuvFrame(int width, int height) : luma(std::size_t(width) * height), chroma(luma.size() / 2) {
+        for (std::size_t i = 0; i < luma.size(); ++i)
+            luma[i] = std::uint8_t(16 + i * 7 % 220);
+        for (std::size_t i = 0; i < chroma.size(); ++i)
+            chroma[i] = std::uint8_t(16 + i * 13 % 225);
+        image.planes = {luma.data(), chroma.data(), chroma.data() + chroma.size() / 2};
+        image.strides = {width, width / 2, width / 2};
+        image.width = width;
+        image.height = height;
+        image.coefficients = kavo::gdi::yuvCoefficients(0.299, 0.114, false);
+    }
+    std::vector<std::uint8_t> luma, chroma;
+    kavo::gdi::YuvImage image;
+};
+
 void YuvFrameToDC(benchmark::State& state) {
-    std::vector<std::uint8_t> luma(kBlitWidth * kBlitHeight), chroma(luma.size() / 2);
-    for (std::size_t i = 0; i < luma.size(); ++i)
-        luma[i] = std::uint8_t(16 + i * 7 % 220);
-    for (std::size_t i = 0; i < chroma.size(); ++i)
-        chroma[i] = std::uint8_t(16 + i * 13 % 225);
-    kavo::gdi::YuvImage frame;
-    frame.planes = {luma.data(), chroma.data(), chroma.data() + chroma.size() / 2};
-    frame.strides = {kBlitWidth, kBlitWidth / 2, kBlitWidth / 2};
-    frame.width = kBlitWidth;
-    frame.height = kBlitHeight;
-    frame.coefficients = kavo::gdi::yuvCoefficients(0.299, 0.114, false);
+    YuvFrame frame(kBlitWidth, kBlitHeight);
     Target dst(kBlitWidth, kBlitHeight);
     for (auto _ : state) {
-        kavo::gdi::drawYuvImage(dst.dc, 0, 0, frame);
+        kavo::gdi::drawYuvImage(dst.dc, 0, 0, frame.image);
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(state.iterations() * kBlitWidth * kBlitHeight * 4);
 }
 BENCHMARK(YuvFrameToDC);
+
+// A 1280 × 720 or 1920 × 1080 frame stretched into the 640 × 480 page, as a lecture is shown.
+// Each frame reaches the player fresh from the decoder, not in the cache: the benchmark goes
+// round frames that together are larger than the caches.
+void YuvFrameScaledToDC(benchmark::State& state) {
+    const int width = int(state.range(0)), height = int(state.range(1));
+    constexpr std::size_t kCacheBytes = 64u << 20;
+    std::vector<YuvFrame> frames;
+    for (std::size_t bytes = 0; bytes < kCacheBytes; bytes += std::size_t(width) * height * 3 / 2)
+        frames.emplace_back(width, height);
+    Target dst(kBlitWidth, kBlitHeight);
+    const RECT dest{0, 0, kBlitWidth, kBlitHeight};
+    std::size_t next = 0;
+    for (auto _ : state) {
+        kavo::gdi::drawYuvImage(dst.dc, dest, frames[next].image);
+        next = (next + 1) % frames.size();
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * kBlitWidth * kBlitHeight * 4);
+}
+BENCHMARK(YuvFrameScaledToDC)->Args({1280, 720})->Args({1920, 1080});
 
 } // namespace
 

@@ -104,6 +104,9 @@ void sampleColumns(const std::uint16_t* row, const YuvScaler::Columns& c, int be
     sampleColumnsScalar(row, c, begin, end, out);
 }
 
+// How many output rows ahead the source rows are fetched.
+constexpr int kPrefetchRows = 4;
+
 } // namespace
 
 YuvScaler::Tap YuvScaler::tap(int index, int from, int to) {
@@ -166,9 +169,20 @@ YuvScaler::YuvScaler(const YuvImage& image, int width, int height)
       m_cb(std::size_t(chromaSize(width))), m_cr(m_cb.size()) {}
 
 void YuvScaler::sampleRow(const BYTE* plane, int stride, int width, int height, const Tap& vertical,
-                          const Columns& columns, int begin, int end, BYTE* out) {
+                          const Tap& ahead, const Columns& columns, int begin, int end, BYTE* out) {
     const int from = columns.first[std::size_t(begin)];
     const int to = std::min(columns.first[std::size_t(end - 1)] + 2, width);
+#if defined(__x86_64__)
+    // Frames come fresh from the decoder on another thread, out of this core's caches: the
+    // source rows a later output row blends are asked of the cache while this one is worked
+    // on. (The loop stays in here: a function that only prefetches would be dropped as one
+    // without effects.)
+    constexpr int kLine = 64;
+    for (int row = ahead.first; row <= std::min(ahead.first + 1, height - 1); ++row)
+        for (int x = from & ~(kLine - 1); x < to; x += kLine)
+            _mm_prefetch(reinterpret_cast<const char*>(plane + std::ptrdiff_t(row) * stride + x),
+                         _MM_HINT_T0);
+#endif
     const int second = std::min(vertical.first + 1, height - 1);
     blendRows(plane + std::ptrdiff_t(vertical.first) * stride,
               plane + std::ptrdiff_t(second) * stride, vertical.weight, from, to, m_blended.data());
@@ -179,17 +193,20 @@ void YuvScaler::convertRow(int y, int x0, int n, Pixel* out) {
     if (n <= 0)
         return;
     const YuvImage& src = m_image;
+    const int lumaAhead = std::min(y + kPrefetchRows, m_height - 1);
     sampleRow(src.planes[0], src.strides[0], src.width, src.height, tap(y, src.height, m_height),
-              m_lumaColumns, x0, x0 + n, m_y.data());
+              tap(lumaAhead, src.height, m_height), m_lumaColumns, x0, x0 + n, m_y.data());
     // Chroma is sampled for a 4:2:0 picture of the output size: one chroma row serves two
     // output rows, and is sampled again only when a row needs another one or more columns.
     const int chromaWidth = chromaSize(src.width), chromaHeight = chromaSize(src.height);
     const int chromaRow = y / 2, c0 = x0 / 2, c1 = (x0 + n - 1) / 2 + 1;
     if (chromaRow != m_chromaRow || c0 < m_chromaBegin || c1 > m_chromaEnd) {
         const Tap vertical = tap(chromaRow, chromaHeight, chromaSize(m_height));
-        sampleRow(src.planes[1], src.strides[1], chromaWidth, chromaHeight, vertical,
+        const int chromaAhead = std::min(chromaRow + kPrefetchRows / 2, chromaSize(m_height) - 1);
+        const Tap ahead = tap(chromaAhead, chromaHeight, chromaSize(m_height));
+        sampleRow(src.planes[1], src.strides[1], chromaWidth, chromaHeight, vertical, ahead,
                   m_chromaColumns, c0, c1, m_cb.data());
-        sampleRow(src.planes[2], src.strides[2], chromaWidth, chromaHeight, vertical,
+        sampleRow(src.planes[2], src.strides[2], chromaWidth, chromaHeight, vertical, ahead,
                   m_chromaColumns, c0, c1, m_cr.data());
         m_chromaRow = chromaRow;
         m_chromaBegin = c0;

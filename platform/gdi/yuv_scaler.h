@@ -59,9 +59,10 @@ public:
 
 private:
     // Samples output columns [begin, end) of one plane's row at `vertical` into `out`; the
-    // plane is `width` × `height` samples.
+    // plane is `width` × `height` samples. The source rows of `ahead` (a later output row's)
+    // are asked of the cache.
     void sampleRow(const BYTE* plane, int stride, int width, int height, const Tap& vertical,
-                   const Columns& columns, int begin, int end, BYTE* out);
+                   const Tap& ahead, const Columns& columns, int begin, int end, BYTE* out);
 
     const YuvImage& m_image;
     int m_width;

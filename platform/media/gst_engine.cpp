@@ -24,9 +24,11 @@ constexpr guint kPlayFlags =
     kPlayFlagVideo | kPlayFlagAudio | kPlayFlagSoftVolume | kPlayFlagNativeVideo;
 
 // Worker threads of a software video decoder. Left to itself libav starts one frame thread
-// a core, each holding frames of its own (about 9 MiB each at 640 × 480); a lecture's picture
-// decodes well ahead of real time on far fewer.
-constexpr gint kDecoderThreads = 2;
+// a core, each holding frames of its own (about 9 MiB each at 640 × 480, 20 at 1080p). A
+// lecture's picture decodes far ahead of real time on one (a 1080p one in about a tenth of a
+// core), and one thread costs the least CPU in all: frame threads hand each frame between
+// threads and wait for each other's rows.
+constexpr gint kDecoderThreads = 1;
 
 constexpr double kNsPerSecond = 1e9;
 // How long one answer of the pipeline's position query serves: the calls of one status tick

@@ -22,11 +22,38 @@ int chromaSize(int size) {
     return (size + 1) / 2;
 }
 
+#if defined(__x86_64__)
+// 32 columns a step, for weights strictly between 0 and 128 (both then fit a signed byte): the
+// two rows' bytes interleaved, one multiply-add of byte pairs weighs them. Returns where it
+// stopped.
+__attribute__((target("avx2"))) int blendRowsAvx2(const BYTE* a, const BYTE* b, int w, int begin,
+                                                  int end, std::uint16_t* out) {
+    int i = begin;
+    if (w <= 0 || w >= kWeightOne)
+        return i;
+    const __m256i weights = _mm256_set1_epi16(std::int16_t((kWeightOne - w) | (w << 8)));
+    for (; i + 32 <= end; i += 32) {
+        // Quarters 0 2 | 1 3, so that the in-lane interleaves give columns 0-15 and 16-31.
+        const __m256i va = _mm256_permute4x64_epi64(
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + i)), 0xD8);
+        const __m256i vb = _mm256_permute4x64_epi64(
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + i)), 0xD8);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
+                            _mm256_maddubs_epi16(_mm256_unpacklo_epi8(va, vb), weights));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i + 16),
+                            _mm256_maddubs_epi16(_mm256_unpackhi_epi8(va, vb), weights));
+    }
+    return i;
+}
+#endif
+
 // Rows `a` and `b` blended with weight `w` (of 128) for `b`, columns [begin, end), as
 // value × 128 (at most 255 × 128: it fits a signed 16-bit lane).
 void blendRows(const BYTE* a, const BYTE* b, int w, int begin, int end, std::uint16_t* out) {
     int i = begin;
 #if defined(__x86_64__)
+    if (hasAvx2())
+        i = blendRowsAvx2(a, b, w, i, end, out);
     const __m128i zero = _mm_setzero_si128();
     const __m128i wa = _mm_set1_epi16(std::int16_t(kWeightOne - w));
     const __m128i wb = _mm_set1_epi16(std::int16_t(w));

@@ -85,9 +85,22 @@ void sampleColumnsScalar(const std::uint16_t* row, const YuvScaler::Columns& c, 
 }
 
 #if defined(__x86_64__)
-// Eight columns a step, from an eight-aligned `begin`. Where a block's pairs lie within eight
-// samples of each half's first (ratios up to 2), they are shuffled out of two loads; else
-// each pair is one 32-bit gather. One madd weighs them.
+// Window `w` of a block's two halves, its bytes shuffled into the pairs' places (zero where
+// the window holds none of a pair's bytes).
+__attribute__((target("avx2"))) inline __m256i
+shuffledWindow(const std::uint16_t* row, const YuvScaler::Block& block, int w) {
+    const int offset = w * YuvScaler::kBlockSamples;
+    __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + block.base[0] + offset));
+    __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + block.base[1] + offset));
+    __m256i words = _mm256_inserti128_si256(_mm256_castsi128_si256(low), high, 1);
+    return _mm256_shuffle_epi8(words, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(
+                                          block.masks[std::size_t(w)].data())));
+}
+
+// Eight columns a step, from an eight-aligned `begin`. Where a block's pairs lie within three
+// windows of eight samples from each half's first (ratios up to about 5: 1080p into the page
+// is 3), they are shuffled out of two loads a window; else each pair is one 32-bit gather.
+// One madd weighs them.
 __attribute__((target("avx2"))) int sampleColumnsAvx2(const std::uint16_t* row,
                                                       const YuvScaler::Columns& c, int begin,
                                                       int end, BYTE* out) {
@@ -96,12 +109,10 @@ __attribute__((target("avx2"))) int sampleColumnsAvx2(const std::uint16_t* row,
     for (; x + 8 <= end; x += 8) {
         const YuvScaler::Block& block = c.blocks[std::size_t(x / 8)];
         __m256i pairs;
-        if (block.shuffled) {
-            __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + block.base[0]));
-            __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + block.base[1]));
-            __m256i words = _mm256_inserti128_si256(_mm256_castsi128_si256(low), high, 1);
-            pairs = _mm256_shuffle_epi8(
-                words, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block.mask.data())));
+        if (block.windows > 0) {
+            pairs = shuffledWindow(row, block, 0);
+            for (int w = 1; w < block.windows; ++w)
+                pairs = _mm256_or_si256(pairs, shuffledWindow(row, block, w));
         } else {
             __m256i first =
                 _mm256_loadu_si256(reinterpret_cast<const __m256i*>(c.first.data() + x));
@@ -157,20 +168,31 @@ YuvScaler::Tap YuvScaler::tap(int index, int from, int to) {
 }
 
 YuvScaler::Block YuvScaler::block(const std::int32_t* first) {
+    // A byte index with its top bit set makes the shuffle write a zero.
+    constexpr std::uint8_t kZero = 0x80;
+    constexpr int kWindowBytes = 2 * kBlockSamples;
     Block b;
-    b.shuffled = true;
+    int span = 0; // bytes from the half's base to the end of its furthest pair
     for (int half = 0; half < 2; ++half) {
         const int base = first[4 * half];
         b.base[std::size_t(half)] = base;
         for (int j = 0; j < 4; ++j) {
-            // The pair's two 16-bit samples, as bytes of the half's eight loaded samples.
+            // The pair's two 16-bit samples, as bytes from the half's base.
             const int offset = first[4 * half + j] - base;
-            b.shuffled = b.shuffled && offset >= 0 && offset + 1 < kBlockSamples;
-            for (int k = 0; k < 4; ++k)
-                b.mask[std::size_t(16 * half + 4 * j + k)] =
-                    std::uint8_t(std::clamp(2 * offset + k, 0, 2 * kBlockSamples - 1));
+            if (offset < 0)
+                return Block{};
+            span = std::max(span, 2 * offset + 4);
+            for (int w = 0; w < kBlockWindows; ++w)
+                for (int k = 0; k < 4; ++k) {
+                    const int byte = 2 * offset + k - w * kWindowBytes;
+                    b.masks[std::size_t(w)][std::size_t(16 * half + 4 * j + k)] =
+                        byte >= 0 && byte < kWindowBytes ? std::uint8_t(byte) : kZero;
+                }
         }
     }
+    b.windows = (span + kWindowBytes - 1) / kWindowBytes;
+    if (b.windows > kBlockWindows)
+        return Block{};
     return b;
 }
 
@@ -192,7 +214,7 @@ YuvScaler::Columns YuvScaler::columns(int from, int to) {
 YuvScaler::YuvScaler(const YuvImage& image, int width, int height)
     : m_image(image), m_width(width), m_height(height), m_lumaColumns(columns(image.width, width)),
       m_chromaColumns(columns(chromaSize(image.width), chromaSize(width))),
-      m_blended(std::size_t(image.width) + kBlockSamples), m_y(std::size_t(width)),
+      m_blended(std::size_t(image.width) + kBlockWindows * kBlockSamples), m_y(std::size_t(width)),
       m_cb(std::size_t(chromaSize(width))), m_cr(m_cb.size()) {}
 
 void YuvScaler::sampleRow(const BYTE* plane, int stride, int width, int height, const Tap& vertical,

@@ -38,13 +38,16 @@ public:
     // Output position `index` of `to` over `from` source samples, centre-aligned.
     static Tap tap(int index, int from, int to);
 
-    // Eight output columns as two halves of four, each half's pairs taken from the eight
-    // samples from its `base` by the byte shuffle `mask` (when `shuffled`: they all fit).
+    // Eight output columns as two halves of four, each half's pairs taken from `windows`
+    // windows of eight samples from its `base` (the first from `base`, the next from `base` +
+    // 8, ...) by the byte shuffles `masks` (a window's mask zeroes the bytes it does not hold).
+    // No windows: the pairs lie too far apart (ratios over about 5) and are gathered.
     static constexpr int kBlockSamples = 8;
+    static constexpr int kBlockWindows = 3;
     struct Block {
         std::array<std::int32_t, 2> base{};
-        std::array<std::uint8_t, 32> mask{};
-        bool shuffled = false;
+        std::array<std::array<std::uint8_t, 32>, kBlockWindows> masks{};
+        int windows = 0;
     };
     static Block block(const std::int32_t* first);
 

@@ -113,6 +113,8 @@ struct ScaleCase {
 const ScaleCase kScales[] = {
     {"720p into the page", 1280, 720, 640, 480},
     {"1080p into the page", 1920, 1080, 640, 480},
+    {"720p to a fifth", 1280, 720, 256, 144},
+    {"1080p to a thumbnail", 1920, 1080, 160, 90},
     {"720p full screen", 1280, 720, 1920, 1080},
     {"page size doubled", 320, 240, 640, 480},
     {"odd sizes down", 33, 17, 20, 11},

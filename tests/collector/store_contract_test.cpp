@@ -102,8 +102,8 @@ TEST_F(StoreContract, TwoResendsOfAnUnstoredReportInOneCommitAreStoredOnce) {
 }
 
 TEST_F(StoreContract, AManyReportCommitKeepsEachReportsFieldsInOrder) {
-    // As many reports as one commit takes (far more than one statement takes, and more log
-    // than one write of the file), resent ones among them (stored and not).
+    // As many reports as one commit takes (far more than one statement takes), resent ones
+    // among them (stored and not).
     commit({arrivalOf(sampleQuery("old"))});
     std::vector<Arrival> arrivals;
     std::vector<Stored> expected;

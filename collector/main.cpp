@@ -7,11 +7,10 @@
 #include "collector/dashboard_hook.h"
 #include "collector/figure_tables.h"
 #include "collector/stats_print.h"
+#include "collector/stop_signals.h"
 
-#include <csignal>
 #include <cstdio>
 #include <functional>
-#include <pthread.h>
 
 namespace {
 
@@ -21,13 +20,7 @@ using namespace kavo::collector;
 constexpr unsigned kPostgresWriters = 4;
 
 int serve(const CollectOptions& options) {
-    // SIGINT and SIGTERM end the serving; every thread started below inherits the mask.
-    sigset_t stopSignals;
-    sigemptyset(&stopSignals);
-    sigaddset(&stopSignals, SIGINT);
-    sigaddset(&stopSignals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
-    std::signal(SIGPIPE, SIG_IGN);
+    const StopSignals stopSignals;
 
     Collector collector(makeReportStore(options.database));
     // PostgreSQL commits on several connections at once: its own group commit then joins them.
@@ -55,8 +48,7 @@ int serve(const CollectOptions& options) {
                     : options.server.address.c_str(),
                 collector.port());
     std::fflush(stdout);
-    int signal = 0;
-    sigwait(&stopSignals, &signal);
+    stopSignals.wait();
     collector.stop();
     std::printf("kavo-collect: stopped\n");
     return 0;

@@ -4,10 +4,8 @@
 // accepts connections and serves until SIGINT or SIGTERM.
 
 #include "collector/collector.h"
+#include "collector/stop_signals.h"
 
-#include <pthread.h>
-
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
@@ -40,12 +38,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: collector_ceiling PORT\n");
         return 2;
     }
-    sigset_t stopSignals;
-    sigemptyset(&stopSignals);
-    sigaddset(&stopSignals, SIGINT);
-    sigaddset(&stopSignals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
-    std::signal(SIGPIPE, SIG_IGN);
+    const StopSignals stopSignals;
     Collector collector(std::make_unique<NothingStore>());
     ServerOptions options;
     options.port = int(port);
@@ -56,8 +49,7 @@ int main(int argc, char** argv) {
     }
     std::printf("listening\n");
     std::fflush(stdout);
-    int signal = 0;
-    sigwait(&stopSignals, &signal);
+    stopSignals.wait();
     collector.stop();
     return 0;
 }

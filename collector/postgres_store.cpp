@@ -1,6 +1,7 @@
 #include "collector/postgres_store.h"
 
 #include "collector/array_literal.h"
+#include "collector/arrival_runs.h"
 #include "collector/postgres_session.h"
 #include "collector/schema.h"
 #include "collector/store_sql.h"
@@ -194,7 +195,15 @@ bool PostgresStore::commit(std::span<const Arrival> arrivals, std::span<const Re
             for (std::int64_t lock : locks)
                 if (!run(kLockDigest, {{std::to_string(lock)}}, failure))
                     return false;
-            if (!storeArrivals(arrivals, outcomes, failure))
+            if (!storeInOrder(
+                    arrivals, outcomes,
+                    [this](std::span<const Arrival* const> rows, std::string& why) {
+                        return insertReports(rows, why);
+                    },
+                    [this](const Arrival& arrival, bool& found, std::string& why) {
+                        return countResend(arrival, found, why);
+                    },
+                    failure))
                 return false;
             for (const Rejection& rejection : rejections)
                 if (!storeRejection(rejection, failure))
@@ -206,35 +215,6 @@ bool PostgresStore::commit(std::span<const Arrival> arrivals, std::span<const Re
     if (!ok)
         outcomes.clear();
     return ok;
-}
-
-bool PostgresStore::storeArrivals(std::span<const Arrival> arrivals, std::vector<Stored>& outcomes,
-                                  std::string& error) {
-    // New reports go in with one statement for as many as may be bound at once; a resent
-    // report is looked up first, after what waits to go in (it may be among them).
-    std::vector<const Arrival*> pending;
-    for (const Arrival& arrival : arrivals) {
-        if (arrival.resentSince) {
-            if (!insertReports(pending, error))
-                return false;
-            pending.clear();
-            bool found = false;
-            if (!countResend(arrival, found, error))
-                return false;
-            if (found) {
-                outcomes.push_back(Stored::ResendRecorded);
-                continue;
-            }
-        }
-        pending.push_back(&arrival);
-        outcomes.push_back(Stored::Added);
-        if (pending.size() == kRowsAStatement) {
-            if (!insertReports(pending, error))
-                return false;
-            pending.clear();
-        }
-    }
-    return insertReports(pending, error);
 }
 
 bool PostgresStore::countResend(const Arrival& arrival, bool& found, std::string& error) {
@@ -255,9 +235,17 @@ bool PostgresStore::countResend(const Arrival& arrival, bool& found, std::string
                error);
 }
 
-bool PostgresStore::insertReports(const std::vector<const Arrival*>& rows, std::string& error) {
-    if (rows.empty())
-        return true;
+bool PostgresStore::insertReports(std::span<const Arrival* const> rows, std::string& error) {
+    while (!rows.empty()) {
+        const std::size_t count = std::min(rows.size(), kRowsAStatement);
+        if (!insertRows(rows.first(count), error))
+            return false;
+        rows = rows.subspan(count);
+    }
+    return true;
+}
+
+bool PostgresStore::insertRows(std::span<const Arrival* const> rows, std::string& error) {
     // One array a column, in the insert's column order.
     std::vector<ArrayLiteral> columns(std::size_t(sql::kInsertReportParameters));
     for (const Arrival* arrival : rows) {

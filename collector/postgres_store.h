@@ -40,11 +40,11 @@ private:
                                 std::string& error);
     bool execute(std::string_view sql, std::string& error);
     bool migrate(std::string& error);
-    bool storeArrivals(std::span<const Arrival> arrivals, std::vector<Stored>& outcomes,
-                       std::string& error);
     // Looks a resent report up and, when it is stored, records its resend (`found`).
     bool countResend(const Arrival& arrival, bool& found, std::string& error);
-    bool insertReports(const std::vector<const Arrival*>& rows, std::string& error);
+    // New report rows, in statements of at most kRowsAStatement rows.
+    bool insertReports(std::span<const Arrival* const> rows, std::string& error);
+    bool insertRows(std::span<const Arrival* const> rows, std::string& error);
     bool storeRejection(const Rejection& rejection, std::string& error);
     bool inTransaction(const std::function<bool(std::string&)>& work, std::string& error);
 

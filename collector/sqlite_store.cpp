@@ -1,5 +1,6 @@
 #include "collector/sqlite_store.h"
 
+#include "collector/arrival_runs.h"
 #include "collector/schema.h"
 #include "collector/store_sql.h"
 
@@ -182,7 +183,15 @@ bool SqliteStore::commit(std::span<const Arrival> arrivals, std::span<const Reje
     outcomes.clear();
     if (!stepOnce(kBegin, error))
         return false;
-    bool ok = storeArrivals(arrivals, outcomes, error);
+    bool ok = storeInOrder(
+        arrivals, outcomes,
+        [this](std::span<const Arrival* const> rows, std::string& failure) {
+            return insertReports(rows, failure);
+        },
+        [this](const Arrival& arrival, bool& found, std::string& failure) {
+            return countResend(arrival, found, failure);
+        },
+        error);
     for (std::size_t i = 0; ok && i < rejections.size(); ++i)
         ok = storeRejection(rejections[i], error);
     if (ok && !rejections.empty()) {
@@ -201,30 +210,6 @@ bool SqliteStore::commit(std::span<const Arrival> arrivals, std::span<const Reje
     execute("ROLLBACK", ignored);
     outcomes.clear();
     return false;
-}
-
-bool SqliteStore::storeArrivals(std::span<const Arrival> arrivals, std::vector<Stored>& outcomes,
-                                std::string& error) {
-    // New reports go in several rows a statement; a resent report is looked up first, after
-    // what waits to go in (it may be among them).
-    std::vector<const Arrival*> pending;
-    for (const Arrival& arrival : arrivals) {
-        if (arrival.resentSince) {
-            if (!insertReports(pending, error))
-                return false;
-            pending.clear();
-            bool found = false;
-            if (!countResend(arrival, found, error))
-                return false;
-            if (found) {
-                outcomes.push_back(Stored::ResendRecorded);
-                continue;
-            }
-        }
-        pending.push_back(&arrival);
-        outcomes.push_back(Stored::Added);
-    }
-    return insertReports(pending, error);
 }
 
 bool SqliteStore::countResend(const Arrival& arrival, bool& found, std::string& error) {

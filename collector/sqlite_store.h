@@ -39,8 +39,6 @@ private:
     // Runs a statement without parameters or rows through the prepared ones.
     bool stepOnce(std::string_view sql, std::string& error);
     bool migrate(std::string& error);
-    bool storeArrivals(std::span<const Arrival> arrivals, std::vector<Stored>& outcomes,
-                       std::string& error);
     // Records a resend of a stored report with the same raw query; `found` false when none is.
     bool countResend(const Arrival& arrival, bool& found, std::string& error);
     // New report rows, in statements of kRowsAStatement rows (the largest that fit first).

@@ -1,5 +1,7 @@
 #include "collector/request_text.h"
 
+#include "collector/percent_encoding.h"
+
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -7,18 +9,7 @@
 namespace kavo::collector {
 
 std::string RequestText::printablePath(std::string_view path) {
-    std::string out;
-    for (char c : path) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte > 0x20 && byte < 0x7F) {
-            out += c;
-        } else {
-            char escaped[4];
-            std::snprintf(escaped, sizeof escaped, "%%%02X", byte);
-            out += escaped;
-        }
-    }
-    return out;
+    return percentEncoded(path, [](unsigned char byte) { return byte > 0x20 && byte < 0x7F; });
 }
 
 std::string RequestText::headerValue(std::string_view value, std::size_t limit) {

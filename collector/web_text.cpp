@@ -1,6 +1,6 @@
 #include "collector/web_text.h"
 
-#include <cstdio>
+#include "collector/percent_encoding.h"
 
 namespace kavo::collector {
 
@@ -32,19 +32,11 @@ std::string WebText::html(std::string_view text) {
 }
 
 std::string WebText::queryValue(std::string_view text) {
-    std::string out;
-    for (char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if ((byte >= '0' && byte <= '9') || (byte >= 'a' && byte <= 'z') ||
-            (byte >= 'A' && byte <= 'Z') || c == '-' || c == '_' || c == '.' || c == '~') {
-            out += c;
-        } else {
-            char escape[4];
-            std::snprintf(escape, sizeof escape, "%%%02X", byte);
-            out += escape;
-        }
-    }
-    return out;
+    return percentEncoded(text, [](unsigned char byte) {
+        return (byte >= '0' && byte <= '9') || (byte >= 'a' && byte <= 'z') ||
+               (byte >= 'A' && byte <= 'Z') || byte == '-' || byte == '_' || byte == '.' ||
+               byte == '~';
+    });
 }
 
 } // namespace kavo::collector

@@ -4,9 +4,9 @@
 
 #include "collector/arrival.h"
 #include "collector/report_parser.h"
+#include "collector/web_text.h"
 
 #include <array>
-#include <cctype>
 #include <cstdio>
 #include <initializer_list>
 #include <string>
@@ -22,25 +22,12 @@ struct Viewing {
     std::string lecture = "L1";
 };
 
-inline std::string percentEncoded(const std::string& text) {
-    std::string out;
-    for (unsigned char c : text) {
-        if (std::isalnum(c) || c == '-' || c == '_' || c == '.') {
-            out += char(c);
-        } else {
-            char escape[4];
-            std::snprintf(escape, sizeof escape, "%%%02X", c);
-            out += escape;
-        }
-    }
-    return out;
-}
-
 inline std::string queryOf(const Viewing& viewing) {
-    std::string query = "ID=" + percentEncoded(viewing.user) +
-                        "&LRN=R1&LHF=0&IP=10.0.0.1&LCD=" + percentEncoded(viewing.lecture) +
-                        "&UCD=" + percentEncoded(viewing.unit) +
-                        "&TM=2027-01-04&ET=" + std::to_string(viewing.endPosition);
+    std::string query =
+        "ID=" + collector::WebText::queryValue(viewing.user) +
+        "&LRN=R1&LHF=0&IP=10.0.0.1&LCD=" + collector::WebText::queryValue(viewing.lecture) +
+        "&UCD=" + collector::WebText::queryValue(viewing.unit) +
+        "&TM=2027-01-04&ET=" + std::to_string(viewing.endPosition);
     for (int n = 1; n <= 10; ++n)
         query += "&B" + std::to_string(n) + "=" + (viewing.reachedAt[n - 1] ? "1" : "0");
     for (int n = 1; n <= 10; ++n)
